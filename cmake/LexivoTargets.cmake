@@ -1,0 +1,26 @@
+# Helpers that give every Lexivo target the same warnings and layout.
+
+function(lexivo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# lexivo_library(NAME SOURCES ... [DEPS ...]) - a static library whose headers are
+# included by path from the repository root, e.g. #include "vocabulary/WordCatalogue.h".
+function(lexivo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  lexivo_warnings(${name})
+endfunction()
+
+# lexivo_test(NAME SOURCES ... [DEPS ...]) - a GoogleTest program registered with CTest.
+function(lexivo_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  lexivo_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LEXIVO_RESOURCE_DIR=${PROJECT_SOURCE_DIR}/resources")
+endfunction()

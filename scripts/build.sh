@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds Lexivo in Release. Usage: scripts/build.sh BUILD_DIR [extra cmake args]
+# Incremental: an existing build directory is only re-built. All progress goes to standard error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$1; shift
+
+if [[ ! -f "$build_dir/build.ninja" ]]; then
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >&2 \
+    || { echo "build: cmake configure failed" >&2; exit 1; }
+fi
+cmake --build "$build_dir" -j "${LEXIVO_JOBS:-2}" >&2 \
+  || { echo "build: compilation failed" >&2; exit 1; }
