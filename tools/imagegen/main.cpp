@@ -1,0 +1,339 @@
+// lexivo-images: draws the program's image resources with Cairo and writes them into a folder
+// (resources/ in the repository). Run it again after changing a drawing, look at the files, and
+// commit them; the program itself only loads the finished files.
+//
+// Every image is drawn at twice its size in points (the scale phones use most), on whole pixels,
+// with the palette of the interface: the green of the menu buttons, the pale yellow, the light
+// greys of the keys and cards.
+//
+// Usage: lexivo-images OUTPUT_DIR
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+constexpr Rgb rgb8(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+
+// The interface palette.
+constexpr Rgb kGreen = rgb8(131, 211, 157);      // menu buttons, borders
+constexpr Rgb kGreenDeep = rgb8(84, 170, 114);   // outlines and shadows of green shapes
+constexpr Rgb kTint = rgb8(131, 211, 137);       // the search field's border and text
+constexpr Rgb kTintDeep = rgb8(78, 160, 86);
+constexpr Rgb kYellow = rgb8(255, 228, 151);
+constexpr Rgb kYellowDeep = rgb8(214, 170, 60);
+constexpr Rgb kGrey1 = rgb8(232, 233, 236);
+constexpr Rgb kGrey2 = rgb8(207, 208, 211);
+constexpr Rgb kInk = rgb8(60, 64, 72);
+constexpr Rgb kCoral = rgb8(236, 112, 99);
+constexpr Rgb kCoralDeep = rgb8(196, 78, 68);
+constexpr Rgb kWhite = rgb8(255, 255, 255);
+
+void setColor(cairo_t* cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min(r, std::min(w, h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// A flat shape with a soft lower edge: a top-to-bottom gradient from `top` to `bottom`.
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+}
+
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// A pill-shaped button background (the Done, Next and clock buttons).
+void pill(cairo_t* cr, double w, double h, Rgb fill, Rgb edge) {
+    const double inset = 1.0;
+    roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, h / 2 - inset);
+    fillVertical(cr, 0, h, mix(fill, kWhite, 0.12), fill);
+    setColor(cr, edge);
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+}
+
+void roundStroke(cairo_t* cr, double width, Rgb c) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, width);
+    setColor(cr, c);
+    cairo_stroke(cr);
+}
+
+// A round badge: a filled disc with a slightly darker rim.
+void badge(cairo_t* cr, double size, Rgb fill, Rgb rim) {
+    const double c = size / 2;
+    cairo_arc(cr, c, c, c - 2, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, mix(fill, kWhite, 0.15), fill);
+    setColor(cr, rim);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void drawMagnifier(cairo_t* cr, double size) {
+    setColor(cr, kWhite);
+    cairo_paint(cr);
+    const double s = size / 60.0;  // drawn on a 60-unit grid
+    cairo_scale(cr, s, s);
+    cairo_arc(cr, 25, 25, 15, 0, 2 * M_PI);
+    roundStroke(cr, 5.5, kTintDeep);
+    cairo_move_to(cr, 36.5, 36.5);
+    cairo_line_to(cr, 49, 49);
+    roundStroke(cr, 8, kTintDeep);
+    // A small highlight on the lens makes it read as glass.
+    cairo_arc(cr, 25, 25, 9, M_PI * 1.05, M_PI * 1.45);
+    roundStroke(cr, 3, mix(kTint, kWhite, 0.35));
+}
+
+void drawCheck(cairo_t* cr, double size) {
+    badge(cr, size, kGreen, kGreenDeep);
+    const double s = size / 100.0;
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, 28, 52);
+    cairo_line_to(cr, 44, 68);
+    cairo_line_to(cr, 73, 35);
+    roundStroke(cr, 10, kWhite);
+}
+
+void drawCross(cairo_t* cr, double size) {
+    badge(cr, size, kCoral, kCoralDeep);
+    const double s = size / 100.0;
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, 34, 34);
+    cairo_line_to(cr, 66, 66);
+    cairo_move_to(cr, 66, 34);
+    cairo_line_to(cr, 34, 66);
+    roundStroke(cr, 10, kWhite);
+}
+
+// A right-pointing chevron centred at (cx, cy), `h` high.
+void chevron(cairo_t* cr, double cx, double cy, double h, double width, Rgb c) {
+    cairo_move_to(cr, cx - h * 0.25, cy - h / 2);
+    cairo_line_to(cr, cx + h * 0.25, cy);
+    cairo_line_to(cr, cx - h * 0.25, cy + h / 2);
+    roundStroke(cr, width, c);
+}
+
+void drawNext(cairo_t* cr, double w, double h) {
+    pill(cr, w, h, kGreen, kGreenDeep);
+    const double arrow = h * 0.36;
+    chevron(cr, w / 2 - arrow * 0.3, h / 2, arrow, h * 0.09, kWhite);
+    chevron(cr, w / 2 + arrow * 0.3, h / 2, arrow, h * 0.09, kWhite);
+}
+
+// Two curved arrows chasing each other: turn the card over.
+void drawFlip(cairo_t* cr, double size) {
+    const double inset = 2;
+    roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * 0.22);
+    fillVertical(cr, 0, size, mix(kYellow, kWhite, 0.2), kYellow);
+    setColor(cr, kYellowDeep);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    const double s = size / 100.0;
+    cairo_scale(cr, s, s);
+    const double c = 50, r = 24;
+    for (int half = 0; half < 2; ++half) {
+        const double a0 = half * M_PI + 0.35, a1 = half * M_PI + M_PI - 0.35;
+        cairo_new_path(cr);
+        cairo_arc(cr, c, c, r, a0, a1);
+        roundStroke(cr, 7, kInk);
+        // Arrow head at the end of the arc, pointing along it.
+        const double ex = c + r * std::cos(a1), ey = c + r * std::sin(a1);
+        const double tx = -std::sin(a1), ty = std::cos(a1);  // tangent direction
+        const double nx = std::cos(a1), ny = std::sin(a1);   // outward normal
+        const double L = 11;
+        cairo_move_to(cr, ex + tx * L * 0.9, ey + ty * L * 0.9);
+        cairo_line_to(cr, ex + nx * L * 0.8 - tx * 2, ey + ny * L * 0.8 - ty * 2);
+        cairo_line_to(cr, ex - nx * L * 0.8 - tx * 2, ey - ny * L * 0.8 - ty * 2);
+        cairo_close_path(cr);
+        setColor(cr, kInk);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 3);
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    }
+}
+
+// The back of a matching-game card: a light tile with a quiet diamond pattern.
+void drawCardBack(cairo_t* cr, double size, Rgb tile, Rgb pattern) {
+    const double inset = 2, radius = size * 0.15;
+    roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, radius);
+    fillVertical(cr, 0, size, mix(tile, kWhite, 0.3), tile);
+    setColor(cr, pattern);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    roundedRect(cr, inset + 12, inset + 12, size - 2 * inset - 24, size - 2 * inset - 24, radius * 0.6);
+    cairo_clip_preserve(cr);
+    setColor(cr, pattern, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const double step = size / 8;
+    for (double d = -size; d < 2 * size; d += step) {
+        cairo_move_to(cr, d, 0);
+        cairo_line_to(cr, d + size, size);
+        cairo_move_to(cr, d + size, 0);
+        cairo_line_to(cr, d, size);
+    }
+    setColor(cr, pattern, 0.35);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // A small mark in the middle.
+    cairo_arc(cr, size / 2, size / 2, size * 0.12, 0, 2 * M_PI);
+    setColor(cr, kWhite);
+    cairo_fill_preserve(cr);
+    setColor(cr, kGreen);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// A stopwatch on a pill: the matching game's clock.
+void drawTime(cairo_t* cr, double w, double h) {
+    pill(cr, w, h, kYellow, kYellowDeep);
+    const double r = h * 0.27, cx = h * 0.55, cy = h / 2 + h * 0.04;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColor(cr, kWhite);
+    cairo_fill_preserve(cr);
+    roundStroke(cr, h * 0.06, kInk);
+    cairo_move_to(cr, cx, cy - r - h * 0.05);
+    cairo_line_to(cr, cx, cy - r - h * 0.11);
+    cairo_move_to(cr, cx - h * 0.07, cy - r - h * 0.12);
+    cairo_line_to(cr, cx + h * 0.07, cy - r - h * 0.12);
+    roundStroke(cr, h * 0.06, kInk);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy - r * 0.6);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + r * 0.45, cy + r * 0.2);
+    roundStroke(cr, h * 0.05, kGreenDeep);
+    // Dotted track for the time figures that the game writes over it.
+    for (double x = h * 1.1; x < w - h * 0.45; x += h * 0.16) {
+        cairo_arc(cr, x, h / 2, h * 0.025, 0, 2 * M_PI);
+        setColor(cr, kYellowDeep, 0.6);
+        cairo_fill(cr);
+    }
+}
+
+// The application icon: a green tile, an English card and a Spanish card with its "ñ".
+void drawIcon(cairo_t* cr, double size) {
+    const double s = size / 512.0;
+    cairo_scale(cr, s, s);
+    roundedRect(cr, 16, 16, 480, 480, 108);
+    fillVertical(cr, 16, 496, mix(kGreen, kWhite, 0.1), mix(kGreen, kGreenDeep, 0.5));
+
+    auto card = [&](double x, double y, double angle, Rgb fill, Rgb edge, const char* text, double fontSize) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, angle);
+        roundedRect(cr, -105 + 6, -135 + 10, 210, 270, 32);  // shadow
+        setColor(cr, kInk, 0.18);
+        cairo_fill(cr);
+        roundedRect(cr, -105, -135, 210, 270, 32);
+        setColor(cr, fill);
+        cairo_fill_preserve(cr);
+        setColor(cr, edge);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        cairo_select_font_face(cr, "Lato", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, fontSize);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text, &ext);
+        cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);
+        setColor(cr, kInk);
+        cairo_show_text(cr, text);
+        cairo_restore(cr);
+    };
+    card(172, 240, -0.14, kWhite, kGrey2, "A", 170);
+    card(342, 276, 0.12, kYellow, kYellowDeep, "\xc3\xb1", 180);  // ñ
+}
+
+using Painter = std::function<void(cairo_t*)>;
+
+struct Image {
+    std::string name;
+    int width, height;  // pixels
+    Painter paint;
+};
+
+bool writeJpeg(cairo_surface_t* surface, const std::string& path) {
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), 32, cairo_image_surface_get_stride(surface),
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!sdl) return false;
+    const bool ok = IMG_SaveJPG(sdl, path.c_str(), 95) == 0;
+    SDL_FreeSurface(sdl);
+    return ok;
+}
+
+bool render(const Image& image, const std::filesystem::path& dir) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    cairo_t* cr = cairo_create(surface);
+    image.paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const std::string path = (dir / image.name).string();
+    bool ok;
+    if (path.ends_with(".jpg"))
+        ok = writeJpeg(surface, path);
+    else
+        ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) std::fprintf(stderr, "lexivo-images: could not write %s\n", path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: lexivo-images OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    if (!std::filesystem::is_directory(dir)) {
+        std::fprintf(stderr, "lexivo-images: %s is not a folder\n", argv[1]);
+        return 2;
+    }
+    const std::vector<Image> images = {
+        {"search1.jpg", 60, 60, [](cairo_t* cr) { drawMagnifier(cr, 60); }},
+        {"good.png", 100, 100, [](cairo_t* cr) { drawCheck(cr, 100); }},
+        {"wrong.png", 100, 100, [](cairo_t* cr) { drawCross(cr, 100); }},
+        {"done2.png", 300, 100, [](cairo_t* cr) { pill(cr, 300, 100, kGreen, kGreenDeep); }},
+        {"doneipad.png", 600, 100, [](cairo_t* cr) { pill(cr, 600, 100, kGreen, kGreenDeep); }},
+        {"next5.png", 200, 100, [](cairo_t* cr) { drawNext(cr, 200, 100); }},
+        {"next5iPad.png", 400, 160, [](cairo_t* cr) { drawNext(cr, 400, 160); }},
+        {"flip4.png", 100, 100, [](cairo_t* cr) { drawFlip(cr, 100); }},
+        {"back03.png", 160, 160, [](cairo_t* cr) { drawCardBack(cr, 160, kGrey1, kGrey2); }},
+        {"back04.png", 160, 160, [](cairo_t* cr) { drawCardBack(cr, 160, kGrey2, mix(kGrey2, kInk, 0.25)); }},
+        {"time3.png", 240, 80, [](cairo_t* cr) { drawTime(cr, 240, 80); }},
+        {"tim3iPad.png", 400, 120, [](cairo_t* cr) { drawTime(cr, 400, 120); }},
+        {"lexivo.png", 256, 256, [](cairo_t* cr) { drawIcon(cr, 256); }},
+    };
+    bool ok = true;
+    for (const auto& image : images) ok = render(image, dir) && ok;
+    return ok ? 0 : 1;
+}
