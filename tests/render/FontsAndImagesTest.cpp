@@ -1,0 +1,80 @@
+// The font mapping and the image resources: what the screens ask for by name must resolve to
+// the intended faces and decode to sharp 2x images.
+#include "support/Resources.h"
+#include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/FontLibrary.h"
+#include "ui/kit/render/ImageCache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace lexivo::render;
+
+TEST(FontLibrary, MapsThePhoneFontNamesToTheFreeFaces) {
+    auto& fonts = FontLibrary::shared();
+    ASSERT_TRUE(fonts.usingOwnConfiguration());
+    EXPECT_EQ(fonts.faceFor("Avenir-Medium"), "Lato Medium");
+    EXPECT_EQ(fonts.faceFor("Avenir-Book"), "Lato");
+    EXPECT_EQ(fonts.faceFor("Helvetica Neue"), "Nimbus Sans");
+    EXPECT_EQ(fonts.faceFor("Lexivo UI"), "Lato");
+    // A name nobody has ends at the last fallback.
+    EXPECT_EQ(fonts.faceFor("Comic Papyrus"), "DejaVu Sans");
+}
+
+TEST(FontLibrary, MissingConfigurationFallsBackToTheSystemFonts) {
+    FontLibrary fonts("/nonexistent/fonts.conf");
+    EXPECT_FALSE(fonts.usingOwnConfiguration());
+    EXPECT_FALSE(fonts.faceFor("Avenir-Medium").empty());
+}
+
+TEST(ImageCache, EveryNamedImageDecodesAtTwiceItsPointSize) {
+    const char* names[] = {"search1.jpg", "done2.png",  "doneipad.png", "good.png",     "wrong.png",
+                           "next5.png",   "flip4.png",  "next5iPad.png", "back03.png",  "back04.png",
+                           "time3.png",   "tim3iPad.png", "lexivo.png"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        cairo_surface_t* image = ImageCache::shared().imageNamed(name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(image) % 2, 0);
+        EXPECT_EQ(cairo_image_surface_get_height(image) % 2, 0);
+        EXPECT_GE(ImageCache::pointWidth(image), 25);
+    }
+    // The marks fill the 50-point mark view of the quiz at 2x without scaling.
+    EXPECT_EQ(ImageCache::pointWidth(ImageCache::shared().imageNamed("good.png")), 50);
+}
+
+TEST(ImageCache, SearchIconIsAJpegOnWhite) {
+    auto path = lexivo::resourcePath("search1.jpg");
+    ASSERT_TRUE(path);
+    std::ifstream in(*path, std::ios::binary);
+    unsigned char magic[3] = {};
+    in.read(reinterpret_cast<char*>(magic), 3);
+    EXPECT_EQ(magic[0], 0xFF);  // JPEG start-of-image marker
+    EXPECT_EQ(magic[1], 0xD8);
+    cairo_surface_t* image = ImageCache::shared().imageNamed("search1.jpg");
+    ASSERT_NE(image, nullptr);
+    const unsigned char* px = cairo_image_surface_get_data(image);
+    EXPECT_GT(px[0], 240);  // top-left corner: white background, opaque
+    EXPECT_EQ(px[3], 255);
+}
+
+TEST(ImageCache, TransparentCornersArePremultiplied) {
+    // good.png is a round badge: its corners are transparent, its centre is opaque.
+    cairo_surface_t* image = ImageCache::shared().imageNamed("good.png");
+    ASSERT_NE(image, nullptr);
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+    EXPECT_EQ(px[0], 0u);
+    const int w = cairo_image_surface_get_width(image);
+    const std::uint32_t centre = px[(w / 2) * (cairo_image_surface_get_stride(image) / 4) + w / 4];
+    EXPECT_EQ(centre >> 24, 255u);
+}
+
+TEST(ImageCache, MissingOrDamagedImagesGiveNoImage) {
+    EXPECT_EQ(ImageCache::shared().imageNamed("no-such-image.png"), nullptr);
+    EXPECT_EQ(ImageCache::shared().imageNamed("../fonts.conf"), nullptr);
+    const auto damaged = std::filesystem::temp_directory_path() / "lexivo-damaged.png";
+    std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
+    EXPECT_EQ(ImageCache::decode(damaged), nullptr);
+    std::filesystem::remove(damaged);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A script of input events for --replay, one command a line, coordinates in points:
+//
+//   tap X Y                        press and release at a point
+//   drag X1 Y1 X2 Y2 SECONDS       press, move in a straight line over SECONDS, release
+//   type TEXT                      the rest of the line (after one space), UTF-8, typed as text
+//   key NAME                       backspace, return, escape, left or right
+//   paste TEXT                     the rest of the line, pasted as from the clipboard
+//   wait SECONDS                   let time pass: timers fire, animations run
+//   screenshot FILE                write the screen as it is now to a PNG file
+//
+// Blank lines and lines whose first non-blank character is "#" are comments; after the numbers
+// and names of tap, drag, key and wait a "#" starts a comment too. The text of type and paste
+// and the file of screenshot run to the end of the line, "#" included.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexivo::platform {
+
+enum class ReplayKey { Backspace, Return, Escape, Left, Right };
+
+struct ReplayCommand {
+    enum class Kind { Tap, Drag, Type, Key, Paste, Wait, Screenshot };
+    Kind kind = Kind::Wait;
+    int line = 0;          // 1-based line in the script
+    double x1 = 0, y1 = 0;  // tap point, drag start
+    double x2 = 0, y2 = 0;  // drag end
+    double seconds = 0;     // drag and wait
+    ReplayKey key = ReplayKey::Return;
+    std::string text;       // type and paste text, screenshot file
+};
+
+// A script line that cannot be read; what() is the one-line message, with the line number.
+class ReplayError : public std::runtime_error {
+public:
+    ReplayError(int line, const std::string& message);
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+class ReplayScript {
+public:
+    // Reads a whole script; the first bad line throws ReplayError.
+    static ReplayScript parse(std::string_view source);
+    // Reads a script file; an unreadable file throws ReplayError with line 0.
+    static ReplayScript load(const std::filesystem::path& file);
+
+    const std::vector<ReplayCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<ReplayCommand> commands_;
+};
+
+}  // namespace lexivo::platform

@@ -1,0 +1,92 @@
+#include "ui/kit/platform/ScreenOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace lexivo::platform {
+namespace {
+
+constexpr std::array<Device, 6> kDevices = {{
+    {"phone", 375, 667},
+    {"phone-small", 320, 568},
+    {"phone-notch", 375, 812},
+    {"phone-max", 414, 896},
+    {"phone-pro-max", 430, 932},
+    {"tablet", 768, 1024},
+}};
+
+// Screens larger than this many points on a side, or scales above kMaxScale, are typing
+// mistakes; they would only ask for an enormous picture.
+constexpr double kMaxPoints = 8192;
+constexpr double kMaxScale = 8;
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string deviceNames() {
+    std::string names;
+    for (const auto& device : kDevices) {
+        if (!names.empty()) names += ", ";
+        names += device.name;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::span<const Device> deviceTable() { return kDevices; }
+
+void ScreenOptions::addTo(CLI::App& app) {
+    app.add_option("--device", device, "Screen of a device class: " + deviceNames() + " (default: phone)")
+        ->option_text("NAME");
+    app.add_option("--size", size, "Screen size in points, for example 390x844")->option_text("WxH");
+    app.add_option("--scale", scale, "Pixels per point (default: what the display reports)")->option_text("N");
+}
+
+ScreenGeometry ScreenOptions::parseSize(std::string_view text) {
+    const auto x = text.find_first_of("xX");
+    const auto width = x == std::string_view::npos ? std::nullopt : number(text.substr(0, x));
+    const auto height = x == std::string_view::npos ? std::nullopt : number(text.substr(x + 1));
+    if (!width || !height)
+        throw ScreenOptionError("--size: \"" + std::string(text) + "\" is not WxH in points, for example 375x667");
+    if (*width < 1 || *height < 1 || *width > kMaxPoints || *height > kMaxPoints)
+        throw ScreenOptionError("--size: each side must be between 1 and " +
+                                std::to_string(static_cast<int>(kMaxPoints)) + " points");
+    ScreenGeometry geometry;
+    geometry.width = *width;
+    geometry.height = *height;
+    return geometry;
+}
+
+ScreenGeometry ScreenOptions::resolve() const {
+    if (!device.empty() && !size.empty()) throw ScreenOptionError("use either --device or --size, not both");
+    ScreenGeometry geometry;
+    if (!size.empty()) {
+        geometry = parseSize(size);
+    } else if (!device.empty()) {
+        const Device* found = nullptr;
+        for (const auto& d : kDevices)
+            if (d.name == device) found = &d;
+        if (!found)
+            throw ScreenOptionError("--device: unknown device \"" + device + "\" (known: " + deviceNames() + ")");
+        geometry.width = found->width;
+        geometry.height = found->height;
+    }
+    if (!scale.empty()) {
+        const auto value = number(scale);
+        if (!value || *value <= 0 || *value > kMaxScale)
+            throw ScreenOptionError("--scale: \"" + scale + "\" is not a number of pixels per point between 0 and 8");
+        geometry.scale = *value;
+    }
+    return geometry;
+}
+
+}  // namespace lexivo::platform

@@ -1,0 +1,108 @@
+#include "ui/kit/render/Canvas.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace lexivo::render {
+namespace {
+
+int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct PngReader {
+    const std::vector<unsigned char>* bytes;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<PngReader*>(closure);
+    if (reader->offset + length > reader->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes->data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Canvas::Canvas(double width, double height, double scale)
+    : width_(width), height_(height), scale_(scale > 0 ? scale : 1),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(width, scale_), pixels(height, scale_))) {}
+
+Canvas::Canvas(SurfacePtr surface, double scale)
+    : width_(cairo_image_surface_get_width(surface.get()) / scale),
+      height_(cairo_image_surface_get_height(surface.get()) / scale), scale_(scale), surface_(std::move(surface)) {}
+
+int Canvas::pixelWidth() const { return cairo_image_surface_get_width(surface_.get()); }
+int Canvas::pixelHeight() const { return cairo_image_surface_get_height(surface_.get()); }
+
+ContextPtr Canvas::context() const {
+    ContextPtr cr(cairo_create(surface_.get()));
+    cairo_scale(cr.get(), scale_, scale_);
+    return cr;
+}
+
+void Canvas::clear() {
+    ContextPtr cr(cairo_create(surface_.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+}
+
+Pixel Canvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return {};
+    cairo_surface_flush(surface_.get());
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface_.get());
+    std::uint32_t argb;
+    std::memcpy(&argb, row + 4 * x, 4);
+    const std::uint8_t a = argb >> 24;
+    if (a == 0) return {};
+    auto unpremultiply = [a](std::uint32_t c) {
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    return {unpremultiply((argb >> 16) & 0xff), unpremultiply((argb >> 8) & 0xff), unpremultiply(argb & 0xff), a};
+}
+
+Pixel Canvas::pixelAtPoint(double x, double y) const {
+    return pixel(static_cast<int>(std::floor(x * scale_)), static_cast<int>(std::floor(y * scale_)));
+}
+
+std::vector<unsigned char> Canvas::png() const {
+    std::vector<unsigned char> bytes;
+    cairo_surface_write_to_png_stream(surface_.get(), appendBytes, &bytes);
+    return bytes;
+}
+
+bool Canvas::writePng(const std::filesystem::path& file, std::string& error) const {
+    const auto bytes = png();
+    if (bytes.empty()) {
+        error = "could not encode the picture";
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Canvas> Canvas::fromPng(const std::vector<unsigned char>& bytes) {
+    PngReader reader{&bytes};
+    SurfacePtr surface(cairo_image_surface_create_from_png_stream(readBytes, &reader));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    return Canvas(std::move(surface), 1.0);
+}
+
+}  // namespace lexivo::render
