@@ -1,0 +1,85 @@
+#pragma once
+// The application delegate: it answers the application's life-cycle events and owns the
+// program's stores for the whole run. Every store object is built on its first read and kept.
+//
+//  - managedObjectContext: the context over "SingleViewCoreData.sqlite" in the documents
+//    directory, through which the best-time record is read and written;
+//  - persistentContainer: the container store "Lexivo" (its own file beside the main one); it
+//    holds no data and is only touched when the application terminates.
+//
+// A store file that cannot be opened never stops the program: the failure is logged, a file
+// that is damaged or of another model is moved aside (kept) and a new store is made in its
+// place; when even that is impossible the program goes on without a store.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "storage/DataPaths.h"
+#include "storage/NSError.h"
+#include "storage/NSManagedObjectContext.h"
+#include "storage/NSManagedObjectModel.h"
+#include "storage/NSPersistentContainer.h"
+#include "storage/NSPersistentStoreCoordinator.h"
+
+namespace lexivo {
+
+class AppDelegate {
+public:
+    static constexpr const char* kStoreFileName = "SingleViewCoreData.sqlite";
+    static constexpr const char* kModelName = "Lexivo";
+    static constexpr const char* kContainerName = "Lexivo";
+
+    // Paths are resolved (DataPaths::resolve) on first need, so the program may set its data
+    // directory after the delegate exists.
+    AppDelegate();
+    // Stores under fixed paths (tools and tests).
+    explicit AppDelegate(DataPaths paths);
+    virtual ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // Called when launching has finished; the program installs it to start its advertising
+    // service. Without one, launching starts nothing.
+    static void setAdvertisingServiceStarter(std::function<void()> starter);
+
+    NSPersistentContainer& persistentContainer();
+    const std::filesystem::path& applicationDocumentsDirectory();
+    // Null when the model resource is missing or unreadable (logged once).
+    std::shared_ptr<const NSManagedObjectModel> managedObjectModel();
+    std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator();
+    NSManagedObjectContext& managedObjectContext();
+
+    // Commits the container store's pending changes, if it has any.
+    void saveContainerChanges();
+
+    // The delegate whose store the best-time record uses. Normally that of the running
+    // application; while a ScopedCurrent is alive, the delegate it names (tools and tests that
+    // run the store without an application).
+    static AppDelegate* current();
+
+    class ScopedCurrent {
+    public:
+        explicit ScopedCurrent(AppDelegate& delegate);
+        ~ScopedCurrent();
+        ScopedCurrent(const ScopedCurrent&) = delete;
+        ScopedCurrent& operator=(const ScopedCurrent&) = delete;
+
+    private:
+        AppDelegate* previous_;
+    };
+
+private:
+    const DataPaths& paths();
+    void recoverUnreadableStore(NSPersistentStoreCoordinator& coordinator, const std::filesystem::path& url);
+
+    std::optional<DataPaths> paths_;
+    std::unique_ptr<NSPersistentContainer> persistentContainer_;
+    std::optional<std::filesystem::path> applicationDocumentsDirectory_;
+    std::optional<std::shared_ptr<const NSManagedObjectModel>> managedObjectModel_;
+    std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator_;
+    std::unique_ptr<NSManagedObjectContext> managedObjectContext_;
+};
+
+}  // namespace lexivo

@@ -1,0 +1,95 @@
+#include "storage/DataSaverC.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/AppDelegate.h"
+#include "storage/NSFetchRequest.h"
+#include "storage/NSManagedObjectContext.h"
+#include "support/Diagnostics.h"
+
+namespace lexivo {
+namespace {
+
+using Records = std::vector<std::shared_ptr<NSManagedObject>>;
+
+const char* const kEntityName = "EntityData";
+const char* const kMinTimeKey = "minTime";
+
+NSManagedObjectContext* storeContext() {
+    auto* delegate = AppDelegate::current();
+    return delegate ? &delegate->managedObjectContext() : nullptr;
+}
+
+NSError noDelegateError() {
+    return NSError::make(NSCocoaErrorDomain, NSCoreDataError, "There is no application delegate with a store.");
+}
+
+void printFailure(const char* prefix, const NSError& error) {
+    diag::console(prefix + error.description() + ", " + error.userInfoDescription());
+}
+
+// All EntityData records, or nothing after printing the fetch failure.
+std::optional<Records> fetchRecords(NSManagedObjectContext* context) {
+    NSError error = noDelegateError();
+    std::optional<Records> records;
+    if (context) records = context->executeFetchRequest(NSFetchRequest(kEntityName), &error);
+    if (!records) printFailure("Could not fetch ", error);
+    return records;
+}
+
+void save(NSManagedObjectContext* context) {
+    NSError error;
+    if (context && !context->save(&error)) printFailure("Could not save ", error);
+}
+
+void deleteSurplus(NSManagedObjectContext& context, const Records& records) {
+    for (std::size_t i = 1; i < records.size(); ++i) context.deleteObject(records[i]);
+}
+
+// A record without a value reads as 0, "no best time".
+double minTimeOf(const NSManagedObject& record) {
+    return record.valueForKey(kMinTimeKey).value_or(DataSaverC::kUnsetTime);
+}
+
+}  // namespace
+
+void DataSaverC::ensureBestTimeRecord() {
+    auto* context = storeContext();
+    if (auto records = fetchRecords(context)) {
+        diag::systemLog("save mainv " + std::to_string(records->size()));
+        if (!records->empty()) {
+            deleteSurplus(*context, *records);
+            if (minTimeOf(*records->front()) == kUnsetTime)
+                records->front()->setValueForKey(kNewRecordTime, kMinTimeKey);
+        } else {
+            auto record = context->insertNewObject(context->entityForName(kEntityName));
+            record->setValueForKey(kNewRecordTime, kMinTimeKey);
+            save(context);
+        }
+    }
+    // When the save above failed, this one tries again.
+    save(context);
+}
+
+double DataSaverC::loadBestTime() {
+    auto records = fetchRecords(storeContext());
+    if (!records || records->empty()) return kNoRecordTime;
+    const double value = minTimeOf(*records->front());
+    diag::systemLog("Time:   " + diag::formatDouble(value));
+    return value;
+}
+
+void DataSaverC::updateBestTime(double time) {
+    auto* context = storeContext();
+    if (auto records = fetchRecords(context); records && !records->empty()) {
+        deleteSurplus(*context, *records);
+        auto& best = *records->front();
+        const double stored = minTimeOf(best);
+        if (stored == kUnsetTime || time < stored) best.setValueForKey(time, kMinTimeKey);
+    }
+    save(context);
+}
+
+}  // namespace lexivo

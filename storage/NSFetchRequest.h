@@ -1,0 +1,13 @@
+#pragma once
+// Asks a context for every record of one entity: no filter, no sort order.
+
+#include <string>
+
+namespace lexivo {
+
+struct NSFetchRequest {
+    explicit NSFetchRequest(std::string entityName) : entityName(std::move(entityName)) {}
+    std::string entityName;
+};
+
+}  // namespace lexivo

@@ -1,0 +1,173 @@
+#include "storage/NSUserDefaults.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <iterator>
+#include <system_error>
+
+#include "storage/DataPaths.h"
+#include "support/Diagnostics.h"
+
+namespace lexivo {
+namespace {
+
+using nlohmann::json;
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Keeps a file the program cannot use under a new name beside it, so that the next write does
+// not destroy what it held.
+void moveAside(const std::filesystem::path& file) {
+    const std::string stem = file.string() + ".damaged-" + timestamp();
+    std::filesystem::path target = stem;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+        target = stem + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, ec);
+    if (ec)
+        diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + ec.message());
+    else
+        diag::systemLog("Kept the unreadable preferences file as " + target.string());
+}
+
+std::system_error lastError(const std::string& what) {
+    return std::system_error(errno, std::generic_category(), what);
+}
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw lastError("write");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void syncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw lastError("open directory");
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0) throw lastError("sync directory");
+}
+
+// Replaces `file` with `text` so that a crash at any moment leaves the old or the new file.
+void writeAtomically(const std::filesystem::path& file, const std::string& text) {
+    const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::filesystem::create_directories(dir);
+    std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw lastError("create temporary file");
+    try {
+        writeAll(fd, text);
+        if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) throw lastError("sync");
+        if (::close(fd) != 0) {
+            ::unlink(temp.c_str());
+            throw lastError("close");
+        }
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        auto error = lastError("rename");
+        ::unlink(temp.c_str());
+        throw error;
+    }
+    syncDirectory(dir);
+}
+
+}  // namespace
+
+NSUserDefaults& NSUserDefaults::standardUserDefaults() {
+    static NSUserDefaults defaults(DataPaths::resolve().preferencesFile);
+    return defaults;
+}
+
+NSUserDefaults::NSUserDefaults(std::filesystem::path file) : file_(std::move(file)) {}
+
+const json& NSUserDefaults::values() {
+    if (!values_) load();
+    return *values_;
+}
+
+void NSUserDefaults::load() {
+    values_ = json::object();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+    std::string problem;
+    std::ifstream in(file_, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        problem = "it cannot be read";
+    } else {
+        json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (parsed.is_object()) {
+            values_ = std::move(parsed);
+            return;
+        }
+        problem = parsed.is_discarded() ? "it is not valid JSON" : "it does not hold a JSON object";
+    }
+    diag::systemLog("Could not read the preferences file " + file_.string() + " (" + problem +
+                    "); starting with empty preferences.");
+    moveAside(file_);
+}
+
+std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) {
+    const auto& all = values();
+    auto found = all.find(key);
+    if (found == all.end()) return std::nullopt;
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_boolean()) return found->get<bool>() ? "1" : "0";
+    if (found->is_number_integer()) return found->dump();
+    if (found->is_number()) return diag::formatDouble(found->get<double>());
+    return std::nullopt;
+}
+
+bool NSUserDefaults::boolForKey(const std::string& key) {
+    auto text = stringForKey(key);
+    return text && (*text == "1" || *text == "true" || *text == "yes" || *text == "YES");
+}
+
+void NSUserDefaults::setBoolForKey(bool value, const std::string& key) { setValue(key, value); }
+
+void NSUserDefaults::setStringForKey(const std::string& value, const std::string& key) { setValue(key, value); }
+
+void NSUserDefaults::removeObjectForKey(const std::string& key) {
+    values();
+    if (values_->erase(key) > 0) write();
+}
+
+void NSUserDefaults::setValue(const std::string& key, json value) {
+    values();
+    (*values_)[key] = std::move(value);
+    write();
+}
+
+void NSUserDefaults::write() {
+    try {
+        writeAtomically(file_, values_->dump(2) + "\n");
+    } catch (const std::exception& e) {
+        diag::systemLog("Could not write the preferences file " + file_.string() + ": " + e.what());
+    }
+}
+
+}  // namespace lexivo
