@@ -1,0 +1,41 @@
+// lexivo: the vocabulary trainer's command line. Commands live in their own classes in app/;
+// this file only wires them to the parser and maps parse errors to exit status 2.
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "app/LookupCommand.h"
+
+namespace {
+
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Lexivo: a vocabulary trainer for 2,999 common English words and their "
+                 "Spanish translations",
+                 "lexivo");
+    app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
+    lexivo::LookupCommand lookup(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {  // --help, --version
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "lexivo: " << oneLine(error.what()) << " (try lexivo --help)\n";
+        return 2;
+    }
+
+    if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
+
+    std::cerr << "lexivo: the window is not built yet; try 'lexivo lookup WORD' or 'lexivo --help'\n";
+    return 1;
+}

@@ -1,0 +1,125 @@
+#include "vocabulary/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/normlzr.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace lexivo {
+namespace {
+
+void check(UErrorCode status, const char* what) {
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("ICU ") + what + " failed: " + u_errorName(status));
+}
+
+// Creating a break iterator loads rules and costs far more than using one, and an iterator
+// must not be shared between threads: keep one per thread.
+icu::BreakIterator& characterBreaks() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        check(status, "character break iterator");
+        return created;
+    }();
+    return *iterator;
+}
+
+const icu::Normalizer2& nfcNormalizer() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    check(status, "NFC normalizer");
+    return *normalizer;
+}
+
+}  // namespace
+
+std::optional<icu::UnicodeString> UnicodeText::fromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return icu::UnicodeString();
+    // u_strFromUTF8 refuses ill-formed input (bad bytes, overlongs, surrogates) with
+    // U_INVALID_CHAR_FOUND instead of substituting, which is what we want here.
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    const auto size = static_cast<int32_t>(utf8.size());
+    icu::UnicodeString text;
+    UChar* buffer = text.getBuffer(size);  // UTF-16 never needs more units than UTF-8 bytes
+    if (buffer == nullptr) throw std::runtime_error("out of memory decoding UTF-8");
+    u_strFromUTF8(buffer, size, &length, utf8.data(), size, &status);
+    text.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (status == U_INVALID_CHAR_FOUND) return std::nullopt;
+    check(status, "UTF-8 decoding");
+    return text;
+}
+
+bool UnicodeText::isValidUtf8(std::string_view utf8) {
+    return fromUtf8(utf8).has_value();
+}
+
+std::string UnicodeText::toUtf8(const icu::UnicodeString& text) {
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+}
+
+std::string UnicodeText::repairedUtf8(std::string_view utf8) {
+    return toUtf8(icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+}
+
+std::size_t UnicodeText::characterCount(const icu::UnicodeString& text) {
+    if (text.isEmpty()) return 0;
+    icu::BreakIterator& breaks = characterBreaks();
+    breaks.setText(text);
+    std::size_t count = 0;
+    breaks.first();
+    while (breaks.next() != icu::BreakIterator::DONE) ++count;
+    return count;
+}
+
+std::optional<icu::UnicodeString> UnicodeText::firstCharacters(const icu::UnicodeString& text,
+                                                               std::size_t count) {
+    if (count == 0) return icu::UnicodeString();
+    icu::BreakIterator& breaks = characterBreaks();
+    breaks.setText(text);
+    int32_t end = breaks.first();
+    for (std::size_t i = 0; i < count; ++i) {
+        end = breaks.next();
+        if (end == icu::BreakIterator::DONE) return std::nullopt;
+    }
+    return icu::UnicodeString(text, 0, end);
+}
+
+icu::UnicodeString UnicodeText::lowered(const icu::UnicodeString& text) {
+    icu::UnicodeString copy(text);
+    copy.toLower(icu::Locale::getRoot());
+    if (copy.isBogus()) throw std::runtime_error("ICU lower-case mapping failed");
+    return copy;
+}
+
+icu::UnicodeString UnicodeText::nfc(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString normalized = nfcNormalizer().normalize(text, status);
+    check(status, "NFC normalisation");
+    return normalized;
+}
+
+bool UnicodeText::isNfc(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool normalized = nfcNormalizer().isNormalized(text, status);
+    check(status, "NFC check");
+    return normalized;
+}
+
+bool UnicodeText::canonicallyEqual(const icu::UnicodeString& a, const icu::UnicodeString& b) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t order = icu::Normalizer::compare(a, b, 0, status);  // 0: canonical, case-sensitive
+    check(status, "canonical comparison");
+    return order == 0;
+}
+
+}  // namespace lexivo
