@@ -1,0 +1,117 @@
+#pragma once
+// Shared pieces of the storage tests: a temporary data directory, launches of the program's
+// store against it, and direct reads and writes of the store file with plain SQL.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/AppDelegate.h"
+#include "storage/DataPaths.h"
+#include "storage/SqliteDatabase.h"
+
+namespace lexivo::storetest {
+
+// A directory under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lexivo-storage-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// One run of the program's store: a fresh delegate over the data directory, made the one the
+// best-time operations use.
+class Launch {
+public:
+    explicit Launch(const std::filesystem::path& dataDir)
+        : delegate_(std::make_unique<AppDelegate>(DataPaths::underDataDirectory(dataDir))),
+          current_(std::make_unique<AppDelegate::ScopedCurrent>(*delegate_)) {}
+    AppDelegate& delegate() { return *delegate_; }
+
+private:
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<AppDelegate::ScopedCurrent> current_;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path documents() const { return DataPaths::underDataDirectory(dir_.path()).documentsDirectory; }
+    std::filesystem::path storeFile() const { return documents() / AppDelegate::kStoreFileName; }
+    std::unique_ptr<Launch> launch() const { return std::make_unique<Launch>(dir_.path()); }
+
+    // The minTime column of every record in the file, in store order, read with plain SQL.
+    std::vector<std::optional<double>> storedTimes() const {
+        SqliteDatabase db(storeFile(), SqliteDatabase::Mode::ReadOnly);
+        auto rows = db.prepare("SELECT minTime FROM EntityData ORDER BY id");
+        std::vector<std::optional<double>> times;
+        while (rows.step()) times.push_back(rows.isNull(0) ? std::nullopt : std::optional(rows.columnDouble(0)));
+        return times;
+    }
+
+    // Makes the store file hold exactly these records (an empty optional is a NULL minTime).
+    void seedStore(const std::vector<std::optional<double>>& times) const {
+        {
+            Launch first(dir_.path());
+            first.delegate().managedObjectContext();  // creates the file and its tables
+        }
+        SqliteDatabase db(storeFile(), SqliteDatabase::Mode::ReadWrite);
+        db.exec("DELETE FROM EntityData");
+        auto insert = db.prepare("INSERT INTO EntityData (minTime) VALUES (?)");
+        for (const auto& time : times) {
+            insert.bind(1, time);
+            insert.run();
+            insert.reset();
+        }
+    }
+
+    // The files beside the store whose names start with `prefix`.
+    std::vector<std::filesystem::path> siblingsStartingWith(const std::string& prefix) const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(documents()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempDir dir_;
+};
+
+// Lines of a capture that start with `prefix`.
+template <class Lines>
+std::vector<std::string> linesStartingWith(const Lines& lines, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& line : lines)
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+}
+
+}  // namespace lexivo::storetest
