@@ -46,8 +46,6 @@ std::string timestamp() {
     return text;
 }
 
-const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
-
 }  // namespace
 
 SQLitePersistentStore::SQLitePersistentStore(std::filesystem::path file,
@@ -153,17 +151,9 @@ std::optional<std::filesystem::path> SQLitePersistentStore::moveAside(const std:
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
         target = stem + "-" + std::to_string(n);
+    // SQLite has already dealt with any journal or log of the file while trying to open it
+    // (rolled back, checkpointed or discarded), so the file is all there is to keep.
     std::filesystem::rename(file, target, ec);
-    // A journal belongs to its file: it goes along under the matching name, so that the moved
-    // file can still be opened with it, and so that it is never applied to the new store.
-    for (const char* suffix : kCompanionSuffixes) {
-        if (ec) break;
-        const std::filesystem::path companion = file.string() + suffix;
-        if (std::filesystem::exists(std::filesystem::symlink_status(companion, ec)))
-            std::filesystem::rename(companion, target.string() + suffix, ec);
-        else
-            ec.clear();
-    }
     if (ec) {
         if (error)
             *error = NSError::make(NSCocoaErrorDomain, NSCoreDataError,

@@ -60,8 +60,8 @@ public:
     // True for the open errors that mean the file can never be opened as it is.
     static bool isUnreadableStoreError(const NSError& error);
 
-    // Moves a store file that cannot be opened, with its journal files, to a new name beside it
-    // (the name plus ".unreadable-<time>"). Returns the new path, or nothing with `error` filled.
+    // Moves a store file that cannot be opened to a new name beside it (the name plus
+    // ".unreadable-<time>"). Returns the new path, or nothing with `error` filled.
     static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, NSError* error);
 
     const std::filesystem::path& file() const { return file_; }
