@@ -1,0 +1,105 @@
+// The preferences file: kept across launches, written atomically, and never in the way when
+// it is damaged.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "storage/NSUserDefaults.h"
+#include "support/Diagnostics.h"
+#include "tests/storage/StoreFixture.h"
+
+namespace lexivo {
+namespace {
+
+using storetest::linesStartingWith;
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    std::filesystem::path file() const { return dir_.path() / "config" / "preferences.json"; }
+
+    std::vector<std::filesystem::path> filesBeside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    storetest::TempDir dir_;
+    diag::ScopedCapture capture_;
+};
+
+TEST_F(UserDefaultsTest, AValueSurvivesARestart) {
+    {
+        NSUserDefaults defaults(file());
+        EXPECT_EQ(defaults.stringForKey("isAppAlreadyLaunchedOnce"), std::nullopt);
+        defaults.setBoolForKey(true, "isAppAlreadyLaunchedOnce");
+    }
+    NSUserDefaults restarted(file());
+    EXPECT_EQ(restarted.stringForKey("isAppAlreadyLaunchedOnce"), "1");
+    EXPECT_TRUE(restarted.boolForKey("isAppAlreadyLaunchedOnce"));
+    EXPECT_TRUE(capture_.systemLogLines().empty());
+}
+
+TEST_F(UserDefaultsTest, StoredValuesReadAsText) {
+    storetest::writeBytes(file(), R"({"yes": true, "no": false, "word": "hola", "count": 3, "half": 0.5,
+                                     "list": [1], "nothing": null})");
+    NSUserDefaults defaults(file());
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"yes", "1"}, {"no", "0"},  // a stored false still counts as a stored value
+        {"word", "hola"}, {"count", "3"}, {"half", "0.5"},
+        {"list", std::nullopt}, {"nothing", std::nullopt}, {"absent", std::nullopt},
+    };
+    for (const auto& [key, expected] : cases) EXPECT_EQ(defaults.stringForKey(key), expected) << key;
+}
+
+TEST_F(UserDefaultsTest, WritingKeepsTheOtherKeysAndLeavesNoTemporaryFile) {
+    storetest::writeBytes(file(), R"({"other": "kept"})");
+    NSUserDefaults defaults(file());
+    defaults.setBoolForKey(false, "flag");
+    NSUserDefaults reread(file());
+    EXPECT_EQ(reread.stringForKey("other"), "kept");
+    EXPECT_EQ(reread.stringForKey("flag"), "0");
+    EXPECT_EQ(filesBeside(), std::vector<std::filesystem::path>{file()});
+}
+
+TEST_F(UserDefaultsTest, ADamagedFileIsReportedOnceKeptAndTreatedAsEmpty) {
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut short", R"({"isAppAlreadyLaunchedOnce": tr)"},
+        {"not an object", R"(["isAppAlreadyLaunchedOnce"])"},
+        {"binary", std::string("\x00\xff\xfe{", 4)},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(file().parent_path());
+        storetest::writeBytes(file(), bytes);
+        capture_.clear();
+
+        NSUserDefaults defaults(file());
+        EXPECT_EQ(defaults.stringForKey("isAppAlreadyLaunchedOnce"), std::nullopt);
+        EXPECT_EQ(defaults.stringForKey("anything"), std::nullopt);
+        defaults.setBoolForKey(true, "isAppAlreadyLaunchedOnce");
+
+        const auto reports = linesStartingWith(capture_.systemLogLines(), "Could not read the preferences file ");
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_EQ(NSUserDefaults(file()).stringForKey("isAppAlreadyLaunchedOnce"), "1");
+        // The damaged bytes are kept beside the new file.
+        const auto files = filesBeside();
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[1].filename().string().rfind("preferences.json.damaged-", 0), 0u) << files[1];
+        EXPECT_EQ(storetest::readBytes(files[1]), bytes);
+    }
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheValueHoldsForTheRun) {
+    // The preferences folder's place is taken by a file, so nothing can be written there.
+    storetest::writeBytes(dir_.path() / "blocked", "a file");
+    NSUserDefaults defaults(dir_.path() / "blocked" / "preferences.json");
+    defaults.setBoolForKey(true, "isAppAlreadyLaunchedOnce");
+    EXPECT_EQ(linesStartingWith(capture_.systemLogLines(), "Could not write the preferences file ").size(), 1u);
+    EXPECT_EQ(defaults.stringForKey("isAppAlreadyLaunchedOnce"), "1");
+}
+
+}  // namespace
+}  // namespace lexivo
