@@ -88,7 +88,12 @@ HouseAdCatalogue HouseAdCatalogue::parse(std::string_view json) {
         for (const auto& [identifier, unitJson] : units->items()) {
             const std::string where = "ad unit \"" + identifier + "\"";
             if (!unitJson.is_object()) throw BadInventory(where + " must be an object");
-            Unit unit{format(unitJson, where), {}};
+            Unit unit{format(unitJson, where), {}, 0};
+            if (auto refresh = unitJson.find("refreshSeconds"); refresh != unitJson.end()) {
+                if (!refresh->is_number() || refresh->get<double>() < 0)
+                    throw BadInventory(where + ": \"refreshSeconds\" must be a number of seconds, 0 or more");
+                unit.refreshSeconds = refresh->get<double>();
+            }
             auto ads = unitJson.find("ads");
             if (ads == unitJson.end() || !ads->is_array() || ads->empty())
                 throw BadInventory(where + " needs a non-empty \"ads\" list");

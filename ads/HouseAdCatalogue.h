@@ -3,11 +3,12 @@
 // "house-ads.json" in the resource folder. The file looks like this:
 //
 //   { "adUnits": {
-//       "lexivo-house/banner": { "format": "banner", "ads": [ AD, ... ] },
+//       "lexivo-house/banner": { "format": "banner", "refreshSeconds": 30, "ads": [ AD, ... ] },
 //       "lexivo-house/interstitial": { "format": "interstitial", "ads": [ AD, ... ] } } }
 //
 // where an AD is { "headline": "...", "text": "...", "background": "#RRGGBB",
 // "foreground": "#RRGGBB", "image": "file.png" } ("text" and "image" may be left out).
+// A banner unit with "refreshSeconds" turns to its next ad that often (none: it never turns).
 // A damaged inventory does not stop the program: the catalogue is then empty and problem()
 // says what is wrong, so every load fails with that as its description.
 
@@ -37,6 +38,7 @@ public:
     struct Unit {
         Format format;
         std::vector<Ad> ads;
+        double refreshSeconds = 0;  // 0: the banner keeps its ad
     };
 
     // Reads the inventory from the resource folder.

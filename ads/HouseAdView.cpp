@@ -1,0 +1,134 @@
+#include "ads/HouseAdView.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "ui/kit/AssetNames.h"
+#include "ui/kit/UnicodeText.h"
+
+namespace lexivo {
+namespace {
+
+constexpr double kBannerHeadlineSize = 15;
+constexpr double kBannerTextSize = 12;
+constexpr double kScreenHeadlineSize = 28;
+constexpr double kScreenTextSize = 18;
+constexpr double kScreenMargin = 24;
+constexpr double kScreenIconSize = 96;
+// A character of the text font is about this share of its size wide on average; the full
+// screen wraps its text by this estimate instead of measuring it.
+constexpr double kAverageAdvance = 0.5;
+
+UIColor colour(std::uint32_t rgb, double alpha = 1) {
+    return UIColor::initWithRed(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                                alpha);
+}
+
+}  // namespace
+
+void HouseAdView::init(CGRect frame, HouseAdCatalogue::Ad ad, HouseAdCatalogue::Format format) {
+    ad_ = std::move(ad);
+    format_ = format;
+    UIView::initWithFrame(frame);
+    setBackgroundColor(colour(ad_.background));
+    setClipsToBounds(true);
+    if (!ad_.image.empty()) {
+        if (auto image = UIImage::imageNamed(ad_.image)) {
+            icon_ = create<UIImageView>(image);
+            icon_->setContentMode(UIViewContentMode::ScaleAspectFit);
+            addSubview(icon_);
+        }
+    }
+    const bool banner = format_ == HouseAdCatalogue::Format::Banner;
+    headline_ = makeLabel(ad_.headline, banner ? kBannerHeadlineSize : kScreenHeadlineSize);
+    if (!banner) headline_->setTextAlignment(NSTextAlignment::Center);
+    badge_ = makeLabel("Ad", 10);
+    badge_->setTextAlignment(NSTextAlignment::Center);
+    badge_->layer().setBorderColor(colour(ad_.foreground));
+    badge_->layer().setBorderWidth(1);
+    badge_->layer().setCornerRadius(3);
+    built_ = true;
+    boundsSizeDidChange();
+}
+
+std::shared_ptr<UILabel> HouseAdView::makeLabel(const std::string& text, double size) {
+    auto label = create<UILabel>();
+    label->setText(text);
+    label->setFont(UIFont::fontWithName(assets::fontAvenirMedium, size));
+    label->setTextColor(colour(ad_.foreground));
+    addSubview(label);
+    return label;
+}
+
+void HouseAdView::boundsSizeDidChange() {
+    if (!built_) return;
+    for (auto& line : textLines_) line->removeFromSuperview();
+    textLines_.clear();
+    const CGRect b = bounds();
+    if (format_ == HouseAdCatalogue::Format::Banner) layOutBanner(b.width, b.height);
+    else layOutFullScreen(b.width, b.height);
+}
+
+void HouseAdView::layOutBanner(double width, double height) {
+    double left = 12;
+    if (icon_) {
+        icon_->setFrame(CGRectMake(8, (height - 34) / 2, 34, 34));
+        left = 50;
+    }
+    badge_->setFrame(CGRectMake(width - 28, 4, 22, 14));
+    headline_->setFrame(CGRectMake(left, height / 2 - 20, width - left - 34, 20));
+    if (ad_.text.empty()) {
+        headline_->setFrame(CGRectMake(left, (height - 20) / 2, width - left - 34, 20));
+        return;
+    }
+    auto text = makeLabel(ad_.text, kBannerTextSize);
+    text->setFont(UIFont::fontWithName(assets::fontAvenirBook, kBannerTextSize));
+    text->setFrame(CGRectMake(left, height / 2 + 1, width - left - 12, 17));
+    textLines_.push_back(text);
+}
+
+void HouseAdView::layOutFullScreen(double width, double height) {
+    const double lineWidth = std::max(0.0, width - 2 * kScreenMargin);
+    double y = height * 0.2;
+    if (icon_) {
+        icon_->setFrame(CGRectMake((width - kScreenIconSize) / 2, y, kScreenIconSize, kScreenIconSize));
+        y += kScreenIconSize + 28;
+    }
+    badge_->setFrame(CGRectMake(16, 16, 22, 14));
+    headline_->setFrame(CGRectMake(kScreenMargin, y, lineWidth, 40));
+    y += 40 + 12;
+    const auto perLine = static_cast<std::size_t>(std::max(1.0, lineWidth / (kScreenTextSize * kAverageAdvance)));
+    for (const auto& line : wrap(ad_.text, perLine)) {
+        auto label = makeLabel(line, kScreenTextSize);
+        label->setFont(UIFont::fontWithName(assets::fontAvenirBook, kScreenTextSize));
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setFrame(CGRectMake(kScreenMargin, y, lineWidth, 26));
+        textLines_.push_back(label);
+        y += 26;
+    }
+}
+
+std::vector<std::string> HouseAdView::wrap(const std::string& text, std::size_t maxCharacters) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    std::size_t lineLength = 0;
+    while (words >> word) {
+        const std::size_t length = UnicodeText::clusterCount(word);
+        if (!line.empty() && lineLength + 1 + length > maxCharacters) {
+            lines.push_back(line);
+            line.clear();
+            lineLength = 0;
+        }
+        if (!line.empty()) {
+            line += ' ';
+            ++lineLength;
+        }
+        line += word;
+        lineLength += length;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace lexivo

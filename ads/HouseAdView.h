@@ -1,0 +1,52 @@
+#pragma once
+// The look of one house ad, as a banner strip or as a full screen: its background colour,
+// the icon (when the ad names one), the headline and the text, and a small "Ad" badge. The
+// pieces are placed again whenever the view's size changes.
+//
+//     auto view = create<HouseAdView>(frame, ad, HouseAdCatalogue::Format::Banner);
+
+#include <memory>
+#include <vector>
+
+#include "ads/HouseAdCatalogue.h"
+#include "ui/kit/UIImageView.h"
+#include "ui/kit/UILabel.h"
+#include "ui/kit/UIView.h"
+
+namespace lexivo {
+
+class HouseAdView : public UIView {
+public:
+    using UIView::init;
+    void init(CGRect frame, HouseAdCatalogue::Ad ad, HouseAdCatalogue::Format format);
+
+    const HouseAdCatalogue::Ad& ad() const { return ad_; }
+    HouseAdCatalogue::Format format() const { return format_; }
+    const std::shared_ptr<UILabel>& headlineLabel() const { return headline_; }
+    // The text, one label per line (a banner has one line; a full screen wraps the text).
+    const std::vector<std::shared_ptr<UILabel>>& textLabels() const { return textLines_; }
+    // Null when the ad names no image or the image cannot be found.
+    const std::shared_ptr<UIImageView>& iconView() const { return icon_; }
+
+    // The text split into lines of at most maxCharacters user-perceived characters, breaking
+    // between words; a word longer than that stands on a line of its own.
+    static std::vector<std::string> wrap(const std::string& text, std::size_t maxCharacters);
+
+protected:
+    void boundsSizeDidChange() override;
+
+private:
+    std::shared_ptr<UILabel> makeLabel(const std::string& text, double size);
+    void layOutBanner(double width, double height);
+    void layOutFullScreen(double width, double height);
+
+    HouseAdCatalogue::Ad ad_;
+    HouseAdCatalogue::Format format_ = HouseAdCatalogue::Format::Banner;
+    std::shared_ptr<UILabel> headline_;
+    std::vector<std::shared_ptr<UILabel>> textLines_;
+    std::shared_ptr<UIImageView> icon_;
+    std::shared_ptr<UILabel> badge_;
+    bool built_ = false;
+};
+
+}  // namespace lexivo

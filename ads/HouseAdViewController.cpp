@@ -1,0 +1,31 @@
+#include "ads/HouseAdViewController.h"
+
+#include "ui/kit/AssetNames.h"
+#include "ui/kit/UIScreen.h"
+
+namespace lexivo {
+
+void HouseAdViewController::loadView() {
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    adView_ = create<HouseAdView>(CGRectMake(0, 0, screen.width, screen.height), ad_,
+                                  HouseAdCatalogue::Format::Interstitial);
+
+    closeButton_ = create<UIButton>(
+        CGRectMake(screen.width - closeButtonSize - 12, 12, closeButtonSize, closeButtonSize));
+    closeButton_->setTitle("×", UIControlStateNormal);
+    closeButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    closeButton_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 28));
+    closeButton_->setBackgroundColor(UIColor::blackColor().colorWithAlphaComponent(0.55));
+    closeButton_->layer().setCornerRadius(closeButtonSize / 2);
+    closeButton_->setClipsToBounds(true);
+    closeButton_->addTarget(this, &HouseAdViewController::closeAd, UIControlEventTouchUpInside);
+    adView_->addSubview(closeButton_);
+
+    setView(adView_);
+}
+
+void HouseAdViewController::closeAd() {
+    if (auto* presenting = presentingViewController()) presenting->dismissViewControllerAnimated(true);
+}
+
+}  // namespace lexivo

@@ -1,0 +1,334 @@
+#include "ui/main/ViewController.h"
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+
+#include "ads/AdRequest.h"
+#include "ads/AdService.h"
+#include "ads/AdUnitSettings.h"
+#include "storage/DataPaths.h"
+#include "storage/DataSaverC.h"
+#include "storage/NSUserDefaults.h"
+#include "support/Diagnostics.h"
+#include "ui/kit/ButtonR.h"
+#include "ui/kit/ColorS.h"
+#include "ui/kit/MyTableViewCell.h"
+#include "ui/kit/RandomSource.h"
+#include "ui/kit/ScreenMetrics.h"
+#include "ui/kit/UIImageView.h"
+#include "ui/kit/UITapGestureRecognizer.h"
+#include "ui/kit/UnicodeText.h"
+#include "ui/main/SharedWordTable.h"
+#include "ui/panels/Learn.h"
+#include "ui/panels/Match.h"
+#include "ui/panels/Test.h"
+#include "ui/panels/flash.h"
+#include "vocabulary/WordCatalogue.h"
+#include "vocabulary/WordSearch.h"
+
+namespace lexivo {
+namespace {
+
+constexpr double kMenuButtonSize = 120;
+constexpr double kTabletWidth = 700;
+constexpr double kTallScreenHeight = 700;
+// Table cells shrink words longer than this many characters on phones.
+constexpr std::size_t kLongWord = 17;
+
+struct MenuEntry {
+    const char* title;
+    const UIColor& (*background)();
+};
+// By tag: what each menu button is called and its colour.
+const MenuEntry kMenu[] = {
+    {"FlashCards", &ColorS::tone8},
+    {"Test", &ColorS::tone9},
+    {"Learn", &ColorS::tone9},
+    {"Match", &ColorS::tone8},
+};
+
+// The text after replacing `range` (in UTF-16 units, as the field counts) with `replacement`.
+std::string replacedText(std::string_view text, NSRange range, std::string_view replacement) {
+    auto utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const auto length = static_cast<std::size_t>(utf16.length());
+    const auto start = static_cast<int32_t>(std::min(range.location, length));
+    const auto count = static_cast<int32_t>(std::min(range.length, length - static_cast<std::size_t>(start)));
+    utf16.replace(start, count,
+                  icu::UnicodeString::fromUTF8(
+                      icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))));
+    std::string result;
+    utf16.toUTF8String(result);
+    return result;
+}
+
+}  // namespace
+
+void ViewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    const CGRect frame = view()->frame();
+    const double W = frame.width;
+    const double H = frame.height;
+    // Halves are truncated to whole points before the offsets are added.
+    const long W2 = static_cast<long>(W / 2);
+    const long H2 = static_cast<long>(H / 2);
+
+    if (H > kTallScreenHeight) tallScreenExtra = 10;
+    diag::console("height: " + diag::formatDouble(H));
+    if (H == 896) notchOffset = -20;
+    if (H == 812) notchOffset = -20;
+    setUpAds();
+    if (auto done = doneButton.lock()) done->setTag(kDoneButtonTag);
+    checkFirstLaunch();
+    if (auto done = doneButton.lock()) done->setHidden(true);
+    buildMenuButtons(W2, H2);
+    mainViewWidth = W;
+    createSharedWordTable(W, H);
+    DataSaverC::ensureBestTimeRecord();
+    styleDoneButton(W);
+    fillWordLists();
+    buildSearchField(W2, H2);
+    SearchResult1 = buildResultLabel(CGRectMake(W2 - 140, H2 + 195, 140, 50));
+    SearchResult2 = buildResultLabel(CGRectMake(W2 - 10, H2 + 195, 140, 50));
+    view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
+}
+
+void ViewController::didReceiveMemoryWarning() { UIViewController::didReceiveMemoryWarning(); }
+
+void ViewController::setUpAds() {
+    const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
+    if (auto banner = bannerView.lock()) {
+        banner->setAdUnitID(settings.bannerAdUnitID());
+        banner->setRootViewController(this);
+        banner->loadRequest(AdRequest::request());
+    }
+    // The completion holds the controller: it outlives nothing it needs.
+    auto self = sharedThis<ViewController>();
+    AdService::sharedInstance().loadInterstitial(
+        settings.interstitialAdUnitID(), AdRequest::request(),
+        [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+            if (self) self->interstitialDidLoad(std::move(ad), error);
+        });
+}
+
+void ViewController::interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error) {
+    if (error) {
+        diag::console("Failed to load interstitial ad with error: " + error->localizedDescription());
+        return;
+    }
+    interstitial = std::move(ad);
+}
+
+void ViewController::buildMenuButtons(long W2, long H2) {
+    for (long i = 0; i < 4; ++i) {
+        const double x = (i == 0 || i == 2) ? W2 - 130 : W2 + 10;
+        const double y = (i == 0 || i == 1) ? H2 - 130 : H2 + 10;
+        auto button = create<ButtonR>(CGRectMake(x, y, kMenuButtonSize, kMenuButtonSize));
+        button->setBackgroundColor(kMenu[i].background());
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        button->setTitle(kMenu[i].title, UIControlStateNormal);
+        button->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 18));
+        button->addTarget(this, &ViewController::touchBWithSender, UIControlEventTouchUpInside);
+        button->setTag(i);
+        MButtonA.push_back(button);
+        view()->addSubview(button);
+    }
+}
+
+void ViewController::createSharedWordTable(double W, double H) {
+    auto table = create<UITableView>(CGRectMake(0, 50, W, H - 115));
+    sharedWordTable() = table;
+    table->registerClass<UITableViewCell>("MyCell");
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setBackgroundColor(UIColor::whiteColor());
+}
+
+void ViewController::styleDoneButton(double W) {
+    auto done = doneButton.lock();
+    if (W < kTabletWidth) {
+        if (done) {
+            done->setBackgroundImage(imageBack, UIControlStateNormal);
+            done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        }
+        return;
+    }
+    if (done) {
+        done->setBackgroundImage(imageBackiPad, UIControlStateNormal);
+        done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    }
+    ipadbool = true;
+}
+
+void ViewController::fillWordLists() {
+    auto& english = listedEnglish();
+    auto& spanish = listedSpanish();
+    english.clear();
+    spanish.clear();
+    for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g) {
+        for (auto word : WordCatalogue::englishGroups()[g]) english.emplace_back(word);
+        for (auto word : WordCatalogue::spanishGroups()[g]) spanish.emplace_back(word);
+    }
+}
+
+void ViewController::buildSearchField(long W2, long H2) {
+    SearchField = create<UITextField>(CGRectMake(W2 - 130, H2 + 140, 260, 50));
+    SearchField->layer().setCornerRadius(25);
+    SearchField->layer().setBorderColor(searchFieldTint().CGColor());
+    SearchField->layer().setBorderWidth(1.5);
+    SearchField->setText(kInitialSearchText);
+    SearchField->setTextColor(searchFieldTint());
+    SearchField->setDelegate(this);
+
+    auto magnifierHolder = create<UIView>(CGRectMake(0, 0, 38, 30));
+    auto magnifier = create<UIImageView>(UIImage::imageNamed(assets::imageSearch));
+    magnifier->setContentMode(UIViewContentMode::ScaleAspectFit);
+    magnifier->setFrame(CGRectMake(5, 0, 30, 30));
+    magnifier->setCenter(CGPointMake(magnifier->center().x, magnifierHolder->frame().height / 2));
+    magnifierHolder->addSubview(magnifier);
+    SearchField->setLeftView(magnifierHolder);
+    SearchField->setLeftViewMode(UITextFieldViewMode::Always);
+
+    view()->addSubview(SearchField);
+}
+
+std::shared_ptr<UILabel> ViewController::buildResultLabel(CGRect frame) {
+    auto label = create<UILabel>(frame);
+    label->layer().setCornerRadius(25);
+    label->layer().setBorderColor(UIColor::blackColor().CGColor());
+    label->setTextColor(UIColor::grayColor());
+    label->setTextAlignment(NSTextAlignment::Center);
+    view()->addSubview(label);
+    return label;
+}
+
+bool ViewController::checkFirstLaunch() {
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    if (defaults.stringForKey(kLaunchedKey)) {
+        diag::systemLog("nem első");
+        return true;
+    }
+    diag::systemLog("első");
+    defaults.setBoolForKey(true, kLaunchedKey);
+    return false;
+}
+
+void ViewController::touchBWithSender(UIButton& sender) {
+    switch (sender.tag()) {
+        case 0: openPanelWithAdChance<flash>(); break;
+        case 1: openPanel<Test>(); break;
+        case 2: openPanelWithAdChance<Learn>(); break;
+        case 3: openPanel<Match>(); break;
+        default: break;
+    }
+}
+
+void ViewController::flashCardOpen() { openPanelWithAdChance<flash>(); }
+void ViewController::TestOpen() { openPanel<Test>(); }
+void ViewController::LearnOpen() { openPanelWithAdChance<Learn>(); }
+void ViewController::matchOpen() { openPanel<Match>(); }
+
+template <class Panel>
+void ViewController::openPanel() {
+    const CGRect frame = view()->frame();
+    view()->addSubview(create<Panel>(CGRectMake(0, 0, frame.width, frame.height)));
+}
+
+template <class Panel>
+void ViewController::openPanelWithAdChance() {
+    openPanel<Panel>();
+    // Both numbers are always drawn, whatever the first one says.
+    const std::uint32_t r1 = randomUInt32();
+    const std::uint32_t r2 = randomUInt32();
+    if (!adChanceComesUp(r1, r2)) return;
+    if (interstitial) interstitial->presentFromRootViewController(*this);
+    else diag::console("Ad wasn't ready");
+}
+
+void ViewController::flashexit(UIResponder&) {
+    // A copy: removing views changes the list being walked.
+    const auto subviews = view()->subviews();
+    for (const auto& subview : subviews)
+        if (subview->tag() == kPanelTag) subview->removeFromSuperview();
+    if (auto done = doneButton.lock()) done->setHidden(true);
+}
+
+void ViewController::dismissKeyboard() { SearchField->endEditing(true); }
+
+bool ViewController::textFieldShouldChangeCharactersInRange(UITextField& textField, NSRange range,
+                                                            std::string_view replacement) {
+    const std::string newText = replacedText(textField.text(), range, replacement);
+    diag::console("Text will change to: " + newText);
+    searchCatalogue(newText);
+    return true;
+}
+
+void ViewController::searchCatalogue(std::string_view query) {
+    const SearchResult result = lexivo::searchCatalogue(query);
+    switch (result.effect) {
+        case SearchEffect::ClearAll:
+            SearchField->setText("");
+            SearchResult1->setText("");
+            SearchResult2->setText("");
+            break;
+        case SearchEffect::ShowMatch:
+            SearchResult1->setText(result.firstLabel);
+            SearchResult2->setText(result.secondLabel);
+            break;
+        case SearchEffect::KeepLabels:
+            break;
+    }
+}
+
+NSInteger ViewController::tableViewNumberOfRowsInSection(UITableView&, NSInteger) { return wordTableRowCount(); }
+
+std::shared_ptr<UITableViewCell> ViewController::tableViewCellForRowAtIndexPath(UITableView&,
+                                                                                const NSIndexPath& indexPath) {
+    // A fresh cell for every row: cells are not reused.
+    auto cell = create<MyTableViewCell>(UITableViewCellStyle::Default, std::optional<std::string>("MyCell"));
+    const auto [english, spanish] = wordTablePair(indexPath.row);
+    cell->DeutschName->setText(std::string(spanish));
+    cell->EnglishName->setText(std::string(english));
+    if (ipadbool) return cell;
+    const UIFont small = UIFont::fontWithName(assets::fontAvenirMedium, 12);
+    if (UnicodeText::clusterCount(spanish) > kLongWord) cell->DeutschName->setFont(small);
+    if (UnicodeText::clusterCount(english) > kLongWord) cell->EnglishName->setFont(small);
+    return cell;
+}
+
+void ViewController::tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+    diag::systemLog("Num: " + std::to_string(indexPath.row));
+}
+
+std::vector<std::string> ViewController::requiredOutlets() const { return {"doneButton", "bannerView"}; }
+
+bool ViewController::acceptsOutlet(std::string_view name, const UIView& view) const {
+    if (name == "doneButton") return dynamic_cast<const UIButton*>(&view) != nullptr;
+    if (name == "bannerView") return dynamic_cast<const BannerView*>(&view) != nullptr;
+    return false;
+}
+
+void ViewController::setOutlet(std::string_view name, const std::shared_ptr<UIView>& view) {
+    if (name == "doneButton") doneButton = std::dynamic_pointer_cast<UIButton>(view);
+    else if (name == "bannerView") bannerView = std::dynamic_pointer_cast<BannerView>(view);
+}
+
+bool ViewController::respondsToAction(std::string_view selector) const {
+    static const std::string_view actions[] = {"touchBWithSender:", "flashCardOpen", "TestOpen",
+                                               "LearnOpen",        "matchOpen",     "flashexit:",
+                                               "dismissKeyboard"};
+    return std::find(std::begin(actions), std::end(actions), selector) != std::end(actions);
+}
+
+void ViewController::connectAction(UIControl& control, std::string_view selector) {
+    const auto event = UIControlEventTouchUpInside;
+    if (selector == "touchBWithSender:") control.addTarget(this, &ViewController::touchBWithSender, event);
+    else if (selector == "flashCardOpen") control.addTarget(this, &ViewController::flashCardOpen, event);
+    else if (selector == "TestOpen") control.addTarget(this, &ViewController::TestOpen, event);
+    else if (selector == "LearnOpen") control.addTarget(this, &ViewController::LearnOpen, event);
+    else if (selector == "matchOpen") control.addTarget(this, &ViewController::matchOpen, event);
+    else if (selector == "flashexit:") control.addTarget(this, &ViewController::flashexit, event);
+    else if (selector == "dismissKeyboard") control.addTarget(this, &ViewController::dismissKeyboard, event);
+}
+
+}  // namespace lexivo

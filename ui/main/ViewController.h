@@ -1,0 +1,115 @@
+#pragma once
+// The controller of the program's one screen. When its view has loaded it measures the
+// screen, sets up the banner and the full-screen ad, builds the four menu buttons, the search
+// field and the two result labels, prepares the shared word table and makes sure the
+// best-time record exists. Afterwards it opens a study panel for each menu button, answers
+// every edit of the search field with the word search, and serves the shared word table.
+//
+// The interface description creates it, connects doneButton and bannerView and may connect
+// controls to its actions (see InterfaceConnectable).
+
+#include <cstdint>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/AdError.h"
+#include "ads/BannerView.h"
+#include "ads/InterstitialAd.h"
+#include "ui/kit/AssetNames.h"
+#include "ui/kit/UIButton.h"
+#include "ui/kit/UIImage.h"
+#include "ui/kit/UILabel.h"
+#include "ui/kit/UITableView.h"
+#include "ui/kit/UITextField.h"
+#include "ui/kit/UITextFieldDelegate.h"
+#include "ui/kit/UIViewController.h"
+#include "ui/main/InterfaceConnectable.h"
+
+namespace lexivo {
+
+class ViewController : public UIViewController,
+                       public UITextFieldDelegate,
+                       public UITableViewDataSource,
+                       public UITableViewDelegate,
+                       public InterfaceConnectable {
+public:
+    static constexpr const char* kLaunchedKey = "isAppAlreadyLaunchedOnce";
+    static constexpr const char* kInitialSearchText = "Seach";
+    static constexpr long kDoneButtonTag = 33;
+    static constexpr long kPanelTag = 100;
+
+    // The four menu buttons in tag order, appended while the view loads.
+    std::vector<std::shared_ptr<UIButton>> MButtonA;
+    // Outlet: the description's Done button; tagged 33 and hidden for good.
+    std::weak_ptr<UIButton> doneButton;
+    // Tablet flag: set when the main view is 700 points wide or wider.
+    bool ipadbool = false;
+    // Outlet: the advertising service's banner.
+    std::weak_ptr<BannerView> bannerView;
+    // The loaded full-screen ad; empty until a load succeeds.
+    std::shared_ptr<InterstitialAd> interstitial;
+    // Plain views until the view loads and replaces them with the styled ones.
+    std::shared_ptr<UITextField> SearchField = create<UITextField>();
+    std::shared_ptr<UILabel> SearchResult1 = create<UILabel>();
+    std::shared_ptr<UILabel> SearchResult2 = create<UILabel>();
+    std::shared_ptr<UIImage> imageBack = UIImage::imageNamed(assets::imageDone);
+    std::shared_ptr<UIImage> imageBackiPad = UIImage::imageNamed(assets::imageDoneTablet);
+
+    void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
+    bool prefersStatusBarHidden() const override { return true; }
+
+    // The first-launch preference: false (and the preference stored) on the first launch.
+    bool checkFirstLaunch();
+
+    // Actions.
+    void touchBWithSender(UIButton& sender);
+    void flashCardOpen();
+    void TestOpen();
+    void LearnOpen();
+    void matchOpen();
+    void flashexit(UIResponder& sender);
+    void dismissKeyboard();
+
+    // The search field's delegate: every edit is searched before it is applied.
+    bool textFieldShouldChangeCharactersInRange(UITextField& textField, NSRange range,
+                                                std::string_view replacement) override;
+    // Runs the word search for `query` and shows what it decides.
+    void searchCatalogue(std::string_view query);
+
+    // The shared word table's data source and delegate.
+    NSInteger tableViewNumberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tableView,
+                                                                    const NSIndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+    // What the interface description may connect.
+    std::vector<std::string> requiredOutlets() const override;
+    bool acceptsOutlet(std::string_view name, const UIView& view) const override;
+    void setOutlet(std::string_view name, const std::shared_ptr<UIView>& view) override;
+    bool respondsToAction(std::string_view selector) const override;
+    void connectAction(UIControl& control, std::string_view selector) override;
+
+    // The one-in-five chance of a full-screen ad, from two random numbers.
+    static bool adChanceComesUp(std::uint32_t r1, std::uint32_t r2) { return r1 % 10 <= 2 && r2 % 3 != 0; }
+
+private:
+    void setUpAds();
+    void buildMenuButtons(long W2, long H2);
+    void createSharedWordTable(double W, double H);
+    void styleDoneButton(double W);
+    void fillWordLists();
+    void buildSearchField(long W2, long H2);
+    std::shared_ptr<UILabel> buildResultLabel(CGRect frame);
+    void interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error);
+
+    template <class Panel>
+    void openPanel();
+    template <class Panel>
+    void openPanelWithAdChance();
+};
+
+}  // namespace lexivo

@@ -1,0 +1,16 @@
+#pragma once
+// The letter index panel, laid over the main screen by its menu button. For now it is the bare
+// panel: a white page with its Done button, tagged 100 so that flashexit: finds it.
+
+#include "ui/kit/BaseC.h"
+
+namespace lexivo {
+
+class Learn : public BaseC {
+public:
+    static constexpr long kTag = 100;
+
+    void initWithFrame(CGRect frame) override;
+};
+
+}  // namespace lexivo
