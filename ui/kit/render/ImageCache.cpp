@@ -2,6 +2,7 @@
 
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
+#include "ui/kit/UIImage.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -39,14 +40,24 @@ SurfacePtr ImageCache::decode(const std::filesystem::path& file) {
 }
 
 cairo_surface_t* ImageCache::imageNamed(std::string_view name) {
-    const std::string key(name);
+    const auto path = resourcePath(name);
+    return path ? imageAt(*path) : nullptr;
+}
+
+cairo_surface_t* ImageCache::imageAt(const std::filesystem::path& file) {
+    const std::string key = file.string();
     if (auto found = images_.find(key); found != images_.end()) return found->second.get();
-    SurfacePtr image;
-    if (auto path = resourcePath(name)) {
-        image = decode(*path);
-        if (!image) diag::systemLog("image " + key + " could not be decoded: " + SDL_GetError());
-    }
+    SurfacePtr image = decode(file);
+    if (!image) diag::systemLog("image " + key + " could not be decoded: " + SDL_GetError());
     return images_.emplace(key, std::move(image)).first->second.get();
+}
+
+void ImageCache::installSizeProvider() {
+    UIImage::setSizeProvider([](const std::filesystem::path& file) -> std::optional<CGSize> {
+        cairo_surface_t* image = shared().imageAt(file);
+        if (!image) return std::nullopt;
+        return CGSize{pointWidth(image), pointHeight(image)};
+    });
 }
 
 double ImageCache::pointWidth(cairo_surface_t* image) {

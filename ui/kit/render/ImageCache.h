@@ -22,6 +22,12 @@ public:
     // cannot be decoded (the view then shows no image). The cache keeps ownership.
     cairo_surface_t* imageNamed(std::string_view name);
 
+    // The decoded image of any file (cached by path), or nullptr.
+    cairo_surface_t* imageAt(const std::filesystem::path& file);
+
+    // Lets the toolkit's UIImage know each image's size in points (it decodes nothing itself).
+    static void installSizeProvider();
+
     // Decodes a file into a premultiplied ARGB32 surface; nullptr when it cannot.
     static SurfacePtr decode(const std::filesystem::path& file);
 
@@ -30,7 +36,7 @@ public:
     static double pointHeight(cairo_surface_t* image);
 
 private:
-    std::unordered_map<std::string, SurfacePtr> images_;  // a null entry remembers a miss
+    std::unordered_map<std::string, SurfacePtr> images_;  // by path; a null entry remembers a miss
 };
 
 }  // namespace lexivo::render

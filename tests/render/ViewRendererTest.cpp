@@ -1,0 +1,376 @@
+// The renderer draws small view trees into a canvas in memory; the tests probe pixels.
+#include "ui/kit/ManualClock.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/UIButton.h"
+#include "ui/kit/UIImageView.h"
+#include "ui/kit/UILabel.h"
+#include "ui/kit/UITableView.h"
+#include "ui/kit/UITableViewCell.h"
+#include "ui/kit/UITextField.h"
+#include "ui/kit/UIWindow.h"
+#include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/ViewRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace lexivo;
+using lexivo::render::Canvas;
+using lexivo::render::Pixel;
+using lexivo::render::ViewRenderer;
+
+namespace {
+
+const UIColor kRed = UIColor::initWithRed(1, 0, 0, 1);
+const UIColor kGreen = UIColor::initWithRed(0, 1, 0, 1);
+const UIColor kBlue = UIColor::initWithRed(0, 0, 1, 1);
+
+class ViewRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+        render::ImageCache::installSizeProvider();
+    }
+    void TearDown() override {
+        if (auto responder = UIResponder::currentFirstResponder()) responder->resignFirstResponder();
+        RunLoop::main().reset();
+    }
+
+    Canvas draw(const UIView& root, double width, double height, double scale = 1) {
+        Canvas canvas(width, height, scale);
+        renderer.render(root, canvas);
+        return canvas;
+    }
+
+    // Lets the clock run, as the window's loop would.
+    void advance(double seconds) { RunLoop::main().advance(seconds); }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(0);
+    ViewRenderer renderer;
+};
+
+bool near(Pixel p, int r, int g, int b, int a = 255, int tolerance = 3) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance &&
+           std::abs(p.a - a) <= tolerance;
+}
+
+std::string str(Pixel p) {
+    std::ostringstream out;
+    out << '(' << int(p.r) << ',' << int(p.g) << ',' << int(p.b) << ',' << int(p.a) << ')';
+    return out.str();
+}
+
+// The bounding box of the pixels (in points) that differ from `background` within a region.
+struct Box {
+    double left = 1e9, top = 1e9, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+    double midX() const { return (left + right) / 2; }
+    double midY() const { return (top + bottom) / 2; }
+};
+
+Box inkBox(const Canvas& canvas, const std::function<bool(Pixel)>& isInk) {
+    Box box;
+    for (int y = 0; y < canvas.pixelHeight(); ++y)
+        for (int x = 0; x < canvas.pixelWidth(); ++x)
+            if (isInk(canvas.pixel(x, y))) {
+                box.left = std::min(box.left, x / canvas.scale());
+                box.right = std::max(box.right, (x + 1) / canvas.scale());
+                box.top = std::min(box.top, y / canvas.scale());
+                box.bottom = std::max(box.bottom, (y + 1) / canvas.scale());
+            }
+    return box;
+}
+
+bool darkInk(Pixel p) { return p.a > 100 && p.r < 128 && p.g < 128 && p.b < 128; }
+
+std::shared_ptr<UIView> coloured(CGRect frame, const UIColor& colour) {
+    auto view = create<UIView>(frame);
+    view->setBackgroundColor(colour);
+    return view;
+}
+
+}  // namespace
+
+TEST_F(ViewRendererTest, RoundedCornerIsTransparentOutsideAndFilledInside) {
+    auto view = coloured({0, 0, 100, 100}, kRed);
+    view->layer().setCornerRadius(20);
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const Canvas canvas = draw(*view, 100, 100, scale);
+        EXPECT_EQ(canvas.pixelAtPoint(1, 1).a, 0) << "outside the arc";
+        EXPECT_EQ(canvas.pixelAtPoint(98.5, 98.5).a, 0);
+        EXPECT_TRUE(near(canvas.pixelAtPoint(9, 9), 255, 0, 0)) << "inside the arc";
+        EXPECT_TRUE(near(canvas.pixelAtPoint(50, 0.5), 255, 0, 0)) << "straight edges are not rounded";
+        EXPECT_TRUE(near(canvas.pixelAtPoint(50, 50), 255, 0, 0));
+    }
+}
+
+TEST_F(ViewRendererTest, BorderHasItsColourAndWidthInsideTheBounds) {
+    auto view = coloured({10, 10, 80, 60}, UIColor::whiteColor());
+    view->layer().setBorderWidth(2);
+    view->layer().setBorderColor(kBlue);
+    const Canvas canvas = draw(*view, 100, 100, 2);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(10.2, 40), 0, 0, 255)) << str(canvas.pixelAtPoint(10.2, 40));
+    EXPECT_TRUE(near(canvas.pixelAtPoint(11.7, 40), 0, 0, 255));
+    EXPECT_TRUE(near(canvas.pixelAtPoint(12.3, 40), 255, 255, 255)) << "two points wide";
+    EXPECT_TRUE(near(canvas.pixelAtPoint(50, 69.5), 0, 0, 255)) << "bottom edge";
+    EXPECT_EQ(canvas.pixelAtPoint(9.5, 40).a, 0) << "nothing outside the bounds";
+}
+
+TEST_F(ViewRendererTest, ChildIsClippedOnlyWhenItsParentClips) {
+    for (bool clips : {true, false}) {
+        SCOPED_TRACE(clips);
+        auto root = create<UIView>(CGRect{0, 0, 100, 100});
+        auto parent = coloured({10, 10, 50, 50}, kBlue);
+        parent->setClipsToBounds(clips);
+        parent->addSubview(coloured({20, 20, 100, 100}, kGreen));
+        root->addSubview(parent);
+        const Canvas canvas = draw(*root, 100, 100);
+        EXPECT_TRUE(near(canvas.pixelAtPoint(40, 40), 0, 255, 0)) << "child inside the parent";
+        EXPECT_TRUE(near(canvas.pixelAtPoint(20, 20), 0, 0, 255)) << "parent";
+        if (clips) {
+            EXPECT_EQ(canvas.pixelAtPoint(80, 80).a, 0) << str(canvas.pixelAtPoint(80, 80));
+        } else {
+            EXPECT_TRUE(near(canvas.pixelAtPoint(80, 80), 0, 255, 0));
+        }
+    }
+}
+
+TEST_F(ViewRendererTest, ClippingFollowsTheRoundedCorners) {
+    auto parent = coloured({0, 0, 100, 100}, kBlue);
+    parent->layer().setCornerRadius(30);
+    parent->setClipsToBounds(true);
+    parent->addSubview(coloured({0, 0, 100, 100}, kGreen));
+    const Canvas canvas = draw(*parent, 100, 100);
+    EXPECT_EQ(canvas.pixelAtPoint(2, 2).a, 0);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(50, 50), 0, 255, 0));
+}
+
+TEST_F(ViewRendererTest, LabelTextLiesInsideItsFrameAndIsCentred) {
+    for (auto alignment : {NSTextAlignment::Center, NSTextAlignment::Left, NSTextAlignment::Right}) {
+        auto root = create<UIView>(CGRect{0, 0, 300, 120});
+        auto label = create<UILabel>(CGRect{40, 30, 200, 50});
+        label->setText("FlashCards");
+        label->setFont(UIFont::fontWithName("Avenir-Medium", 18));
+        label->setTextAlignment(alignment);
+        root->addSubview(label);
+        const Canvas canvas = draw(*root, 300, 120, 2);
+        const Box ink = inkBox(canvas, darkInk);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_GE(ink.left, 40);
+        EXPECT_LE(ink.right, 240);
+        EXPECT_GE(ink.top, 30);
+        EXPECT_LE(ink.bottom, 80);
+        EXPECT_NEAR(ink.midY(), 55, 2.5) << "vertically centred";
+        if (alignment == NSTextAlignment::Center) {
+            EXPECT_NEAR(ink.midX(), 140, 1.5);
+        } else if (alignment == NSTextAlignment::Left) {
+            EXPECT_LT(ink.left, 43);
+        } else {
+            EXPECT_GT(ink.right, 236);
+        }
+    }
+}
+
+TEST_F(ViewRendererTest, LongLabelEndsWithinItsFrame) {
+    auto root = create<UIView>(CGRect{0, 0, 200, 50});
+    auto label = create<UILabel>(CGRect{10, 0, 100, 50});
+    label->setText("encogimiento de hombros");
+    root->addSubview(label);
+    const Box ink = inkBox(draw(*root, 200, 50, 2), darkInk);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LE(ink.right, 110);
+    EXPECT_GT(ink.right, 90);
+}
+
+TEST_F(ViewRendererTest, TwiceTheScaleHasTwiceThePixelsAndTheSamePicture) {
+    auto root = coloured({0, 0, 120, 80}, UIColor::whiteColor());
+    auto box = coloured({20, 20, 40, 30}, kRed);
+    box->layer().setCornerRadius(8);
+    root->addSubview(box);
+    const Canvas one = draw(*root, 120, 80, 1);
+    const Canvas two = draw(*root, 120, 80, 2);
+    EXPECT_EQ(two.pixelWidth(), 2 * one.pixelWidth());
+    EXPECT_EQ(two.pixelHeight(), 2 * one.pixelHeight());
+    EXPECT_EQ(one.pixelWidth(), 120);
+    for (CGPoint p : {CGPoint{10, 10}, CGPoint{30, 30}, CGPoint{59, 49}, CGPoint{21, 21}, CGPoint{100, 70}})
+        EXPECT_EQ(one.pixelAtPoint(p.x, p.y), two.pixelAtPoint(p.x, p.y)) << p.x << "," << p.y;
+}
+
+TEST_F(ViewRendererTest, AlphaAndHiddenViews) {
+    auto root = create<UIView>(CGRect{0, 0, 100, 50});
+    auto half = coloured({0, 0, 50, 50}, kRed);
+    half->setAlpha(0.5);
+    auto hidden = coloured({50, 0, 50, 50}, kRed);
+    hidden->setHidden(true);
+    root->addSubview(half);
+    root->addSubview(hidden);
+    const Canvas canvas = draw(*root, 100, 50);
+    EXPECT_NEAR(canvas.pixelAtPoint(25, 25).a, 128, 2);
+    EXPECT_EQ(canvas.pixelAtPoint(75, 25).a, 0);
+}
+
+TEST_F(ViewRendererTest, DisplayP3ColoursAreConvertedToSRGB) {
+    // A saturated P3 green lies outside sRGB: drawn naively its red would be 51.
+    const UIColor p3 = UIColor::initWithDisplayP3Red(0.2, 0.8, 0.2, 1);
+    const auto srgb = p3.toSRGB();
+    const Pixel p = draw(*coloured({0, 0, 10, 10}, p3), 10, 10).pixelAtPoint(5, 5);
+    EXPECT_NEAR(p.r, srgb.red * 255, 1);
+    EXPECT_NEAR(p.g, srgb.green * 255, 1);
+    EXPECT_GT(std::abs(p.r - 51), 10);
+}
+
+TEST_F(ViewRendererTest, PressedButtonIsDarker) {
+    auto button = create<UIButton>(CGRect{0, 0, 120, 50});
+    button->setBackgroundColor(UIColor::initWithRed(0.9, 0.9, 0.9, 1));
+    button->setTitle("Next", UIControlStateNormal);
+    button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    const Pixel normal = draw(*button, 120, 50).pixelAtPoint(5, 5);
+    button->setHighlighted(true);
+    const Pixel pressed = draw(*button, 120, 50).pixelAtPoint(5, 5);
+    EXPECT_LT(pressed.r + 20, normal.r);
+    EXPECT_FALSE(inkBox(draw(*button, 120, 50, 2), darkInk).empty()) << "the title still shows";
+}
+
+TEST_F(ViewRendererTest, ButtonBackgroundImageIsStretchedToTheFrame) {
+    auto button = create<UIButton>(CGRect{0, 0, 200, 40});
+    button->setBackgroundImage(UIImage::imageNamed("done2.png"), UIControlStateNormal);
+    const Canvas canvas = draw(*button, 200, 40, 2);
+    EXPECT_GT(canvas.pixelAtPoint(100, 20).a, 250) << "middle";
+    EXPECT_GT(canvas.pixelAtPoint(180, 20).a, 250) << "stretched to the right end";
+    EXPECT_GT(canvas.pixelAtPoint(100, 20).g, canvas.pixelAtPoint(100, 20).r) << "the green pill";
+}
+
+TEST_F(ViewRendererTest, ImageViewAspectFitCentresTheImage) {
+    auto view = create<UIImageView>(UIImage::imageNamed("good.png"));
+    ASSERT_NE(view->image(), nullptr);
+    EXPECT_EQ(view->frame().width, 50) << "a 2x image is half its pixels in points";
+    view->setFrame({0, 0, 100, 50});
+    view->setContentMode(UIViewContentMode::ScaleAspectFit);
+    const Canvas canvas = draw(*view, 100, 50, 2);
+    EXPECT_EQ(canvas.pixelAtPoint(10, 25).a, 0) << "left of the fitted square";
+    EXPECT_EQ(canvas.pixelAtPoint(90, 25).a, 0);
+    EXPECT_EQ(canvas.pixelAtPoint(50, 25).a, 255) << "the badge";
+}
+
+TEST_F(ViewRendererTest, MissingImageShowsNothing) {
+    auto view = create<UIImageView>(CGRect{0, 0, 20, 20});
+    view->setImage(UIImage::imageNamed("no-such.png"));
+    EXPECT_EQ(draw(*view, 20, 20).pixelAtPoint(10, 10).a, 0);
+}
+
+namespace {
+
+class Rows : public UITableViewDataSource {
+public:
+    NSInteger tableViewNumberOfRowsInSection(UITableView&, NSInteger) override { return 100; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView&, const NSIndexPath& path) override {
+        auto cell = create<UITableViewCell>(UITableViewCellStyle::Default, std::optional<std::string>("Row"));
+        auto label = create<UILabel>(CGRect{8, 0, 150, 44});
+        label->setText("Row " + std::to_string(path.row));
+        cell->contentView()->addSubview(label);
+        if (path.row == 0) cell->setBackgroundColor(kRed);
+        return cell;
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewRendererTest, TableDrawsVisibleRowsClippedAndScrolled) {
+    auto rows = std::make_shared<Rows>();
+    auto root = coloured({0, 0, 200, 300}, UIColor::whiteColor());
+    auto table = create<UITableView>(CGRect{0, 50, 200, 132});  // three rows of 44
+    table->setDataSource(rows);
+    root->addSubview(table);
+    root->layoutIfNeeded();
+    table->layoutIfNeeded();
+
+    Canvas canvas = draw(*root, 200, 300, 2);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(180, 60), 255, 0, 0)) << "row 0 at the top";
+    EXPECT_FALSE(inkBox(canvas, darkInk).empty());
+    EXPECT_GE(inkBox(canvas, darkInk).top, 50);
+    EXPECT_LE(inkBox(canvas, darkInk).bottom, 182) << "rows below the table are clipped";
+
+    table->setContentOffset({0, 22}, false);
+    table->layoutIfNeeded();
+    canvas = draw(*root, 200, 300, 2);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(180, 60), 255, 0, 0)) << "half of row 0 still shows";
+    EXPECT_FALSE(near(canvas.pixelAtPoint(180, 74), 255, 0, 0)) << "row 0 moved up by 22";
+    EXPECT_TRUE(near(canvas.pixelAtPoint(180, 40), 255, 255, 255)) << "nothing drawn above the table";
+
+    table->setContentOffset({0, 0}, false);
+    table->selectRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0), false);
+    table->layoutIfNeeded();
+    canvas = draw(*root, 200, 300, 2);
+    const Pixel selected = canvas.pixelAtPoint(180, 50 + 44 + 20);
+    const Pixel plain = canvas.pixelAtPoint(180, 50 + 88 + 20);
+    EXPECT_TRUE(near(plain, 255, 255, 255) || plain.a == 0) << str(plain);
+    EXPECT_LT(selected.r, 245) << "the selected row is shaded " << str(selected);
+}
+
+TEST_F(ViewRendererTest, EditingTextFieldShowsTextAndABlinkingCaret) {
+    auto window = create<UIWindow>(CGRect{0, 0, 300, 100});
+    auto field = create<UITextField>(CGRect{10, 25, 260, 50});
+    field->setText("Seach");
+    window->addSubview(field);
+
+    auto caretPixels = [&] {
+        const Canvas canvas = draw(*window, 300, 100, 2);
+        return inkBox(canvas, [](Pixel p) { return p.a > 200 && p.b > 200 && p.r < 60 && p.g < 160; });
+    };
+    EXPECT_TRUE(caretPixels().empty()) << "no caret at rest";
+    const Box text = inkBox(draw(*window, 300, 100, 2), darkInk);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NEAR(text.midY(), 50, 3);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const Box caret = caretPixels();
+    ASSERT_FALSE(caret.empty());
+    EXPECT_GT(caret.left, text.right - 1) << "after the text";
+    EXPECT_LT(caret.left, text.right + 4);
+    advance(UITextField::caretBlinkInterval + 0.01);
+    EXPECT_TRUE(caretPixels().empty()) << "blinked off";
+    advance(UITextField::caretBlinkInterval);
+    EXPECT_FALSE(caretPixels().empty()) << "and on again";
+}
+
+TEST_F(ViewRendererTest, SlidingViewIsDrawnOnItsWay) {
+    auto root = create<UIView>(CGRect{0, 0, 100, 200});
+    auto panel = coloured({0, 0, 100, 100}, kBlue);
+    root->addSubview(panel);
+    UIView::animateWithDuration(0.3, [&] { panel->setFrame({0, 100, 100, 100}); });
+    EXPECT_TRUE(near(draw(*root, 100, 200).pixelAtPoint(50, 5), 0, 0, 255)) << "starts where it was";
+    advance(0.15);
+    const Canvas middle = draw(*root, 100, 200);
+    EXPECT_EQ(middle.pixelAtPoint(50, 20).a, 0) << "left the top";
+    EXPECT_TRUE(near(middle.pixelAtPoint(50, 60), 0, 0, 255));
+    EXPECT_TRUE(near(middle.pixelAtPoint(50, 140), 0, 0, 255));
+    EXPECT_EQ(middle.pixelAtPoint(50, 190).a, 0) << "not yet at the bottom";
+    advance(0.2);
+    EXPECT_TRUE(near(draw(*root, 100, 200).pixelAtPoint(50, 190), 0, 0, 255)) << "arrived";
+}
+
+TEST_F(ViewRendererTest, FlipFromBottomSqueezesTheCardAndShowsTheOldFaceFirst) {
+    auto root = create<UIView>(CGRect{0, 0, 100, 100});
+    auto card = coloured({0, 0, 100, 100}, UIColor::whiteColor());
+    auto face = coloured({0, 0, 100, 100}, kRed);
+    card->addSubview(face);
+    root->addSubview(card);
+    UIView::transitionWithView(card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [&] {
+        face->removeFromSuperview();
+        card->addSubview(coloured({0, 0, 100, 100}, kGreen));
+    });
+    advance(0.1);  // a third of the time, a quarter of the turn (the turn eases in)
+    Canvas canvas = draw(*root, 100, 100);
+    EXPECT_EQ(canvas.pixelAtPoint(50, 5).a, 0) << "squeezed towards the middle line";
+    EXPECT_GT(canvas.pixelAtPoint(50, 50).r, 150) << "old face " << str(canvas.pixelAtPoint(50, 50));
+    advance(0.13);
+    canvas = draw(*root, 100, 100);
+    EXPECT_GT(canvas.pixelAtPoint(50, 50).g, 150) << "new face " << str(canvas.pixelAtPoint(50, 50));
+    advance(0.2);
+    canvas = draw(*root, 100, 100);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(50, 2), 0, 255, 0)) << "flat again";
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Runs the application without a display, on a manual clock, so that the same replay gives the
+// same pixels every time: launch, play the replay script (if any), write the final screenshot
+// (if asked for), terminate.
+
+#include "ui/kit/Shell.h"
+#include "ui/kit/platform/ReplayScript.h"
+#include "ui/kit/platform/ScreenOptions.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace lexivo::platform {
+
+class HeadlessShell : public Shell {
+public:
+    // The scale when none was asked for: a phone's.
+    static constexpr double defaultScale = 2;
+
+    HeadlessShell(ScreenGeometry screen, std::optional<ReplayScript> replay,
+                  std::optional<std::filesystem::path> screenshot);
+
+    // 0 when everything ran; 1 when a screenshot could not be written (one line on stderr).
+    int run(UIApplication& application) override;
+
+private:
+    ScreenGeometry screen_;
+    std::optional<ReplayScript> replay_;
+    std::optional<std::filesystem::path> screenshot_;
+};
+
+}  // namespace lexivo::platform

@@ -1,0 +1,85 @@
+#include "ui/kit/platform/ReplayPlayer.h"
+
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/UIApplication.h"
+
+#include <cmath>
+
+namespace lexivo::platform {
+namespace {
+
+Key toolkitKey(ReplayKey key) {
+    switch (key) {
+        case ReplayKey::Backspace: return Key::Backspace;
+        case ReplayKey::Return: return Key::Return;
+        case ReplayKey::Escape: return Key::Escape;
+        case ReplayKey::Left: return Key::Left;
+        case ReplayKey::Right: return Key::Right;
+    }
+    return Key::Return;
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(UIApplication& application, ScreenCapture& capture)
+    : application_(application), capture_(capture) {}
+
+bool ReplayPlayer::play(const ReplayScript& script, std::string& error) {
+    for (const auto& command : script.commands())
+        if (!play(command, error)) return false;
+    return true;
+}
+
+bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
+    RunLoop& loop = RunLoop::main();
+    using Kind = ReplayCommand::Kind;
+    switch (command.kind) {
+        case Kind::Tap:
+            application_.touchBegan({command.x1, command.y1});
+            loop.runDue();
+            application_.touchEnded({command.x1, command.y1});
+            break;
+        case Kind::Drag:
+            drag(command);
+            break;
+        case Kind::Type:
+            application_.textInput(command.text);
+            break;
+        case Kind::Key:
+            application_.keyPress(toolkitKey(command.key));
+            break;
+        case Kind::Paste:
+            application_.paste(command.text);
+            break;
+        case Kind::Wait:
+            loop.advance(command.seconds);
+            break;
+        case Kind::Screenshot:
+            loop.runDue();
+            if (!capture_.writePng(application_, command.text, error)) {
+                error = "replay line " + std::to_string(command.line) + ": " + error;
+                return false;
+            }
+            break;
+    }
+    loop.runDue();
+    return true;
+}
+
+void ReplayPlayer::drag(const ReplayCommand& command) {
+    RunLoop& loop = RunLoop::main();
+    const CGPoint from{command.x1, command.y1}, to{command.x2, command.y2};
+    application_.touchBegan(from);
+    loop.runDue();
+    const int steps = std::max(1, static_cast<int>(std::ceil(command.seconds / RunLoop::frameInterval - 1e-9)));
+    const double step = command.seconds / steps;
+    for (int i = 1; i <= steps; ++i) {
+        if (step > 0) loop.advance(step);
+        const double t = static_cast<double>(i) / steps;
+        application_.touchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        loop.runDue();
+    }
+    application_.touchEnded(to);
+}
+
+}  // namespace lexivo::platform

@@ -1,0 +1,40 @@
+#include "ui/kit/platform/ShellOptions.h"
+
+#include "ui/kit/platform/HeadlessShell.h"
+#include "ui/kit/platform/ReplayScript.h"
+#include "ui/kit/platform/WindowShell.h"
+
+#include <CLI/CLI.hpp>
+
+namespace lexivo::platform {
+
+void ShellOptions::addTo(CLI::App& app) {
+    screen.addTo(app);
+    app.add_option("--screenshot", screenshot,
+                   "Render the screen after start-up (and after --replay) to a PNG file, without a display, then exit")
+        ->option_text("FILE.png");
+    app.add_option("--replay", replay,
+                   "Play a script of input events (tap, drag, type, key, paste, wait, screenshot) without a display")
+        ->option_text("FILE");
+}
+
+std::unique_ptr<Shell> ShellOptions::makeShell() const {
+    const ScreenGeometry geometry = screen.resolve();
+    if (!headless()) return std::make_unique<WindowShell>(geometry);
+    std::optional<ReplayScript> script;
+    if (!replay.empty()) script = ReplayScript::load(replay);
+    std::optional<std::filesystem::path> file;
+    if (!screenshot.empty()) file = screenshot;
+    return std::make_unique<HeadlessShell>(geometry, std::move(script), std::move(file));
+}
+
+std::optional<std::string> ShellOptions::installShell() const {
+    try {
+        Shell::install(makeShell());
+    } catch (const std::runtime_error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace lexivo::platform

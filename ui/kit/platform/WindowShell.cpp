@@ -1,0 +1,333 @@
+#include "ui/kit/platform/WindowShell.h"
+
+#include "support/Resources.h"
+#include "ui/kit/NeedsDisplay.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/UIApplication.h"
+#include "ui/kit/UIScreen.h"
+#include "ui/kit/UITextField.h"
+#include "ui/kit/platform/ScreenCapture.h"
+#include "ui/kit/render/ImageCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace lexivo::platform {
+namespace {
+
+// Points one wheel notch scrolls.
+constexpr double kWheelStep = 40;
+
+struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// Pixels per point the display asks for: 2 on a HiDPI screen (about 192 dots per inch), 1 on
+// an ordinary one.
+double displayScale() {
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) return 1;
+    return std::max(1.0, std::round(ddpi / 96.0));
+}
+
+std::optional<Key> editingKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        default: return std::nullopt;
+    }
+}
+
+class Window {
+public:
+    Window(UIApplication& application, ScreenGeometry screen) : app_(application), screen_(screen) {}
+
+    ~Window() {
+        RunLoop::main().setWakeHandler({});
+        texture_.reset();
+        renderer_.reset();
+        window_.reset();
+        SDL_Quit();
+    }
+
+    bool open(std::string& error) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        double scale = screen_.scale.value_or(displayScale());
+        if (!screen_.scale) scale = fitToDisplay(scale);
+
+        window_.reset(SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        if (!renderer_) {
+            error = SDL_GetError();
+            return false;
+        }
+        // Where the system already doubles the pixels of a window (a HiDPI desktop), the window
+        // is given in its own units and the drawable has the pixels: make the drawable
+        // `scale` pixels per point.
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+        const double native = ww > 0 ? static_cast<double>(pw) / ww : 1;
+        if (native > 1.01) {
+            SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
+                              static_cast<int>(std::lround(screen_.height * scale / native)));
+            SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+        }
+        pixelScale_ = pw / screen_.width;
+        setIcon();
+
+        UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
+        UIScreen::mainScreen().setScale(pixelScale_);
+        capture_ = std::make_unique<ScreenCapture>(screen_.width, screen_.height, pixelScale_);
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         capture_->canvas().pixelWidth(), capture_->canvas().pixelHeight()));
+        if (!texture_) {
+            error = SDL_GetError();
+            return false;
+        }
+        wakeEvent_ = SDL_RegisterEvents(1);
+        RunLoop::main().setWakeHandler([type = wakeEvent_] {
+            SDL_Event event{};
+            event.type = type;
+            SDL_PushEvent(&event);  // safe from any thread
+        });
+        SDL_StopTextInput();  // SDL starts with text input on; it runs only while editing
+        return true;
+    }
+
+    void show() {
+        SDL_ShowWindow(window_.get());
+        SDL_RaiseWindow(window_.get());
+    }
+
+    // The event loop; returns when the window is closed.
+    void run() {
+        RunLoop& loop = RunLoop::main();
+        while (!quit_) {
+            SDL_Event event;
+            if (waitForEvent(event)) {
+                handle(event);
+                while (!quit_ && SDL_PollEvent(&event)) handle(event);
+            }
+            if (quit_) break;
+            loop.runDue();
+            followFirstResponder();
+            if (NeedsDisplay::testAndClear() || exposed_) present();
+        }
+    }
+
+private:
+    int windowUnits(double points, double scale) const { return std::max(1, static_cast<int>(std::lround(points * scale))); }
+
+    double fitToDisplay(double scale) const {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+        while (scale > 1 && (screen_.width * scale > usable.w || screen_.height * scale > usable.h)) scale -= 1;
+        return scale;
+    }
+
+    void setIcon() {
+        auto path = resourcePath("lexivo.png");
+        if (!path) return;
+        if (SDL_Surface* icon = IMG_Load(path->string().c_str())) {
+            SDL_SetWindowIcon(window_.get(), icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+
+    // Sleeps until input arrives or the run loop has work due; false when it timed out.
+    bool waitForEvent(SDL_Event& event) {
+        RunLoop& loop = RunLoop::main();
+        if (exposed_ || NeedsDisplay::isSet()) return SDL_PollEvent(&event) == 1;
+        const auto deadline = loop.nextDeadline();
+        if (!deadline) return SDL_WaitEvent(&event) == 1;
+        const double wait = std::ceil((*deadline - loop.now()) * 1000);
+        if (wait <= 0) return SDL_PollEvent(&event) == 1;
+        return SDL_WaitEventTimeout(&event, static_cast<int>(std::min<double>(wait, INT_MAX))) == 1;
+    }
+
+    CGPoint toPoints(double windowX, double windowY) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        return {windowX * screen_.width / std::max(1, ww), windowY * screen_.height / std::max(1, wh)};
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !finger_) {
+                    mouseDown_ = true;
+                    app_.touchBegan(toPoints(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
+                    app_.touchMoved(toPoints(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    app_.touchEnded(toPoints(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                // A wheel turned away from the user (positive y) goes back towards the top.
+                app_.scroll(toPoints(mx, my), flip * event.wheel.preciseX * kWheelStep,
+                            -flip * event.wheel.preciseY * kWheelStep);
+                break;
+            }
+            case SDL_FINGERDOWN:
+                if (!finger_ && !mouseDown_) {
+                    finger_ = event.tfinger.fingerId;
+                    app_.touchBegan(fingerPoint(event.tfinger));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ == event.tfinger.fingerId) app_.touchMoved(fingerPoint(event.tfinger));
+                break;
+            case SDL_FINGERUP:
+                if (finger_ == event.tfinger.fingerId) {
+                    finger_.reset();
+                    app_.touchEnded(fingerPoint(event.tfinger));
+                }
+                break;
+            case SDL_TEXTINPUT: app_.textInput(event.text.text); break;
+            case SDL_KEYDOWN: handleKey(event.key); break;
+            default: break;  // the wake event only needs to end the wait
+        }
+    }
+
+    CGPoint fingerPoint(const SDL_TouchFingerEvent& finger) const {
+        return {finger.x * screen_.width, finger.y * screen_.height};
+    }
+
+    void handleKey(const SDL_KeyboardEvent& key) {
+        const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+        if (command && key.keysym.sym == SDLK_v) {
+            if (char* text = SDL_GetClipboardText()) {
+                if (*text) app_.paste(text);
+                SDL_free(text);
+            }
+            return;
+        }
+        if (auto k = editingKey(key.keysym.sym)) app_.keyPress(*k);
+    }
+
+    void handleWindowEvent(const SDL_WindowEvent& window) {
+        switch (window.event) {
+            case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (mouseDown_ || finger_) app_.touchCancelled();
+                mouseDown_ = false;
+                finger_.reset();
+                app_.resignActive();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: app_.becomeActive(); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app_.resignActive();
+                app_.enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                app_.enterForeground();
+                app_.becomeActive();
+                exposed_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+            default: break;
+        }
+    }
+
+    // SDL text input (and with it the on-screen keyboard and the input method) runs only
+    // while a text field is the first responder.
+    void followFirstResponder() {
+        const bool editing = dynamic_cast<UITextField*>(UIResponder::currentFirstResponder().get()) != nullptr;
+        if (editing == textInput_) return;
+        textInput_ = editing;
+        if (editing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
+    void present() {
+        exposed_ = false;
+        const auto& canvas = capture_->draw(app_);
+        cairo_surface_t* surface = canvas.surface();
+        SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(surface),
+                          cairo_image_surface_get_stride(surface));
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    UIApplication& app_;
+    ScreenGeometry screen_;
+    std::unique_ptr<SDL_Window, SdlDeleter> window_;
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    std::unique_ptr<ScreenCapture> capture_;
+    double pixelScale_ = 1;
+    Uint32 wakeEvent_ = 0;
+    bool quit_ = false;
+    bool exposed_ = true;
+    bool mouseDown_ = false;
+    bool textInput_ = false;
+    std::optional<SDL_FingerID> finger_;
+};
+
+}  // namespace
+
+WindowShell::WindowShell(ScreenGeometry screen) : screen_(screen) {}
+
+int WindowShell::run(UIApplication& application) {
+    Window window(application, screen_);
+    std::string error;
+    if (!window.open(error)) {
+        std::cerr << "lexivo: cannot open a window, no display (" << error
+                  << "); use --screenshot FILE.png to render the screen without one\n";
+        return 1;
+    }
+    render::ImageCache::installSizeProvider();
+    application.finishLaunching();
+    RunLoop::main().runDue();
+    window.show();
+    window.run();
+    application.terminate();
+    RunLoop::main().runDue();
+    return 0;
+}
+
+}  // namespace lexivo::platform

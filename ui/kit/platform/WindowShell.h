@@ -1,0 +1,28 @@
+#pragma once
+// Runs the application in an SDL2 window the size of the device screen (points times the
+// scale, HiDPI aware). The left mouse button and touch fingers are touches, the wheel scrolls,
+// keyboard text and the editing keys go to the first responder (SDL text input runs only while
+// a text field is editing), Ctrl+V pastes. Focus and minimising become the application's
+// life-cycle events and closing the window terminates it.
+//
+// The loop draws only when the view model asked for it and otherwise sleeps in SDL until the
+// next input event or run-loop deadline, so an idle window uses no CPU.
+
+#include "ui/kit/Shell.h"
+#include "ui/kit/platform/ScreenOptions.h"
+
+namespace lexivo::platform {
+
+class WindowShell : public Shell {
+public:
+    explicit WindowShell(ScreenGeometry screen);
+
+    // 0 after the window was closed; 1 when no window can be opened (no display), said in one
+    // line that points at --screenshot.
+    int run(UIApplication& application) override;
+
+private:
+    ScreenGeometry screen_;
+};
+
+}  // namespace lexivo::platform
