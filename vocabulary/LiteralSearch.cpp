@@ -24,12 +24,11 @@ void scan(const Query& query, SearchLanguage language, const WordGroups& words,
             const std::optional<icu::UnicodeString> prefix =
                 UnicodeText::firstCharacters(UnicodeText::lowered(*word), query.characters);
             if (!prefix) continue;  // the lowered word is shorter than the query
-            const std::string prefixUtf8 = UnicodeText::toUtf8(*prefix);
-            if (observer.compared) observer.compared(prefixUtf8);
+            if (observer.compared) observer.compared(UnicodeText::toUtf8(*prefix));
             if (!UnicodeText::canonicallyEqual(*prefix, query.lowered)) continue;
             if (UnicodeText::characterCount(*word) != query.characters) continue;
 
-            SearchMatch match{language, g, i, prefixUtf8};
+            SearchMatch match{language, g, i, UnicodeText::toUtf8(*prefix)};
             if (observer.matched) observer.matched(match);
             result.effect = SearchEffect::ShowMatch;
             result.firstLabel = std::string(query.typed);

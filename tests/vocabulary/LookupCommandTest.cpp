@@ -1,0 +1,80 @@
+// `lexivo lookup` and the program's command line, run as a user runs them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/vocabulary/ChildProcess.h"
+
+namespace lexivo::testing {
+namespace {
+
+ProcessResult lexivo(std::vector<std::string> arguments, const std::string& input = "") {
+    arguments.insert(arguments.begin(), LEXIVO_EXECUTABLE);
+    return ChildProcess::run(arguments, input);
+}
+
+TEST(LookupCommand, PrintsTheTwoLabelTextsForEachQuery) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"lookup", "house", "CERCA", "m\u00e1s"}, "", 0, "house\tcasa\nCERCA\tnear\nm\u00e1s\tplus\n"},
+        {{"lookup", "House", "hous"}, "", 1, "House\tcasa\nno catalogue word matches \"hous\"\n"},
+        {{"lookup", "--", "-x"}, "", 1, "no catalogue word matches \"-x\"\n"},
+        {{"lookup", ""}, "", 1, "(empty query: the search field and both labels are cleared)\n"},
+        // Without TEXT: one query per line of standard input, CRLF line ends allowed.
+        {{"lookup"}, "n't\r\nMil millones\nacerca de", 0,
+         "n't\tNuevo Testamento\nMil millones\tbillion\nacerca de\tabout\n"},
+        {{"lookup"}, "A.M\nmas\n", 1, "A.M\tAM\nno catalogue word matches \"mas\"\n"},
+        {{"lookup"}, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = lexivo(c.arguments, c.input);
+        EXPECT_EQ(run.status, c.status) << c.out;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(LookupCommand, ReportsIllFormedUtf8AndGoesOn) {
+    ProcessResult run = lexivo({"lookup"}, "house\ncas\xe1\nfoot\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "house\tcasa\nfoot\tpie\n");
+    EXPECT_EQ(run.err, "lexivo lookup: line 2 is not valid UTF-8: \"cas\uFFFD\" (bad bytes shown as U+FFFD)\n");
+
+    run = lexivo({"lookup", "zone", "\xff\xfe"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "zone\tzona\n");
+    EXPECT_NE(run.err.find("argument 2 is not valid UTF-8"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, HelpVersionAndBadUsage) {
+    ProcessResult run = lexivo({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("lookup"), std::string::npos);
+
+    run = lexivo({"lookup", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("TEXT"), std::string::npos);
+
+    run = lexivo({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "lexivo " LEXIVO_VERSION "\n");
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--bogus"}, {"lookup", "--bogus"}, {"frobnicate"}}) {
+        run = lexivo(bad);
+        EXPECT_EQ(run.status, 2) << bad.back();
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.err.starts_with("lexivo: ")) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace lexivo::testing
