@@ -1,0 +1,35 @@
+#include "ui/kit/BaseC.h"
+
+#include "ui/kit/AssetNames.h"
+#include "ui/kit/ColorS.h"
+#include "ui/kit/ScreenMetrics.h"
+
+namespace lexivo {
+
+void BaseC::initWithFrame(CGRect frame) {
+    UIView::initWithFrame(frame);
+    // Width and height are cut to whole points before the offsets are applied.
+    const long h = static_cast<long>(frame.height);
+    const long w = static_cast<long>(frame.width);
+    doneb = create<DoneButton>(CGRectMake(15, static_cast<double>(h - 60 - tallScreenExtra), static_cast<double>(w - 30), 50));
+    doneb->addTarget(this, &BaseC::close, UIControlEventTouchUpInside);
+    doneb->layer().setBorderColor(ColorS::tone8().CGColor());
+    doneb->layer().setBorderWidth(1);
+    doneb->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 16));
+    addSubview(doneb);
+}
+
+void BaseC::close() {
+    // The completion holds the panel until it has left its parent.
+    auto self = sharedThis<BaseC>();
+    if (!self) return;
+    UIView::animateWithDuration(
+        closeDuration,
+        [self] {
+            const CGRect f = self->frame();
+            self->setFrame(CGRectMake(f.x, f.y + f.height, f.width, f.height));
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}
+
+}  // namespace lexivo

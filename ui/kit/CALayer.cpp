@@ -1,0 +1,24 @@
+#include "ui/kit/CALayer.h"
+
+#include "ui/kit/NeedsDisplay.h"
+
+#include <algorithm>
+
+namespace lexivo {
+
+void CALayer::setCornerRadius(double radius) {
+    cornerRadius_ = std::max(0.0, radius);
+    NeedsDisplay::set();
+}
+
+void CALayer::setBorderWidth(double width) {
+    borderWidth_ = std::max(0.0, width);
+    NeedsDisplay::set();
+}
+
+void CALayer::setBorderColor(const UIColor& color) {
+    borderColor_ = color;
+    NeedsDisplay::set();
+}
+
+}  // namespace lexivo

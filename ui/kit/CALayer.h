@@ -1,0 +1,26 @@
+#pragma once
+// The drawing attributes of a view that live on its layer: rounded corners and the border.
+// Every change asks for a redraw.
+
+#include "ui/kit/UIColor.h"
+
+namespace lexivo {
+
+class CALayer {
+public:
+    double cornerRadius() const { return cornerRadius_; }
+    double borderWidth() const { return borderWidth_; }
+    // Opaque black until set, as on the platform (it shows only with a border width).
+    const UIColor& borderColor() const { return borderColor_; }
+
+    void setCornerRadius(double radius);
+    void setBorderWidth(double width);
+    void setBorderColor(const UIColor& color);
+
+private:
+    double cornerRadius_ = 0;
+    double borderWidth_ = 0;
+    UIColor borderColor_ = UIColor::blackColor();
+};
+
+}  // namespace lexivo

@@ -1,0 +1,11 @@
+#include "ui/kit/LabelC.h"
+
+namespace lexivo {
+
+void LabelC::initWithFrame(CGRect frame) {
+    UILabel::initWithFrame(frame);
+    setTextColor(UIColor::whiteColor());
+    setTextAlignment(NSTextAlignment::Center);
+}
+
+}  // namespace lexivo

@@ -1,0 +1,17 @@
+#include "ui/kit/MenuButton.h"
+
+#include "ui/kit/AssetNames.h"
+#include "ui/kit/ColorS.h"
+
+namespace lexivo {
+
+void MenuButton::initWithFrame(CGRect frame) {
+    UIButton::initWithFrame(frame);
+    layer().setCornerRadius(15);
+    setClipsToBounds(true);
+    setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 18));
+    setBackgroundColor(ColorS::tone8());
+}
+
+}  // namespace lexivo

@@ -1,0 +1,36 @@
+#pragma once
+// Shows an image, scaled into its bounds by its content mode. Image views take no touches.
+
+#include "ui/kit/UIImage.h"
+#include "ui/kit/UIView.h"
+
+#include <memory>
+
+namespace lexivo {
+
+enum class UIViewContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
+
+class UIImageView : public UIView {
+public:
+    UIImageView();
+
+    using UIView::init;
+    // create<UIImageView>(image): the frame takes the image's size.
+    void init(std::shared_ptr<UIImage> image) { initWithImage(std::move(image)); }
+    virtual void initWithImage(std::shared_ptr<UIImage> image);
+
+    const std::shared_ptr<UIImage>& image() const { return image_; }
+    void setImage(std::shared_ptr<UIImage> image);
+    UIViewContentMode contentMode() const { return contentMode_; }
+    void setContentMode(UIViewContentMode mode);
+
+    // Where the image is drawn in the view's bounds under the content mode (empty without an
+    // image or without a known image size).
+    CGRect imageRect() const;
+
+private:
+    std::shared_ptr<UIImage> image_;
+    UIViewContentMode contentMode_ = UIViewContentMode::ScaleToFill;
+};
+
+}  // namespace lexivo

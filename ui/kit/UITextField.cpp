@@ -1,0 +1,209 @@
+#include "ui/kit/UITextField.h"
+
+#include "ui/kit/NeedsDisplay.h"
+#include "ui/kit/UnicodeText.h"
+
+#include <algorithm>
+
+namespace lexivo {
+
+namespace {
+
+// One-line text: line breaks become spaces, broken UTF-8 becomes U+FFFD.
+std::string cleanLine(std::string_view text) {
+    std::string clean = UnicodeText::sanitize(text);
+    std::string out;
+    out.reserve(clean.size());
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+        if (clean[i] == '\r') {
+            if (i + 1 < clean.size() && clean[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (clean[i] == '\n') {
+            out += ' ';
+        } else {
+            out += clean[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+UITextField::UITextField() = default;
+
+UITextField::~UITextField() {
+    if (blinkTimer_) blinkTimer_->invalidate();
+}
+
+void UITextField::setText(std::string_view text) {
+    text_ = cleanLine(text);
+    caret_ = text_.size();
+    NeedsDisplay::set();
+}
+
+void UITextField::setTextColor(const UIColor& color) {
+    textColor_ = color;
+    NeedsDisplay::set();
+}
+
+void UITextField::setFont(const UIFont& font) {
+    font_ = font;
+    NeedsDisplay::set();
+}
+
+void UITextField::setPlaceholder(std::string placeholder) {
+    placeholder_ = cleanLine(placeholder);
+    NeedsDisplay::set();
+}
+
+void UITextField::setLeftView(std::shared_ptr<UIView> view) {
+    if (leftView_ && leftView_.get() != view.get() && leftView_->superview() == this) leftView_->removeFromSuperview();
+    leftView_ = std::move(view);
+    if (leftView_) addSubview(leftView_);
+    placeLeftView();
+}
+
+void UITextField::setLeftViewMode(UITextFieldViewMode mode) {
+    leftViewMode_ = mode;
+    placeLeftView();
+}
+
+CGRect UITextField::leftViewRect() const {
+    if (!leftView_) return CGRectZero;
+    const CGRect f = leftView_->frame();
+    return {0, (frame().height - f.height) / 2, f.width, f.height};
+}
+
+CGRect UITextField::textRect() const {
+    double left = 0;
+    if (leftView_ && !leftView_->isHidden()) left = leftViewRect().width;
+    return {left, 0, std::max(0.0, frame().width - left), frame().height};
+}
+
+void UITextField::placeLeftView() {
+    if (!leftView_) return;
+    const bool editing = isEditing();
+    bool shown = false;
+    switch (leftViewMode_) {
+        case UITextFieldViewMode::Never: shown = false; break;
+        case UITextFieldViewMode::WhileEditing: shown = editing; break;
+        case UITextFieldViewMode::UnlessEditing: shown = !editing; break;
+        case UITextFieldViewMode::Always: shown = true; break;
+    }
+    leftView_->setFrame(leftViewRect());
+    leftView_->setHidden(!shown);
+}
+
+void UITextField::boundsSizeDidChange() { placeLeftView(); }
+
+bool UITextField::becomeFirstResponder() {
+    if (!canBecomeFirstResponder()) return false;
+    if (isFirstResponder()) return true;
+    auto self = sharedThis<UITextField>();
+    if (!self) return false;
+    auto d = delegate();
+    if (d && !d->textFieldShouldBeginEditing(*this)) return false;
+    if (auto previous = currentFirstResponder(); previous && !previous->resignFirstResponder()) return false;
+    setCurrentFirstResponder(self);
+    caret_ = text_.size();
+    restartBlink();
+    placeLeftView();
+    NeedsDisplay::set();
+    sendActionsForControlEvents(UIControlEventEditingDidBegin);
+    if (d) d->textFieldDidBeginEditing(*this);
+    return true;
+}
+
+bool UITextField::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    auto keep = weak_from_this().lock();
+    setCurrentFirstResponder(nullptr);
+    stopBlink();
+    placeLeftView();
+    NeedsDisplay::set();
+    sendActionsForControlEvents(UIControlEventEditingDidEnd);
+    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+    return true;
+}
+
+void UITextField::didTouchUpInside() { becomeFirstResponder(); }
+
+std::size_t UITextField::caretUTF16Offset() const { return UnicodeText::utf16Length(std::string_view(text_).substr(0, caret_)); }
+
+void UITextField::setCaretByteOffset(std::size_t offset) {
+    offset = std::min(offset, text_.size());
+    if (!UnicodeText::isClusterBoundary(text_, offset)) offset = UnicodeText::previousCluster(text_, offset);
+    caret_ = offset;
+    restartBlink();
+    NeedsDisplay::set();
+}
+
+bool UITextField::replace(std::size_t from, std::size_t to, std::string_view replacement) {
+    const std::string_view view(text_);
+    const NSRange range{UnicodeText::utf16Length(view.substr(0, from)), UnicodeText::utf16Length(view.substr(from, to - from))};
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) return false;
+    // The delegate may have changed the text itself; apply the edit only if it still fits.
+    if (to > text_.size()) return false;
+    text_.replace(from, to - from, replacement);
+    caret_ = from + replacement.size();
+    restartBlink();
+    NeedsDisplay::set();
+    sendActionsForControlEvents(UIControlEventEditingChanged);
+    return true;
+}
+
+void UITextField::insertText(std::string_view utf8) {
+    if (!isEditing()) return;
+    const std::string clean = cleanLine(utf8);
+    if (clean.empty()) return;
+    replace(caret_, caret_, clean);
+}
+
+void UITextField::paste(std::string_view utf8) { insertText(utf8); }
+
+void UITextField::keyPress(Key key) {
+    if (!isEditing()) return;
+    switch (key) {
+        case Key::Backspace:
+            if (caret_ > 0) replace(UnicodeText::previousCluster(text_, caret_), caret_, "");
+            break;
+        case Key::Left:
+            setCaretByteOffset(UnicodeText::previousCluster(text_, caret_));
+            break;
+        case Key::Right:
+            setCaretByteOffset(UnicodeText::nextCluster(text_, caret_));
+            break;
+        case Key::Return:
+            if (auto d = delegate()) d->textFieldShouldReturn(*this);
+            break;
+        case Key::Escape:
+            resignFirstResponder();
+            break;
+    }
+}
+
+void UITextField::restartBlink() {
+    if (!isEditing()) return;
+    editingCaretVisible_ = true;
+    if (blinkTimer_) blinkTimer_->invalidate();
+    // The timer holds the field weakly: a field that goes away stops its blinking with it.
+    std::weak_ptr<UITextField> weak = sharedThis<UITextField>();
+    blinkTimer_ = NSTimer::scheduledTimerWithTimeInterval(caretBlinkInterval, true, [weak](NSTimer& timer) {
+        auto field = weak.lock();
+        if (!field || !field->isEditing()) {
+            timer.invalidate();
+            return;
+        }
+        field->editingCaretVisible_ = !field->editingCaretVisible_;
+        NeedsDisplay::set();
+    });
+}
+
+void UITextField::stopBlink() {
+    if (blinkTimer_) blinkTimer_->invalidate();
+    blinkTimer_.reset();
+    editingCaretVisible_ = true;
+}
+
+}  // namespace lexivo

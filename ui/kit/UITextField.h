@@ -1,0 +1,97 @@
+#pragma once
+// A one-line editable text. A tap makes it the first responder; while it is, the keyboard's
+// text, backspace (one grapheme cluster), left/right (one cluster) and paste edit it at the
+// caret. Each edit is offered to the delegate first. endEditing / resignFirstResponder ends
+// editing; Escape does too.
+//
+// For drawing: text(), textColor(), font(), textRect(), leftView() (a real subview placed at
+// leftViewRect() while the mode shows it), isEditing(), caretByteOffset() and
+// isCaretVisible() (the blink phase).
+
+#include "ui/kit/Key.h"
+#include "ui/kit/NSTimer.h"
+#include "ui/kit/UIControl.h"
+#include "ui/kit/UIFont.h"
+#include "ui/kit/UITextFieldDelegate.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lexivo {
+
+enum class UITextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+
+class UITextField : public UIControl {
+public:
+    // The caret shows and hides every this many seconds while editing.
+    static constexpr double caretBlinkInterval = 0.5;
+
+    UITextField();
+    ~UITextField() override;
+
+    const std::string& text() const { return text_; }
+    // Replaces the text without asking the delegate; the caret goes to the end. Invalid UTF-8
+    // is replaced by U+FFFD and line breaks by spaces.
+    void setText(std::string_view text);
+    const UIColor& textColor() const { return textColor_; }
+    void setTextColor(const UIColor& color);
+    const UIFont& font() const { return font_; }
+    void setFont(const UIFont& font);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string placeholder);
+
+    template <class T>
+    void setDelegate(T* delegate) { delegate_ = weakProtocol<UITextFieldDelegate>(delegate); }
+    void setDelegate(const std::shared_ptr<UITextFieldDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
+
+    const std::shared_ptr<UIView>& leftView() const { return leftView_; }
+    void setLeftView(std::shared_ptr<UIView> view);
+    UITextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(UITextFieldViewMode mode);
+    // Where the left view sits: at the left edge, vertically centred, at its own size.
+    CGRect leftViewRect() const;
+    // Where the text is drawn: the bounds right of the left view (when shown).
+    CGRect textRect() const;
+
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isEditing() const { return isFirstResponder(); }
+
+    // Caret position: a byte offset into text() and the same position in UTF-16 units.
+    std::size_t caretByteOffset() const { return caret_; }
+    std::size_t caretUTF16Offset() const;
+    void setCaretByteOffset(std::size_t offset);  // snapped to a cluster boundary
+    bool isCaretVisible() const { return editingCaretVisible_ && isEditing(); }
+
+    // Keyboard entry points (the window sends them to the first responder).
+    void insertText(std::string_view utf8);
+    void paste(std::string_view utf8);
+    void keyPress(Key key);
+
+protected:
+    void didTouchUpInside() override;
+    void boundsSizeDidChange() override;
+
+private:
+    // Offers the replacement of bytes [from, to) to the delegate and applies it if allowed.
+    bool replace(std::size_t from, std::size_t to, std::string_view replacement);
+    void placeLeftView();
+    void restartBlink();
+    void stopBlink();
+
+    std::string text_;
+    std::string placeholder_;
+    UIColor textColor_ = UIColor::blackColor();
+    UIFont font_ = UIFont::systemFont();
+    std::weak_ptr<UITextFieldDelegate> delegate_;
+    std::shared_ptr<UIView> leftView_;
+    UITextFieldViewMode leftViewMode_ = UITextFieldViewMode::Never;
+    std::size_t caret_ = 0;
+    bool editingCaretVisible_ = true;
+    std::shared_ptr<NSTimer> blinkTimer_;
+};
+
+}  // namespace lexivo

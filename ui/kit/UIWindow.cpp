@@ -1,0 +1,131 @@
+#include "ui/kit/UIWindow.h"
+
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/UIGestureRecognizer.h"
+#include "ui/kit/UITextField.h"
+
+namespace lexivo {
+
+UIWindow::UIWindow() = default;
+
+void UIWindow::initWithFrame(CGRect frame) {
+    UIView::initWithFrame(frame);
+    // Lay out the tree at the end of every run-loop cycle (tables load their rows then).
+    std::weak_ptr<UIWindow> weak = sharedThis<UIWindow>();
+    RunLoop::main().addEndOfCycleObserver([weak] {
+        auto window = weak.lock();
+        if (!window) return false;
+        window->layoutIfNeeded();
+        return true;
+    });
+}
+
+void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
+    if (rootViewController_ && rootViewController_->isViewLoaded() &&
+        rootViewController_->view()->superview() == this)
+        rootViewController_->view()->removeFromSuperview();
+    rootViewController_ = std::move(controller);
+    if (!rootViewController_) return;
+    rootViewController_->setInitialViewFrame(bounds());
+    const auto& view = rootViewController_->view();
+    view->setFrame(bounds());
+    insertSubviewAtIndex(view, 0);
+}
+
+void UIWindow::makeKeyAndVisible() {
+    key_ = true;
+    setHidden(false);
+}
+
+UITouch UIWindow::makeTouch(CGPoint point, UITouchPhase phase) const {
+    UITouch touch;
+    touch.locationInWindow = point;
+    touch.startLocationInWindow = touchStart_;
+    touch.timestamp = RunLoop::main().now();
+    touch.phase = phase;
+    return touch;
+}
+
+void UIWindow::touchBegan(CGPoint point) {
+    if (touchDown_) touchCancelled();
+    layoutIfNeeded();
+    touchDown_ = true;
+    touchStart_ = point;
+    touchView_.reset();
+    touchRecognizers_.clear();
+    UIView* hit = hitTest(convertPointFromView(point, nullptr));
+    if (!hit) return;
+    const UITouch touch = makeTouch(point, UITouchPhase::Began);
+    // The innermost control or table under the finger takes the touch.
+    for (UIView* v = hit; v; v = v->superview()) {
+        if (v->handlesTouches()) {
+            touchView_ = v->sharedThis<UIView>();
+            if (touchView_) touchView_->touchBegan(touch);
+            return;
+        }
+    }
+    // Otherwise the recognizers of the views under it watch it, innermost first.
+    for (UIView* v = hit; v; v = v->superview())
+        for (const auto& recognizer : v->gestureRecognizers())
+            if (recognizer->isEnabled()) touchRecognizers_.push_back(recognizer);
+    for (auto& recognizer : touchRecognizers_) recognizer->touchBegan(touch);
+}
+
+void UIWindow::touchMoved(CGPoint point) {
+    if (!touchDown_) return;
+    const UITouch touch = makeTouch(point, UITouchPhase::Moved);
+    if (auto view = touchView_) view->touchMoved(touch);
+    for (auto& recognizer : std::vector(touchRecognizers_)) recognizer->touchMoved(touch);
+}
+
+void UIWindow::touchEnded(CGPoint point) {
+    if (!touchDown_) return;
+    touchDown_ = false;
+    const UITouch touch = makeTouch(point, UITouchPhase::Ended);
+    auto view = std::move(touchView_);
+    auto recognizers = std::move(touchRecognizers_);
+    touchView_.reset();
+    touchRecognizers_.clear();
+    if (view) view->touchEnded(touch);
+    for (auto& recognizer : recognizers) recognizer->touchEnded(touch);
+}
+
+void UIWindow::touchCancelled() {
+    if (!touchDown_) return;
+    touchDown_ = false;
+    const UITouch touch = makeTouch(touchStart_, UITouchPhase::Cancelled);
+    auto view = std::move(touchView_);
+    auto recognizers = std::move(touchRecognizers_);
+    touchView_.reset();
+    touchRecognizers_.clear();
+    if (view) view->touchCancelled(touch);
+    for (auto& recognizer : recognizers) recognizer->touchCancelled(touch);
+}
+
+void UIWindow::tap(CGPoint point) {
+    touchBegan(point);
+    touchEnded(point);
+}
+
+void UIWindow::keyPress(Key key) {
+    if (auto field = std::dynamic_pointer_cast<UITextField>(currentFirstResponder())) field->keyPress(key);
+}
+
+void UIWindow::textInput(std::string_view utf8) {
+    if (auto field = std::dynamic_pointer_cast<UITextField>(currentFirstResponder())) field->insertText(utf8);
+}
+
+void UIWindow::paste(std::string_view utf8) {
+    if (auto field = std::dynamic_pointer_cast<UITextField>(currentFirstResponder())) field->paste(utf8);
+}
+
+bool UIWindow::scroll(CGPoint point, double dx, double dy) {
+    layoutIfNeeded();
+    // The innermost view under the point that scrolls takes the wheel (labels let it through).
+    UIView* hit = hitTest(convertPointFromView(point, nullptr));
+    for (UIView* v = hit; v; v = v->superview())
+        if (v->scrollWheel(dx, dy)) return true;
+    return false;
+}
+
+}  // namespace lexivo
