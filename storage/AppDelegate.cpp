@@ -6,6 +6,8 @@
 #include "storage/SQLitePersistentStore.h"
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
+#include "ui/kit/ClassRegistry.h"
+#include "ui/kit/UIApplication.h"
 
 namespace lexivo {
 namespace {
@@ -47,6 +49,15 @@ AppDelegate::AppDelegate(DataPaths paths) : paths_(std::move(paths)) {}
 AppDelegate::~AppDelegate() {
     if (scopedCurrent() == this) scopedCurrent() = nullptr;
 }
+
+void AppDelegate::registerClass() { ClassRegistry::registerClass<UIApplicationDelegate, AppDelegate>(kClassName); }
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const LaunchOptions&) {
+    if (const auto& start = advertisingServiceStarter()) start();
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate(UIApplication&) { saveContainerChanges(); }
 
 void AppDelegate::setAdvertisingServiceStarter(std::function<void()> starter) {
     advertisingServiceStarter() = std::move(starter);
@@ -149,7 +160,8 @@ void AppDelegate::saveContainerChanges() {
 
 AppDelegate* AppDelegate::current() {
     if (auto* delegate = scopedCurrent()) return delegate;
-    return nullptr;
+    auto* application = UIApplication::sharedApplication();
+    return application ? dynamic_cast<AppDelegate*>(application->delegate()) : nullptr;
 }
 
 AppDelegate::ScopedCurrent::ScopedCurrent(AppDelegate& delegate) : previous_(scopedCurrent()) {

@@ -22,11 +22,14 @@
 #include "storage/NSManagedObjectModel.h"
 #include "storage/NSPersistentContainer.h"
 #include "storage/NSPersistentStoreCoordinator.h"
+#include "ui/kit/UIApplicationDelegate.h"
 
 namespace lexivo {
 
-class AppDelegate {
+class AppDelegate : public UIApplicationDelegate {
 public:
+    // The name the application creates the delegate by (see registerClass).
+    static constexpr const char* kClassName = "AppDelegate";
     static constexpr const char* kStoreFileName = "SingleViewCoreData.sqlite";
     static constexpr const char* kModelName = "Lexivo";
     static constexpr const char* kContainerName = "Lexivo";
@@ -36,9 +39,18 @@ public:
     AppDelegate();
     // Stores under fixed paths (tools and tests).
     explicit AppDelegate(DataPaths paths);
-    virtual ~AppDelegate();
+    ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // Makes the class known to UIApplicationMain under kClassName.
+    static void registerClass();
+
+    // Starts the advertising service (when one is installed) and answers true; the launch
+    // options are not looked at.
+    bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
+    // Commits the container store; the main store is saved only by its own users.
+    void applicationWillTerminate(UIApplication& application) override;
 
     // Called when launching has finished; the program installs it to start its advertising
     // service. Without one, launching starts nothing.
