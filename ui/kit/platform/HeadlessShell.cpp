@@ -2,15 +2,36 @@
 
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
+#include "ui/kit/SeededRandom.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/platform/ReplayPlayer.h"
 #include "ui/kit/platform/ScreenCapture.h"
 #include "ui/kit/render/ImageCache.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 namespace lexivo::platform {
+
+namespace {
+
+// The seed of the random draws: LEXIVO_SEED when it is a number, else a fixed one, so that a
+// replay draws the same words (and the same ad chances) every time.
+std::uint32_t randomSeed() {
+    std::uint32_t seed = HeadlessShell::defaultSeed;
+    if (const char* env = std::getenv("LEXIVO_SEED")) {
+        const std::string_view text(env);
+        std::uint32_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size()) seed = value;
+    }
+    return seed;
+}
+
+}  // namespace
 
 HeadlessShell::HeadlessShell(ScreenGeometry screen, std::optional<ReplayScript> replay,
                              std::optional<std::filesystem::path> screenshot)
@@ -23,6 +44,7 @@ int HeadlessShell::run(UIApplication& application) {
     UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
     UIScreen::mainScreen().setScale(scale);
     render::ImageCache::installSizeProvider();
+    ScopedRandomSource random(std::make_shared<SeededRandom>(randomSeed()));
 
     application.finishLaunching();
     loop.runDue();

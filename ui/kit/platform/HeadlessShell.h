@@ -1,12 +1,14 @@
 #pragma once
-// Runs the application without a display, on a manual clock, so that the same replay gives the
-// same pixels every time: launch, play the replay script (if any), write the final screenshot
+// Runs the application without a display, on a manual clock and a seeded random source, so
+// that the same replay gives the same pixels every time (LEXIVO_SEED picks another seed):
+// launch, play the replay script (if any), write the final screenshot
 // (if asked for), terminate.
 
 #include "ui/kit/Shell.h"
 #include "ui/kit/platform/ReplayScript.h"
 #include "ui/kit/platform/ScreenOptions.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -16,6 +18,7 @@ class HeadlessShell : public Shell {
 public:
     // The scale when none was asked for: a phone's.
     static constexpr double defaultScale = 2;
+    static constexpr std::uint32_t defaultSeed = 1;
 
     HeadlessShell(ScreenGeometry screen, std::optional<ReplayScript> replay,
                   std::optional<std::filesystem::path> screenshot);
