@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 
 #include "vocabulary/UnicodeText.h"
 #include "vocabulary/WordSearch.h"
@@ -46,7 +47,13 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
             << UnicodeText::repairedUtf8(query) << "\" (bad bytes shown as U+FFFD)\n";
         return false;
     }
-    const SearchResult result = WordSearch::catalogue().search(query);
+    SearchResult result;
+    try {
+        result = WordSearch::catalogue().search(query);
+    } catch (const std::exception& error) {  // ICU out of memory, a query too long for ICU
+        err << "lexivo lookup: " << where << " could not be searched: " << error.what() << "\n";
+        return false;
+    }
     switch (result.effect) {
     case SearchEffect::ShowMatch:
         out << result.firstLabel << '\t' << result.secondLabel << '\n';

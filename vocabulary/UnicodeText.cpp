@@ -6,6 +6,7 @@
 #include <unicode/normlzr.h>
 #include <unicode/ustring.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -41,6 +42,8 @@ const icu::Normalizer2& nfcNormalizer() {
 
 std::optional<icu::UnicodeString> UnicodeText::fromUtf8(std::string_view utf8) {
     if (utf8.empty()) return icu::UnicodeString();
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2))
+        throw std::length_error("text too long for ICU");
     // u_strFromUTF8 refuses ill-formed input (bad bytes, overlongs, surrogates) with
     // U_INVALID_CHAR_FOUND instead of substituting, which is what we want here.
     UErrorCode status = U_ZERO_ERROR;

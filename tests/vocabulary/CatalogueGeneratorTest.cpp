@@ -79,6 +79,7 @@ TEST_F(CatalogueGenerator, StopsAtTheFirstBrokenLine) {
          ":17: error: group Q has no pairs"},
         {good.substr(0, good.find("Y\t")), ":23: error: the file ends before groups Y, Z"},
         {"", "words.tsv: error: the word list holds no pairs"},
+        {"\xEF\xBB\xBF" + good, ":1: error: the file starts with a byte order mark"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(output());

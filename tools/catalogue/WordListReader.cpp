@@ -54,6 +54,8 @@ void WordListReader::fail(const std::string& problem) const {
 
 void WordListReader::parseLine(std::string_view line) {
     if (line.empty()) fail("empty line (every line holds one pair: letter, English, Spanish)");
+    if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF"))
+        fail("the file starts with a byte order mark (save it as UTF-8 without one)");
     const std::vector<std::string_view> columns = split(line, '\t');
     if (columns.size() != 3)
         fail("wrong column count: expected 3 tab-separated columns (letter, English, Spanish), found " +
