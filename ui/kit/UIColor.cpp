@@ -12,7 +12,10 @@ double clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 
 // The sRGB transfer function, which Display P3 shares.
 double toLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-double toEncoded(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+double toEncoded(double v) {
+    if (v >= 1) return 1;  // exact at the top (the formula gives 0.9999999999999999)
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
 
 // Linear Display P3 to linear sRGB (both D65), from the two sets of primaries.
 constexpr double kP3ToSRGB[3][3] = {

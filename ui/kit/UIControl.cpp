@@ -64,21 +64,21 @@ bool UIControl::touchIsNear(const UITouch& touch) const {
     return CGRectContainsPoint(CGRectInset(bounds(), -touchSlop, -touchSlop), p);
 }
 
-void UIControl::touchBegan(const UITouch&) {
+void UIControl::touchesBegan(const UITouch&) {
     if (!enabled_) return;
     tracking_ = true;
     setHighlighted(true);
     sendActionsForControlEvents(UIControlEventTouchDown);
 }
 
-void UIControl::touchMoved(const UITouch& touch) {
+void UIControl::touchesMoved(const UITouch& touch) {
     if (!tracking_) return;
     const bool inside = touchIsNear(touch);
     setHighlighted(inside);
     sendActionsForControlEvents(inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside);
 }
 
-void UIControl::touchEnded(const UITouch& touch) {
+void UIControl::touchesEnded(const UITouch& touch) {
     if (!tracking_) return;
     auto keep = weak_from_this().lock();
     tracking_ = false;
@@ -93,7 +93,7 @@ void UIControl::touchEnded(const UITouch& touch) {
     }
 }
 
-void UIControl::touchCancelled(const UITouch&) {
+void UIControl::touchesCancelled(const UITouch&) {
     if (!tracking_) return;
     tracking_ = false;
     setHighlighted(false);

@@ -66,10 +66,10 @@ public:
 
     UIView* hitTest(CGPoint point) override;
     bool handlesTouches() const override { return true; }
-    void touchBegan(const UITouch& touch) override;
-    void touchMoved(const UITouch& touch) override;
-    void touchEnded(const UITouch& touch) override;
-    void touchCancelled(const UITouch& touch) override;
+    void touchesBegan(const UITouch& touch) override;
+    void touchesMoved(const UITouch& touch) override;
+    void touchesEnded(const UITouch& touch) override;
+    void touchesCancelled(const UITouch& touch) override;
 
 protected:
     // Hook for subclasses: a touch-up-inside has been delivered (the text field starts editing).

@@ -33,10 +33,10 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
     // Fed by the window with the touches of a gesture that no control or table took.
-    virtual void touchBegan(const UITouch& touch) = 0;
-    virtual void touchMoved(const UITouch& touch) = 0;
-    virtual void touchEnded(const UITouch& touch) = 0;
-    virtual void touchCancelled(const UITouch& touch) = 0;
+    virtual void touchesBegan(const UITouch& touch) = 0;
+    virtual void touchesMoved(const UITouch& touch) = 0;
+    virtual void touchesEnded(const UITouch& touch) = 0;
+    virtual void touchesCancelled(const UITouch& touch) = 0;
 
 protected:
     // Calls the target (keeping this recognizer alive while it runs).

@@ -158,7 +158,8 @@ void UITableView::startMomentum(double velocity) {
 bool UITableView::stepScroll(double now) {
     Scroller& s = *scroller_;
     if (s.mode == Scroller::Mode::Animating) {
-        const double t = s.duration > 0 ? std::clamp((now - s.start) / s.duration, 0.0, 1.0) : 1.0;
+        const bool ended = now >= s.start + s.duration - RunLoop::epsilon;
+        const double t = ended ? 1.0 : std::clamp((now - s.start) / s.duration, 0.0, 1.0);
         setOffsetY(s.fromY + (s.toY - s.fromY) * easeInOut(t));
         if (t >= 1) {
             setOffsetY(s.toY);
@@ -292,7 +293,7 @@ std::optional<NSInteger> UITableView::rowAtWindowPoint(CGPoint windowPoint) cons
     return path->row;
 }
 
-void UITableView::touchBegan(const UITouch& touch) {
+void UITableView::touchesBegan(const UITouch& touch) {
     // A touch on moving content only stops it.
     touchStoppedScrolling_ = isDecelerating();
     stopScrolling();
@@ -303,7 +304,7 @@ void UITableView::touchBegan(const UITouch& touch) {
     recentMoves_.assign(1, {touch.timestamp, touch.locationInWindow.y});
 }
 
-void UITableView::touchMoved(const UITouch& touch) {
+void UITableView::touchesMoved(const UITouch& touch) {
     if (!touching_) return;
     const double dy = touchStartY_ - touch.locationInWindow.y;
     if (!dragging_ && std::abs(dy) < kDragSlop) return;
@@ -323,7 +324,7 @@ void UITableView::touchMoved(const UITouch& touch) {
     setOffsetY(y);
 }
 
-void UITableView::touchEnded(const UITouch& touch) {
+void UITableView::touchesEnded(const UITouch& touch) {
     if (!touching_) return;
     touching_ = false;
     auto keep = weak_from_this().lock();
@@ -347,7 +348,7 @@ void UITableView::touchEnded(const UITouch& touch) {
     if (auto d = delegate_.lock()) d->tableViewDidSelectRowAtIndexPath(*this, path);
 }
 
-void UITableView::touchCancelled(const UITouch&) {
+void UITableView::touchesCancelled(const UITouch&) {
     touching_ = false;
     if (dragging_) {
         dragging_ = false;

@@ -88,10 +88,10 @@ public:
     void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
     bool handlesTouches() const override { return true; }
-    void touchBegan(const UITouch& touch) override;
-    void touchMoved(const UITouch& touch) override;
-    void touchEnded(const UITouch& touch) override;
-    void touchCancelled(const UITouch& touch) override;
+    void touchesBegan(const UITouch& touch) override;
+    void touchesMoved(const UITouch& touch) override;
+    void touchesEnded(const UITouch& touch) override;
+    void touchesCancelled(const UITouch& touch) override;
     bool scrollWheel(double dx, double dy) override;
     void layoutSubviews() override;
 

@@ -14,13 +14,13 @@ bool near(const UITouch& touch) {
 }
 }  // namespace
 
-void UITapGestureRecognizer::touchBegan(const UITouch&) { tracking_ = isEnabled() && view(); }
+void UITapGestureRecognizer::touchesBegan(const UITouch&) { tracking_ = isEnabled() && view(); }
 
-void UITapGestureRecognizer::touchMoved(const UITouch& touch) {
+void UITapGestureRecognizer::touchesMoved(const UITouch& touch) {
     if (tracking_ && !near(touch)) tracking_ = false;  // a drag is no tap
 }
 
-void UITapGestureRecognizer::touchEnded(const UITouch& touch) {
+void UITapGestureRecognizer::touchesEnded(const UITouch& touch) {
     if (!tracking_) return;
     tracking_ = false;
     UIView* v = view();
@@ -28,6 +28,6 @@ void UITapGestureRecognizer::touchEnded(const UITouch& touch) {
     sendAction();
 }
 
-void UITapGestureRecognizer::touchCancelled(const UITouch&) { tracking_ = false; }
+void UITapGestureRecognizer::touchesCancelled(const UITouch&) { tracking_ = false; }
 
 }  // namespace lexivo

@@ -10,10 +10,10 @@ class UITapGestureRecognizer : public UIGestureRecognizer {
 public:
     static constexpr double allowableMovement = 10;
 
-    void touchBegan(const UITouch& touch) override;
-    void touchMoved(const UITouch& touch) override;
-    void touchEnded(const UITouch& touch) override;
-    void touchCancelled(const UITouch& touch) override;
+    void touchesBegan(const UITouch& touch) override;
+    void touchesMoved(const UITouch& touch) override;
+    void touchesEnded(const UITouch& touch) override;
+    void touchesCancelled(const UITouch& touch) override;
 
 private:
     bool tracking_ = false;

@@ -123,10 +123,10 @@ public:
     virtual bool pointInside(CGPoint point) const;
     // Views that take a touch themselves (controls, tables) keep it from gesture recognizers.
     virtual bool handlesTouches() const { return false; }
-    virtual void touchBegan(const UITouch&) {}
-    virtual void touchMoved(const UITouch&) {}
-    virtual void touchEnded(const UITouch&) {}
-    virtual void touchCancelled(const UITouch&) {}
+    virtual void touchesBegan(const UITouch&) {}
+    virtual void touchesMoved(const UITouch&) {}
+    virtual void touchesEnded(const UITouch&) {}
+    virtual void touchesCancelled(const UITouch&) {}
     // Wheel scrolling; dy > 0 scrolls towards later content. Returns whether the view took it.
     virtual bool scrollWheel(double dx, double dy);
 

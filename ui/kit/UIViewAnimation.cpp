@@ -117,7 +117,8 @@ const UIViewAnimationState* UIViewAnimation::existingState(const UIView& view) {
 void UIViewAnimation::clearState(UIView& view) { view.animation_.reset(); }
 
 double easeInOut(double t) {
-    t = std::clamp(t, 0.0, 1.0);
+    if (!(t > 0)) return 0;
+    if (t >= 1) return 1;
     // Bezier x(s) and y(s) with control points (0.42, 0) and (0.58, 1); find s for x = t.
     auto bezier = [](double p1, double p2, double s) {
         const double u = 1 - s;

@@ -60,7 +60,7 @@ void UIWindow::touchBegan(CGPoint point) {
     for (UIView* v = hit; v; v = v->superview()) {
         if (v->handlesTouches()) {
             touchView_ = v->sharedThis<UIView>();
-            if (touchView_) touchView_->touchBegan(touch);
+            if (touchView_) touchView_->touchesBegan(touch);
             return;
         }
     }
@@ -68,14 +68,14 @@ void UIWindow::touchBegan(CGPoint point) {
     for (UIView* v = hit; v; v = v->superview())
         for (const auto& recognizer : v->gestureRecognizers())
             if (recognizer->isEnabled()) touchRecognizers_.push_back(recognizer);
-    for (auto& recognizer : touchRecognizers_) recognizer->touchBegan(touch);
+    for (auto& recognizer : touchRecognizers_) recognizer->touchesBegan(touch);
 }
 
 void UIWindow::touchMoved(CGPoint point) {
     if (!touchDown_) return;
     const UITouch touch = makeTouch(point, UITouchPhase::Moved);
-    if (auto view = touchView_) view->touchMoved(touch);
-    for (auto& recognizer : std::vector(touchRecognizers_)) recognizer->touchMoved(touch);
+    if (auto view = touchView_) view->touchesMoved(touch);
+    for (auto& recognizer : std::vector(touchRecognizers_)) recognizer->touchesMoved(touch);
 }
 
 void UIWindow::touchEnded(CGPoint point) {
@@ -86,8 +86,8 @@ void UIWindow::touchEnded(CGPoint point) {
     auto recognizers = std::move(touchRecognizers_);
     touchView_.reset();
     touchRecognizers_.clear();
-    if (view) view->touchEnded(touch);
-    for (auto& recognizer : recognizers) recognizer->touchEnded(touch);
+    if (view) view->touchesEnded(touch);
+    for (auto& recognizer : recognizers) recognizer->touchesEnded(touch);
 }
 
 void UIWindow::touchCancelled() {
@@ -98,8 +98,8 @@ void UIWindow::touchCancelled() {
     auto recognizers = std::move(touchRecognizers_);
     touchView_.reset();
     touchRecognizers_.clear();
-    if (view) view->touchCancelled(touch);
-    for (auto& recognizer : recognizers) recognizer->touchCancelled(touch);
+    if (view) view->touchesCancelled(touch);
+    for (auto& recognizer : recognizers) recognizer->touchesCancelled(touch);
 }
 
 void UIWindow::tap(CGPoint point) {

@@ -51,10 +51,6 @@ public:
     UIView* touchedView() const { return touchView_.get(); }
 
 private:
-    using UIView::touchBegan;
-    using UIView::touchCancelled;
-    using UIView::touchEnded;
-    using UIView::touchMoved;
     UITouch makeTouch(CGPoint point, UITouchPhase phase) const;
 
     std::shared_ptr<UIViewController> rootViewController_;

@@ -1,0 +1,210 @@
+// The table: rows asked for only as they come into view, kept while visible; scrolling by
+// wheel, drag (with momentum and the edge bounce) and setContentOffset; selection.
+
+#include "KitFixture.h"
+
+#include "ui/kit/MyTableViewCell.h"
+#include "ui/kit/UITableView.h"
+
+#include <map>
+#include <vector>
+
+namespace lexivo::testing {
+namespace {
+
+class CountingSource : public UITableViewDataSource, public UITableViewDelegate {
+public:
+    explicit CountingSource(NSInteger rows) : rows(rows) {}
+    NSInteger rows;
+    int countCalls = 0;
+    std::map<NSInteger, int> cellCalls;
+    std::vector<NSInteger> selected;
+
+    NSInteger tableViewNumberOfRowsInSection(UITableView&, NSInteger) override {
+        ++countCalls;
+        return rows;
+    }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView&, const NSIndexPath& path) override {
+        ++cellCalls[path.row];
+        auto cell = create<MyTableViewCell>(UITableViewCellStyle::Default, "MyCell");
+        cell->EnglishName->setText("word " + std::to_string(path.row));
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& path) override { selected.push_back(path.row); }
+
+    std::vector<NSInteger> rowsAsked() const {
+        std::vector<NSInteger> rowsList;
+        for (auto& [row, n] : cellCalls) rowsList.push_back(row);
+        return rowsList;
+    }
+    int totalCellCalls() const {
+        int total = 0;
+        for (auto& [row, n] : cellCalls) total += n;
+        return total;
+    }
+};
+
+std::vector<NSInteger> range(NSInteger first, NSInteger last) {
+    std::vector<NSInteger> rows;
+    for (NSInteger r = first; r <= last; ++r) rows.push_back(r);
+    return rows;
+}
+
+class TableViewTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        source = std::make_shared<CountingSource>(2999);
+        table = create<UITableView>(CGRectMake(0, 50, 375, 552));
+        table->setDataSource(source);
+        table->setDelegate(source);
+        window->addSubview(table);
+    }
+    std::vector<NSInteger> visibleRows() {
+        std::vector<NSInteger> rows;
+        for (auto& path : table->indexPathsForVisibleRows()) rows.push_back(path.row);
+        return rows;
+    }
+    std::shared_ptr<CountingSource> source;
+    std::shared_ptr<UITableView> table;
+};
+
+TEST_F(TableViewTest, AsksOnlyForTheVisibleRowsOfAThousandsLongList) {
+    EXPECT_EQ(source->totalCellCalls(), 0) << "nothing is asked before the table is laid out";
+    loop().runDue();
+    // 552 points of 44-point rows: rows 0 to 12 show.
+    EXPECT_EQ(source->rowsAsked(), range(0, 12));
+    EXPECT_EQ(visibleRows(), range(0, 12));
+    const auto cells = table->visibleCells();
+    ASSERT_EQ(cells.size(), 13u);
+    EXPECT_EQ(cells[3]->frame(), CGRectMake(0, 132, 375, 44));
+    EXPECT_EQ(table->contentSize().height, 2999 * 44);
+
+    loop().runDue();
+    EXPECT_EQ(source->totalCellCalls(), 13) << "visible cells are kept, not asked for again";
+}
+
+TEST_F(TableViewTest, WheelScrollingAsksOnlyForRowsThatComeIntoView) {
+    loop().runDue();
+    EXPECT_TRUE(window->scroll({100, 300}, 0, 88));
+    loop().runDue();
+    EXPECT_EQ(table->contentOffset().y, 88);
+    EXPECT_EQ(visibleRows(), range(2, 14));
+    EXPECT_EQ(source->rowsAsked(), range(0, 14));
+    EXPECT_EQ(source->totalCellCalls(), 15);
+
+    window->scroll({100, 300}, 0, -1000);
+    EXPECT_EQ(table->contentOffset().y, 0) << "the wheel stops at the edges";
+    window->scroll({100, 300}, 0, 1e9);
+    EXPECT_EQ(table->contentOffset().y, 2999 * 44 - 552);
+    EXPECT_EQ(visibleRows(), range(2986, 2998));
+    EXPECT_LT(source->totalCellCalls(), 45);
+}
+
+TEST_F(TableViewTest, TappingARowSelectsItAndTellsTheDelegate) {
+    loop().runDue();
+    window->tap({100, 50 + 5 * 44 + 10});
+    EXPECT_EQ(source->selected, std::vector<NSInteger>{5});
+    ASSERT_TRUE(table->indexPathForSelectedRow());
+    EXPECT_EQ(table->indexPathForSelectedRow()->row, 5);
+    auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_FALSE(cell->selectedBackgroundView()->isHidden()) << "the selected row stays shown as selected";
+
+    window->tap({100, 50 + 7 * 44 + 10});
+    EXPECT_FALSE(cell->isSelected());
+    EXPECT_EQ(source->selected, (std::vector<NSInteger>{5, 7}));
+
+    // Scrolled away and back: the row comes back selected.
+    window->scroll({100, 300}, 0, 2000);
+    window->scroll({100, 300}, 0, -2000);
+    EXPECT_TRUE(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(7, 0))->isSelected());
+}
+
+TEST_F(TableViewTest, DragScrollsAndAFlickCarriesOnThenSlowsDown) {
+    loop().runDue();
+    window->touchBegan({100, 500});
+    for (int i = 1; i <= 10; ++i) {
+        loop().advance(0.01);
+        window->touchMoved({100, 500 - 30.0 * i});
+    }
+    window->touchEnded({100, 200});
+    EXPECT_TRUE(source->selected.empty()) << "a drag selects nothing";
+    const double released = table->contentOffset().y;
+    EXPECT_NEAR(released, 270, 1e-9) << "the content follows the finger once it moved past the slop";
+    EXPECT_TRUE(table->isDecelerating());
+    loop().advance(0.1);
+    const double early = table->contentOffset().y;
+    EXPECT_GT(early, released);
+    loop().advance(5);
+    EXPECT_FALSE(table->isDecelerating());
+    const double rest = table->contentOffset().y;
+    EXPECT_GT(rest, early);
+    // Released at 3000 points/s and slowed by 0.998 per millisecond: about 3000 / 2.002 points.
+    EXPECT_NEAR(rest - released, 1498, 30);
+    EXPECT_FALSE(loop().nextDeadline().has_value()) << "at rest the loop sleeps";
+}
+
+TEST_F(TableViewTest, PullingPastTheTopBouncesBack) {
+    loop().runDue();
+    window->touchBegan({100, 100});
+    for (int i = 1; i <= 20; ++i) {
+        loop().advance(0.02);
+        window->touchMoved({100, 100 + 10.0 * i});
+    }
+    EXPECT_LT(table->contentOffset().y, 0);
+    EXPECT_GT(table->contentOffset().y, -190) << "the rubber band gives less than the finger";
+    loop().advance(0.2);  // hold still, then let go
+    window->touchMoved({100, 300});
+    window->touchEnded({100, 300});
+    loop().advance(2);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_FALSE(table->isDecelerating());
+}
+
+TEST_F(TableViewTest, AnimatedContentOffsetEasesThereAndLoadsTheNewRows) {
+    loop().runDue();
+    table->setContentOffset({0, 4400}, true);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    loop().advance(0.15);
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_LT(table->contentOffset().y, 4400);
+    loop().advance(0.15);
+    EXPECT_EQ(table->contentOffset().y, 4400);
+    EXPECT_EQ(visibleRows(), range(100, 112));
+}
+
+TEST_F(TableViewTest, ReloadAsksAgainAndClearsTheSelection) {
+    loop().runDue();
+    window->tap({100, 60});
+    source->rows = 3;
+    table->reloadData();
+    loop().runDue();
+    EXPECT_EQ(visibleRows(), range(0, 2));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_EQ(source->cellCalls[0], 2);
+}
+
+TEST_F(TableViewTest, AHiddenOrDetachedTableAsksNothingAndSurvivesAGoneDataSource) {
+    auto lone = create<UITableView>();
+    auto counting = std::make_shared<CountingSource>(10);
+    lone->setDataSource(counting);
+    lone->layoutIfNeeded();
+    EXPECT_EQ(counting->totalCellCalls(), 0) << "no frame, no rows";
+    counting.reset();
+    lone->setFrame(CGRectMake(0, 0, 100, 100));
+    lone->layoutIfNeeded();
+    EXPECT_TRUE(lone->visibleCells().empty());
+}
+
+TEST_F(TableViewTest, DequeueGivesBackRegisteredCells) {
+    table->registerClass<MyTableViewCell>("MyCell");
+    auto cell = table->dequeueReusableCellWithIdentifier("MyCell");
+    ASSERT_TRUE(std::dynamic_pointer_cast<MyTableViewCell>(cell));
+    EXPECT_EQ(cell->reuseIdentifier(), "MyCell");
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("Other"));
+}
+
+}  // namespace
+}  // namespace lexivo::testing
