@@ -1,6 +1,7 @@
 #include "storage/NSManagedObjectContext.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace lexivo {
 
@@ -21,6 +22,7 @@ std::shared_ptr<const NSEntityDescription> NSManagedObjectContext::entityForName
 
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObject(
     const std::shared_ptr<const NSEntityDescription>& entity) {
+    if (!entity) throw std::invalid_argument("insertNewObject needs an entity of the model");
     auto object = entity->factory(entity);
     object->updated_ = false;
     inserted_.push_back(object);

@@ -35,7 +35,7 @@ public:
     // The entity of that name in the coordinator's model, or null.
     std::shared_ptr<const NSEntityDescription> entityForName(const std::string& name) const;
 
-    // A new record of `entity`, pending until saved.
+    // A new record of `entity` (which must not be null), pending until saved.
     std::shared_ptr<NSManagedObject> insertNewObject(const std::shared_ptr<const NSEntityDescription>& entity);
     // Marks a record for deletion (an unsaved one is simply dropped).
     void deleteObject(const std::shared_ptr<NSManagedObject>& object);

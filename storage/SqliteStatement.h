@@ -21,7 +21,9 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    // Parameters are numbered from 1, as in SQLite.
+    // Parameters are numbered from 1, as in SQLite. A double has its own overload so that it
+    // is never taken for the integer one.
+    void bind(int index, double value) { bind(index, std::optional<double>(value)); }
     void bind(int index, std::optional<double> value);
     void bind(int index, std::int64_t value);
     void bind(int index, std::string_view value);

@@ -204,6 +204,23 @@ TEST_F(BestTimeTest, AFailedSaveIsPrintedAndWrittenByTheNextGoodSave) {
     }
 }
 
+TEST_F(BestTimeTest, SurplusDeletionsStayPendingThroughAFailedSave) {
+    seedStore({37.4, 12.0, 99.0});
+    auto run = launch();
+    run->delegate().managedObjectContext();
+    auto lift = kBlockers[0].block(storeFile());
+    DataSaverC::ensureBestTimeRecord();
+    EXPECT_EQ(linesStartingWith(capture_.consoleLines(), "Could not save ").size(), 1u);
+    lift();
+    EXPECT_EQ(storedTimes(), (Times{37.4, 12.0, 99.0}));
+
+    capture_.clear();
+    EXPECT_EQ(DataSaverC::loadBestTime(), 37.4);
+    EXPECT_EQ(capture_.systemLogLines(), std::vector<std::string>{"Time:   37.4"});
+    DataSaverC::updateBestTime(50.0);
+    EXPECT_EQ(storedTimes(), Times{37.4});
+}
+
 TEST_F(BestTimeTest, ARecordCreatedWhileSavesFailReachesTheFileLater) {
     for (const auto& blocker : kBlockers) {
         SCOPED_TRACE(blocker.name);
