@@ -217,7 +217,7 @@ TEST_F(BestTimeTest, SurplusDeletionsStayPendingThroughAFailedSave) {
     capture_.clear();
     EXPECT_EQ(DataSaverC::loadBestTime(), 37.4);
     EXPECT_EQ(capture_.systemLogLines(), std::vector<std::string>{"Time:   37.4"});
-    DataSaverC::updateBestTime(50.0);
+    EXPECT_TRUE(run->delegate().managedObjectContext().save());  // the deletions are still pending
     EXPECT_EQ(storedTimes(), Times{37.4});
 }
 
