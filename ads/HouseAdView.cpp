@@ -60,6 +60,14 @@ std::shared_ptr<UILabel> HouseAdView::makeLabel(const std::string& text, double 
     return label;
 }
 
+void HouseAdView::setCornerControl(std::shared_ptr<UIView> control) {
+    if (cornerControl_) cornerControl_->removeFromSuperview();
+    cornerControl_ = std::move(control);
+    if (!cornerControl_) return;
+    addSubview(cornerControl_);
+    boundsSizeDidChange();
+}
+
 void HouseAdView::boundsSizeDidChange() {
     if (!built_) return;
     for (auto& line : textLines_) line->removeFromSuperview();
@@ -67,6 +75,11 @@ void HouseAdView::boundsSizeDidChange() {
     const CGRect b = bounds();
     if (format_ == HouseAdCatalogue::Format::Banner) layOutBanner(b.width, b.height);
     else layOutFullScreen(b.width, b.height);
+    if (cornerControl_) {
+        const CGRect f = cornerControl_->frame();
+        cornerControl_->setFrame(CGRectMake(b.width - f.width - 12, 12, f.width, f.height));
+        bringSubviewToFront(cornerControl_.get());
+    }
 }
 
 void HouseAdView::layOutBanner(double width, double height) {

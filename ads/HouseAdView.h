@@ -28,6 +28,9 @@ public:
     // Null when the ad names no image or the image cannot be found.
     const std::shared_ptr<UIImageView>& iconView() const { return icon_; }
 
+    // A control kept in the top right corner (the full screen's close button).
+    void setCornerControl(std::shared_ptr<UIView> control);
+
     // The text split into lines of at most maxCharacters user-perceived characters, breaking
     // between words; a word longer than that stands on a line of its own.
     static std::vector<std::string> wrap(const std::string& text, std::size_t maxCharacters);
@@ -46,6 +49,7 @@ private:
     std::vector<std::shared_ptr<UILabel>> textLines_;
     std::shared_ptr<UIImageView> icon_;
     std::shared_ptr<UILabel> badge_;
+    std::shared_ptr<UIView> cornerControl_;
     bool built_ = false;
 };
 

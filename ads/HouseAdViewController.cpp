@@ -10,8 +10,7 @@ void HouseAdViewController::loadView() {
     adView_ = create<HouseAdView>(CGRectMake(0, 0, screen.width, screen.height), ad_,
                                   HouseAdCatalogue::Format::Interstitial);
 
-    closeButton_ = create<UIButton>(
-        CGRectMake(screen.width - closeButtonSize - 12, 12, closeButtonSize, closeButtonSize));
+    closeButton_ = create<UIButton>(CGRectMake(0, 0, closeButtonSize, closeButtonSize));
     closeButton_->setTitle("×", UIControlStateNormal);
     closeButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     closeButton_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 28));
@@ -19,7 +18,7 @@ void HouseAdViewController::loadView() {
     closeButton_->layer().setCornerRadius(closeButtonSize / 2);
     closeButton_->setClipsToBounds(true);
     closeButton_->addTarget(this, &HouseAdViewController::closeAd, UIControlEventTouchUpInside);
-    adView_->addSubview(closeButton_);
+    adView_->setCornerControl(closeButton_);
 
     setView(adView_);
 }

@@ -27,6 +27,9 @@ public:
     virtual bool respondsToAction(std::string_view selector) const = 0;
     // Makes `control` send the action to this controller on touch-up-inside.
     virtual void connectAction(UIControl& control, std::string_view selector) = 0;
+    // The main view the description built, holding its views: the controller loads it as its
+    // own view (and then runs viewDidLoad) when its view is first asked for.
+    virtual void adoptInterfaceView(std::shared_ptr<UIView> view) = 0;
 };
 
 }  // namespace lexivo

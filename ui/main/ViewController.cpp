@@ -3,6 +3,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "ads/AdRequest.h"
 #include "ads/AdService.h"
@@ -63,6 +64,14 @@ std::string replacedText(std::string_view text, NSRange range, std::string_view 
 }
 
 }  // namespace
+
+void ViewController::loadView() {
+    if (!interfaceView_) {
+        UIViewController::loadView();
+        return;
+    }
+    setView(std::move(interfaceView_));
+}
 
 void ViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
@@ -264,7 +273,14 @@ bool ViewController::textFieldShouldChangeCharactersInRange(UITextField& textFie
 }
 
 void ViewController::searchCatalogue(std::string_view query) {
-    const SearchResult result = lexivo::searchCatalogue(query);
+    SearchResult result;
+    try {
+        result = lexivo::searchCatalogue(query);
+    } catch (const std::exception& failure) {
+        // Text the search cannot handle (ICU ran out of room) matches nothing.
+        diag::systemLog(std::string("Search failed: ") + failure.what());
+        return;
+    }
     switch (result.effect) {
         case SearchEffect::ClearAll:
             SearchField->setText("");

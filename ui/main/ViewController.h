@@ -58,6 +58,7 @@ public:
     std::shared_ptr<UIImage> imageBack = UIImage::imageNamed(assets::imageDone);
     std::shared_ptr<UIImage> imageBackiPad = UIImage::imageNamed(assets::imageDoneTablet);
 
+    void loadView() override;
     void viewDidLoad() override;
     void didReceiveMemoryWarning() override;
     bool prefersStatusBarHidden() const override { return true; }
@@ -92,6 +93,7 @@ public:
     void setOutlet(std::string_view name, const std::shared_ptr<UIView>& view) override;
     bool respondsToAction(std::string_view selector) const override;
     void connectAction(UIControl& control, std::string_view selector) override;
+    void adoptInterfaceView(std::shared_ptr<UIView> view) override { interfaceView_ = std::move(view); }
 
     // The one-in-five chance of a full-screen ad, from two random numbers.
     static bool adChanceComesUp(std::uint32_t r1, std::uint32_t r2) { return r1 % 10 <= 2 && r2 % 3 != 0; }
@@ -110,6 +112,8 @@ private:
     void openPanel();
     template <class Panel>
     void openPanelWithAdChance();
+
+    std::shared_ptr<UIView> interfaceView_;
 };
 
 }  // namespace lexivo

@@ -1,0 +1,48 @@
+#include "app/MainInterface.h"
+
+#include <memory>
+#include <ostream>
+
+#include "ads/AdService.h"
+#include "ads/BannerView.h"
+#include "app/InterfaceBuilder.h"
+#include "storage/AppDelegate.h"
+#include "support/Resources.h"
+#include "ui/kit/ClassRegistry.h"
+#include "ui/kit/UIApplication.h"
+#include "ui/kit/UIButton.h"
+#include "ui/main/ViewController.h"
+
+namespace lexivo {
+
+void MainInterface::registerClasses() {
+    ClassRegistry::registerClass<UIViewController, ViewController>("ViewController");
+    ClassRegistry::registerClass<UIView, UIButton>("UIButton");
+    ClassRegistry::registerClass<UIView, BannerView>("BannerView");
+}
+
+bool MainInterface::install(std::ostream& errors) {
+    registerClasses();
+    std::shared_ptr<InterfaceBuilder> builder;
+    try {
+        builder = std::make_shared<InterfaceBuilder>(InterfaceDescription::load());
+    } catch (const InterfaceError& fault) {  // the message names the file
+        errors << "lexivo: " << fault.what() << '\n';
+        return false;
+    }
+    try {
+        builder->validate();
+    } catch (const InterfaceError& fault) {
+        const auto file = resourcePath(InterfaceDescription::kFileName);
+        errors << "lexivo: interface description " << (file ? file->string() : InterfaceDescription::kFileName)
+               << ": " << fault.what() << '\n';
+        return false;
+    }
+    UIApplication::setLaunchHandler([builder](UIApplication&, UIWindow& window) {
+        window.setRootViewController(builder->instantiateInitialViewController(window.bounds().size()));
+    });
+    AppDelegate::setAdvertisingServiceStarter([] { AdService::sharedInstance().start(); });
+    return true;
+}
+
+}  // namespace lexivo

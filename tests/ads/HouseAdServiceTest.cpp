@@ -1,0 +1,224 @@
+// The stand-alone house-ad service: loads that answer later on the main loop, the reasons a
+// load fails, banners that turn through their ads, and a full-screen ad that covers the
+// window until its close button is tapped.
+#include "ads/HouseAdService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ads/BannerView.h"
+#include "ads/HouseAdView.h"
+#include "ads/HouseAdViewController.h"
+#include "ads/HouseInterstitialAd.h"
+#include "support/Diagnostics.h"
+#include "ui/kit/ManualClock.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/UITextField.h"
+#include "ui/kit/UIWindow.h"
+
+namespace lexivo {
+namespace {
+
+const char* const kInventory = R"({"adUnits": {
+    "test/banner": {"format": "banner", "refreshSeconds": 30, "ads": [
+        {"headline": "First banner", "text": "one", "background": "#83D39D", "foreground": "#FFFFFF"},
+        {"headline": "Second banner", "background": "#FFE497", "foreground": "#000000"}]},
+    "test/still": {"format": "banner", "ads": [
+        {"headline": "Still", "background": "#FFFFFF", "foreground": "#000000"},
+        {"headline": "Never shown", "background": "#FFFFFF", "foreground": "#000000"}]},
+    "test/full": {"format": "interstitial", "ads": [
+        {"headline": "Full one", "text": "Some words to read", "background": "#83D39D", "foreground": "#FFFFFF"},
+        {"headline": "Full two", "background": "#FFE497", "foreground": "#000000"}]}}})";
+
+// A controller whose view is the whole window.
+class RootController : public UIViewController {};
+
+class HouseAdServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+    }
+    void TearDown() override { RunLoop::main().reset(); }
+
+    struct Load {
+        int calls = 0;
+        std::shared_ptr<InterstitialAd> ad;
+        std::optional<AdError> error;
+    };
+    std::shared_ptr<Load> loadInterstitial(const std::string& unit) {
+        auto load = std::make_shared<Load>();
+        service->loadInterstitial(unit, AdRequest::request(),
+                                  [load](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+                                      ++load->calls;
+                                      load->ad = std::move(ad);
+                                      load->error = std::move(error);
+                                  });
+        return load;
+    }
+    std::shared_ptr<UIWindow> windowWithRoot() {
+        auto window = create<UIWindow>(CGRectMake(0, 0, 375, 667));
+        root = create<RootController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        return window;
+    }
+    static std::string headlineOf(const BannerView& banner) {
+        auto view = std::dynamic_pointer_cast<HouseAdView>(banner.adContent());
+        return view ? view->headlineLabel()->text() : "(none)";
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<HouseAdService> service =
+        std::make_shared<HouseAdService>([] { return HouseAdCatalogue::parse(kInventory); });
+    std::shared_ptr<RootController> root;
+};
+
+TEST_F(HouseAdServiceTest, FullScreenLoadAnswersLaterWithTheUnitsAdsInTurn) {
+    auto first = loadInterstitial("test/full");
+    EXPECT_EQ(first->calls, 0);  // never inside the call
+    RunLoop::main().runDue();
+    ASSERT_EQ(first->calls, 1);
+    ASSERT_FALSE(first->error);
+    auto ad = std::dynamic_pointer_cast<HouseInterstitialAd>(first->ad);
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->ad().headline, "Full one");
+
+    auto second = loadInterstitial("test/full");
+    auto third = loadInterstitial("test/full");
+    RunLoop::main().runDue();
+    EXPECT_EQ(std::dynamic_pointer_cast<HouseInterstitialAd>(second->ad)->ad().headline, "Full two");
+    EXPECT_EQ(std::dynamic_pointer_cast<HouseInterstitialAd>(third->ad)->ad().headline, "Full one");
+    RunLoop::main().runDue();
+    EXPECT_EQ(first->calls, 1);
+}
+
+TEST_F(HouseAdServiceTest, FailedLoadsSayWhyInOneLine) {
+    const struct {
+        std::string unit;
+        AdError::Code code;
+        const char* says;
+    } cases[] = {
+        {"", AdError::Code::MissingAdUnit, "LEXIVO_INTERSTITIAL_AD_UNIT"},
+        {"test/nothing", AdError::Code::UnknownAdUnit, "\"test/nothing\" is unknown"},
+        {"test/banner", AdError::Code::WrongAdFormat, "serves banner ads, not interstitial ads"},
+    };
+    for (const auto& c : cases) {
+        auto load = loadInterstitial(c.unit);
+        RunLoop::main().runDue();
+        ASSERT_EQ(load->calls, 1) << c.unit;
+        EXPECT_EQ(load->ad, nullptr);
+        ASSERT_TRUE(load->error);
+        EXPECT_EQ(load->error->code(), c.code);
+        const auto& text = load->error->localizedDescription();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+
+    service = std::make_shared<HouseAdService>([] { return HouseAdCatalogue::parse("{\"adUnits\": 3}"); });
+    auto load = loadInterstitial("test/full");
+    RunLoop::main().runDue();
+    ASSERT_TRUE(load->error);
+    EXPECT_EQ(load->error->code(), AdError::Code::NoFill);
+    EXPECT_NE(load->error->localizedDescription().find("house-ad inventory"), std::string::npos);
+}
+
+TEST_F(HouseAdServiceTest, BannerShowsItsUnitsAdAndTurnsWhileOnScreen) {
+    AdService::setSharedInstance(service);
+    auto window = windowWithRoot();
+    auto banner = create<BannerView>(CGRectMake(27.5, 617, 320, 50));
+    root->view()->addSubview(banner);
+    banner->setAdUnitID("test/banner");
+    banner->setRootViewController(root.get());
+    banner->loadRequest(AdRequest::request());
+    EXPECT_EQ(banner->rootViewController(), root.get());
+    EXPECT_EQ(headlineOf(*banner), "First banner");
+    EXPECT_EQ(banner->adContent()->frame(), CGRectMake(0, 0, 320, 50));
+    RunLoop::main().advance(29);
+    EXPECT_EQ(headlineOf(*banner), "First banner");
+    RunLoop::main().advance(1);
+    EXPECT_EQ(headlineOf(*banner), "Second banner");
+    RunLoop::main().advance(30);
+    EXPECT_EQ(headlineOf(*banner), "First banner");
+    // Off screen it stops turning.
+    banner->removeFromSuperview();
+    RunLoop::main().advance(60);
+    EXPECT_EQ(headlineOf(*banner), "First banner");
+    AdService::setSharedInstance(nullptr);
+}
+
+TEST_F(HouseAdServiceTest, BannerWithoutRefreshKeepsItsAdAndABadUnitLeavesItEmpty) {
+    AdService::setSharedInstance(service);
+    auto window = windowWithRoot();
+    auto banner = create<BannerView>(CGRectMake(0, 617, 320, 50));
+    root->view()->addSubview(banner);
+    banner->setAdUnitID("test/still");
+    banner->loadRequest(AdRequest::request());
+    RunLoop::main().advance(120);
+    EXPECT_EQ(headlineOf(*banner), "Still");
+
+    diag::ScopedCapture log;
+    banner->setAdUnitID("test/full");
+    banner->loadRequest(AdRequest::request());
+    EXPECT_EQ(banner->adContent(), nullptr);
+    EXPECT_TRUE(banner->subviews().empty());
+    ASSERT_EQ(log.systemLogLines().size(), 1u);
+    EXPECT_NE(log.systemLogLines()[0].find("serves interstitial ads, not banner ads"), std::string::npos);
+    AdService::setSharedInstance(nullptr);
+}
+
+TEST_F(HouseAdServiceTest, PresentedAdCoversTheWindowUntilClosed) {
+    auto window = windowWithRoot();
+    auto field = create<UITextField>(CGRectMake(10, 10, 200, 40));
+    root->view()->addSubview(field);
+    field->becomeFirstResponder();
+    auto load = loadInterstitial("test/full");
+    RunLoop::main().runDue();
+    load->ad->presentFromRootViewController(*root);
+    RunLoop::main().advance(0.5);
+
+    auto presented = std::dynamic_pointer_cast<HouseAdViewController>(root->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->view()->superview(), window.get());
+    EXPECT_EQ(presented->view()->frame(), window->bounds());
+    EXPECT_EQ(presented->adView()->headlineLabel()->text(), "Full one");
+    EXPECT_FALSE(presented->adView()->textLabels().empty());
+    EXPECT_FALSE(field->isEditing());  // the keyboard does not type behind the ad
+
+    // Asking again while it shows changes nothing.
+    load->ad->presentFromRootViewController(*root);
+    EXPECT_EQ(root->presentedViewController(), presented);
+
+    const CGRect close = presented->closeButton()->convertRectToView(presented->closeButton()->bounds(), nullptr);
+    EXPECT_GT(close.x, 375 - 80);
+    EXPECT_LT(close.y, 80);
+    window->tap(CGPointMake(CGRectGetMidX(close), CGRectGetMidY(close)));
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(presented->view()->superview(), nullptr);
+    EXPECT_EQ(window->subviews().size(), 1u);
+
+    // The same ad can be shown again later.
+    load->ad->presentFromRootViewController(*root);
+    EXPECT_NE(root->presentedViewController(), nullptr);
+}
+
+TEST(HouseAdView, TextWrapsBetweenWordsByCharacters) {
+    const struct {
+        const char* text;
+        std::size_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a bb ccc", 4, {"a bb", "ccc"}},
+        {"a bb ccc", 8, {"a bb ccc"}},
+        {"extraordinary a", 5, {"extraordinary", "a"}},
+        {"más más más", 7, {"más más", "más"}},  // 3 characters each, not 4 bytes
+        {"  spaced   out  ", 20, {"spaced out"}},
+        {"", 10, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HouseAdView::wrap(c.text, c.width), c.lines) << c.text;
+}
+
+}  // namespace
+}  // namespace lexivo

@@ -1,0 +1,116 @@
+#pragma once
+// A main screen on a manual clock with scripted random numbers, its store and preferences in a
+// temporary folder and a recording advertising service. load(W, H) builds what the interface
+// description would (the Done button and the banner on a white main view), puts the controller
+// in a window of that size (its view loads there) and makes the window key.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/AdService.h"
+#include "ads/AdUnitSettings.h"
+#include "ads/BannerView.h"
+#include "RecordingAdService.h"
+#include "storage/AppDelegate.h"
+#include "storage/DataPaths.h"
+#include "storage/NSUserDefaults.h"
+#include "support/Diagnostics.h"
+#include "ui/kit/ManualClock.h"
+#include "ui/kit/RandomSource.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/ScreenMetrics.h"
+#include "ui/kit/ScriptedRandom.h"
+#include "ui/kit/UIButton.h"
+#include "ui/kit/UIWindow.h"
+#include "ui/main/SharedWordTable.h"
+#include "ui/main/ViewController.h"
+
+namespace lexivo::testing {
+
+// The data folder of this test program: the standard preferences are bound to the first one
+// resolved, so there is one per process.
+inline const std::filesystem::path& testDataDirectory() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lexivo-main-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        std::filesystem::path path = made ? made : pattern;
+        DataPaths::setDataDirectory(path);
+        return path;
+    }();
+    return dir;
+}
+
+class MainScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testDataDirectory();
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+        resetScreenMetrics();
+        resetSharedWordTable();
+        previousAds_ = AdService::setSharedInstance(ads);
+        ::setenv(AdUnitSettings::kBannerVariable, "test-banner-unit", 1);
+        ::setenv(AdUnitSettings::kInterstitialVariable, "test-full-screen-unit", 1);
+        NSUserDefaults::standardUserDefaults().setBoolForKey(true, ViewController::kLaunchedKey);
+    }
+
+    void TearDown() override {
+        window.reset();
+        controller.reset();
+        AdService::setSharedInstance(previousAds_);
+        ::unsetenv(AdUnitSettings::kBannerVariable);
+        ::unsetenv(AdUnitSettings::kInterstitialVariable);
+        RunLoop::main().reset();
+        resetSharedWordTable();
+        resetScreenMetrics();
+    }
+
+    std::shared_ptr<ViewController> load(double width, double height) {
+        controller = create<ViewController>();
+        auto mainView = create<UIView>(CGRectMake(0, 0, width, height));
+        mainView->setBackgroundColor(UIColor::whiteColor());
+        doneButton = create<UIButton>(CGRectMake(15, height - 110, width - 30, 50));
+        doneButton->setTitle("Done", UIControlStateNormal);
+        mainView->addSubview(doneButton);
+        controller->setOutlet("doneButton", doneButton);
+        banner = create<BannerView>(CGRectMake((width - 320) / 2, height - 50, 320, 50));
+        mainView->addSubview(banner);
+        controller->setOutlet("bannerView", banner);
+        controller->adoptInterfaceView(mainView);
+        window = create<UIWindow>(CGRectMake(0, 0, width, height));
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+        return controller;
+    }
+
+    // Runs what is due now (posted tasks such as the ad-load completion) and lays out.
+    void settle() { RunLoop::main().runDue(); }
+
+    void tapCentreOf(const UIView& view) {
+        const CGRect f = view.convertRectToView(view.bounds(), nullptr);
+        window->tap(CGPointMake(CGRectGetMidX(f), CGRectGetMidY(f)));
+        settle();
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<RecordingAdService> ads = std::make_shared<RecordingAdService>();
+    AppDelegate delegate{DataPaths::underDataDirectory(testDataDirectory())};
+    AppDelegate::ScopedCurrent currentDelegate{delegate};
+    diag::ScopedCapture log;
+    std::shared_ptr<ViewController> controller;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIButton> doneButton;
+    std::shared_ptr<BannerView> banner;
+
+private:
+    std::shared_ptr<AdService> previousAds_;
+};
+
+}  // namespace lexivo::testing
