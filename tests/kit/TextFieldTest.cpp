@@ -159,6 +159,8 @@ TEST_F(TextFieldTest, LeftViewSitsAtTheLeftEdgeVerticallyCentred) {
     EXPECT_TRUE(container->isHidden()) << "mode never until set";
     field->setLeftViewMode(UITextFieldViewMode::Always);
     EXPECT_FALSE(container->isHidden());
+    EXPECT_EQ(container->frame(), CGRectMake(0, 0, 38, 30)) << "placed at the next layout";
+    loop().runDue();
     EXPECT_EQ(container->frame(), CGRectMake(0, 10, 38, 30));
     EXPECT_EQ(field->textRect(), CGRectMake(38, 0, 222, 50));
     window->tap({60, 125});  // on the icon: still the field's touch

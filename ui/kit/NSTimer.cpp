@@ -46,21 +46,22 @@ void NSTimer::invalidate() {
 void NSTimer::fire() {
     if (!valid_) return;
     auto keepAlive = weak_from_this().lock();
-    if (repeats_) {
-        // The next date on the timer's grid after now: ticks missed while the thread was busy
-        // are dropped, not made up.
-        const double now = RunLoop::main().now();
-        const double passed = std::floor((now + RunLoop::epsilon - start_) / interval_);
-        ticks_ = std::max(ticks_ + 1, static_cast<long long>(passed) + 1);
-        fireDate_ = start_ + static_cast<double>(ticks_) * interval_;
-    } else {
-        valid_ = false;
-    }
-    action_(*this);
     if (!repeats_) {
-        valid_ = true;  // let invalidate() do the releasing
-        invalidate();
+        // A one-shot timer is spent before its action runs, as isValid() then tells, but keeps
+        // its target until the action has returned.
+        auto target = std::move(target_);
+        valid_ = false;
+        RunLoop::main().removeTimer(this);
+        action_(*this);
+        return;
     }
+    // The next date on the timer's grid after now: ticks missed while the thread was busy
+    // are dropped, not made up.
+    const double now = RunLoop::main().now();
+    const double passed = std::floor((now + RunLoop::epsilon - start_) / interval_);
+    ticks_ = std::max(ticks_ + 1, static_cast<long long>(passed) + 1);
+    fireDate_ = start_ + static_cast<double>(ticks_) * interval_;
+    action_(*this);
 }
 
 }  // namespace lexivo

@@ -90,8 +90,13 @@ void UITextField::placeLeftView() {
         case UITextFieldViewMode::UnlessEditing: shown = !editing; break;
         case UITextFieldViewMode::Always: shown = true; break;
     }
-    leftView_->setFrame(leftViewRect());
     leftView_->setHidden(!shown);
+    // The frame is set at the next layout, as the platform does.
+    setNeedsLayout();
+}
+
+void UITextField::layoutSubviews() {
+    if (leftView_) leftView_->setFrame(leftViewRect());
 }
 
 void UITextField::boundsSizeDidChange() { placeLeftView(); }

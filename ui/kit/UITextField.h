@@ -50,7 +50,8 @@ public:
     void setLeftView(std::shared_ptr<UIView> view);
     UITextFieldViewMode leftViewMode() const { return leftViewMode_; }
     void setLeftViewMode(UITextFieldViewMode mode);
-    // Where the left view sits: at the left edge, vertically centred, at its own size.
+    // Where the left view sits: at the left edge, vertically centred, at its own size. The
+    // field moves it there when it lays out (the window does that every run-loop cycle).
     CGRect leftViewRect() const;
     // Where the text is drawn: the bounds right of the left view (when shown).
     CGRect textRect() const;
@@ -70,6 +71,8 @@ public:
     void insertText(std::string_view utf8);
     void paste(std::string_view utf8);
     void keyPress(Key key);
+
+    void layoutSubviews() override;
 
 protected:
     void didTouchUpInside() override;
