@@ -101,23 +101,28 @@ void HouseAdView::layOutBanner(double width, double height) {
 }
 
 void HouseAdView::layOutFullScreen(double width, double height) {
+    constexpr double kIconGap = 28, kHeadlineHeight = 40, kHeadlineGap = 12, kLineHeight = 26;
     const double lineWidth = std::max(0.0, width - 2 * kScreenMargin);
-    double y = height * 0.2;
+    const auto perLine = static_cast<std::size_t>(std::max(1.0, lineWidth / (kScreenTextSize * kAverageAdvance)));
+    const auto lines = wrap(ad_.text, perLine);
+    // The icon, headline and text stand as one block a little above the middle.
+    const double block = (icon_ ? kScreenIconSize + kIconGap : 0) + kHeadlineHeight + kHeadlineGap +
+                         kLineHeight * static_cast<double>(lines.size());
+    double y = std::max(56.0, (height - block) * 0.42);
     if (icon_) {
         icon_->setFrame(CGRectMake((width - kScreenIconSize) / 2, y, kScreenIconSize, kScreenIconSize));
-        y += kScreenIconSize + 28;
+        y += kScreenIconSize + kIconGap;
     }
     badge_->setFrame(CGRectMake(16, 16, 22, 14));
-    headline_->setFrame(CGRectMake(kScreenMargin, y, lineWidth, 40));
-    y += 40 + 12;
-    const auto perLine = static_cast<std::size_t>(std::max(1.0, lineWidth / (kScreenTextSize * kAverageAdvance)));
-    for (const auto& line : wrap(ad_.text, perLine)) {
+    headline_->setFrame(CGRectMake(kScreenMargin, y, lineWidth, kHeadlineHeight));
+    y += kHeadlineHeight + kHeadlineGap;
+    for (const auto& line : lines) {
         auto label = makeLabel(line, kScreenTextSize);
         label->setFont(UIFont::fontWithName(assets::fontAvenirBook, kScreenTextSize));
         label->setTextAlignment(NSTextAlignment::Center);
-        label->setFrame(CGRectMake(kScreenMargin, y, lineWidth, 26));
+        label->setFrame(CGRectMake(kScreenMargin, y, lineWidth, kLineHeight));
         textLines_.push_back(label);
-        y += 26;
+        y += kLineHeight;
     }
 }
 

@@ -7,7 +7,12 @@
 #include <iostream>
 #include <string>
 
+#include "app/DataOptions.h"
 #include "app/LookupCommand.h"
+#include "app/MainInterface.h"
+#include "storage/AppDelegate.h"
+#include "ui/kit/UIApplication.h"
+#include "ui/kit/platform/ShellOptions.h"
 
 namespace {
 
@@ -24,6 +29,9 @@ int main(int argc, char** argv) {
                  "lexivo");
     app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
     lexivo::LookupCommand lookup(app);
+    lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
+    shellOptions.addTo(app);
+    lexivo::DataOptions dataOptions(app);  // --data-dir --verbose
 
     try {
         app.parse(argc, argv);
@@ -34,8 +42,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
 
-    std::cerr << "lexivo: the window is not built yet; try 'lexivo lookup WORD' or 'lexivo --help'\n";
-    return 1;
+    if (auto error = shellOptions.installShell()) {
+        std::cerr << "lexivo: " << oneLine(*error) << '\n';
+        return 2;
+    }
+    lexivo::AppDelegate::registerClass();
+    if (!lexivo::MainInterface::install(std::cerr)) return 1;
+    return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
 }
