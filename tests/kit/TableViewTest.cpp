@@ -163,6 +163,26 @@ TEST_F(TableViewTest, PullingPastTheTopBouncesBack) {
     EXPECT_FALSE(table->isDecelerating());
 }
 
+TEST_F(TableViewTest, AFlickIntoTheTopEdgeOvershootsThenSettlesOnIt) {
+    loop().runDue();
+    table->setContentOffset({0, 100}, false);
+    window->touchBegan({100, 100});
+    for (int i = 1; i <= 6; ++i) {
+        loop().advance(0.01);
+        window->touchMoved({100, 100 + 30.0 * i});
+    }
+    window->touchEnded({100, 280});  // 3000 points/s towards the top
+    double lowest = table->contentOffset().y;
+    while (table->isDecelerating() && clock->now() < 5) {
+        loop().advance(RunLoop::frameInterval);
+        lowest = std::min(lowest, table->contentOffset().y);
+    }
+    EXPECT_LT(lowest, -5) << "the content runs past the edge";
+    EXPECT_GT(lowest, -200) << "but not far";
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_LT(clock->now(), 2);
+}
+
 TEST_F(TableViewTest, AnimatedContentOffsetEasesThereAndLoadsTheNewRows) {
     loop().runDue();
     table->setContentOffset({0, 4400}, true);
