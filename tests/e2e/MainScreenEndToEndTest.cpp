@@ -1,0 +1,230 @@
+// The real lexivo binary on its main screen: the search answered on the console and in the
+// labels, the first launch told apart from later ones in the same data folder, the banner at
+// the bottom centre of every screen, the ad unit settings, and the interface description's
+// faults stopping the program at start.
+#include "ui/kit/render/Canvas.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using lexivo::render::Canvas;
+using lexivo::render::Pixel;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out, err;
+
+    long count(const std::vector<std::string>& lines, const std::string& line) const {
+        return std::count(lines.begin(), lines.end(), line);
+    }
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> linesOf(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class MainScreenEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("lexivo-main-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs lexivo without a display in the test's folder; `env` is put before the command.
+    Outcome lexivo(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string command = "cd '" + dir.string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u LEXIVO_DATA_DIR -u LEXIVO_BANNER_AD_UNIT "
+                              "-u LEXIVO_INTERSTITIAL_AD_UNIT " +
+                              env + " '" LEXIVO_BINARY "'";
+        for (const auto& arg : args) command += " '" + arg + "'";
+        command += " >out 2>err";
+        Outcome run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = linesOf(dir / "out");
+        run.err = linesOf(dir / "err");
+        return run;
+    }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    Canvas png(const std::string& name) {
+        const std::string bytes = readFile(dir / name);
+        auto canvas = Canvas::fromPng(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        EXPECT_TRUE(canvas) << name << " is no PNG";
+        if (!canvas) return Canvas(1, 1, 1);
+        return std::move(*canvas);
+    }
+
+    // A resource folder like the real one whose interface description is `json`.
+    std::string resourcesWithDescription(const std::string& json) {
+        const fs::path resources = dir / "resources";
+        fs::create_directories(resources);
+        for (const auto& entry : fs::directory_iterator(LEXIVO_SOURCE_RESOURCES))
+            if (entry.path().filename() != "main-interface.json")
+                fs::create_symlink(entry.path(), resources / entry.path().filename());
+        std::ofstream(resources / "main-interface.json") << json;
+        return "LEXIVO_RESOURCE_DIR='" + resources.string() + "'";
+    }
+
+    fs::path dir;
+};
+
+bool grey(Pixel p) { return p.r < 200 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12; }
+bool white(Pixel p) { return p.r > 250 && p.g > 250 && p.b > 250; }
+// The first banner house ad's green, #83D39D.
+bool bannerGreen(Pixel p) { return std::abs(p.r - 131) < 6 && std::abs(p.g - 211) < 6 && std::abs(p.b - 157) < 6; }
+
+bool anyIn(const Canvas& shot, double scale, double x, double y, double w, double h, bool (*kind)(Pixel)) {
+    for (int py = int(y * scale); py < int((y + h) * scale); ++py)
+        for (int px = int(x * scale); px < int((x + w) * scale); ++px)
+            if (kind(shot.pixel(px, py))) return true;
+    return false;
+}
+
+TEST_F(MainScreenEndToEnd, TypingHouseShowsHouseAndCasa) {
+    write("type.txt",
+          "tap 290 498\n"
+          "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+          "type house\n"
+          "screenshot house.png\n");
+    const Outcome run = lexivo({"--data-dir", "data", "--replay", "type.txt"});
+    ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);
+    EXPECT_EQ(run.out.front(), "height: 667.0");
+    EXPECT_EQ(run.count(run.out, "Text will change to: Seac"), 1);
+    EXPECT_EQ(run.count(run.out, "Text will change to: "), 1);
+    EXPECT_EQ(run.count(run.out, "Text will change to: house"), 1);
+    EXPECT_EQ(run.out.back(), "match house   house");
+    // Both labels carry grey text: "house" on the left (47..187), "casa" on the right (177..317).
+    const Canvas shot = png("house.png");
+    EXPECT_TRUE(anyIn(shot, 2, 60, 535, 110, 36, grey)) << "left label";
+    EXPECT_TRUE(anyIn(shot, 2, 200, 535, 110, 36, grey)) << "right label";
+}
+
+TEST_F(MainScreenEndToEnd, LaterLaunchesWithTheSameDataFolderAreNotTheFirst) {
+    const Outcome first = lexivo({"--data-dir", "data", "--verbose", "--screenshot", "one.png"});
+    ASSERT_EQ(first.status, 0) << ::testing::PrintToString(first.err);
+    EXPECT_EQ(first.count(first.err, "első"), 1);
+    EXPECT_EQ(first.count(first.err, "nem első"), 0);
+    EXPECT_NE(readFile(dir / "data" / "preferences.json").find("isAppAlreadyLaunchedOnce"), std::string::npos);
+    for (int launch = 2; launch <= 3; ++launch) {
+        const Outcome later = lexivo({"--data-dir", "data", "--verbose", "--screenshot", "two.png"});
+        ASSERT_EQ(later.status, 0);
+        EXPECT_EQ(later.count(later.err, "nem első"), 1) << "launch " << launch;
+        EXPECT_EQ(later.count(later.err, "első"), 0) << "launch " << launch;
+    }
+    // Another data folder is a fresh installation.
+    const Outcome elsewhere = lexivo({"--data-dir", "other", "--verbose", "--screenshot", "three.png"});
+    EXPECT_EQ(elsewhere.count(elsewhere.err, "első"), 1);
+}
+
+TEST_F(MainScreenEndToEnd, BannerSitsAtTheBottomCentreOfEveryScreen) {
+    const struct {
+        std::vector<std::string> screen;
+        double width, height;
+    } cases[] = {
+        {{"--device", "phone"}, 375, 667},
+        {{"--device", "phone-small"}, 320, 568},
+        {{"--device", "phone-pro-max"}, 430, 932},
+        {{"--device", "tablet"}, 768, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen[1]);
+        auto args = c.screen;
+        args.insert(args.end(), {"--scale", "1", "--data-dir", "data", "--screenshot", "shot.png"});
+        ASSERT_EQ(lexivo(args).status, 0);
+        const Canvas shot = png("shot.png");
+        const double left = (c.width - 320) / 2;
+        // Along its bottom edge, below its text: the ad's colour inside, white outside.
+        EXPECT_TRUE(bannerGreen(shot.pixel(int(left + 2), int(c.height - 2))));
+        EXPECT_TRUE(bannerGreen(shot.pixel(int(left + 317), int(c.height - 2))));
+        EXPECT_TRUE(bannerGreen(shot.pixel(int(left + 160), int(c.height - 48))));
+        if (left >= 3) {
+            EXPECT_TRUE(white(shot.pixel(int(left - 3), int(c.height - 2))));
+            EXPECT_TRUE(white(shot.pixel(int(left + 323), int(c.height - 2))));
+        }
+        EXPECT_TRUE(white(shot.pixel(int(c.width / 2), int(c.height - 53))));
+    }
+}
+
+TEST_F(MainScreenEndToEnd, UnknownFullScreenAdUnitIsReportedOnceAndEveryChanceSaysNotReady) {
+    // Open and close the flash cards 30 times: some openings draw the ad chance.
+    std::string script;
+    for (int i = 0; i < 30; ++i) script += "tap 117 263\nwait 0.1\ntap 187 632\nwait 0.4\n";
+    write("flash.txt", script);
+    const Outcome run = lexivo({"--data-dir", "data", "--replay", "flash.txt"}, "LEXIVO_INTERSTITIAL_AD_UNIT=no-such-unit");
+    ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);
+    const std::string failure =
+        "Failed to load interstitial ad with error: The ad unit identifier \"no-such-unit\" is unknown to the "
+        "house-ad service.";
+    EXPECT_EQ(run.count(run.out, failure), 1);
+    for (const auto& line : run.out)
+        EXPECT_TRUE(line == "height: 667.0" || line == failure || line == "Ad wasn't ready") << line;
+}
+
+TEST_F(MainScreenEndToEnd, AdUnitsComeFromTheDataFoldersSettingsFile) {
+    fs::create_directories(dir / "data");
+    write("data/ad-units.json", R"({"interstitialAdUnit": "lexivo-house/banner"})");
+    const Outcome run = lexivo({"--data-dir", "data", "--screenshot", "shot.png"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.count(run.out, "Failed to load interstitial ad with error: The ad unit \"lexivo-house/banner\" "
+                                 "serves banner ads, not interstitial ads."),
+              1);
+
+    write("data/ad-units.json", "{ broken");
+    const Outcome damaged = lexivo({"--data-dir", "data", "--screenshot", "shot.png"});
+    ASSERT_EQ(damaged.status, 0);
+    ASSERT_EQ(damaged.err.size(), 1u);
+    EXPECT_NE(damaged.err[0].find("ignoring ad settings in"), std::string::npos) << damaged.err[0];
+    // The deployment defaults serve: no load failure.
+    EXPECT_EQ(damaged.out, std::vector<std::string>{"height: 667.0"});
+}
+
+TEST_F(MainScreenEndToEnd, DescriptionWithoutAnOutletStopsTheProgramAtStart) {
+    const std::string banner =
+        R"({"class": "BannerView", "outlet": "bannerView", "layout": {"width": 320, "centerX": 0, "height": 50, "bottom": 0}})";
+    const std::string done =
+        R"({"class": "UIButton", "outlet": "doneButton", "hidden": true, "action": "flashexit:", "layout": {"left": 15, "right": 15, "bottom": 60, "height": 50}})";
+    const struct {
+        std::string views;
+        const char* names;
+    } cases[] = {{banner, "outlet doneButton is not connected"}, {done, "outlet bannerView is not connected"}};
+    for (const auto& c : cases) {
+        const std::string env =
+            resourcesWithDescription(R"({"initialViewController": "ViewController", "views": [)" + c.views + "]}");
+        const Outcome run = lexivo({"--data-dir", "data", "--screenshot", "shot.png"}, env);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.err.size(), 1u) << ::testing::PrintToString(run.err);
+        EXPECT_NE(run.err[0].find(c.names), std::string::npos) << run.err[0];
+        EXPECT_NE(run.err[0].find("main-interface.json"), std::string::npos) << run.err[0];
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_FALSE(fs::exists(dir / "shot.png"));
+        fs::remove_all(dir / "resources");
+    }
+}
+
+}  // namespace
