@@ -26,12 +26,17 @@ public:
 
 class RecordingAdService : public AdService {
 public:
-    void start() override { ++starts; }
+    void start() override {
+        ++starts;
+        calls.push_back("start");
+    }
     void loadBanner(BannerView& banner, const AdRequest&) override {
+        calls.push_back("banner");
         bannerUnits.push_back(banner.adUnitID());
         bannerRoots.push_back(banner.rootViewController());
     }
     void loadInterstitial(const std::string& adUnitID, const AdRequest&, InterstitialCompletion completion) override {
+        calls.push_back("interstitial");
         interstitialUnits.push_back(adUnitID);
         auto ad = failWith ? nullptr : this->ad;
         auto error = failWith ? std::optional<AdError>(AdError(AdError::Code::NoFill, *failWith)) : std::nullopt;
@@ -39,6 +44,7 @@ public:
     }
 
     int starts = 0;
+    std::vector<std::string> calls;  // "start", "banner", "interstitial", in order
     std::vector<std::string> bannerUnits;
     std::vector<UIViewController*> bannerRoots;
     std::vector<std::string> interstitialUnits;
