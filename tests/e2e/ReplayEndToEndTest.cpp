@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Result {
     int status = -1;
     std::string out, err;
 };
@@ -47,13 +47,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs lexivo with no display and its data in the test's folder.
-    Run lexivo(const std::vector<std::string>& args) {
-        std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY LEXIVO_DATA_DIR='" +
+    // Runs lexivo with no display and its data in the test's folder (stopped after a minute,
+    // should it ever wait for input that cannot come).
+    Result lexivo(const std::vector<std::string>& args) {
+        std::string command = "cd '" + dir.string() + "' && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LEXIVO_DATA_DIR='" +
                               (dir / "data").string() + "' '" LEXIVO_BINARY "'";
         for (const auto& arg : args) command += " '" + arg + "'";
         command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-        Run run;
+        Result run;
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         run.out = readFile(dir / "out");
@@ -102,7 +103,7 @@ constexpr double kFlashX = 117, kTopY = 263, kTestX = 257, kBottomY = 403;
 }  // namespace
 
 TEST_F(EndToEnd, ScreenshotShowsTheMainScreenAndCreatesTheStore) {
-    const Run run = lexivo({"--screenshot", "start.png"});
+    const Result run = lexivo({"--screenshot", "start.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Canvas shot = png("start.png");
     EXPECT_EQ(shot.pixelWidth(), 750);
@@ -131,7 +132,7 @@ TEST_F(EndToEnd, DevicesAndScalesSizeTheScreenshot) {
         SCOPED_TRACE(c.args[1]);
         auto args = c.args;
         args.insert(args.end(), {"--screenshot", "shot.png"});
-        const Run run = lexivo(args);
+        const Result run = lexivo(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const Canvas shot = png("shot.png");
         EXPECT_EQ(shot.pixelWidth(), c.width);
@@ -148,7 +149,7 @@ TEST_F(EndToEnd, ReplayTypesASearchAndShowsTheResult) {
         "type house\n"
         "wait 0.2\n"
         "screenshot after.png\n");
-    const Run run = lexivo({"--replay", "script.txt"});
+    const Result run = lexivo({"--replay", "script.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Canvas before = png("before.png");
     const Canvas after = png("after.png");
@@ -166,7 +167,7 @@ TEST_F(EndToEnd, ReplayOpensAPanelAndItsDoneButtonSlidesItAway) {
         "screenshot sliding.png\n"
         "wait 0.2\n"
         "screenshot closed.png\n");
-    const Run run = lexivo({"--replay", "script.txt"});
+    const Result run = lexivo({"--replay", "script.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Canvas open = png("open.png"), sliding = png("sliding.png"), closed = png("closed.png");
     EXPECT_FALSE(yellowish(at(open, kTestX + 50, kTopY - 50))) << "the panel covers the menu";
@@ -188,7 +189,7 @@ TEST_F(EndToEnd, TheSameReplayGivesTheSamePixels) {
 
 TEST_F(EndToEnd, ScreenshotAfterReplay) {
     script("tap 257 263\n");
-    const Run run = lexivo({"--replay", "script.txt", "--screenshot", "final.png"});
+    const Result run = lexivo({"--replay", "script.txt", "--screenshot", "final.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(yellowish(at(png("final.png"), kTestX + 50, kTopY - 50)));
 }
@@ -208,7 +209,7 @@ TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1]);
-        const Run run = lexivo(c.args);
+        const Result run = lexivo(c.args);
         EXPECT_EQ(run.status, 2);
         ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -218,14 +219,14 @@ TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
 }
 
 TEST_F(EndToEnd, ScreenshotThatCannotBeWrittenFails) {
-    const Run run = lexivo({"--screenshot", "no-such-folder/shot.png"});
+    const Result run = lexivo({"--screenshot", "no-such-folder/shot.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find("no-such-folder"), std::string::npos);
 }
 
 TEST_F(EndToEnd, WithoutADisplayPlainLexivoPointsAtScreenshot) {
-    const Run run = lexivo({});
+    const Result run = lexivo({});
     EXPECT_NE(run.status, 0);
     ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find("--screenshot"), std::string::npos);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,18 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+
+// Whether there is a display to open a window on. Without one SDL would pick a driver that
+// shows nothing and the program would wait for input forever. SDL_VIDEODRIVER overrides this.
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+#if defined(__APPLE__) || defined(_WIN32) || defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
 
 // Pixels per point the display asks for: 2 on a HiDPI screen (about 192 dots per inch), 1 on
 // an ordinary one.
@@ -64,11 +77,21 @@ public:
     }
 
     bool open(std::string& error) {
+        if (!displayAvailable()) {
+            error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
+            error = std::string("no display (") + SDL_GetError() + ")";
+            return false;
+        }
+        // SDL falls back to drivers that show nothing; a window nobody sees is no window.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+            error = "no display (only SDL's " + driver + " video driver is available)";
             return false;
         }
         double scale = screen_.scale.value_or(displayScale());
@@ -78,12 +101,12 @@ public:
                                        windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) {
-            error = SDL_GetError();
+            error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         if (!renderer_) {
-            error = SDL_GetError();
+            error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
         // Where the system already doubles the pixels of a window (a HiDPI desktop), the window
@@ -107,7 +130,7 @@ public:
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          capture_->canvas().pixelWidth(), capture_->canvas().pixelHeight()));
         if (!texture_) {
-            error = SDL_GetError();
+            error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
         wakeEvent_ = SDL_RegisterEvents(1);
@@ -316,8 +339,8 @@ int WindowShell::run(UIApplication& application) {
     Window window(application, screen_);
     std::string error;
     if (!window.open(error)) {
-        std::cerr << "lexivo: cannot open a window, no display (" << error
-                  << "); use --screenshot FILE.png to render the screen without one\n";
+        std::cerr << "lexivo: cannot open a window: " << error
+                  << "; use --screenshot FILE.png to draw the screen without one\n";
         return 1;
     }
     render::ImageCache::installSizeProvider();
