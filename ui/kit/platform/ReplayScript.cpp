@@ -34,7 +34,13 @@ std::vector<std::string_view> words(std::string_view s) {
     }
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s).
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '"').append(s).append(1, '"');
+    return out;
+}
 
 class LineParser {
 public:
