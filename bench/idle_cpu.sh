@@ -24,8 +24,8 @@ measure() {
   t0=$(ticks)
   sleep "$seconds"
   t1=$(ticks)
-  echo "$1: $((t1 - t0)) ticks of $(getconf CLK_TCK) per second over $seconds s" \
-       "($(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / $seconds" | bc) % of one core)"
+  awk -v what="$1" -v ticks=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
+    'BEGIN { printf "%s: %d ticks of %d per second over %s s (%.2f %% of one core)\n", what, ticks, hz, s, 100 * ticks / hz / s }'
 }
 sleep 2
 measure "idle window"

@@ -56,7 +56,7 @@ wait_for "the panel's Done button did not close it" yellow 307 213
 
 # Type into the search field: clear "Seach", then look up "house".
 wait_for "the result labels are not empty at first" no_ink 50 530 265 46
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool mousemove --window "$win" 290 498 click 1
 sleep 0.3
 xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
