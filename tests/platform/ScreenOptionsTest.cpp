@@ -74,6 +74,7 @@ TEST(ScreenOptions, BadValuesGiveOneLineErrors) {
         {{"--scale", "two"}, "--scale"},
         {{"--scale", "inf"}, "--scale"},
         {{"--scale", "100"}, "--scale"},
+        {{"--size", "4000x8000", "--scale", "3"}, "pixels on a side"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1]);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr std::array<Device, 6> kDevices = {{
 // mistakes; they would only ask for an enormous picture.
 constexpr double kMaxPoints = 8192;
 constexpr double kMaxScale = 8;
+// The largest picture side in pixels Cairo draws well within memory.
+constexpr double kMaxPixels = 16384;
 
 std::optional<double> number(std::string_view text) {
     double value = 0;
@@ -85,6 +88,9 @@ ScreenGeometry ScreenOptions::resolve() const {
         if (!value || *value <= 0 || *value > kMaxScale)
             throw ScreenOptionError("--scale: \"" + scale + "\" is not a number of pixels per point between 0 and 8");
         geometry.scale = *value;
+        if (std::max(geometry.width, geometry.height) * *value > kMaxPixels)
+            throw ScreenOptionError("--scale: " + scale + " would make a picture more than " +
+                                    std::to_string(static_cast<int>(kMaxPixels)) + " pixels on a side");
     }
     return geometry;
 }
