@@ -19,7 +19,8 @@ public:
     const std::shared_ptr<UIView>& view();
     bool isViewLoaded() const { return static_cast<bool>(view_); }
     void loadViewIfNeeded() { view(); }
-    // Sets the view (before loading: it is then the loaded view and viewDidLoad still runs).
+    // Sets the view. From loadView it becomes the loaded view and viewDidLoad follows; set from
+    // outside before loading, the controller counts as loaded and viewDidLoad never runs.
     void setView(std::shared_ptr<UIView> view);
 
     // The frame the view gets when it loads (the window sets its bounds here); the screen's
