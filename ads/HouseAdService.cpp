@@ -79,12 +79,14 @@ void HouseAdService::scheduleRefresh(const std::shared_ptr<BannerView>& banner, 
     std::weak_ptr<BannerView> weakBanner = banner;
     std::weak_ptr<HouseAdService> weakService = weak_from_this();
     const std::string unitID = banner->adUnitID();
-    const auto* shown = banner->adContent().get();
+    std::weak_ptr<UIView> shown = banner->adContent();
     RunLoop::main().postAfter(seconds, [weakBanner, weakService, unitID, shown] {
         auto banner = weakBanner.lock();
         auto service = weakService.lock();
-        // Only a banner still on screen, showing what this refresh put there, turns on.
-        if (!banner || !service || !banner->window() || banner->adContent().get() != shown ||
+        // Only a banner still on screen, showing the ad this refresh follows, turns on; a
+        // banner loaded again since has a refresh of its own.
+        const auto content = shown.lock();
+        if (!banner || !service || !content || !banner->window() || banner->adContent() != content ||
             banner->adUnitID() != unitID)
             return;
         service->loadBanner(*banner, AdRequest::request());

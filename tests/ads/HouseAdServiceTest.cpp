@@ -148,6 +148,27 @@ TEST_F(HouseAdServiceTest, BannerShowsItsUnitsAdAndTurnsWhileOnScreen) {
     AdService::setSharedInstance(nullptr);
 }
 
+TEST_F(HouseAdServiceTest, BannerLoadedAgainKeepsOneSchedule) {
+    AdService::setSharedInstance(service);
+    auto window = windowWithRoot();
+    auto banner = create<BannerView>(CGRectMake(0, 617, 320, 50));
+    root->view()->addSubview(banner);
+    banner->setAdUnitID("test/banner");
+    banner->loadRequest(AdRequest::request());  // first ad, turns at 30
+    RunLoop::main().advance(10);
+    banner->loadRequest(AdRequest::request());  // second ad, turns at 40
+    EXPECT_EQ(headlineOf(*banner), "Second banner");
+    RunLoop::main().advance(25);  // 35: the first schedule has lapsed
+    EXPECT_EQ(headlineOf(*banner), "Second banner");
+    RunLoop::main().advance(5);  // 40
+    EXPECT_EQ(headlineOf(*banner), "First banner");
+    RunLoop::main().advance(29);  // 69
+    EXPECT_EQ(headlineOf(*banner), "First banner");
+    RunLoop::main().advance(1);  // 70
+    EXPECT_EQ(headlineOf(*banner), "Second banner");
+    AdService::setSharedInstance(nullptr);
+}
+
 TEST_F(HouseAdServiceTest, BannerWithoutRefreshKeepsItsAdAndABadUnitLeavesItEmpty) {
     AdService::setSharedInstance(service);
     auto window = windowWithRoot();
