@@ -111,7 +111,7 @@ void ViewController::setUpAds() {
         banner->setRootViewController(this);
         banner->loadRequest(AdRequest::request());
     }
-    // The completion holds the controller: it outlives nothing it needs.
+    // The completion keeps the controller alive until the answer comes.
     auto self = sharedThis<ViewController>();
     AdService::sharedInstance().loadInterstitial(
         settings.interstitialAdUnitID(), AdRequest::request(),
