@@ -35,16 +35,23 @@
 namespace lexivo::testing {
 
 // The data folder of this test program: the standard preferences are bound to the first one
-// resolved, so there is one per process.
+// resolved, so there is one per process, removed when the process ends.
 inline const std::filesystem::path& testDataDirectory() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lexivo-main-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        std::filesystem::path path = made ? made : pattern;
-        DataPaths::setDataDirectory(path);
-        return path;
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "lexivo-main-XXXXXX").string();
+            const char* made = ::mkdtemp(pattern.data());
+            path = made ? made : pattern;
+            DataPaths::setDataDirectory(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 class MainScreenTest : public ::testing::Test {
