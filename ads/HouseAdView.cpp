@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ui/kit/AssetNames.h"
-#include "ui/kit/UnicodeText.h"
+#include "ui/kit/TextClusters.h"
 
 namespace lexivo {
 namespace {
@@ -132,7 +132,7 @@ std::vector<std::string> HouseAdView::wrap(const std::string& text, std::size_t 
     std::string word, line;
     std::size_t lineLength = 0;
     while (words >> word) {
-        const std::size_t length = UnicodeText::clusterCount(word);
+        const std::size_t length = TextClusters::clusterCount(word);
         if (!line.empty() && lineLength + 1 + length > maxCharacters) {
             lines.push_back(line);
             line.clear();

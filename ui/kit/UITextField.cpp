@@ -1,7 +1,7 @@
 #include "ui/kit/UITextField.h"
 
 #include "ui/kit/NeedsDisplay.h"
-#include "ui/kit/UnicodeText.h"
+#include "ui/kit/TextClusters.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ namespace {
 
 // One-line text: line breaks become spaces, broken UTF-8 becomes U+FFFD.
 std::string cleanLine(std::string_view text) {
-    std::string clean = UnicodeText::sanitize(text);
+    std::string clean = TextClusters::sanitize(text);
     std::string out;
     out.reserve(clean.size());
     for (std::size_t i = 0; i < clean.size(); ++i) {
@@ -133,11 +133,11 @@ bool UITextField::resignFirstResponder() {
 
 void UITextField::didTouchUpInside() { becomeFirstResponder(); }
 
-std::size_t UITextField::caretUTF16Offset() const { return UnicodeText::utf16Length(std::string_view(text_).substr(0, caret_)); }
+std::size_t UITextField::caretUTF16Offset() const { return TextClusters::utf16Length(std::string_view(text_).substr(0, caret_)); }
 
 void UITextField::setCaretByteOffset(std::size_t offset) {
     offset = std::min(offset, text_.size());
-    if (!UnicodeText::isClusterBoundary(text_, offset)) offset = UnicodeText::previousCluster(text_, offset);
+    if (!TextClusters::isClusterBoundary(text_, offset)) offset = TextClusters::previousCluster(text_, offset);
     caret_ = offset;
     restartBlink();
     NeedsDisplay::set();
@@ -145,7 +145,7 @@ void UITextField::setCaretByteOffset(std::size_t offset) {
 
 bool UITextField::replace(std::size_t from, std::size_t to, std::string_view replacement) {
     const std::string_view view(text_);
-    const NSRange range{UnicodeText::utf16Length(view.substr(0, from)), UnicodeText::utf16Length(view.substr(from, to - from))};
+    const NSRange range{TextClusters::utf16Length(view.substr(0, from)), TextClusters::utf16Length(view.substr(from, to - from))};
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) return false;
     // The delegate may have changed the text itself; apply the edit only if it still fits.
@@ -171,13 +171,13 @@ void UITextField::keyPress(Key key) {
     if (!isEditing()) return;
     switch (key) {
         case Key::Backspace:
-            if (caret_ > 0) replace(UnicodeText::previousCluster(text_, caret_), caret_, "");
+            if (caret_ > 0) replace(TextClusters::previousCluster(text_, caret_), caret_, "");
             break;
         case Key::Left:
-            setCaretByteOffset(UnicodeText::previousCluster(text_, caret_));
+            setCaretByteOffset(TextClusters::previousCluster(text_, caret_));
             break;
         case Key::Right:
-            setCaretByteOffset(UnicodeText::nextCluster(text_, caret_));
+            setCaretByteOffset(TextClusters::nextCluster(text_, caret_));
             break;
         case Key::Return:
             if (auto d = delegate()) d->textFieldShouldReturn(*this);

@@ -19,7 +19,7 @@
 #include "ui/kit/ScreenMetrics.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UITapGestureRecognizer.h"
-#include "ui/kit/UnicodeText.h"
+#include "ui/kit/TextClusters.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
@@ -307,8 +307,8 @@ std::shared_ptr<UITableViewCell> ViewController::tableViewCellForRowAtIndexPath(
     cell->EnglishName->setText(std::string(english));
     if (ipadbool) return cell;
     const UIFont small = UIFont::fontWithName(assets::fontAvenirMedium, 12);
-    if (UnicodeText::clusterCount(spanish) > kLongWord) cell->DeutschName->setFont(small);
-    if (UnicodeText::clusterCount(english) > kLongWord) cell->EnglishName->setFont(small);
+    if (TextClusters::clusterCount(spanish) > kLongWord) cell->DeutschName->setFont(small);
+    if (TextClusters::clusterCount(english) > kLongWord) cell->EnglishName->setFont(small);
     return cell;
 }
 

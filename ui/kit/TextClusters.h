@@ -1,6 +1,6 @@
 #pragma once
-// The text measures the text field needs, done with ICU: grapheme cluster boundaries, UTF-16
-// lengths of UTF-8 text, and cleaning input that is not valid UTF-8.
+// The text measures the views need, done with ICU: grapheme cluster boundaries and counts,
+// UTF-16 lengths of UTF-8 text, and cleaning input that is not valid UTF-8.
 
 #include <cstddef>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace lexivo {
 
-class UnicodeText {
+class TextClusters {
 public:
     // Text with every invalid UTF-8 sequence replaced by U+FFFD.
     static std::string sanitize(std::string_view utf8);

@@ -1,4 +1,4 @@
-#include "ui/kit/UnicodeText.h"
+#include "ui/kit/TextClusters.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-std::string UnicodeText::sanitize(std::string_view utf8) {
+std::string TextClusters::sanitize(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
@@ -51,7 +51,7 @@ std::string UnicodeText::sanitize(std::string_view utf8) {
     return out;
 }
 
-std::size_t UnicodeText::utf16Length(std::string_view utf8) {
+std::size_t TextClusters::utf16Length(std::string_view utf8) {
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
     const int32_t length = static_cast<int32_t>(utf8.size());
     std::size_t units = 0;
@@ -64,7 +64,7 @@ std::size_t UnicodeText::utf16Length(std::string_view utf8) {
     return units;
 }
 
-std::size_t UnicodeText::previousCluster(std::string_view utf8, std::size_t offset) {
+std::size_t TextClusters::previousCluster(std::string_view utf8, std::size_t offset) {
     if (offset == 0) return 0;
     if (offset > utf8.size()) offset = utf8.size();
     ClusterIterator it(utf8);
@@ -73,7 +73,7 @@ std::size_t UnicodeText::previousCluster(std::string_view utf8, std::size_t offs
     return p == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(p);
 }
 
-std::size_t UnicodeText::nextCluster(std::string_view utf8, std::size_t offset) {
+std::size_t TextClusters::nextCluster(std::string_view utf8, std::size_t offset) {
     if (offset >= utf8.size()) return utf8.size();
     ClusterIterator it(utf8);
     if (!it.ok()) return offset + 1;
@@ -81,13 +81,13 @@ std::size_t UnicodeText::nextCluster(std::string_view utf8, std::size_t offset) 
     return p == icu::BreakIterator::DONE ? utf8.size() : static_cast<std::size_t>(p);
 }
 
-bool UnicodeText::isClusterBoundary(std::string_view utf8, std::size_t offset) {
+bool TextClusters::isClusterBoundary(std::string_view utf8, std::size_t offset) {
     if (offset == 0 || offset >= utf8.size()) return offset <= utf8.size();
     ClusterIterator it(utf8);
     return it.ok() && it.get().isBoundary(static_cast<int32_t>(offset));
 }
 
-std::size_t UnicodeText::clusterCount(std::string_view utf8) {
+std::size_t TextClusters::clusterCount(std::string_view utf8) {
     ClusterIterator it(utf8);
     if (!it.ok()) return utf8.size();
     std::size_t count = 0;
