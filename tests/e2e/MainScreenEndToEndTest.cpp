@@ -2,22 +2,13 @@
 // labels, the first launch told apart from later ones in the same data folder, the banner at
 // the bottom centre of every screen, the ad unit settings, and the interface description's
 // faults stopping the program at start.
-#include "ui/kit/render/Canvas.h"
-
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/e2e/LexivoProcess.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
 using lexivo::render::Canvas;
 using lexivo::render::Pixel;
-namespace fs = std::filesystem;
+using namespace lexivo::e2e;
 
 namespace {
 
@@ -30,54 +21,11 @@ struct Outcome {
     }
 };
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> linesOf(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(file));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-class MainScreenEndToEnd : public ::testing::Test {
+class MainScreenEndToEnd : public LexivoProcessTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("lexivo-main-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs lexivo without a display in the test's folder; `env` is put before the command.
     Outcome lexivo(const std::vector<std::string>& args, const std::string& env = "") {
-        std::string command = "cd '" + dir.string() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u LEXIVO_DATA_DIR -u LEXIVO_BANNER_AD_UNIT "
-                              "-u LEXIVO_INTERSTITIAL_AD_UNIT " +
-                              env + " '" LEXIVO_BINARY "'";
-        for (const auto& arg : args) command += " '" + arg + "'";
-        command += " >out 2>err";
-        Outcome run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = linesOf(dir / "out");
-        run.err = linesOf(dir / "err");
-        return run;
-    }
-
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-
-    Canvas png(const std::string& name) {
-        const std::string bytes = readFile(dir / name);
-        auto canvas = Canvas::fromPng(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-        EXPECT_TRUE(canvas) << name << " is no PNG";
-        if (!canvas) return Canvas(1, 1, 1);
-        return std::move(*canvas);
+        const ProcessResult run = runLexivo(args, env);
+        return {run.status, splitLines(run.out), splitLines(run.err)};
     }
 
     // A resource folder like the real one whose interface description is `json`.
@@ -90,8 +38,6 @@ protected:
         std::ofstream(resources / "main-interface.json") << json;
         return "LEXIVO_RESOURCE_DIR='" + resources.string() + "'";
     }
-
-    fs::path dir;
 };
 
 bool grey(Pixel p) { return p.r < 200 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12; }

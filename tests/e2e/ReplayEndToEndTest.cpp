@@ -1,82 +1,28 @@
 // The real lexivo binary without a display: --screenshot and --replay, checked on the PNG
 // files it writes, its exit status and its one-line errors.
-#include "ui/kit/render/Canvas.h"
-
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/e2e/LexivoProcess.h"
 
 using lexivo::render::Canvas;
 using lexivo::render::Pixel;
-namespace fs = std::filesystem;
+using namespace lexivo::e2e;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = ProcessResult;
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public LexivoProcessTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lexivo-e2e-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs lexivo with no display and its data in the test's folder (stopped after a minute,
-    // should it ever wait for input that cannot come).
+    // lexivo with its data in the test's folder.
     Result lexivo(const std::vector<std::string>& args) {
-        std::string command = "cd '" + dir.string() + "' && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LEXIVO_DATA_DIR='" +
-                              (dir / "data").string() + "' '" LEXIVO_BINARY "'";
-        for (const auto& arg : args) command += " '" + arg + "'";
-        command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-        Result run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = readFile(dir / "out");
-        run.err = readFile(dir / "err");
-        return run;
+        return runLexivo(args, "LEXIVO_DATA_DIR='" + (dir / "data").string() + "'");
     }
 
     fs::path script(const std::string& text) {
-        const fs::path file = dir / "script.txt";
-        std::ofstream(file) << text;
-        return file;
+        write("script.txt", text);
+        return dir / "script.txt";
     }
-
-    Canvas png(const std::string& name) {
-        const std::string bytes = readFile(dir / name);
-        auto canvas = Canvas::fromPng(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-        EXPECT_TRUE(canvas) << name << " is no PNG";
-        if (!canvas) return Canvas(1, 1, 1);
-        return std::move(*canvas);
-    }
-
-    fs::path dir;
 };
 
 // The colour at a point of a 2x screenshot.
