@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <iterator>
 #include <system_error>
 
 #include "storage/DataPaths.h"
+#include "storage/FileAside.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
@@ -21,24 +20,11 @@ namespace {
 
 using nlohmann::json;
 
-std::string timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 // Keeps a file the program cannot use under a new name beside it, so that the next write does
 // not destroy what it held.
 void moveAside(const std::filesystem::path& file) {
-    const std::string stem = file.string() + ".damaged-" + timestamp();
-    std::filesystem::path target = stem;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
-        target = stem + "-" + std::to_string(n);
-    std::filesystem::rename(file, target, ec);
+    const auto target = moveFileAside(file, "damaged", ec);
     if (ec)
         diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + ec.message());
     else

@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <ctime>
 #include <stdexcept>
 #include <system_error>
 
+#include "storage/FileAside.h"
 #include "storage/SqliteError.h"
 
 namespace lexivo {
@@ -36,15 +35,6 @@ NSError wrapped(std::int64_t code, const std::string& description, const SqliteE
 }
 
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
-
-std::string timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
 
 }  // namespace
 
@@ -146,14 +136,10 @@ void SQLitePersistentStore::checkIsOurs() {
 
 std::optional<std::filesystem::path> SQLitePersistentStore::moveAside(const std::filesystem::path& file,
                                                                       NSError* error) {
-    const std::string stem = file.string() + ".unreadable-" + timestamp();
-    std::filesystem::path target = stem;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
-        target = stem + "-" + std::to_string(n);
     // SQLite has already dealt with any journal or log of the file while trying to open it
     // (rolled back, checkpointed or discarded), so the file is all there is to keep.
-    std::filesystem::rename(file, target, ec);
+    std::error_code ec;
+    const auto target = moveFileAside(file, "unreadable", ec);
     if (ec) {
         if (error)
             *error = NSError::make(NSCocoaErrorDomain, NSCoreDataError,
