@@ -14,27 +14,27 @@ std::string describe(const InterfaceDescription::View& view, std::size_t positio
     return name;
 }
 
-std::shared_ptr<UIView> makeView(const InterfaceDescription::View& spec, std::size_t position, CGSize screen) {
-    auto view = ClassRegistry::make<UIView>(spec.className);
-    if (!view) throw InterfaceError(describe(spec, position) + ": unknown view class \"" + spec.className + "\"");
-    const auto frame = spec.frameIn(screen.width, screen.height);
+std::shared_ptr<UIView> makeView(const InterfaceDescription::View& described, std::size_t position, CGSize screen) {
+    auto view = ClassRegistry::make<UIView>(described.className);
+    if (!view) throw InterfaceError(describe(described, position) + ": unknown view class \"" + described.className + "\"");
+    const auto frame = described.frameIn(screen.width, screen.height);
     view->setFrame(CGRectMake(frame.x, frame.y, frame.width, frame.height));
-    view->setHidden(spec.hidden);
-    if (!spec.title.empty()) {
+    view->setHidden(described.hidden);
+    if (!described.title.empty()) {
         auto* button = dynamic_cast<UIButton*>(view.get());
-        if (!button) throw InterfaceError(describe(spec, position) + ": only a button has a \"title\"");
-        button->setTitle(spec.title, UIControlStateNormal);
+        if (!button) throw InterfaceError(describe(described, position) + ": only a button has a \"title\"");
+        button->setTitle(described.title, UIControlStateNormal);
     }
     return view;
 }
 
-void connectAction(InterfaceConnectable& controller, UIView& view, const InterfaceDescription::View& spec,
+void connectAction(InterfaceConnectable& controller, UIView& view, const InterfaceDescription::View& described,
                    std::size_t position) {
     auto* control = dynamic_cast<UIControl*>(&view);
-    if (!control) throw InterfaceError(describe(spec, position) + ": only a control sends an \"action\"");
-    if (!controller.respondsToAction(spec.action))
-        throw InterfaceError(describe(spec, position) + ": the controller has no action \"" + spec.action + "\"");
-    controller.connectAction(*control, spec.action);
+    if (!control) throw InterfaceError(describe(described, position) + ": only a control sends an \"action\"");
+    if (!controller.respondsToAction(described.action))
+        throw InterfaceError(describe(described, position) + ": the controller has no action \"" + described.action + "\"");
+    controller.connectAction(*control, described.action);
 }
 
 }  // namespace
@@ -53,15 +53,15 @@ std::shared_ptr<UIViewController> InterfaceBuilder::instantiateInitialViewContro
     mainView->setBackgroundColor(UIColor::whiteColor());
     const auto& views = description_.views();
     for (std::size_t i = 0; i < views.size(); ++i) {
-        const auto& spec = views[i];
-        auto view = makeView(spec, i, screen);
-        if (!spec.outlet.empty()) {
-            if (!connectable->acceptsOutlet(spec.outlet, *view))
-                throw InterfaceError(describe(spec, i) + ": " + className + " has no outlet " + spec.outlet +
-                                     " that takes a " + spec.className);
-            connectable->setOutlet(spec.outlet, view);
+        const auto& described = views[i];
+        auto view = makeView(described, i, screen);
+        if (!described.outlet.empty()) {
+            if (!connectable->acceptsOutlet(described.outlet, *view))
+                throw InterfaceError(describe(described, i) + ": " + className + " has no outlet " + described.outlet +
+                                     " that takes a " + described.className);
+            connectable->setOutlet(described.outlet, view);
         }
-        if (!spec.action.empty()) connectAction(*connectable, *view, spec, i);
+        if (!described.action.empty()) connectAction(*connectable, *view, described, i);
         mainView->addSubview(view);
     }
     connectable->adoptInterfaceView(mainView);
