@@ -129,7 +129,8 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
     cairo_restore(cr);
 }
 
-void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, double height) {
+void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, double height,
+                                const std::vector<std::shared_ptr<UIView>>* children) {
     if (const auto& background = view.backgroundColor(); background && background->alpha() > 0) {
         const auto c = rgba(*background);
         boundsShape(cr, view, width, height);
@@ -148,7 +149,7 @@ void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, d
         drawImageView(cr, *image);
     else if (auto* field = dynamic_cast<const UITextField*>(&view))
         drawTextField(cr, *field);
-    drawSubviews(cr, view);
+    drawSubviews(cr, view, children ? *children : view.subviews());
 
     // A pressed button darkens within its shape, over its image and title.
     if (auto* button = dynamic_cast<const UIButton*>(&view); button && button->isHighlighted()) {
@@ -161,14 +162,14 @@ void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, d
     drawBorder(cr, view, width, height);
 }
 
-void ViewRenderer::drawSubviews(cairo_t* cr, const UIView& view) {
-    if (view.subviews().empty()) return;
+void ViewRenderer::drawSubviews(cairo_t* cr, const UIView& view,
+                                std::vector<std::shared_ptr<UIView>> children) {
+    // `children` is a copy on purpose: drawing must not outlive a child, even if the tree
+    // changed while it was drawn.
+    if (children.empty()) return;
     const CGRect bounds = view.bounds();
     cairo_save(cr);
     cairo_translate(cr, -bounds.x, -bounds.y);
-    // A view may change the tree while it is drawn elsewhere (never here), but hold the
-    // children all the same: drawing must not outlive a child.
-    const auto children = view.subviews();
     for (const auto& child : children) drawView(cr, *child);
     cairo_restore(cr);
 }
@@ -180,26 +181,7 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
 
     // The content to show: the view with its old subviews before the turn, its current ones after.
     auto content = [&] {
-        if (!oldSide) {
-            drawContents(cr, view, width, height);
-            return;
-        }
-        if (const auto& background = view.backgroundColor(); background && background->alpha() > 0) {
-            const auto c = rgba(*background);
-            boundsShape(cr, view, width, height);
-            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-            cairo_fill(cr);
-        }
-        cairo_save(cr);
-        if (clips(view)) {
-            boundsShape(cr, view, width, height);
-            cairo_clip(cr);
-        }
-        const CGRect bounds = view.bounds();
-        cairo_translate(cr, -bounds.x, -bounds.y);
-        for (const auto& child : transition.oldSubviews) drawView(cr, *child);
-        cairo_restore(cr);
-        drawBorder(cr, view, width, height);
+        drawContents(cr, view, width, height, oldSide ? &transition.oldSubviews : nullptr);
     };
 
     switch (transition.kind) {

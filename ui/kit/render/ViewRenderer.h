@@ -14,7 +14,9 @@
 #include "ui/kit/render/Canvas.h"
 #include "ui/kit/render/TextPainter.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace lexivo {
 class UIView;
@@ -53,8 +55,11 @@ public:
     static std::string familyFor(const UIFont& font);
 
 private:
-    void drawContents(cairo_t* cr, const UIView& view, double width, double height);
-    void drawSubviews(cairo_t* cr, const UIView& view);
+    // Draws the view's own content and its subviews, or `children` in their place (the old
+    // side of a transition).
+    void drawContents(cairo_t* cr, const UIView& view, double width, double height,
+                      const std::vector<std::shared_ptr<UIView>>* children = nullptr);
+    void drawSubviews(cairo_t* cr, const UIView& view, std::vector<std::shared_ptr<UIView>> children);
     void drawTransition(cairo_t* cr, const UIView& view, double width, double height);
     void drawLabel(cairo_t* cr, const UILabel& label, double width, double height);
     void drawImageView(cairo_t* cr, const UIImageView& imageView);
