@@ -125,6 +125,13 @@ void UITableView::setContentOffset(CGPoint offset, bool animated) {
     scroller->toY = offset.y;
     scroller->start = RunLoop::main().now();
     scroller->duration = scrollAnimationDuration;
+    runScroller(std::move(scroller));
+}
+
+void UITableView::stopScrolling() { scroller_.reset(); }
+
+// Steps the scroller every frame until it ends or another one replaces it.
+void UITableView::runScroller(std::shared_ptr<Scroller> scroller) {
     scroller_ = scroller;
     std::weak_ptr<UITableView> weak = sharedThis<UITableView>();
     std::weak_ptr<Scroller> weakScroller = scroller;
@@ -136,23 +143,13 @@ void UITableView::setContentOffset(CGPoint offset, bool animated) {
     });
 }
 
-void UITableView::stopScrolling() { scroller_.reset(); }
-
 void UITableView::startMomentum(double velocity) {
     auto scroller = std::make_shared<Scroller>();
     scroller->mode = Scroller::Mode::Decelerating;
     scroller->y = bounds().y;
     scroller->velocity = velocity;
     scroller->simulated = RunLoop::main().now();
-    scroller_ = scroller;
-    std::weak_ptr<UITableView> weak = sharedThis<UITableView>();
-    std::weak_ptr<Scroller> weakScroller = scroller;
-    RunLoop::main().addFrameCallback([weak, weakScroller](double now) {
-        auto table = weak.lock();
-        auto s = weakScroller.lock();
-        if (!table || !s || table->scroller_ != s) return false;
-        return table->stepScroll(now);
-    });
+    runScroller(std::move(scroller));
 }
 
 bool UITableView::stepScroll(double now) {

@@ -103,6 +103,7 @@ private:
     void dropAllCells();
     void stopScrolling();
     void startMomentum(double velocity);
+    void runScroller(std::shared_ptr<Scroller> scroller);
     bool stepScroll(double now);
     std::optional<NSInteger> rowAtWindowPoint(CGPoint windowPoint) const;
 
