@@ -4,6 +4,8 @@
 #include "ui/kit/UIGestureRecognizer.h"
 #include "ui/kit/UITextField.h"
 
+#include <utility>
+
 namespace lexivo {
 
 UIWindow::UIWindow() = default;
@@ -79,27 +81,26 @@ void UIWindow::touchMoved(CGPoint point) {
 }
 
 void UIWindow::touchEnded(CGPoint point) {
-    if (!touchDown_) return;
-    touchDown_ = false;
-    const UITouch touch = makeTouch(point, UITouchPhase::Ended);
-    auto view = std::move(touchView_);
-    auto recognizers = std::move(touchRecognizers_);
-    touchView_.reset();
-    touchRecognizers_.clear();
-    if (view) view->touchesEnded(touch);
-    for (auto& recognizer : recognizers) recognizer->touchesEnded(touch);
+    if (touchDown_) finishTouch(makeTouch(point, UITouchPhase::Ended));
 }
 
 void UIWindow::touchCancelled() {
-    if (!touchDown_) return;
+    if (touchDown_) finishTouch(makeTouch(touchStart_, UITouchPhase::Cancelled));
+}
+
+// Ends the touch in progress: the view and the recognizers that followed it are let go before
+// they hear of the end, since an action may start a new touch or tear the tree down.
+void UIWindow::finishTouch(const UITouch& touch) {
     touchDown_ = false;
-    const UITouch touch = makeTouch(touchStart_, UITouchPhase::Cancelled);
-    auto view = std::move(touchView_);
-    auto recognizers = std::move(touchRecognizers_);
-    touchView_.reset();
-    touchRecognizers_.clear();
-    if (view) view->touchesCancelled(touch);
-    for (auto& recognizer : recognizers) recognizer->touchesCancelled(touch);
+    auto view = std::exchange(touchView_, nullptr);
+    auto recognizers = std::exchange(touchRecognizers_, {});
+    if (touch.phase == UITouchPhase::Ended) {
+        if (view) view->touchesEnded(touch);
+        for (auto& recognizer : recognizers) recognizer->touchesEnded(touch);
+    } else {
+        if (view) view->touchesCancelled(touch);
+        for (auto& recognizer : recognizers) recognizer->touchesCancelled(touch);
+    }
 }
 
 void UIWindow::tap(CGPoint point) {

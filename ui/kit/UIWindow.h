@@ -52,6 +52,7 @@ public:
 
 private:
     UITouch makeTouch(CGPoint point, UITouchPhase phase) const;
+    void finishTouch(const UITouch& touch);
 
     std::shared_ptr<UIViewController> rootViewController_;
     bool key_ = false;
