@@ -7,11 +7,15 @@ namespace lexivo {
 
 void abcButton::initWithFrame(CGRect frame) {
     UIButton::initWithFrame(frame);
-    layer().setCornerRadius(12);
-    setClipsToBounds(true);
-    setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-    titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 18));
-    setBackgroundColor(ColorS::tone1());
+    applyLetterStyle(*this);
+}
+
+void abcButton::applyLetterStyle(UIButton& button) {
+    button.layer().setCornerRadius(12);
+    button.setClipsToBounds(true);
+    button.setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    button.titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 18));
+    button.setBackgroundColor(ColorS::tone1());
 }
 
 }  // namespace lexivo

@@ -8,6 +8,10 @@ namespace lexivo {
 class abcButton : public UIButton {
 public:
     void initWithFrame(CGRect frame) override;
+
+    // The look letter buttons and the typing quiz's keys share: rounded, black title in
+    // "Avenir-Medium" 18, pale fill.
+    static void applyLetterStyle(UIButton& button);
 };
 
 }  // namespace lexivo

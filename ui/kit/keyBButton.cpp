@@ -1,17 +1,12 @@
 #include "ui/kit/keyBButton.h"
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
+#include "ui/kit/abcButton.h"
 
 namespace lexivo {
 
 void keyBButton::initWithFrame(CGRect frame) {
     UIButton::initWithFrame(frame);
-    layer().setCornerRadius(12);
-    setClipsToBounds(true);
-    setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-    titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 18));
-    setBackgroundColor(ColorS::tone1());
+    abcButton::applyLetterStyle(*this);
 }
 
 }  // namespace lexivo
