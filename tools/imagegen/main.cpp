@@ -12,6 +12,8 @@
 #include <SDL2/SDL_image.h>
 #include <cairo.h>
 
+#include "ui/kit/render/Shapes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using lexivo::render::roundedRectangle;
 
 struct Rgb {
     double r, g, b;
@@ -43,16 +47,6 @@ constexpr Rgb kWhite = rgb8(255, 255, 255);
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min(r, std::min(w, h) / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 // A flat shape with a soft lower edge: a top-to-bottom gradient from `top` to `bottom`.
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -68,7 +62,7 @@ Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.
 // A pill-shaped button background (the Done, Next and clock buttons).
 void pill(cairo_t* cr, double w, double h, Rgb fill, Rgb edge) {
     const double inset = 1.0;
-    roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, h / 2 - inset);
+    roundedRectangle(cr, inset, inset, w - 2 * inset, h - 2 * inset, h / 2 - inset);
     fillVertical(cr, 0, h, mix(fill, kWhite, 0.12), fill);
     setColor(cr, edge);
     cairo_set_line_width(cr, 2.0);
@@ -147,7 +141,7 @@ void drawNext(cairo_t* cr, double w, double h) {
 // Two curved arrows chasing each other: turn the card over.
 void drawFlip(cairo_t* cr, double size) {
     const double inset = 2;
-    roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * 0.22);
+    roundedRectangle(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * 0.22);
     fillVertical(cr, 0, size, mix(kYellow, kWhite, 0.2), kYellow);
     setColor(cr, kYellowDeep);
     cairo_set_line_width(cr, 2.5);
@@ -180,13 +174,13 @@ void drawFlip(cairo_t* cr, double size) {
 // The back of a matching-game card: a light tile with a quiet diamond pattern.
 void drawCardBack(cairo_t* cr, double size, Rgb tile, Rgb pattern) {
     const double inset = 2, radius = size * 0.15;
-    roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, radius);
+    roundedRectangle(cr, inset, inset, size - 2 * inset, size - 2 * inset, radius);
     fillVertical(cr, 0, size, mix(tile, kWhite, 0.3), tile);
     setColor(cr, pattern);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     cairo_save(cr);
-    roundedRect(cr, inset + 12, inset + 12, size - 2 * inset - 24, size - 2 * inset - 24, radius * 0.6);
+    roundedRectangle(cr, inset + 12, inset + 12, size - 2 * inset - 24, size - 2 * inset - 24, radius * 0.6);
     cairo_clip_preserve(cr);
     setColor(cr, pattern, 0.9);
     cairo_set_line_width(cr, 2);
@@ -241,17 +235,17 @@ void drawTime(cairo_t* cr, double w, double h) {
 void drawIcon(cairo_t* cr, double size) {
     const double s = size / 512.0;
     cairo_scale(cr, s, s);
-    roundedRect(cr, 16, 16, 480, 480, 108);
+    roundedRectangle(cr, 16, 16, 480, 480, 108);
     fillVertical(cr, 16, 496, mix(kGreen, kWhite, 0.1), mix(kGreen, kGreenDeep, 0.5));
 
     auto card = [&](double x, double y, double angle, Rgb fill, Rgb edge, const char* text, double fontSize) {
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, angle);
-        roundedRect(cr, -105 + 6, -135 + 10, 210, 270, 32);  // shadow
+        roundedRectangle(cr, -105 + 6, -135 + 10, 210, 270, 32);  // shadow
         setColor(cr, kInk, 0.18);
         cairo_fill(cr);
-        roundedRect(cr, -105, -135, 210, 270, 32);
+        roundedRectangle(cr, -105, -135, 210, 270, 32);
         setColor(cr, fill);
         cairo_fill_preserve(cr);
         setColor(cr, edge);

@@ -8,6 +8,7 @@
 #include "ui/kit/UIView.h"
 #include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,21 +18,6 @@ namespace {
 
 constexpr const char* kDefaultFamily = "Lexivo UI";
 constexpr Rgba kPlaceholderColor{0, 0, 0.1, 0.22};
-
-// A rectangle with rounded corners, as the layer's corner radius shapes a view.
-void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::clamp(r, 0.0, std::min(w, h) / 2);
-    if (r <= 0) {
-        cairo_rectangle(cr, x, y, w, h);
-        return;
-    }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void boundsShape(cairo_t* cr, const UIView& view, double w, double h) {
     roundedRectangle(cr, 0, 0, w, h, view.layer().cornerRadius());
