@@ -5,6 +5,7 @@
 //
 //     auto view = create<HouseAdView>(frame, ad, HouseAdCatalogue::Format::Banner);
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     // A control kept in the top right corner (the full screen's close button).
     void setCornerControl(std::shared_ptr<UIView> control);
 
+    // A full-screen ad covers everything, keys included: Escape runs `close` as the corner
+    // control does.
+    void setEscapeAction(std::function<void()> close) { escapeAction_ = std::move(close); }
+    bool takesKeyboard() const override { return static_cast<bool>(escapeAction_); }
+    void keyDown(Key key) override {
+        if (key == Key::Escape && escapeAction_) escapeAction_();
+    }
+
     // The text split into lines of at most maxCharacters user-perceived characters, breaking
     // between words; a word longer than that stands on a line of its own.
     static std::vector<std::string> wrap(const std::string& text, std::size_t maxCharacters);
@@ -39,6 +48,7 @@ protected:
     void boundsSizeDidChange() override;
 
 private:
+    std::function<void()> escapeAction_;
     std::shared_ptr<UILabel> makeLabel(const std::string& text, double size);
     void layOutBanner(double width, double height);
     void layOutFullScreen(double width, double height);

@@ -19,6 +19,10 @@ void HouseAdViewController::loadView() {
     closeButton_->setClipsToBounds(true);
     closeButton_->addTarget(this, &HouseAdViewController::closeAd, UIControlEventTouchUpInside);
     adView_->setCornerControl(closeButton_);
+    std::weak_ptr<HouseAdViewController> weak = sharedThis<HouseAdViewController>();
+    adView_->setEscapeAction([weak] {
+        if (auto controller = weak.lock()) controller->closeAd();
+    });
 
     setView(adView_);
 }

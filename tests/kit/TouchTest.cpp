@@ -125,6 +125,20 @@ TEST_F(TouchTest, ButtonDisabledDuringItsTouchSendsNothing) {
     EXPECT_EQ(recorder->presses, 0);
 }
 
+TEST_F(TouchTest, ButtonTakenOutOfTheWindowDuringItsTouchSendsNothing) {
+    window->touchBegan({150, 125});
+    root->removeFromSuperview();  // its panel was closed under the finger
+    window->touchEnded({150, 125});
+    EXPECT_EQ(recorder->presses, 0);
+
+    window->addSubview(root);
+    window->touchBegan({150, 125});
+    button->removeFromSuperview();
+    root->addSubview(button);  // back in the window: the touch counts
+    window->touchEnded({150, 125});
+    EXPECT_EQ(recorder->presses, 1);
+}
+
 TEST_F(TouchTest, TheLastAddedViewIsOnTopAndLabelsLetTouchesThrough) {
     auto cover = create<UIButton>(CGRectMake(90, 90, 50, 50));
     cover->addTarget(recorder.get(), &Recorder::tapped, UIControlEventTouchUpInside);

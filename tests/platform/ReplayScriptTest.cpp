@@ -8,7 +8,6 @@
 
 using lexivo::platform::ReplayCommand;
 using lexivo::platform::ReplayError;
-using lexivo::platform::ReplayKey;
 using lexivo::platform::ReplayScript;
 using Kind = ReplayCommand::Kind;
 
@@ -37,7 +36,7 @@ TEST(ReplayScript, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[2].kind, Kind::Type);
     EXPECT_EQ(c[2].text, "Seach más #1");  // the text runs to the end of the line
     EXPECT_EQ(c[3].kind, Kind::Key);
-    EXPECT_EQ(c[3].key, ReplayKey::Backspace);
+    EXPECT_EQ(c[3].key, lexivo::Key::Backspace);
     EXPECT_EQ(c[4].kind, Kind::Paste);
     EXPECT_EQ(c[4].text, "hola");  // a Windows line ending is not part of it
     EXPECT_EQ(c[5].kind, Kind::Wait);
@@ -49,6 +48,19 @@ TEST(ReplayScript, ReadsEveryCommandWithItsLine) {
 TEST(ReplayScript, TypeKeepsBlanksAfterTheSeparator) {
     const auto script = ReplayScript::parse("type  two words \n");
     EXPECT_EQ(script.commands().at(0).text, " two words ");
+}
+
+TEST(ReplayScript, KeysAreNamedAsTheDesktopKeyboardHasThem) {
+    using lexivo::Key;
+    const std::pair<const char*, Key> cases[] = {
+        {"escape", Key::Escape}, {"up", Key::Up},     {"pagedown", Key::PageDown}, {"home", Key::Home},
+        {"space", Key::Space},   {"tab", Key::Tab},   {"delete", Key::Delete},     {"n", Key::N},
+        {"a", Key::A},           {"z", Key::Z},
+    };
+    for (const auto& [name, key] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReplayScript::parse(std::string("key ") + name + "  # a comment\n").commands().at(0).key, key);
+    }
 }
 
 TEST(ReplayScript, EmptyAndCommentOnlyScriptsHaveNoCommands) {
@@ -75,6 +87,9 @@ TEST(ReplayScript, BadLinesStopWithTheirLineNumber) {
         {"wait -0.5\n", 1, "negative"},
         {"key enter\n", 1, "key takes one of"},
         {"key\n", 1, "key takes one of"},
+        {"key N\n", 1, "key takes one of"},
+        {"key nn\n", 1, "key takes one of"},
+        {"key 1\n", 1, "key takes one of"},
         {"type\n", 1, "type needs TEXT"},
         {"paste \n", 1, "paste needs TEXT"},
         {"type \xff\xfe\n", 1, "not valid UTF-8"},

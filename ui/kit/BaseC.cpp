@@ -22,7 +22,8 @@ void BaseC::initWithFrame(CGRect frame) {
 void BaseC::close() {
     // The completion holds the panel until it has left its parent.
     auto self = sharedThis<BaseC>();
-    if (!self) return;
+    if (!self || closing_) return;
+    closing_ = true;
     UIView::animateWithDuration(
         closeDuration,
         [self] {
@@ -30,6 +31,10 @@ void BaseC::close() {
             self->setFrame(CGRectMake(f.x, f.y + f.height, f.width, f.height));
         },
         [self](bool) { self->removeFromSuperview(); });
+}
+
+void BaseC::keyDown(Key key) {
+    if (key == Key::Escape) close();
 }
 
 }  // namespace lexivo

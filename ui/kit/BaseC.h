@@ -19,8 +19,18 @@ public:
 
     void initWithFrame(CGRect frame) override;
 
-    // The action of doneb: starts the slide; the panel leaves its parent when it ends.
+    // The action of doneb: starts the slide; the panel leaves its parent when it ends. A
+    // panel already sliding away is not closed twice.
     void close();
+    bool isClosing() const { return closing_; }
+
+    // An open panel has the keyboard: Escape closes it as doneb does. Panels that take more
+    // keys override keyDown and leave the rest to this one.
+    bool takesKeyboard() const override { return !closing_; }
+    void keyDown(Key key) override;
+
+private:
+    bool closing_ = false;
 };
 
 }  // namespace lexivo

@@ -102,6 +102,7 @@ void UIApplication::paste(std::string_view utf8) {
 void UIApplication::scroll(CGPoint point, double dx, double dy) {
     if (window_) window_->scroll(point, dx, dy);
 }
+bool UIApplication::wantsTextInput() const { return window_ && window_->wantsTextInput(); }
 
 int UIApplicationMain(int, char**, std::optional<std::string> principalClassName, std::string delegateClassName) {
     std::shared_ptr<UIApplication> application;

@@ -67,6 +67,8 @@ public:
     void textInput(std::string_view utf8);
     void paste(std::string_view utf8);
     void scroll(CGPoint point, double dx, double dy);
+    // Whether typed text is wanted now (see UIWindow::wantsTextInput).
+    bool wantsTextInput() const;
 
 private:
     std::shared_ptr<UIApplicationDelegate> delegate_;

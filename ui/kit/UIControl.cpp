@@ -83,8 +83,8 @@ void UIControl::touchesEnded(const UITouch& touch) {
     auto keep = weak_from_this().lock();
     tracking_ = false;
     setHighlighted(false);
-    // A control that was disabled, hidden or taken out of the tree meanwhile sends nothing.
-    if (!enabled_ || isHidden()) return;
+    // A control that was disabled, hidden or taken out of the window meanwhile sends nothing.
+    if (!enabled_ || isHidden() || !window()) return;
     if (touchIsNear(touch)) {
         sendActionsForControlEvents(UIControlEventTouchUpInside);
         didTouchUpInside();

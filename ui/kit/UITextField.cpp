@@ -185,6 +185,8 @@ void UITextField::keyPress(Key key) {
         case Key::Escape:
             resignFirstResponder();
             break;
+        default:
+            break;  // letters arrive as text; the other keys do nothing in a field
     }
 }
 

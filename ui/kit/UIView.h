@@ -22,6 +22,7 @@
 
 #include "ui/kit/CALayer.h"
 #include "ui/kit/CGGeometry.h"
+#include "ui/kit/Key.h"
 #include "ui/kit/UIColor.h"
 #include "ui/kit/UIResponder.h"
 #include "ui/kit/UITouch.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace lexivo {
@@ -129,6 +131,15 @@ public:
     virtual void touchesCancelled(const UITouch&) {}
     // Wheel scrolling; dy > 0 scrolls towards later content. Returns whether the view took it.
     virtual bool scrollWheel(double dx, double dy);
+
+    // The keyboard of a desktop. The window gives keys and typed text to the topmost view that
+    // takes the keyboard (an open panel); only when none does do they reach the first
+    // responder. Such a view hears every key and all typed text, whether it uses them or not.
+    virtual bool takesKeyboard() const { return false; }
+    virtual void keyDown(Key) {}
+    virtual void typeText(std::string_view) {}
+    // Whether the view wants typed text (the window starts the platform's text input for it).
+    virtual bool wantsTextInput() const { return false; }
 
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const UIGestureRecognizer* recognizer);

@@ -108,16 +108,53 @@ void UIWindow::tap(CGPoint point) {
     touchEnded(point);
 }
 
+namespace {
+
+// Depth first from the top: a view's subviews (last added first) before the view itself, so
+// a panel opened inside another panel is found before its parent.
+UIView* topmostKeyboardView(UIView& view) {
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        UIView& child = **it;
+        if (child.isHidden() || child.alpha() <= 0) continue;
+        if (UIView* found = topmostKeyboardView(child)) return found;
+    }
+    return view.takesKeyboard() ? &view : nullptr;
+}
+
+std::shared_ptr<UITextField> editingField() {
+    return std::dynamic_pointer_cast<UITextField>(UIResponder::currentFirstResponder());
+}
+
+}  // namespace
+
+std::shared_ptr<UIView> UIWindow::keyboardView() {
+    UIView* view = topmostKeyboardView(*this);
+    return view ? view->sharedThis<UIView>() : nullptr;
+}
+
+bool UIWindow::wantsTextInput() {
+    if (auto view = keyboardView()) return view->wantsTextInput();
+    return editingField() != nullptr;
+}
+
 void UIWindow::keyPress(Key key) {
-    if (auto field = std::dynamic_pointer_cast<UITextField>(currentFirstResponder())) field->keyPress(key);
+    if (auto view = keyboardView())
+        view->keyDown(key);
+    else if (auto field = editingField())
+        field->keyPress(key);
 }
 
 void UIWindow::textInput(std::string_view utf8) {
-    if (auto field = std::dynamic_pointer_cast<UITextField>(currentFirstResponder())) field->insertText(utf8);
+    if (auto view = keyboardView())
+        view->typeText(utf8);
+    else if (auto field = editingField())
+        field->insertText(utf8);
 }
 
 void UIWindow::paste(std::string_view utf8) {
-    if (auto field = std::dynamic_pointer_cast<UITextField>(currentFirstResponder())) field->paste(utf8);
+    if (keyboardView()) return;  // a panel covers the field
+    if (auto field = editingField()) field->paste(utf8);
 }
 
 bool UIWindow::scroll(CGPoint point, double dx, double dy) {

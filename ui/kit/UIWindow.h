@@ -7,8 +7,9 @@
 //     window->scroll({187, 300}, 0, 40);
 //
 // A touch goes to the topmost visible, interactive view under it; a control or table that it
-// lands in takes it; otherwise the tap recognizers of the views under it watch it. Keys, text
-// and paste go to the first responder.
+// lands in takes it; otherwise the tap recognizers of the views under it watch it. Keys and
+// typed text go to the topmost view that takes the keyboard (an open panel), and only when
+// there is none to the first responder (the text field being edited), as paste does.
 
 #include "ui/kit/Key.h"
 #include "ui/kit/UIView.h"
@@ -43,6 +44,10 @@ public:
     void keyPress(Key key);
     void textInput(std::string_view utf8);
     void paste(std::string_view utf8);
+    // Whether keys now reach a view that wants typed text, or a text field being edited.
+    bool wantsTextInput();
+    // The topmost visible view that takes the keyboard, or nullptr.
+    std::shared_ptr<UIView> keyboardView();
     // Wheel: dy > 0 moves towards later content. Goes to the innermost scrollable view under
     // the point; returns whether one took it.
     bool scroll(CGPoint point, double dx, double dy);

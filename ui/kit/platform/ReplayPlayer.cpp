@@ -6,21 +6,6 @@
 #include <cmath>
 
 namespace lexivo::platform {
-namespace {
-
-Key toolkitKey(ReplayKey key) {
-    switch (key) {
-        case ReplayKey::Backspace: return Key::Backspace;
-        case ReplayKey::Return: return Key::Return;
-        case ReplayKey::Escape: return Key::Escape;
-        case ReplayKey::Left: return Key::Left;
-        case ReplayKey::Right: return Key::Right;
-    }
-    return Key::Return;
-}
-
-}  // namespace
-
 ReplayPlayer::ReplayPlayer(UIApplication& application, ScreenCapture& capture)
     : application_(application), capture_(capture) {}
 
@@ -46,7 +31,7 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
             application_.textInput(command.text);
             break;
         case Kind::Key:
-            application_.keyPress(toolkitKey(command.key));
+            application_.keyPress(command.key);
             break;
         case Kind::Paste:
             application_.paste(command.text);

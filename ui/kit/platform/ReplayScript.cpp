@@ -105,19 +105,12 @@ private:
         return seconds;
     }
 
-    ReplayKey keyName() const {
-        static constexpr std::array<std::pair<std::string_view, ReplayKey>, 5> keys = {{
-            {"backspace", ReplayKey::Backspace},
-            {"return", ReplayKey::Return},
-            {"escape", ReplayKey::Escape},
-            {"left", ReplayKey::Left},
-            {"right", ReplayKey::Right},
-        }};
+    Key keyName() const {
         const auto args = words(rest_);
         if (args.size() == 1)
-            for (const auto& [name, key] : keys)
-                if (args[0] == name) return key;
-        fail("key takes one of backspace, return, escape, left, right");
+            if (auto key = keyNamed(args[0])) return *key;
+        fail("key takes one of backspace, return, escape, left, right, up, down, pageup, pagedown, "
+             "home, end, delete, space, tab or a letter a to z");
     }
 
     std::string text() const {

@@ -4,7 +4,8 @@
 //   tap X Y                        press and release at a point
 //   drag X1 Y1 X2 Y2 SECONDS       press, move in a straight line over SECONDS, release
 //   type TEXT                      the rest of the line (after one space), UTF-8, typed as text
-//   key NAME                       backspace, return, escape, left or right
+//   key NAME                       a key by name: backspace, return, escape, left, right, up,
+//                                  down, pageup, pagedown, home, end, delete, space, tab, a to z
 //   paste TEXT                     the rest of the line, pasted as from the clipboard
 //   wait SECONDS                   let time pass: timers fire, animations run
 //   screenshot FILE                write the screen as it is now to a PNG file
@@ -12,6 +13,8 @@
 // Blank lines and lines whose first non-blank character is "#" are comments; after the numbers
 // and names of tap, drag, key and wait a "#" starts a comment too. The text of type and paste
 // and the file of screenshot run to the end of the line, "#" included.
+
+#include "ui/kit/Key.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -21,8 +24,6 @@
 
 namespace lexivo::platform {
 
-enum class ReplayKey { Backspace, Return, Escape, Left, Right };
-
 struct ReplayCommand {
     enum class Kind { Tap, Drag, Type, Key, Paste, Wait, Screenshot };
     Kind kind = Kind::Wait;
@@ -30,7 +31,7 @@ struct ReplayCommand {
     double x1 = 0, y1 = 0;  // tap point, drag start
     double x2 = 0, y2 = 0;  // drag end
     double seconds = 0;     // drag and wait
-    ReplayKey key = ReplayKey::Return;
+    Key key = Key::Return;
     std::string text;       // type and paste text, screenshot file
 };
 

@@ -52,7 +52,7 @@ double displayScale() {
     return std::max(1.0, std::round(ddpi / 96.0));
 }
 
-std::optional<Key> editingKey(SDL_Keycode key) {
+std::optional<Key> toolkitKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_RETURN:
@@ -60,7 +60,19 @@ std::optional<Key> editingKey(SDL_Keycode key) {
         case SDLK_ESCAPE: return Key::Escape;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
-        default: return std::nullopt;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        default:
+            // SDL names a letter key by the lower-case letter the layout puts on it.
+            if (key >= SDLK_a && key <= SDLK_z) return letterKey(static_cast<char>(key));
+            return std::nullopt;
     }
 }
 
@@ -264,7 +276,8 @@ private:
             }
             return;
         }
-        if (auto k = editingKey(key.keysym.sym)) app_.keyPress(*k);
+        if (command) return;  // other shortcuts are not ours
+        if (auto k = toolkitKey(key.keysym.sym)) app_.keyPress(*k);
     }
 
     void handleWindowEvent(const SDL_WindowEvent& window) {
@@ -294,9 +307,9 @@ private:
     }
 
     // SDL text input (and with it the on-screen keyboard and the input method) runs only
-    // while a text field is the first responder.
+    // while something takes typed text: a text field being edited, or the panel on top.
     void followFirstResponder() {
-        const bool editing = dynamic_cast<UITextField*>(UIResponder::currentFirstResponder().get()) != nullptr;
+        const bool editing = app_.wantsTextInput();
         if (editing == textInput_) return;
         textInput_ = editing;
         if (editing)

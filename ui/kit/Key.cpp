@@ -1,0 +1,47 @@
+#include "ui/kit/Key.h"
+
+#include <array>
+#include <utility>
+
+namespace lexivo {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
+    {"backspace", Key::Backspace},
+    {"return", Key::Return},
+    {"escape", Key::Escape},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"pageup", Key::PageUp},
+    {"pagedown", Key::PageDown},
+    {"home", Key::Home},
+    {"end", Key::End},
+    {"delete", Key::Delete},
+    {"space", Key::Space},
+    {"tab", Key::Tab},
+}};
+
+}  // namespace
+
+std::optional<Key> letterKey(char letter) {
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter < 'a' || letter > 'z') return std::nullopt;
+    return static_cast<Key>(static_cast<int>(Key::A) + (letter - 'a'));
+}
+
+std::optional<char> keyLetter(Key key) {
+    const int offset = static_cast<int>(key) - static_cast<int>(Key::A);
+    if (offset < 0 || offset > 25) return std::nullopt;
+    return static_cast<char>('a' + offset);
+}
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (const auto& [keyName, key] : kNamedKeys)
+        if (name == keyName) return key;
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return letterKey(name[0]);
+    return std::nullopt;
+}
+
+}  // namespace lexivo
