@@ -114,5 +114,23 @@ TEST_F(SearchFieldTest, TapOutsideTheFieldPutsTheKeyboardAway) {
     EXPECT_TRUE(editLines().empty());
 }
 
+TEST_F(SearchFieldTest, APanelOverTheFieldTakesTheKeysUntilItIsClosed) {
+    vc->MButtonA[1]->sendActionsForControlEvents(UIControlEventTouchUpInside);  // "Test"
+    settle();
+    type("abc");
+    backspace(2);
+    window->paste("house");
+    EXPECT_EQ(vc->SearchField->text(), "Seach") << "nothing typed reaches the covered field";
+    EXPECT_TRUE(editLines().empty());
+
+    window->keyPress(Key::Escape);  // closes the panel as its Done button does
+    RunLoop::main().advance(0.31);
+    ASSERT_EQ(vc->view()->viewWithTag(ViewController::kPanelTag), nullptr);
+    backspace(5);
+    type("house");
+    EXPECT_EQ(vc->SearchField->text(), "house");
+    EXPECT_EQ(vc->SearchResult2->text(), "casa");
+}
+
 }  // namespace
 }  // namespace lexivo::testing
