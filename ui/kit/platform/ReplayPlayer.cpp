@@ -3,15 +3,49 @@
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIApplication.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
 
 namespace lexivo::platform {
+namespace {
+
+// The class of the view on top that takes the keyboard (a panel, the full-screen ad), or
+// "main" when the main screen has it.
+std::string screenName(UIApplication& application) {
+    auto view = application.window() ? application.window()->keyboardView() : nullptr;
+    if (!view) return "main";
+    const UIView& top = *view;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(top).name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string text = status == 0 && name ? name.get() : typeid(top).name();
+    if (const auto colon = text.rfind("::"); colon != std::string::npos) text.erase(0, colon + 2);
+    return text;
+}
+
+}  // namespace
+
 ReplayPlayer::ReplayPlayer(UIApplication& application, ScreenCapture& capture)
     : application_(application), capture_(capture) {}
 
 bool ReplayPlayer::play(const ReplayScript& script, std::string& error) {
-    for (const auto& command : script.commands())
+    // Storms ask which screens a script reached: each change of the screen on top is told on
+    // standard error.
+    const bool tellScreens = std::getenv("LEXIVO_REPLAY_SCREENS") != nullptr;
+    std::string screen;
+    for (const auto& command : script.commands()) {
         if (!play(command, error)) return false;
+        if (!tellScreens) continue;
+        if (std::string now = screenName(application_); now != screen) {
+            screen = std::move(now);
+            std::cerr << "replay screen: " << screen << '\n';
+        }
+    }
     return true;
 }
 
