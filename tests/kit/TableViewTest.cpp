@@ -195,6 +195,66 @@ TEST_F(TableViewTest, AnimatedContentOffsetEasesThereAndLoadsTheNewRows) {
     EXPECT_EQ(visibleRows(), range(100, 112));
 }
 
+// The keys of a desktop: 2,999 rows of 44 points in a 552-point table, so a screen is 12 rows
+// and the last offset is 2999 x 44 - 552 = 131404, which is not on a row boundary.
+TEST_F(TableViewTest, KeyboardScrollingLandsOnRowsAndStopsAtTheEnds) {
+    constexpr double kEnd = 2999 * 44 - 552;
+    const struct {
+        const char* what;
+        double from;
+        void (*press)(UITableView&);
+        double to;
+    } cases[] = {
+        {"down a row", 0, [](UITableView& t) { t.scrollByRows(1, false); }, 44},
+        {"down from between rows completes the row", 30, [](UITableView& t) { t.scrollByRows(1, false); }, 44},
+        {"up from between rows completes the row", 30, [](UITableView& t) { t.scrollByRows(-1, false); }, 0},
+        {"up a row", 88, [](UITableView& t) { t.scrollByRows(-1, false); }, 44},
+        {"up at the top stays", 0, [](UITableView& t) { t.scrollByRows(-1, false); }, 0},
+        {"down from a bounce above the top", -50, [](UITableView& t) { t.scrollByRows(1, false); }, 44},
+        {"a screen down", 0, [](UITableView& t) { t.scrollByScreens(1, false); }, 528},
+        {"a screen up", 1056, [](UITableView& t) { t.scrollByScreens(-1, false); }, 528},
+        {"a screen up near the top", 100, [](UITableView& t) { t.scrollByScreens(-1, false); }, 0},
+        {"a screen down near the end", kEnd - 100, [](UITableView& t) { t.scrollByScreens(1, false); }, kEnd},
+        {"down at the end stays", kEnd, [](UITableView& t) { t.scrollByRows(1, false); }, kEnd},
+        {"up from the end", kEnd, [](UITableView& t) { t.scrollByRows(-1, false); }, 2986 * 44},
+        {"to the end", 5000, [](UITableView& t) { t.scrollToBottom(false); }, kEnd},
+        {"to the top", 5000, [](UITableView& t) { t.scrollToTop(false); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->setContentOffset({0, c.from}, false);
+        c.press(*table);
+        EXPECT_EQ(table->contentOffset().y, c.to);
+    }
+    table->setContentOffset({0, kEnd}, false);
+    EXPECT_EQ(visibleRows(), range(2986, 2998)) << "the last row is shown whole";
+}
+
+TEST_F(TableViewTest, AnimatedKeyScrollsEaseAndQuickPressesAddUp) {
+    loop().runDue();
+    table->scrollByScreens(1, true);
+    loop().advance(0.1);
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_LT(table->contentOffset().y, 528);
+    table->scrollByScreens(1, true);  // counts from where the first is heading, not from here
+    loop().advance(UITableView::scrollAnimationDuration);
+    EXPECT_EQ(table->contentOffset().y, 1056);
+    EXPECT_EQ(visibleRows(), range(24, 36));
+}
+
+TEST_F(TableViewTest, KeyScrollingInATableThatFitsStaysAtTheTop) {
+    source->rows = 3;
+    table->reloadData();
+    table->scrollByScreens(1, false);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    table->scrollToBottom(false);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    source->rows = 0;
+    table->reloadData();
+    table->scrollByRows(1, false);
+    EXPECT_EQ(table->contentOffset().y, 0);
+}
+
 TEST_F(TableViewTest, ReloadAsksAgainAndClearsTheSelection) {
     loop().runDue();
     window->tap({100, 60});

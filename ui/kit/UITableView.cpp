@@ -130,6 +130,34 @@ void UITableView::setContentOffset(CGPoint offset, bool animated) {
 
 void UITableView::stopScrolling() { scroller_.reset(); }
 
+double UITableView::restingOffsetY() const {
+    if (scroller_ && scroller_->mode == Scroller::Mode::Animating) return scroller_->toY;
+    return bounds().y;
+}
+
+void UITableView::scrollToOffsetY(double y, bool animated) {
+    setContentOffset({bounds().x, std::clamp(y, 0.0, maxContentOffsetY())}, animated);
+}
+
+NSInteger UITableView::rowsPerScreen() const {
+    return std::max<NSInteger>(1, static_cast<NSInteger>(std::floor(frame().height / rowHeight_)));
+}
+
+void UITableView::scrollByRows(NSInteger rows, bool animated) {
+    if (rows == 0) return;
+    // From a bounce past an edge, count from the edge; from between two rows, the first step
+    // only completes the row that is partly shown.
+    const double from = std::clamp(restingOffsetY(), 0.0, maxContentOffsetY()) / rowHeight_;
+    const double row = rows > 0 ? std::floor(from + 1e-6) : std::ceil(from - 1e-6);
+    scrollToOffsetY((row + static_cast<double>(rows)) * rowHeight_, animated);
+}
+
+void UITableView::scrollByScreens(NSInteger screens, bool animated) { scrollByRows(screens * rowsPerScreen(), animated); }
+
+void UITableView::scrollToTop(bool animated) { scrollToOffsetY(0, animated); }
+
+void UITableView::scrollToBottom(bool animated) { scrollToOffsetY(maxContentOffsetY(), animated); }
+
 // Steps the scroller every frame until it ends or another one replaces it.
 void UITableView::runScroller(std::shared_ptr<Scroller> scroller) {
     scroller_ = scroller;

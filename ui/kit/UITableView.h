@@ -75,6 +75,16 @@ public:
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const;
 
+    // Keyboard scrolling. Each lands on a row boundary inside [0, maxContentOffsetY()] and
+    // counts from where a running animated scroll is heading, so quick presses add up.
+    // rows > 0 moves towards later rows; a screen is the whole rows the table shows at once.
+    void scrollByRows(NSInteger rows, bool animated);
+    void scrollByScreens(NSInteger screens, bool animated);
+    void scrollToTop(bool animated);
+    void scrollToBottom(bool animated);
+    // Whole rows that fit in the table's height (at least 1).
+    NSInteger rowsPerScreen() const;
+
     // Row geometry in content coordinates.
     CGRect rectForRowAtIndexPath(const NSIndexPath& indexPath) const;
     std::optional<NSIndexPath> indexPathForRowAtPoint(CGPoint contentPoint) const;
@@ -99,6 +109,9 @@ private:
     struct Scroller;
     void setDataSourceRef(std::weak_ptr<UITableViewDataSource> dataSource);
     void setOffsetY(double y);
+    // Where the content comes to rest: the end of a running animated scroll, else now.
+    double restingOffsetY() const;
+    void scrollToOffsetY(double y, bool animated);
     void loadVisibleRows();
     void dropAllCells();
     void stopScrolling();
