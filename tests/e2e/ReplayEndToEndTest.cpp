@@ -118,8 +118,8 @@ TEST_F(EndToEnd, ReplayOpensAPanelAndItsDoneButtonSlidesItAway) {
     const Canvas open = png("open.png"), sliding = png("sliding.png"), closed = png("closed.png");
     EXPECT_FALSE(yellowish(at(open, kTestX + 50, kTopY - 50))) << "the panel covers the menu";
     EXPECT_TRUE(yellowish(at(sliding, kTestX + 50, kTopY - 50))) << "the top is uncovered first";
-    EXPECT_FALSE(greenish(at(sliding, kTestX + 50, kBottomY + 50)) && yellowish(at(sliding, kFlashX - 50, 650)))
-        << "the panel still covers the bottom";
+    // Half way down, the panel's cards still lie over the Learn square.
+    EXPECT_FALSE(yellowish(at(sliding, kFlashX - 50, kBottomY + 50))) << "the panel still covers the bottom";
     EXPECT_TRUE(yellowish(at(closed, kFlashX - 50, kBottomY + 50)));
     EXPECT_TRUE(greenish(at(closed, kTestX + 50, kBottomY + 50)));
 }

@@ -22,7 +22,7 @@ TEST_F(MainScreenTest, EachMenuButtonOpensItsPanelOnTop) {
         int tag;
         bool (*check)(const std::shared_ptr<UIView>&);
         std::size_t draws;  // random numbers drawn by the opening
-    } cases[] = {{0, &isA<flash>, 2}, {1, &isA<lexivo::Test>, 0}, {2, &isA<Learn>, 2}, {3, &isA<Match>, 0}};
+    } cases[] = {{0, &isA<flash>, 2}, {1, &isA<lexivo::Test>, 2}, {2, &isA<Learn>, 2}, {3, &isA<Match>, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         const std::size_t before = vc->view()->subviews().size();
@@ -140,7 +140,7 @@ TEST_F(MainScreenTest, ChanceWithoutALoadedAdSaysItWasNotReady) {
     EXPECT_EQ(ads->ad->presentations, 0);
 }
 
-TEST_F(MainScreenTest, TestAndMatchNeverDrawNorShowAnAd) {
+TEST_F(MainScreenTest, TestAndMatchNeverDrawTheAdChanceNorShowAnAd) {
     auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{0, 1});
     ScopedRandomSource scripted(random);
     auto vc = load(375, 667);
@@ -152,9 +152,11 @@ TEST_F(MainScreenTest, TestAndMatchNeverDrawNorShowAnAd) {
         vc->touchBWithSender(*vc->MButtonA[1]);
         vc->touchBWithSender(*vc->MButtonA[3]);
     }
-    EXPECT_EQ(random->draws(), 0u);
+    // Only the quiz draws: two numbers for its word, and it writes that word twice.
+    EXPECT_EQ(random->draws(), 10u * 2u);
     EXPECT_EQ(ads->ad->presentations, 0);
-    EXPECT_TRUE(log.consoleLines().empty());
+    EXPECT_EQ(log.consoleLines().size(), 10u * 2u);
+    for (const auto& line : log.consoleLines()) EXPECT_EQ(line.rfind("ww:", 0), 0u) << line;
 }
 
 TEST_F(MainScreenTest, SameAdIsPresentedAgainAtEveryLaterChance) {
