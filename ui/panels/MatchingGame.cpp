@@ -153,8 +153,8 @@ std::string MatchingGame::resultText(double seconds) {
     const auto s = static_cast<std::int64_t>(t);
     const std::int64_t m = s / 60;
     const std::int64_t r = s - 60 * m;
-    // The tenths digit, cut: 10t can land a hair above the whole seconds' tenths, never a
-    // whole second, but the cut is kept within one digit all the same.
+    // The tenths digit, cut rather than rounded; kept to one digit whatever the double's last
+    // bits do to 10t.
     const auto tenths = static_cast<std::int64_t>(10 * t - static_cast<double>(600 * m + 10 * r));
     const std::int64_t d = std::clamp<std::int64_t>(tenths, 0, 9);
     return twoDigits(m) + ":" + twoDigits(r) + "." + std::to_string(d);
