@@ -21,8 +21,9 @@ TEST_F(MainScreenTest, EachMenuButtonOpensItsPanelOnTop) {
     const struct {
         int tag;
         bool (*check)(const std::shared_ptr<UIView>&);
-        std::size_t draws;  // random numbers drawn by the opening
-    } cases[] = {{0, &isA<flash>, 2}, {1, &isA<lexivo::Test>, 2}, {2, &isA<Learn>, 2}, {3, &isA<Match>, 0}};
+        std::optional<std::size_t> draws;  // random numbers drawn by the opening
+    } cases[] = {{0, &isA<flash>, 2}, {1, &isA<lexivo::Test>, 2}, {2, &isA<Learn>, 2},
+                 {3, &isA<Match>, std::nullopt}};  // the game draws its board; no ad chance
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         const std::size_t before = vc->view()->subviews().size();
@@ -33,7 +34,9 @@ TEST_F(MainScreenTest, EachMenuButtonOpensItsPanelOnTop) {
         EXPECT_TRUE(c.check(panel));
         EXPECT_EQ(panel->tag(), 100);
         EXPECT_EQ(panel->frame(), CGRectMake(0, 0, 375, 812));
-        EXPECT_EQ(random->draws() - drawsBefore, c.draws);
+        if (c.draws) {
+            EXPECT_EQ(random->draws() - drawsBefore, *c.draws);
+        }
         // The next tap lands on the panel, not on the menu below it: take it away first.
         vc->flashexit(*vc->MButtonA[0]);
     }
@@ -147,15 +150,16 @@ TEST_F(MainScreenTest, TestAndMatchNeverDrawTheAdChanceNorShowAnAd) {
     settle();
     log.clear();
     for (int i = 0; i < 5; ++i) {
+        const std::size_t before = random->draws();
         vc->TestOpen();
-        vc->matchOpen();
         vc->touchBWithSender(*vc->MButtonA[1]);
+        EXPECT_EQ(random->draws(), before + 4) << "two numbers for each quiz's word, none for an ad";
+        // The matching game draws its board, but no ad chance: (0, 1) would bring the ad.
+        vc->matchOpen();
         vc->touchBWithSender(*vc->MButtonA[3]);
     }
-    // Only the quiz draws: two numbers for its word, and it writes that word twice.
-    EXPECT_EQ(random->draws(), 10u * 2u);
     EXPECT_EQ(ads->ad->presentations, 0);
-    EXPECT_EQ(log.consoleLines().size(), 10u * 2u);
+    EXPECT_EQ(log.consoleLines().size(), 10u * 2u) << "each quiz writes its word twice";
     for (const auto& line : log.consoleLines()) EXPECT_EQ(line.rfind("ww:", 0), 0u) << line;
 }
 
