@@ -151,21 +151,23 @@ TEST_F(MainScreenEndToEnd, AdUnitsComeFromTheDataFoldersSettingsFile) {
 }
 
 TEST_F(MainScreenEndToEnd, FullScreenAdCoversTheScreenUntilItsCloseButtonIsTapped) {
-    // Under LEXIVO_SEED=9 the replay's first two random numbers bring the one-in-five chance up.
+    // Under LEXIVO_SEED=4 the replay's third and fourth random numbers (after the two of the
+    // flash card's word) bring the one-in-five chance up.
     write("ad.txt",
           "tap 117 263\nwait 0.5\nscreenshot ad.png\n"  // FlashCards
           "tap 341 34\nwait 0.5\nscreenshot panel.png\n"  // the ad's close button, top right
           "tap 187 632\nwait 0.5\nscreenshot home.png\n");  // the panel's Done button
-    const Outcome run = lexivo({"--data-dir", "data", "--replay", "ad.txt"}, "LEXIVO_SEED=9");
+    const Outcome run = lexivo({"--data-dir", "data", "--replay", "ad.txt"}, "LEXIVO_SEED=4");
     ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);
     EXPECT_EQ(run.out, std::vector<std::string>{"height: 667.0"});
     const Canvas ad = png("ad.png"), panel = png("panel.png"), home = png("home.png");
     for (auto [x, y] : {std::pair{5.0, 300.0}, {187.0, 263.0}, {370.0, 660.0}, {187.0, 150.0}})
         EXPECT_TRUE(bannerGreen(ad.pixel(int(x * 2), int(y * 2)))) << x << ", " << y;
     EXPECT_FALSE(bannerGreen(ad.pixel(341 * 2, 34 * 2))) << "the close button";
-    // Closed: the flash card panel (white) is back, then the menu.
+    // Closed: the flash card panel (white, its green Next button below the card) is back, then the menu.
     EXPECT_TRUE(white(panel.pixel(5 * 2, 300 * 2)));
-    EXPECT_TRUE(white(panel.pixel(187 * 2, 263 * 2)));
+    const Pixel next = panel.pixel(110 * 2, 557 * 2);
+    EXPECT_TRUE(next.g > next.r + 60 && !bannerGreen(next)) << "the Next button";
     EXPECT_FALSE(white(home.pixel(67 * 2, 213 * 2))) << "the FlashCards square";
 }
 

@@ -128,13 +128,15 @@ TEST_F(ViewAnimationTest, FlipFromBottomSwapsOncePerTapEvenWhileRunning) {
     EXPECT_EQ(static_cast<UILabel&>(*state->oldSubviews[0]).text(), "house") << "old side shown first";
 
     loop().advance(0.1);
-    window->tap({50, 150});  // tapped again mid-flip
+    const double shown = card->activeTransition()->progress;
+    window->tap({50, 150});  // tapped again mid-flip, while "house" is still turning away
     EXPECT_EQ(card->flips, before + 2);
     EXPECT_FALSE(card->spanish);
     state = card->activeTransition();
     ASSERT_TRUE(state);
+    EXPECT_DOUBLE_EQ(state->progress, shown) << "the new flip turns on from where the card is";
     ASSERT_EQ(state->oldSubviews.size(), 1u);
-    EXPECT_EQ(static_cast<UILabel&>(*state->oldSubviews[0]).text(), "casa");
+    EXPECT_EQ(static_cast<UILabel&>(*state->oldSubviews[0]).text(), "house") << "the side on screen stays";
 
     loop().advance(0.16);
     state = card->activeTransition();
@@ -147,6 +149,34 @@ TEST_F(ViewAnimationTest, FlipFromBottomSwapsOncePerTapEvenWhileRunning) {
     EXPECT_EQ(completions, 2);
     ASSERT_EQ(card->subviews().size(), 1u);
     EXPECT_EQ(static_cast<UILabel&>(*card->subviews()[0]).text(), "house");
+}
+
+// A tap after the middle of a flip: the side coming up becomes the old side of the new flip,
+// which starts that far short of flat and turns on, with no jump in angle or content.
+TEST_F(ViewAnimationTest, FlipTakenOverAfterItsMiddleTurnsOnFromTheSideComingUp) {
+    auto card = create<Card>(CGRectMake(20, 100, 100, 100));
+    card->showOtherSide();  // "casa"
+    card->showOtherSide();  // "house"
+    window->addSubview(card);
+    auto flip = [&] {
+        UIView::transitionWithView(card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom,
+                                   [&] { card->showOtherSide(); });
+    };
+    flip();
+    loop().advance(0.2);
+    auto before = card->activeTransition();
+    ASSERT_TRUE(before && !before->showsOldSide);
+    flip();
+    auto after = card->activeTransition();
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->progress, before->progress - 1) << "the same angle, a half turn earlier";
+    EXPECT_TRUE(after->showsOldSide);
+    ASSERT_EQ(after->oldSubviews.size(), 1u);
+    EXPECT_EQ(static_cast<UILabel&>(*after->oldSubviews[0]).text(), "casa") << "still on screen";
+    EXPECT_EQ(static_cast<UILabel&>(*card->subviews()[0]).text(), "house") << "the model swapped once more";
+
+    loop().advance(0.3);
+    EXPECT_FALSE(card->activeTransition()) << "one flip's time after the last tap";
 }
 
 TEST(EaseInOutTest, IsSymmetricAndMonotonic) {

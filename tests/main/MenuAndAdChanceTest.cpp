@@ -22,7 +22,9 @@ TEST_F(MainScreenTest, EachMenuButtonOpensItsPanelOnTop) {
         int tag;
         bool (*check)(const std::shared_ptr<UIView>&);
         std::optional<std::size_t> draws;  // random numbers drawn by the opening
-    } cases[] = {{0, &isA<flash>, 2}, {1, &isA<lexivo::Test>, 2}, {2, &isA<Learn>, 2},
+    } cases[] = {{0, &isA<flash>, 4},  // two for the card's word, then two for the ad chance
+                 {1, &isA<lexivo::Test>, 2},  // two for the quiz's word
+                 {2, &isA<Learn>, 2},
                  {3, &isA<Match>, std::nullopt}};  // the game draws its board; no ad chance
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -107,7 +109,8 @@ TEST_F(MainScreenTest, AdChanceRuleAtItsBoundaries) {
 TEST_F(MainScreenTest, ChanceThatComesUpPresentsTheLoadedAd) {
     for (const auto& c : kChances) {
         SCOPED_TRACE(::testing::Message() << c.r1 << ", " << c.r2);
-        auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{c.r1, c.r2});
+        // The flash card draws its word (7, 0) before the chance is drawn.
+        auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{7, 0, c.r1, c.r2});
         ScopedRandomSource scripted(random);
         ads->ad = std::make_shared<CountingInterstitial>();
         auto vc = load(375, 667);
@@ -115,7 +118,7 @@ TEST_F(MainScreenTest, ChanceThatComesUpPresentsTheLoadedAd) {
         ASSERT_EQ(vc->interstitial, ads->ad);
         log.clear();
         vc->flashCardOpen();
-        EXPECT_EQ(random->draws(), 2u);
+        EXPECT_EQ(random->draws(), 4u);
         EXPECT_EQ(ads->ad->presentations, c.comesUp ? 1 : 0);
         if (c.comesUp) {
             EXPECT_EQ(ads->ad->presentedFrom, vc.get());
@@ -128,7 +131,7 @@ TEST_F(MainScreenTest, ChanceThatComesUpPresentsTheLoadedAd) {
 
 TEST_F(MainScreenTest, ChanceWithoutALoadedAdSaysItWasNotReady) {
     // Before the load has completed, and after it failed, alike.
-    ScopedRandomSource scripted(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{2, 1, 3, 1}));
+    ScopedRandomSource scripted(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{2, 1, 3, 1, 0, 0, 2, 1}));
     ads->failWith = "No fill.";
     auto vc = load(375, 667);
     log.clear();
@@ -138,7 +141,7 @@ TEST_F(MainScreenTest, ChanceWithoutALoadedAdSaysItWasNotReady) {
     log.clear();
     vc->LearnOpen();  // 3, 1: does not come up
     EXPECT_TRUE(log.consoleLines().empty());
-    vc->flashCardOpen();  // 2, 1 again
+    vc->flashCardOpen();  // the card's word 0, 0, then 2, 1 again
     EXPECT_EQ(log.consoleLines(), std::vector<std::string>{"Ad wasn't ready"});
     EXPECT_EQ(ads->ad->presentations, 0);
 }

@@ -374,3 +374,136 @@ TEST_F(ViewRendererTest, FlipFromBottomSqueezesTheCardAndShowsTheOldFaceFirst) {
     canvas = draw(*root, 100, 100);
     EXPECT_TRUE(near(canvas.pixelAtPoint(50, 2), 0, 255, 0)) << "flat again";
 }
+
+// A green card with a word in dark letters, as the flash cards have it, in a larger root.
+struct FlipFixture {
+    std::shared_ptr<UIView> root = create<UIView>(CGRect{0, 0, 200, 200});
+    std::shared_ptr<UIView> card = coloured({50, 50, 100, 100}, kGreen);
+
+    FlipFixture() {
+        card->layer().setCornerRadius(10);
+        card->setClipsToBounds(true);
+        card->addSubview(word("house"));
+        root->addSubview(card);
+    }
+    static std::shared_ptr<UILabel> word(const std::string& text) {
+        auto label = create<UILabel>(CGRect{5, 25, 90, 50});
+        label->setText(text);
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setFont(UIFont::fontWithName("Avenir-Medium", 24));
+        return label;
+    }
+    void flip(UIViewAnimationOptions kind, const std::string& to) {
+        UIView::transitionWithView(card, 0.3, kind, [this, to] {
+            card->subviews().front()->removeFromSuperview();
+            card->addSubview(word(to));
+        });
+    }
+};
+
+bool cardGreen(Pixel p) { return p.a > 128 && p.g > 100 && p.r < 100 && p.b < 100; }
+
+// How many points of one row (or column) of the canvas are card green.
+double greenRun(const Canvas& canvas, double at, bool row) {
+    int count = 0;
+    const int limit = row ? canvas.pixelWidth() : canvas.pixelHeight();
+    const int fixed = static_cast<int>(at * canvas.scale());
+    for (int i = 0; i < limit; ++i)
+        if (cardGreen(row ? canvas.pixel(i, fixed) : canvas.pixel(fixed, i))) ++count;
+    return count / canvas.scale();
+}
+
+TEST_F(ViewRendererTest, FlipIsEdgeOnAtHalfTimeAndShowsTheNewWordFlatAtTheEnd) {
+    FlipFixture rest;
+    rest.card->subviews().front()->removeFromSuperview();
+    rest.card->addSubview(FlipFixture::word("casa"));
+    const Box casaAtRest = inkBox(draw(*rest.root, 200, 200, 2), darkInk);
+
+    FlipFixture f;
+    f.flip(UIViewAnimationOptionTransitionFlipFromBottom, "casa");
+    advance(0.15);
+    Canvas canvas = draw(*f.root, 200, 200, 2);
+    const Box edge = inkBox(canvas, [](Pixel p) { return p.a > 60; });
+    ASSERT_FALSE(edge.empty()) << "an edge-on card still shows as a line";
+    EXPECT_LE(edge.bottom - edge.top, 2) << "a line about the middle, not a 100-point card";
+    EXPECT_NEAR(edge.midY(), 100, 1);
+    EXPECT_GT(edge.right - edge.left, 90);
+
+    advance(0.15);
+    canvas = draw(*f.root, 200, 200, 2);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(100, 52), 0, 255, 0)) << "flat again " << str(canvas.pixelAtPoint(100, 52));
+    const Box casa = inkBox(canvas, darkInk);
+    ASSERT_FALSE(casa.empty());
+    EXPECT_NEAR(casa.left, casaAtRest.left, 0.5);
+    EXPECT_NEAR(casa.right, casaAtRest.right, 0.5);
+    EXPECT_NEAR(casa.top, casaAtRest.top, 0.5);
+    EXPECT_NEAR(casa.bottom, casaAtRest.bottom, 0.5);
+}
+
+TEST_F(ViewRendererTest, FlipTurnsInPerspectiveWithTheLeadingEdgeNearer) {
+    // A third of the way through, the old side has turned a quarter (the turn eases in). The
+    // leading edge comes towards the viewer and is drawn longer than the trailing one.
+    struct Case {
+        UIViewAnimationOptions kind;
+        bool vertical;       // turns about the horizontal middle line
+        bool nearEndLeads;   // the bottom or right edge leads
+    };
+    const Case cases[] = {
+        {UIViewAnimationOptionTransitionFlipFromBottom, true, true},
+        {UIViewAnimationOptionTransitionFlipFromTop, true, false},
+        {UIViewAnimationOptionTransitionFlipFromRight, false, true},
+        {UIViewAnimationOptionTransitionFlipFromLeft, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind >> 20);
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+        FlipFixture f;
+        f.flip(c.kind, "casa");
+        advance(0.1);
+        const Canvas canvas = draw(*f.root, 200, 200, 2);
+        // Along the turning axis the card is shorter; across it, the near edge is longer.
+        const double through = greenRun(canvas, 60, !c.vertical);
+        EXPECT_LT(through, 90) << "shortened across the axis";
+        EXPECT_GT(through, 40) << "but not yet edge-on";
+        const double half = through / 2 - 6;  // stay clear of the rounded corners
+        const double nearEnd = greenRun(canvas, 100 + half, c.vertical);
+        const double farEnd = greenRun(canvas, 100 - half, c.vertical);
+        if (c.nearEndLeads) {
+            EXPECT_GT(nearEnd, farEnd + 5);
+        } else {
+            EXPECT_GT(farEnd, nearEnd + 5);
+        }
+        // The turned side is laid down in bands: no seam may show between them.
+        for (double along = 100 - half; along <= 100 + half; along += 0.5) {
+            const Pixel p = c.vertical ? canvas.pixelAtPoint(60, along) : canvas.pixelAtPoint(along, 60);
+            ASSERT_TRUE(cardGreen(p) && p.a == 255) << "seam at " << along << ": " << str(p);
+        }
+    }
+}
+
+TEST_F(ViewRendererTest, TapDuringAFlipChangesNothingOnScreenAtThatMoment) {
+    // Before the middle the old word is still turning away; after it the new one is coming up.
+    // Either way the second flip starts from exactly the picture that was showing.
+    for (double tapAt : {0.05, 0.1, 0.2, 0.25}) {
+        SCOPED_TRACE(tapAt);
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+        FlipFixture f;
+        f.flip(UIViewAnimationOptionTransitionFlipFromBottom, "casa");
+        advance(tapAt);
+        const Canvas before = draw(*f.root, 200, 200, 2);
+        f.flip(UIViewAnimationOptionTransitionFlipFromBottom, "house");
+        const Canvas after = draw(*f.root, 200, 200, 2);
+        int differing = 0;
+        for (int y = 0; y < before.pixelHeight(); ++y)
+            for (int x = 0; x < before.pixelWidth(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+
+        advance(0.3);
+        const Box word = inkBox(draw(*f.root, 200, 200, 2), darkInk);
+        EXPECT_FALSE(word.empty()) << "flat with its word once the last flip is done";
+        EXPECT_NEAR(word.midY(), 100, 3);
+    }
+}

@@ -59,10 +59,15 @@ enum class UIViewTransition { None, FlipFromLeft, FlipFromRight, CurlUp, CurlDow
 // What the renderer needs to draw a view during a transition.
 struct UIViewTransitionState {
     UIViewTransition kind = UIViewTransition::None;
-    // Eased progress from 0 (old content, flat) to 1 (new content, flat); a flip is edge-on at 0.5.
+    // Eased progress from 0 (old content, flat) to 1 (new content, flat); a flip is edge-on at
+    // 0.5. A flip that took over from an unfinished one starts where that one was shown, which
+    // may be a little before 0 (the old side still turning towards the viewer).
     double progress = 0;
-    // The subviews the view had when the transition began. Filled until the midpoint; the
-    // renderer draws these instead of the current subviews while it is filled.
+    // Whether the old content is shown (before the midpoint).
+    bool showsOldSide = false;
+    // The subviews shown as the old content: those the view had when the transition began, or
+    // the side an unfinished transition was showing at that moment. Kept until the midpoint;
+    // the renderer draws these instead of the current subviews while showsOldSide is true.
     std::vector<std::shared_ptr<class UIView>> oldSubviews;
 };
 
@@ -166,7 +171,9 @@ public:
                                     const std::function<void()>& animations,
                                     std::function<void(bool finished)> completion = {});
     // Runs `animations` at once (the model changes now); the renderer shows the transition
-    // from the old subviews to the new over `duration`; `completion` runs after it.
+    // from the old subviews to the new over `duration`; `completion` runs after it. A transition
+    // on a view that is still in one starts from what is shown at that moment: a flip turns on
+    // from its present angle, with the side now showing as the old content.
     static void transitionWithView(const std::shared_ptr<UIView>& view, double duration,
                                    UIViewAnimationOptions options, const std::function<void()>& animations,
                                    std::function<void(bool finished)> completion = {});

@@ -56,7 +56,7 @@ bool tick(double now) {
         if (state.alpha && !running(now, state.alpha->start, state.alpha->duration)) state.alpha.reset();
         if (state.transition) {
             if (!running(now, state.transition->start, state.transition->duration)) state.transition.reset();
-            else if (easeInOut(fraction(now, state.transition->start, state.transition->duration)) >= 0.5)
+            else if (state.transition->progress(now) >= 0.5)
                 state.transition->oldSubviews.clear();
         }
         if (!state.frame && !state.alpha && !state.transition) {
@@ -92,6 +92,11 @@ void scheduleCompletion(const std::shared_ptr<Transaction>& transaction, std::fu
     });
 }
 
+bool isFlip(UIViewTransition kind) {
+    return kind == UIViewTransition::FlipFromLeft || kind == UIViewTransition::FlipFromRight ||
+           kind == UIViewTransition::FlipFromTop || kind == UIViewTransition::FlipFromBottom;
+}
+
 UIViewTransition transitionKind(UIViewAnimationOptions options) {
     switch ((options >> 20) & 7u) {
         case 1: return UIViewTransition::FlipFromLeft;
@@ -106,6 +111,10 @@ UIViewTransition transitionKind(UIViewAnimationOptions options) {
 }
 
 }  // namespace
+
+double TransitionRecord::progress(double now) const {
+    return startProgress + (1 - startProgress) * easeInOut(fraction(now, start, duration));
+}
 
 UIViewAnimationState& UIViewAnimation::stateOf(UIView& view) {
     if (!view.animation_) view.animation_ = std::make_unique<UIViewAnimationState>();
@@ -182,6 +191,14 @@ void UIViewAnimation::transition(const std::shared_ptr<UIView>& view, double dur
         record.duration = transaction->duration;
         record.oldSubviews = view->subviews();
         auto& state = UIViewAnimation::stateOf(*view);
+        if (const auto& earlier = state.transition; earlier && running(record.start, earlier->start, earlier->duration)) {
+            // Start from what is shown now, so that nothing jumps: before its midpoint the
+            // earlier transition still shows its old side. A flip of the same kind turns on
+            // from its present angle, the side now showing being this flip's old side.
+            const double shown = earlier->progress(record.start);
+            if (shown < 0.5) record.oldSubviews = earlier->oldSubviews;
+            if (isFlip(record.kind) && record.kind == earlier->kind) record.startProgress = shown < 0.5 ? shown : shown - 1;
+        }
         state.transition = std::move(record);
         state.options = options;
         supersede(state.transitionOwner, transaction);
@@ -215,8 +232,9 @@ std::optional<UIViewTransitionState> UIViewAnimation::transitionState(const UIVi
     if (!running(now, record.start, record.duration)) return std::nullopt;
     UIViewTransitionState result;
     result.kind = record.kind;
-    result.progress = easeInOut(fraction(now, record.start, record.duration));
-    if (result.progress < 0.5) result.oldSubviews = record.oldSubviews;
+    result.progress = record.progress(now);
+    result.showsOldSide = result.progress < 0.5;
+    if (result.showsOldSide) result.oldSubviews = record.oldSubviews;
     return result;
 }
 

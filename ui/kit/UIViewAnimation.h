@@ -28,7 +28,12 @@ struct TransitionRecord {
     UIViewTransition kind = UIViewTransition::None;
     double start = 0;
     double duration = 0;
+    // The progress at the start: 0, or for a flip that took over from an unfinished one the
+    // angle that one was shown at (between -0.5 and 0.5, in half turns).
+    double startProgress = 0;
     std::vector<std::shared_ptr<UIView>> oldSubviews;
+
+    double progress(double now) const;
 };
 
 struct UIViewAnimationTransaction;

@@ -1,11 +1,123 @@
 #include "ui/panels/flash.h"
 
+#include "ui/kit/ColorS.h"
+
+#include <vector>
+
 namespace lexivo {
+namespace {
+
+constexpr double kCardRadius = 15;
+constexpr double kWideScreen = 700;  // wider panels get a card of fixed size
+constexpr double kWideCard = 400;
+constexpr double kWordFontSize = 32;
+constexpr double kNewCardFontSize = 30;
+constexpr double kNextBottomOffset = 130;
+constexpr double kNextHeight = 40;
+constexpr double kNextRadius = 20;
+
+UIFont wordFont() { return UIFont::fontWithName(assets::fontAvenirMedium, kWordFontSize); }
+
+}  // namespace
 
 void flash::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
     setBackgroundColor(UIColor::whiteColor());
+    const double W = frame.width, H = frame.height;
+
+    viewWidth1 = W > kWideScreen ? kWideCard : W - 40;
+    const double S = viewWidth1;
+    xposition = (W - S) / 2;
+    yposition = (H - S - 60) / 2;
+
+    shareView1 = create<UIView>(CGRectMake(xposition, yposition, S, S));
+    shareView1->setTag(kCardTag);
+    shareView1->layer().setCornerRadius(kCardRadius);
+    shareView1->setClipsToBounds(true);
+    shareView1->setBackgroundColor(ColorS::tone8());
+    addSubview(shareView1);
+
+    card.draw();
+    auto label = replaceWordLabel(card.english(), wordFont());
+    label->setBackgroundColor(ColorS::tone8());
+
+    auto flipButton = create<UIButton>(CGRectMake(xposition, yposition, S, S));
+    flipButton->addTarget(this, &flash::flipPush, UIControlEventTouchUpInside);
+    flipButton->setTag(kFlipButtonTag);
+    addSubview(flipButton);
+
+    auto nextButton = create<UIButton>(CGRectMake((W - W / 2) / 2, H - kNextBottomOffset, W / 2, kNextHeight));
+    nextButton->addTarget(this, &flash::flipPushNew, UIControlEventTouchUpInside);
+    nextButton->setTitle("Next", UIControlStateNormal);
+    nextButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    nextButton->setBackgroundColor(ColorS::tone8());
+    nextButton->layer().setCornerRadius(kNextRadius);
+    nextButton->setClipsToBounds(true);
+    nextButton->layer().setBorderColor(ColorS::tone1().CGColor());
+    nextButton->layer().setBorderWidth(1);
+    nextButton->setTag(kNextButtonTag);
+    addSubview(nextButton);
+}
+
+void flash::flipPush(UIButton&) {
+    if (!shareView1) return;
+    // The toolkit runs the step at once, as the transition starts; the drawing follows.
+    UIView::transitionWithView(shareView1, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+                               [this] { showOtherSide(); });
+}
+
+void flash::showOtherSide() {
+    card.flip();
+    auto label = replaceWordLabel(card.shownWord(), wordFont());
+    label->setBackgroundColor(UIColor::clearColor());
+}
+
+void flash::flipPushNew(UIButton&) {
+    if (!shareView1) return;
+    card.draw();
+    replaceWordLabel(card.english(), UIFont::fontWithName(assets::fontHelveticaNeue, kNewCardFontSize));
+}
+
+std::shared_ptr<UILabel> flash::replaceWordLabel(std::string_view text, const UIFont& font) {
+    // Every label of the card goes, whatever put it there.
+    for (const auto& child : std::vector(shareView1->subviews()))
+        if (child->tag() == kWordLabelTag) child->removeFromSuperview();
+    const double S = viewWidth1;
+    auto label = create<UILabel>(CGRectMake(5, (S - 50) / 2, S - 10, 50));
+    label->setText(std::string(text));
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setFont(font);
+    label->setTextColor(UIColor::whiteColor());
+    label->setTag(kWordLabelTag);
+    shareView1->addSubview(label);
+    return label;
+}
+
+UILabel* flash::wordLabel() const {
+    if (!shareView1) return nullptr;
+    for (const auto& child : shareView1->subviews())
+        if (child->tag() == kWordLabelTag) return dynamic_cast<UILabel*>(child.get());
+    return nullptr;
+}
+
+void flash::keyDown(Key key) {
+    switch (key) {
+        case Key::Space:
+        case Key::Return: press(kFlipButtonTag); break;
+        case Key::Right:
+        case Key::N: press(kNextButtonTag); break;
+        default: BaseC::keyDown(key); break;
+    }
+}
+
+void flash::press(long buttonTag) {
+    for (const auto& child : std::vector(subviews()))
+        if (child->tag() == buttonTag)
+            if (auto* button = dynamic_cast<UIControl*>(child.get())) {
+                button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+                return;
+            }
 }
 
 }  // namespace lexivo

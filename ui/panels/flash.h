@@ -1,16 +1,71 @@
 #pragma once
-// The flash cards panel, laid over the main screen by its menu button. For now it is the bare
-// panel: a white page with its Done button, tagged 100 so that flashexit: finds it.
+// The flash cards panel, laid over the main screen by its menu button: one large green card
+// with a random English word. A tap on the card turns it over from the bottom edge in 0.3
+// seconds to the Spanish translation, and every further tap turns it back and forth; "Next"
+// shows a new random word, English side up, at once. The card's rules live in FlashCard; this
+// class builds the views and forwards taps and keys to it.
+//
+// Keys: Space or Return flips the card, Right arrow or N draws the next card, each through the
+// action of the button they stand for; Escape closes the panel (BaseC).
 
+#include "ui/kit/AssetNames.h"
 #include "ui/kit/BaseC.h"
+#include "ui/kit/UIButton.h"
+#include "ui/kit/UIImage.h"
+#include "ui/kit/UILabel.h"
+#include "ui/panels/FlashCard.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace lexivo {
 
 class flash : public BaseC {
 public:
     static constexpr long kTag = 100;
+    static constexpr long kCardTag = 2;
+    static constexpr long kWordLabelTag = 1;
+    static constexpr long kFlipButtonTag = -21;
+    static constexpr long kNextButtonTag = -22;
+    static constexpr double flipDuration = 0.3;
+
+    // Where the card lies in the panel and its side, set during construction.
+    double xposition = 10;
+    double yposition = 70;
+    double viewWidth1 = 300;
+    // The card's word (szam1, szam2) and its side (boolean).
+    FlashCard card;
+    std::shared_ptr<UIView> shareView1;
+    // Loaded with the panel and never shown.
+    std::shared_ptr<UIImage> imageNext = UIImage::imageNamed(assets::imageNext);
+    std::shared_ptr<UIImage> imageFlip = UIImage::imageNamed(assets::imageFlip);
+    std::shared_ptr<UIImage> imageNextiPad = UIImage::imageNamed(assets::imageNextTablet);
 
     void initWithFrame(CGRect frame) override;
+
+    // The flip button's action: turns the card over, animated.
+    void flipPush(UIButton& sender);
+    // The Next button's action: a new word, English side up, not animated.
+    void flipPushNew(UIButton& sender);
+
+    void keyDown(Key key) override;
+
+    std::int64_t szam1() const { return card.szam1(); }
+    std::int64_t szam2() const { return card.szam2(); }
+    // True while the Spanish side is up.
+    bool boolean() const { return card.spanishUp(); }
+
+    // The label now on the card (nullptr before construction).
+    UILabel* wordLabel() const;
+
+private:
+    // Runs inside the flip transition: the card's label is replaced by one with the other side's word.
+    void showOtherSide();
+    // Replaces the card's label by a new one with `text` in `font`.
+    std::shared_ptr<UILabel> replaceWordLabel(std::string_view text, const UIFont& font);
+    // A tap on the button with this tag, as the keyboard gives it.
+    void press(long buttonTag);
 };
 
 }  // namespace lexivo

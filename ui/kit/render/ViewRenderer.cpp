@@ -54,6 +54,91 @@ TextStyle styleFor(const UIFont& font) {
     return style;
 }
 
+// A flipping view is seen from this many times its longer side away (a touch of perspective),
+// darkens by up to this much as it turns edge-on, and shows as a line this many points thick
+// when edge-on.
+constexpr double flipEyeDistance = 3;
+constexpr double flipShade = 0.3;
+constexpr double flipEdgeWidth = 1;
+
+// Lays one side of a flipping view, drawn flat into `side`, down at the angle `progress` gives.
+void drawTurnedSide(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind, double progress, double width,
+                    double height) {
+    // The view turns half a revolution about its middle line (horizontal for a flip from the
+    // top or bottom, vertical for one from the left or right) and is seen in perspective: the
+    // edge that leads the turn comes towards the viewer and widens, the other recedes. The old
+    // side turns from flat to edge-on, the new one from edge-on to flat, so the angle of the side
+    // being drawn runs over -90 to 90 degrees.
+    const bool vertical = kind == UIViewTransition::FlipFromTop || kind == UIViewTransition::FlipFromBottom;
+    const bool leadsWithFarEnd = kind == UIViewTransition::FlipFromBottom || kind == UIViewTransition::FlipFromRight;
+    const double angle = (progress < 0.5 ? progress : progress - 1) * M_PI;
+    const double cosine = std::cos(angle);
+    // How much nearer to the viewer a point one unit past the middle line (towards the bottom or
+    // right edge) comes.
+    const double towardsViewer = (leadsWithFarEnd ? 1 : -1) * std::sin(angle);
+
+    const double length = vertical ? height : width;  // across the turning axis
+    const double breadth = vertical ? width : height;  // along it
+    const double middle = length / 2, centre = breadth / 2;
+    const double eye = flipEyeDistance * std::max(width, height);
+    // Shading deepens as the side turns away from the light.
+    const double shade = flipShade * (1 - std::abs(cosine));
+
+    // Where a point of the side at `along` (from the middle line) is drawn, and how wide.
+    auto projected = [&](double along) { return along * cosine * eye / (eye - along * towardsViewer); };
+    auto widening = [&](double along) { return eye / (eye - along * towardsViewer); };
+    // The inverse of `projected`: which point of the side shows at `shown`.
+    auto source = [&](double shown) { return shown * eye / (cosine * eye + shown * towardsViewer); };
+
+    // One band of the side, [s0, s1] along, is laid at [d0, d1], widened by `k` about the centre.
+    auto layBand = [&](double s0, double s1, double d0, double d1, double k) {
+        const double g = (d1 - d0) / (s1 - s0);
+        cairo_matrix_t band;
+        if (vertical)
+            cairo_matrix_init(&band, k, 0, 0, g, centre * (1 - k), middle + d0 - (s0 + middle) * g);
+        else
+            cairo_matrix_init(&band, g, 0, 0, k, middle + d0 - (s0 + middle) * g, centre * (1 - k));
+        cairo_save(cr);
+        cairo_transform(cr, &band);
+        if (vertical)
+            cairo_rectangle(cr, 0, s0 + middle, breadth, s1 - s0);
+        else
+            cairo_rectangle(cr, s0 + middle, 0, s1 - s0, breadth);
+        cairo_set_source(cr, side);
+        cairo_fill_preserve(cr);
+        if (shade > 0) {
+            cairo_set_source_rgba(cr, 0, 0, 0, shade);
+            cairo_clip(cr);
+            cairo_mask(cr, side);
+        }
+        cairo_restore(cr);
+    };
+
+    const double top = projected(-middle), bottom = projected(middle);
+    if (bottom - top < flipEdgeWidth) {
+        // Edge-on: the side shows as a line along the middle.
+        layBand(-middle, middle, -flipEdgeWidth / 2, flipEdgeWidth / 2, 1);
+        return;
+    }
+
+    // Band by band, one device pixel each, so that neighbouring bands meet without a seam.
+    // The renderer only ever translates and scales, so device rows are user rows scaled.
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    const double scale = vertical ? device.yy : device.xx;
+    const double origin = (vertical ? device.y0 : device.x0) + middle * scale;  // the middle line on the device
+    if (!(scale > 0)) return;
+    const double first = std::floor(origin + top * scale), last = std::ceil(origin + bottom * scale);
+    for (double pixel = first; pixel < last; ++pixel) {
+        const double d0 = std::max(top, (pixel - origin) / scale);
+        const double d1 = std::min(bottom, (pixel + 1 - origin) / scale);
+        if (d1 <= d0) continue;
+        const double s0 = std::max(-middle, source(d0)), s1 = std::min(middle, source(d1));
+        if (s1 <= s0) continue;
+        layBand(s0, s1, d0, d1, widening((s0 + s1) / 2));
+    }
+}
+
 }  // namespace
 
 ViewRenderer::ViewRenderer() : ViewRenderer(FontLibrary::shared(), ImageCache::shared()) {}
@@ -162,8 +247,7 @@ void ViewRenderer::drawSubviews(cairo_t* cr, const UIView& view,
 
 void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width, double height) {
     const auto transition = *view.activeTransition();
-    const double p = std::clamp(transition.progress, 0.0, 1.0);
-    const bool oldSide = !transition.oldSubviews.empty();
+    const bool oldSide = transition.showsOldSide;
 
     // The content to show: the view with its old subviews before the turn, its current ones after.
     auto content = [&] {
@@ -175,39 +259,26 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
         case UIViewTransition::FlipFromBottom:
         case UIViewTransition::FlipFromLeft:
         case UIViewTransition::FlipFromRight: {
-            // Turning about the middle line: the view narrows to an edge at half way, then
-            // opens again with the other side. A faint shade deepens towards the edge.
-            const double squeeze = std::abs(std::cos(p * M_PI));
-            if (squeeze < 1e-3) return;
-            const bool vertical = transition.kind == UIViewTransition::FlipFromTop ||
-                                  transition.kind == UIViewTransition::FlipFromBottom;
+            // The side is drawn flat into a picture of its own, which is then laid down turned.
             cairo_save(cr);
-            if (vertical) {
-                cairo_translate(cr, 0, height / 2);
-                cairo_scale(cr, 1, squeeze);
-                cairo_translate(cr, 0, -height / 2);
-            } else {
-                cairo_translate(cr, width / 2, 0);
-                cairo_scale(cr, squeeze, 1);
-                cairo_translate(cr, -width / 2, 0);
-            }
+            cairo_rectangle(cr, 0, 0, width, height);
+            cairo_clip(cr);
             cairo_push_group(cr);
             content();
-            cairo_pop_group_to_source(cr);
-            cairo_paint(cr);
-            boundsShape(cr, view, width, height);
-            cairo_clip(cr);
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.25 * (1 - squeeze));
-            cairo_paint(cr);
+            cairo_pattern_t* side = cairo_pop_group(cr);
             cairo_restore(cr);
+            drawTurnedSide(cr, side, transition.kind, transition.progress, width, height);
+            cairo_pattern_destroy(side);
             return;
         }
-        case UIViewTransition::CrossDissolve:
+        case UIViewTransition::CrossDissolve: {
+            const double p = std::clamp(transition.progress, 0.0, 1.0);
             cairo_push_group(cr);
             content();
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, oldSide ? 1 - p : p);
             return;
+        }
         default:
             content();
             return;

@@ -6,8 +6,8 @@
 // text, an image, a text field's text and caret), the subviews (clipped to the rounded bounds
 // when the view clips), a button's pressed shade, and the layer border on top. Views are drawn
 // as they are at this moment of the run loop: a sliding panel at its presentation frame, a
-// fading view at its presentation alpha, a flipping view squeezed about its middle with its old
-// content until the turn is half done.
+// fading view at its presentation alpha, a flipping view turned about its middle line in
+// perspective, with its old content until the turn is half done.
 
 #include "ui/kit/UIColor.h"
 #include "ui/kit/UIFont.h"
