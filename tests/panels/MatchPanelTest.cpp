@@ -3,6 +3,7 @@
 // clock.
 
 #include "MatchFixture.h"
+#include "tests/kit/KitFixture.h"  // RectNear
 
 #include "ui/kit/ButtonR.h"
 #include "ui/kit/ColorS.h"
@@ -12,16 +13,6 @@
 
 namespace lexivo::testing {
 namespace {
-
-// Frames built from fractions (W / 4) may be off in the last bit.
-::testing::AssertionResult RectNear(const CGRect& actual, const CGRect& expected) {
-    const double d = std::abs(actual.x - expected.x) + std::abs(actual.y - expected.y) +
-                     std::abs(actual.width - expected.width) + std::abs(actual.height - expected.height);
-    if (d < 1e-9) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.width << ", "
-                                         << actual.height << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.width << ", " << expected.height << ")";
-}
 
 const UILabel& labelAt(const UIView& parent, std::size_t index) {
     return dynamic_cast<const UILabel&>(*parent.subviews().at(index));
