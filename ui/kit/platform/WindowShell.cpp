@@ -7,6 +7,7 @@
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/platform/ScreenCapture.h"
+#include "ui/kit/platform/WindowPresenter.h"
 #include "ui/kit/render/ImageCache.h"
 
 #include <SDL2/SDL.h>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace lexivo::platform {
 namespace {
@@ -28,9 +30,14 @@ constexpr double kWheelStep = 40;
 
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+
+// LEXIVO_EXIT_AFTER_FIRST_FRAME=1 ends the program as soon as its first frame is on screen, so
+// that a launch can be timed as a whole process (bench/startup.sh).
+bool exitAfterFirstFrame() {
+    const char* value = std::getenv("LEXIVO_EXIT_AFTER_FIRST_FRAME");
+    return value && std::string_view(value) == "1";
+}
 
 // Whether there is a display to open a window on. Without one SDL would pick a driver that
 // shows nothing and the program would wait for input forever. SDL_VIDEODRIVER overrides this.
@@ -78,12 +85,12 @@ std::optional<Key> toolkitKey(SDL_Keycode key) {
 
 class Window {
 public:
-    Window(UIApplication& application, ScreenGeometry screen) : app_(application), screen_(screen) {}
+    Window(UIApplication& application, ScreenGeometry screen)
+        : app_(application), screen_(screen), exitAfterFirstFrame_(exitAfterFirstFrame()) {}
 
     ~Window() {
         RunLoop::main().setWakeHandler({});
-        texture_.reset();
-        renderer_.reset();
+        presenter_.reset();
         window_.reset();
         SDL_Quit();
     }
@@ -116,35 +123,25 @@ public:
             error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-        if (!renderer_) {
-            error = std::string("SDL: ") + SDL_GetError();
-            return false;
-        }
-        // Where the system already doubles the pixels of a window (a HiDPI desktop), the window
-        // is given in its own units and the drawable has the pixels: make the drawable
+        // Where the system already multiplies the pixels of a window (a HiDPI desktop), the
+        // window is given in its own units and the drawable has the pixels: make the drawable
         // `scale` pixels per point.
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window_.get(), &ww, &wh);
-        SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+        SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         const double native = ww > 0 ? static_cast<double>(pw) / ww : 1;
         if (native > 1.01) {
             SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
                               static_cast<int>(std::lround(screen_.height * scale / native)));
-            SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+            SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         }
         pixelScale_ = pw / screen_.width;
-        setIcon();
+        presenter_ = WindowPresenter::create(WindowPresenter::choose(native), window_.get(), error);
+        if (!presenter_) return false;
 
         UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
         UIScreen::mainScreen().setScale(pixelScale_);
         capture_ = std::make_unique<ScreenCapture>(screen_.width, screen_.height, pixelScale_);
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         capture_->canvas().pixelWidth(), capture_->canvas().pixelHeight()));
-        if (!texture_) {
-            error = std::string("SDL: ") + SDL_GetError();
-            return false;
-        }
         wakeEvent_ = SDL_RegisterEvents(1);
         RunLoop::main().setWakeHandler([type = wakeEvent_] {
             SDL_Event event{};
@@ -172,9 +169,15 @@ public:
             if (quit_) break;
             loop.runDue();
             followFirstResponder();
-            if (NeedsDisplay::testAndClear() || exposed_) present();
+            if (NeedsDisplay::testAndClear() || !framesShown_)
+                present();
+            else if (exposed_)
+                repaint();
+            if (framesShown_ == 1 && !iconSet_) afterFirstFrame();
         }
     }
+
+    bool failed() const { return failed_; }
 
 private:
     int windowUnits(double points, double scale) const { return std::max(1, static_cast<int>(std::lround(points * scale))); }
@@ -186,7 +189,17 @@ private:
         return scale;
     }
 
+    // What the window can do without until the learner sees it.
+    void afterFirstFrame() {
+        if (exitAfterFirstFrame_) {
+            quit_ = true;
+            return;
+        }
+        setIcon();
+    }
+
     void setIcon() {
+        iconSet_ = true;
         auto path = resourcePath("lexivo.png");
         if (!path) return;
         if (SDL_Surface* icon = IMG_Load(path->string().c_str())) {
@@ -320,25 +333,42 @@ private:
 
     void present() {
         exposed_ = false;
-        const auto& canvas = capture_->draw(app_);
-        cairo_surface_t* surface = canvas.surface();
-        SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(surface),
-                          cairo_image_surface_get_stride(surface));
-        SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer_.get());
+        std::string error;
+        if (presenter_->present(capture_->draw(app_), error)) {
+            ++framesShown_;
+        } else {
+            fail(error);
+        }
+    }
+
+    // The window was uncovered, shown again or moved: the picture has not changed, it only
+    // has to be on screen again.
+    void repaint() {
+        exposed_ = false;
+        std::string error;
+        if (!presenter_->repaint(capture_->canvas(), error)) fail(error);
+    }
+
+    // A window that cannot show its picture is of no use; say why and end.
+    void fail(const std::string& error) {
+        std::cerr << "lexivo: cannot show the window: " << error << '\n';
+        failed_ = true;
+        quit_ = true;
     }
 
     UIApplication& app_;
     ScreenGeometry screen_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    std::unique_ptr<WindowPresenter> presenter_;
     std::unique_ptr<ScreenCapture> capture_;
     double pixelScale_ = 1;
     Uint32 wakeEvent_ = 0;
     bool quit_ = false;
+    bool failed_ = false;
     bool exposed_ = true;
+    bool exitAfterFirstFrame_;
+    bool iconSet_ = false;
+    unsigned long framesShown_ = 0;
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::optional<SDL_FingerID> finger_;
@@ -363,7 +393,7 @@ int WindowShell::run(UIApplication& application) {
     window.run();
     application.terminate();
     RunLoop::main().runDue();
-    return 0;
+    return window.failed() ? 1 : 0;
 }
 
 }  // namespace lexivo::platform
