@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lato fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth xdotool sqlite3
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
