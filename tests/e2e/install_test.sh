@@ -2,10 +2,11 @@
 # Installs lexivo into a temporary prefix, moves the prefix elsewhere (an installed program finds
 # its resources wherever it is), and runs the installed program with the source and build trees
 # out of reach: covered by empty folders in a mount namespace of its own where the system allows
-# one. Checks the installed files, `lexivo lookup house`, and that `lexivo --screenshot` draws
-# the very picture the build tree's program draws. The desktop entry and the AppStream file are
-# validated when desktop-file-validate and appstreamcli are installed.
-#   install_test.sh BUILD_DIR SOURCE_DIR
+# one. Checks the installed files, `lexivo lookup house`, that `lexivo --screenshot` draws
+# the very picture the build tree's program draws and, given a display (DISPLAY set, e.g. by
+# xvfb-run), that the installed program opens its window. The desktop entry and the AppStream
+# file are validated when desktop-file-validate and appstreamcli are installed.
+#   [xvfb-run -a] install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(realpath "$1")
 source=$(realpath "$2")
@@ -60,8 +61,13 @@ if unshare -rm true 2>/dev/null; then
 else
   echo "install test: no mount namespace here; the build tree stays visible, the program's lookup rules alone keep it out"
 fi
+display=()
+[[ -n ${DISPLAY:-} ]] && display=(DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" LEXIVO_EXIT_AFTER_FIRST_FRAME=1)
 installed() {
   (cd "$work" && "${hide[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin "$prefix/bin/lexivo" "$@")
+}
+installed_window() {
+  (cd "$work" && "${hide[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin "${display[@]}" "$prefix/bin/lexivo" "$@")
 }
 
 if [[ ${#hide[@]} -gt 0 ]]; then
@@ -78,4 +84,11 @@ installed --data-dir "$work/data" --screenshot "$work/installed.png" >"$work/sho
 cmp -s "$work/installed.png" "$work/reference.png" ||
   fail "the installed program draws another picture than the build tree's (resources missing?): $(cat "$work/shot.err")"
 
-echo "install test: installed, moved, validated; lookup and screenshot work from the prefix alone"
+if [[ ${#display[@]} -gt 0 ]]; then
+  installed_window --data-dir "$work/window" >"$work/window.out" 2>"$work/window.err" ||
+    { cat "$work/window.err" >&2; fail "the installed lexivo could not show its window"; }
+else
+  echo "install test: no display, the installed program's window not opened"
+fi
+
+echo "install test: installed, moved, validated; lookup, screenshot and window work from the prefix alone"

@@ -21,7 +21,7 @@ deb=$(ls "$work"/out/lexivo_*.deb 2>/dev/null | head -n 1)
 [[ -n $deb ]] || fail "no lexivo_*.deb was made"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libcairo2 libpango-1.0-0 libsqlite3-0 libicu fonts-lato \
+for package in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libjpeg62-turbo libsqlite3-0 libicu fonts-lato \
                fonts-urw-base35 fonts-dejavu-core fontconfig; do
   [[ ", $depends" == *", $package"* ]] || fail "the package does not depend on $package: $depends"
 done

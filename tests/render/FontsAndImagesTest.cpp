@@ -73,8 +73,25 @@ TEST(ImageCache, TransparentCornersArePremultiplied) {
 TEST(ImageCache, MissingOrDamagedImagesGiveNoImage) {
     EXPECT_EQ(ImageCache::shared().imageNamed("no-such-image.png"), nullptr);
     EXPECT_EQ(ImageCache::shared().imageNamed("../fonts.conf"), nullptr);
-    const auto damaged = std::filesystem::temp_directory_path() / "lexivo-damaged.png";
-    std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
-    EXPECT_EQ(ImageCache::decode(damaged), nullptr);
+    const auto damaged = std::filesystem::temp_directory_path() / "lexivo-damaged.img";
+    const std::string jpegStart("\xFF\xD8\xFF\xE0", 4);
+    for (const std::string& bytes : {std::string("\x89PNG\r\n\x1a\nnot really"), jpegStart + "not really",
+                                     jpegStart, std::string("GIF89a"), std::string()}) {
+        std::ofstream(damaged, std::ios::binary) << bytes;
+        EXPECT_EQ(ImageCache::decode(damaged), nullptr) << bytes.size() << " bytes";
+    }
     std::filesystem::remove(damaged);
+}
+
+TEST(ImageCache, AnImageIsKnownByItsContentNotItsName) {
+    // The JPEG search icon under a PNG name decodes as the JPEG it is.
+    const auto source = lexivo::resourcePath("search1.jpg");
+    ASSERT_TRUE(source);
+    const auto renamed = std::filesystem::temp_directory_path() / "lexivo-search-renamed.png";
+    std::filesystem::copy_file(*source, renamed, std::filesystem::copy_options::overwrite_existing);
+    const SurfacePtr image = ImageCache::decode(renamed);
+    std::filesystem::remove(renamed);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(image.get()), 60);
+    EXPECT_EQ(cairo_image_surface_get_format(image.get()), CAIRO_FORMAT_ARGB32);
 }

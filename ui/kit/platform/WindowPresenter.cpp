@@ -1,8 +1,7 @@
 #include "ui/kit/platform/WindowPresenter.h"
 
 #include "ui/kit/platform/FrameDiff.h"
-
-#include <SDL2/SDL.h>
+#include "ui/kit/platform/SdlLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +14,7 @@ namespace {
 // Past this share of the window changed, one update of the whole window is cheaper than many.
 constexpr double kWholeWindowShare = 0.5;
 
-std::string sdlError() { return std::string("SDL: ") + SDL_GetError(); }
+std::string sdlError() { return std::string("SDL: ") + sdl().SDL_GetError(); }
 
 struct FrameView {
     unsigned char* data;
@@ -33,7 +32,7 @@ public:
     explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
     bool present(const render::Canvas& frame, std::string& error) override {
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
         if (!target) {
             error = sdlError();
             return false;
@@ -41,7 +40,7 @@ public:
         const FrameView picture = frameView(frame);
         if (target != shownOn_ || !sameLayout(target, picture)) return repaint(frame, error);
 
-        if (SDL_LockSurface(target) != 0) {
+        if (sdl().SDL_LockSurface(target) != 0) {
             error = sdlError();
             return false;
         }
@@ -55,15 +54,15 @@ public:
                             picture.data + static_cast<std::size_t>(y) * picture.stride + 4 * r.x, 4 * r.w);
             area += static_cast<long>(r.w) * r.h;
         }
-        SDL_UnlockSurface(target);
+        sdl().SDL_UnlockSurface(target);
         if (changed.empty()) return true;
         int status = 0;
         if (area > kWholeWindowShare * picture.width * picture.height) {
-            status = SDL_UpdateWindowSurface(window_);
+            status = sdl().SDL_UpdateWindowSurface(window_);
         } else {
             std::vector<SDL_Rect> rects;
             for (const PixelRect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
-            status = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+            status = sdl().SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         }
         if (status != 0) error = sdlError();
         return status == 0;
@@ -71,26 +70,26 @@ public:
 
     bool repaint(const render::Canvas& frame, std::string& error) override {
         shownOn_ = nullptr;
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
         if (!target) {
             error = sdlError();
             return false;
         }
         const FrameView picture = frameView(frame);
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture.data, picture.width, picture.height, 32,
+        SDL_Surface* source = sdl().SDL_CreateRGBSurfaceWithFormatFrom(picture.data, picture.width, picture.height, 32,
                                                                  picture.stride, SDL_PIXELFORMAT_ARGB8888);
         if (!source) {
             error = sdlError();
             return false;
         }
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        sdl().SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         // The window has the picture's size unless something outside resized it; then the
         // picture is stretched to fit, as the input is (the shell maps window units to points).
         const bool fits = target->w == picture.width && target->h == picture.height;
-        const int copied = fits ? SDL_BlitSurface(source, nullptr, target, nullptr)
-                                : SDL_BlitScaled(source, nullptr, target, nullptr);
-        SDL_FreeSurface(source);
-        if (copied != 0 || SDL_UpdateWindowSurface(window_) != 0) {
+        const int copied = fits ? sdl().SDL_UpperBlit(source, nullptr, target, nullptr)
+                                : sdl().SDL_UpperBlitScaled(source, nullptr, target, nullptr);
+        sdl().SDL_FreeSurface(source);
+        if (copied != 0 || sdl().SDL_UpdateWindowSurface(window_) != 0) {
             error = sdlError();
             return false;
         }
@@ -117,12 +116,12 @@ private:
 class RendererPresenter : public WindowPresenter {
 public:
     ~RendererPresenter() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (texture_) sdl().SDL_DestroyTexture(texture_);
+        if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
     }
 
     bool open(SDL_Window* window, std::string& error) {
-        renderer_ = SDL_CreateRenderer(window, -1, 0);
+        renderer_ = sdl().SDL_CreateRenderer(window, -1, 0);
         if (!renderer_) error = sdlError();
         return renderer_ != nullptr;
     }
@@ -130,8 +129,8 @@ public:
     bool present(const render::Canvas& frame, std::string& error) override {
         const FrameView picture = frameView(frame);
         if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+            if (texture_) sdl().SDL_DestroyTexture(texture_);
+            texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          picture.width, picture.height);
             if (!texture_) {
                 error = sdlError();
@@ -140,7 +139,7 @@ public:
             textureWidth_ = picture.width;
             textureHeight_ = picture.height;
         }
-        if (SDL_UpdateTexture(texture_, nullptr, picture.data, picture.stride) != 0) {
+        if (sdl().SDL_UpdateTexture(texture_, nullptr, picture.data, picture.stride) != 0) {
             error = sdlError();
             return false;
         }
@@ -149,12 +148,12 @@ public:
 
     bool repaint(const render::Canvas& frame, std::string& error) override {
         if (!texture_) return present(frame, error);
-        SDL_RenderClear(renderer_);
-        if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+        sdl().SDL_RenderClear(renderer_);
+        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
             error = sdlError();
             return false;
         }
-        SDL_RenderPresent(renderer_);
+        sdl().SDL_RenderPresent(renderer_);
         return true;
     }
 
@@ -179,7 +178,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(Kind kind, SDL_Window* 
     if (kind == Kind::Surface) {
         // Left to itself SDL backs a window surface with a GPU texture where it can, which is
         // the very context this way avoids.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         return std::make_unique<SurfacePresenter>(window);
     }
     auto presenter = std::make_unique<RendererPresenter>();

@@ -7,16 +7,16 @@
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/platform/ScreenCapture.h"
+#include "ui/kit/platform/SdlLibrary.h"
 #include "ui/kit/platform/WindowPresenter.h"
 #include "ui/kit/render/ImageCache.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ namespace {
 constexpr double kWheelStep = 40;
 
 struct SdlDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const { sdl().SDL_DestroyWindow(w); }
 };
 
 // LEXIVO_EXIT_AFTER_FIRST_FRAME=1 ends the program as soon as its first frame is on screen, so
@@ -55,7 +55,7 @@ bool displayAvailable() {
 // an ordinary one.
 double displayScale() {
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) return 1;
+    if (sdl().SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) return 1;
     return std::max(1.0, std::round(ddpi / 96.0));
 }
 
@@ -92,7 +92,7 @@ public:
         RunLoop::main().setWakeHandler({});
         presenter_.reset();
         window_.reset();
-        SDL_Quit();
+        if (sdlLoaded_) sdl().SDL_Quit();
     }
 
     bool open(std::string& error) {
@@ -100,15 +100,17 @@ public:
             error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
             return false;
         }
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no display (") + SDL_GetError() + ")";
+        if (!SdlLibrary::load(error)) return false;
+        sdlLoaded_ = true;
+        sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
+        sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display (") + sdl().SDL_GetError() + ")";
             return false;
         }
         // SDL falls back to drivers that show nothing; a window nobody sees is no window.
-        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const std::string driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
             error = "no display (only SDL's " + driver + " video driver is available)";
             return false;
@@ -116,24 +118,24 @@ public:
         double scale = screen_.scale.value_or(displayScale());
         if (!screen_.scale) scale = fitToDisplay(scale);
 
-        window_.reset(SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_.reset(sdl().SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) {
-            error = std::string("SDL: ") + SDL_GetError();
+            error = std::string("SDL: ") + sdl().SDL_GetError();
             return false;
         }
         // Where the system already multiplies the pixels of a window (a HiDPI desktop), the
         // window is given in its own units and the drawable has the pixels: make the drawable
         // `scale` pixels per point.
         int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window_.get(), &ww, &wh);
-        SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
+        sdl().SDL_GetWindowSize(window_.get(), &ww, &wh);
+        sdl().SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         const double native = ww > 0 ? static_cast<double>(pw) / ww : 1;
         if (native > 1.01) {
-            SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
+            sdl().SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
                               static_cast<int>(std::lround(screen_.height * scale / native)));
-            SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
+            sdl().SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         }
         pixelScale_ = pw / screen_.width;
         presenter_ = WindowPresenter::create(WindowPresenter::choose(native), window_.get(), error);
@@ -142,19 +144,19 @@ public:
         UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
         UIScreen::mainScreen().setScale(pixelScale_);
         capture_ = std::make_unique<ScreenCapture>(screen_.width, screen_.height, pixelScale_);
-        wakeEvent_ = SDL_RegisterEvents(1);
+        wakeEvent_ = sdl().SDL_RegisterEvents(1);
         RunLoop::main().setWakeHandler([type = wakeEvent_] {
             SDL_Event event{};
             event.type = type;
-            SDL_PushEvent(&event);  // safe from any thread
+            sdl().SDL_PushEvent(&event);  // safe from any thread
         });
-        SDL_StopTextInput();  // SDL starts with text input on; it runs only while editing
+        sdl().SDL_StopTextInput();  // SDL starts with text input on; it runs only while editing
         return true;
     }
 
     void show() {
-        SDL_ShowWindow(window_.get());
-        SDL_RaiseWindow(window_.get());
+        sdl().SDL_ShowWindow(window_.get());
+        sdl().SDL_RaiseWindow(window_.get());
     }
 
     // The event loop; returns when the window is closed.
@@ -164,7 +166,7 @@ public:
             SDL_Event event;
             if (waitForEvent(event)) {
                 handle(event);
-                while (!quit_ && SDL_PollEvent(&event)) handle(event);
+                while (!quit_ && sdl().SDL_PollEvent(&event)) handle(event);
             }
             if (quit_) break;
             loop.runDue();
@@ -184,7 +186,7 @@ private:
 
     double fitToDisplay(double scale) const {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+        if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
         while (scale > 1 && (screen_.width * scale > usable.w || screen_.height * scale > usable.h)) scale -= 1;
         return scale;
     }
@@ -202,26 +204,44 @@ private:
         iconSet_ = true;
         auto path = resourcePath("lexivo.png");
         if (!path) return;
-        if (SDL_Surface* icon = IMG_Load(path->string().c_str())) {
-            SDL_SetWindowIcon(window_.get(), icon);
-            SDL_FreeSurface(icon);
+        render::SurfacePtr image = render::ImageCache::decode(*path);
+        if (!image) return;
+        // SDL wants the icon's colours as they are, not multiplied by their alpha.
+        const int w = cairo_image_surface_get_width(image.get()), h = cairo_image_surface_get_height(image.get());
+        const int stride = cairo_image_surface_get_stride(image.get());
+        unsigned char* pixels = cairo_image_surface_get_data(image.get());
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < w; ++x) row[x] = unpremultiplied(row[x]);
         }
+        if (SDL_Surface* icon =
+                sdl().SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888)) {
+            sdl().SDL_SetWindowIcon(window_.get(), icon);
+            sdl().SDL_FreeSurface(icon);
+        }
+    }
+
+    static std::uint32_t unpremultiplied(std::uint32_t argb) {
+        const std::uint32_t a = argb >> 24;
+        if (a == 0 || a == 255) return argb;
+        auto channel = [&](int shift) { return std::min<std::uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+        return (a << 24) | channel(16) | channel(8) | channel(0);
     }
 
     // Sleeps until input arrives or the run loop has work due; false when it timed out.
     bool waitForEvent(SDL_Event& event) {
         RunLoop& loop = RunLoop::main();
-        if (exposed_ || NeedsDisplay::isSet()) return SDL_PollEvent(&event) == 1;
+        if (exposed_ || NeedsDisplay::isSet()) return sdl().SDL_PollEvent(&event) == 1;
         const auto deadline = loop.nextDeadline();
-        if (!deadline) return SDL_WaitEvent(&event) == 1;
+        if (!deadline) return sdl().SDL_WaitEvent(&event) == 1;
         const double wait = std::ceil((*deadline - loop.now()) * 1000);
-        if (wait <= 0) return SDL_PollEvent(&event) == 1;
-        return SDL_WaitEventTimeout(&event, static_cast<int>(std::min<double>(wait, INT_MAX))) == 1;
+        if (wait <= 0) return sdl().SDL_PollEvent(&event) == 1;
+        return sdl().SDL_WaitEventTimeout(&event, static_cast<int>(std::min<double>(wait, INT_MAX))) == 1;
     }
 
     CGPoint toPoints(double windowX, double windowY) const {
         int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        sdl().SDL_GetWindowSize(window_.get(), &ww, &wh);
         return {windowX * screen_.width / std::max(1, ww), windowY * screen_.height / std::max(1, wh)};
     }
 
@@ -248,7 +268,7 @@ private:
             case SDL_MOUSEWHEEL: {
                 if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
                 int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
+                sdl().SDL_GetMouseState(&mx, &my);
                 const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
                 // A wheel turned away from the user (positive y) goes back towards the top.
                 app_.scroll(toPoints(mx, my), flip * event.wheel.preciseX * kWheelStep,
@@ -283,9 +303,9 @@ private:
     void handleKey(const SDL_KeyboardEvent& key) {
         const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
         if (command && key.keysym.sym == SDLK_v) {
-            if (char* text = SDL_GetClipboardText()) {
+            if (char* text = sdl().SDL_GetClipboardText()) {
                 if (*text) app_.paste(text);
-                SDL_free(text);
+                sdl().SDL_free(text);
             }
             return;
         }
@@ -326,9 +346,9 @@ private:
         if (editing == textInput_) return;
         textInput_ = editing;
         if (editing)
-            SDL_StartTextInput();
+            sdl().SDL_StartTextInput();
         else
-            SDL_StopTextInput();
+            sdl().SDL_StopTextInput();
     }
 
     void present() {
@@ -363,6 +383,7 @@ private:
     std::unique_ptr<ScreenCapture> capture_;
     double pixelScale_ = 1;
     Uint32 wakeEvent_ = 0;
+    bool sdlLoaded_ = false;
     bool quit_ = false;
     bool failed_ = false;
     bool exposed_ = true;

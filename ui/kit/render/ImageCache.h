@@ -1,7 +1,7 @@
 #pragma once
-// Decodes the program's images (PNG and JPEG, through SDL2_image) into Cairo surfaces, once per
-// name. Every image resource is drawn at twice its size in points, so a surface's size in
-// points is its pixel size divided by kImageScale.
+// Decodes the program's images (PNG through Cairo, JPEG through libjpeg) into Cairo surfaces,
+// once per name. Every image resource is drawn at twice its size in points, so a surface's size
+// in points is its pixel size divided by kImageScale.
 
 #include "ui/kit/render/CairoHandles.h"
 
