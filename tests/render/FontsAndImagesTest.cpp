@@ -39,6 +39,11 @@ TEST(ImageCache, EveryNamedImageDecodesAtTwiceItsPointSize) {
         EXPECT_EQ(cairo_image_surface_get_width(image) % 2, 0);
         EXPECT_EQ(cairo_image_surface_get_height(image) % 2, 0);
         EXPECT_GE(ImageCache::pointWidth(image), 25);
+        // The size read from the header alone, which lays a screen out before anything is
+        // decoded, is the size the decoded image has.
+        const auto declared = ImageCache::declaredSize(*lexivo::resourcePath(name));
+        ASSERT_TRUE(declared);
+        EXPECT_EQ(*declared, (PixelSize{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)}));
     }
     // The marks fill the 50-point mark view of the quiz at 2x without scaling.
     EXPECT_EQ(ImageCache::pointWidth(ImageCache::shared().imageNamed("good.png")), 50);
@@ -79,6 +84,7 @@ TEST(ImageCache, MissingOrDamagedImagesGiveNoImage) {
                                      jpegStart, std::string("GIF89a"), std::string()}) {
         std::ofstream(damaged, std::ios::binary) << bytes;
         EXPECT_EQ(ImageCache::decode(damaged), nullptr) << bytes.size() << " bytes";
+        EXPECT_FALSE(ImageCache::declaredSize(damaged)) << bytes.size() << " bytes";
     }
     std::filesystem::remove(damaged);
 }

@@ -16,6 +16,8 @@ constexpr double kWholeWindowShare = 0.5;
 
 std::string sdlError() { return std::string("SDL: ") + sdl().SDL_GetError(); }
 
+// The frames are opaque (Cairo's RGB24: 32-bit native-endian pixels, the top byte unused), which
+// SDL calls RGB888.
 struct FrameView {
     unsigned char* data;
     int width, height, stride;
@@ -77,7 +79,7 @@ public:
         }
         const FrameView picture = frameView(frame);
         SDL_Surface* source = sdl().SDL_CreateRGBSurfaceWithFormatFrom(picture.data, picture.width, picture.height, 32,
-                                                                 picture.stride, SDL_PIXELFORMAT_ARGB8888);
+                                                                 picture.stride, SDL_PIXELFORMAT_RGB888);
         if (!source) {
             error = sdlError();
             return false;
@@ -130,7 +132,7 @@ public:
         const FrameView picture = frameView(frame);
         if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
             if (texture_) sdl().SDL_DestroyTexture(texture_);
-            texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+            texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                          picture.width, picture.height);
             if (!texture_) {
                 error = sdlError();

@@ -71,6 +71,47 @@ constexpr J_COLOR_SPACE kCairoOrder = JCS_EXT_BGRA;
 constexpr J_COLOR_SPACE kCairoOrder = JCS_EXT_ARGB;
 #endif
 
+// The pixel size a JPEG declares, from its header alone.
+std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegQuiet;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const PixelSize size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    jpeg_destroy_decompress(&info);
+    return size;
+}
+
+// The pixel size in a PNG's header chunk, which comes first: signature, length, "IHDR", then
+// width and height as big-endian 32-bit numbers.
+std::optional<PixelSize> pngSize(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto number = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    const std::uint32_t w = number(16), h = number(20);
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+    return PixelSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::vector<unsigned char>> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::initializer_list<unsigned char> kPngSignature = {0x89, 'P', 'N', 'G'};
+const std::initializer_list<unsigned char> kJpegSignature = {0xFF, 0xD8, 0xFF};
+
 // Only plain C objects live here: the jump out of libjpeg runs no destructors.
 SurfacePtr decodeJpeg(const std::vector<unsigned char>& bytes) {
     jpeg_decompress_struct info;
@@ -113,13 +154,31 @@ ImageCache& ImageCache::shared() {
 }
 
 SurfacePtr ImageCache::decode(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = readFile(file);
+    if (!bytes) return nullptr;
     // The content says what an image is, whatever its name.
-    if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) return decodePng(bytes);
-    if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) return decodeJpeg(bytes);
+    if (startsWith(*bytes, kPngSignature)) return decodePng(*bytes);
+    if (startsWith(*bytes, kJpegSignature)) return decodeJpeg(*bytes);
     return nullptr;
+}
+
+std::optional<PixelSize> ImageCache::declaredSize(const std::filesystem::path& file) {
+    const auto bytes = readFile(file);
+    if (!bytes) return std::nullopt;
+    if (startsWith(*bytes, kPngSignature)) return pngSize(*bytes);
+    if (startsWith(*bytes, kJpegSignature)) return jpegSize(*bytes);
+    return std::nullopt;
+}
+
+std::optional<PixelSize> ImageCache::sizeAt(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (auto found = images_.find(key); found != images_.end()) {
+        if (!found->second) return std::nullopt;
+        return PixelSize{cairo_image_surface_get_width(found->second.get()),
+                         cairo_image_surface_get_height(found->second.get())};
+    }
+    if (auto found = sizes_.find(key); found != sizes_.end()) return found->second;
+    return sizes_.emplace(key, declaredSize(file)).first->second;
 }
 
 cairo_surface_t* ImageCache::imageNamed(std::string_view name) {
@@ -137,9 +196,9 @@ cairo_surface_t* ImageCache::imageAt(const std::filesystem::path& file) {
 
 void ImageCache::installSizeProvider() {
     UIImage::setSizeProvider([](const std::filesystem::path& file) -> std::optional<CGSize> {
-        cairo_surface_t* image = shared().imageAt(file);
-        if (!image) return std::nullopt;
-        return CGSize{pointWidth(image), pointHeight(image)};
+        const auto size = shared().sizeAt(file);
+        if (!size) return std::nullopt;
+        return CGSize{size->width / kImageScale, size->height / kImageScale};
     });
 }
 
