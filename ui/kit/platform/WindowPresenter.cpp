@@ -1,5 +1,6 @@
 #include "ui/kit/platform/WindowPresenter.h"
 
+#include "support/Diagnostics.h"
 #include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/platform/SdlLibrary.h"
 
@@ -172,6 +173,7 @@ WindowPresenter::Kind WindowPresenter::choose(double nativeScale) {
         const std::string_view kind(asked);
         if (kind == "renderer") return Kind::Renderer;
         if (kind == "surface") return Kind::Surface;
+        diag::systemLog("LEXIVO_PRESENT=" + std::string(kind) + " is neither surface nor renderer; ignored");
     }
     return nativeScale > 1.01 ? Kind::Renderer : Kind::Surface;
 }

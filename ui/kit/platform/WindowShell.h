@@ -9,6 +9,7 @@
 // next input event or run-loop deadline, so an idle window uses no CPU. The picture reaches the
 // window through a WindowPresenter (SDL's window surface, no GPU context, by default); a window
 // that was covered or moved is shown again from the last picture without drawing it anew.
+// SDL2 itself is loaded only here, when a window opens (SdlLibrary).
 //
 // LEXIVO_EXIT_AFTER_FIRST_FRAME=1 ends the program normally once the first frame is on screen
 // (the store is open and the first screen built by then), to time a launch as a whole.
