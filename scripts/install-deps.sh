@@ -8,10 +8,11 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev
   libcairo2-dev libpango1.0-dev
   libicu-dev libsqlite3-dev
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lato fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth xdotool sqlite3
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

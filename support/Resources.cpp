@@ -1,8 +1,6 @@
 #include "support/Resources.h"
 
-#include <unistd.h>
-
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -20,19 +18,32 @@ bool isDirectory(const std::filesystem::path& path) {
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto real = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : real;
+}
+
+// Whether `path` is `folder` or lies somewhere below it (whole names, not text prefixes).
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto p = resolved(path), f = resolved(folder);
+    const auto folderEnd = std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first;
+    return folderEnd == f.end() || (std::next(folderEnd) == f.end() && folderEnd->empty());
+}
+
 }  // namespace
 
-std::filesystem::path resourceDir() {
-    if (const char* env = std::getenv("LEXIVO_RESOURCE_DIR"); env && *env) return env;
-    const auto exeDir = executableDir();
-    const std::array<std::filesystem::path, 2> candidates = {
-        exeDir.empty() ? std::filesystem::path() : exeDir.parent_path() / "share" / "lexivo",
-        LEXIVO_SOURCE_RESOURCE_DIR,
-    };
-    for (const auto& dir : candidates)
-        if (isDirectory(dir)) return dir;
-    return LEXIVO_SOURCE_RESOURCE_DIR;
+std::filesystem::path resourceDirFor(const std::filesystem::path& exeDir, const char* environmentDir) {
+    if (environmentDir && *environmentDir) return environmentDir;
+    if (exeDir.empty()) return LEXIVO_SOURCE_RESOURCE_DIR;
+    const auto installed = (exeDir / LEXIVO_RESOURCES_FROM_BINDIR).lexically_normal();
+    if (isDirectory(installed)) return installed;
+    if (isWithin(exeDir, LEXIVO_BUILD_DIR) && isDirectory(LEXIVO_SOURCE_RESOURCE_DIR))
+        return LEXIVO_SOURCE_RESOURCE_DIR;
+    return installed;
 }
+
+std::filesystem::path resourceDir() { return resourceDirFor(executableDir(), std::getenv("LEXIVO_RESOURCE_DIR")); }
 
 std::optional<std::filesystem::path> resourcePath(std::string_view name) {
     const std::filesystem::path relative(name);

@@ -6,15 +6,23 @@
 //   x11window ink WINDOW X Y W H   prints how many pixels of the region are darker than a
 //                                  light grey (text drawn there)
 //   x11window png WINDOW FILE      writes what the window shows to a PNG file
+//   x11window compare WINDOW FILE  compares what the window shows with a PNG file of the same
+//                                  size: prints how many pixels differ and the largest
+//                                  difference of a colour channel (0..255)
+//   x11window cover WINDOW         puts another window over it for a moment, then removes it
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -67,11 +75,80 @@ int writePng(Display* display, Window window, const char* file) {
     return ok ? 0 : 1;
 }
 
+int compareWithPng(Display* display, Window window, const char* file) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file);
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "x11window: %s is no PNG\n", file);
+        cairo_surface_destroy(png);
+        return 1;
+    }
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    if (w != attributes.width || h != attributes.height) {
+        std::fprintf(stderr, "x11window: the window is %dx%d, %s is %dx%d\n", attributes.width, attributes.height,
+                     file, w, h);
+        cairo_surface_destroy(png);
+        return 1;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!image) {
+        cairo_surface_destroy(png);
+        return 1;
+    }
+    cairo_surface_flush(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    long differing = 0;
+    int largest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, data + static_cast<long>(y) * stride + 4 * x, sizeof argb);
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const int shown[3] = {static_cast<int>((pixel & image->red_mask) >> 16),
+                                  static_cast<int>((pixel & image->green_mask) >> 8),
+                                  static_cast<int>(pixel & image->blue_mask)};
+            const int expected[3] = {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
+                                     static_cast<int>(argb & 0xff)};
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(shown[c] - expected[c]));
+            if (worst > 0) ++differing;
+            largest = std::max(largest, worst);
+        }
+    std::printf("%ld %d\n", differing, largest);
+    XDestroyImage(image);
+    cairo_surface_destroy(png);
+    return 0;
+}
+
+// A plain window over the given one (no window manager is asked), shown for a moment and
+// destroyed: what it covered must be drawn again by its owner.
+int cover(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    XSetWindowAttributes set{};
+    set.override_redirect = True;
+    set.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window over = XCreateWindow(display, attributes.root, x, y, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+    XMapRaised(display, over);
+    XSync(display, False);
+    usleep(300 * 1000);
+    XDestroyWindow(display, over);
+    XSync(display, False);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: x11window close|pixel|ink|png WINDOW [...]\n");
+        std::fprintf(stderr, "usage: x11window close|pixel|ink|png|compare|cover WINDOW [...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -91,6 +168,10 @@ int main(int argc, char** argv) {
                           std::atoi(argv[6]));
     else if (command == "png" && argc == 4)
         status = writePng(display, window, argv[3]);
+    else if (command == "compare" && argc == 4)
+        status = compareWithPng(display, window, argv[3]);
+    else if (command == "cover")
+        status = cover(display, window);
     XCloseDisplay(display);
     return status;
 }

@@ -39,6 +39,11 @@ TEST(ImageCache, EveryNamedImageDecodesAtTwiceItsPointSize) {
         EXPECT_EQ(cairo_image_surface_get_width(image) % 2, 0);
         EXPECT_EQ(cairo_image_surface_get_height(image) % 2, 0);
         EXPECT_GE(ImageCache::pointWidth(image), 25);
+        // The size read from the header alone, which lays a screen out before anything is
+        // decoded, is the size the decoded image has.
+        const auto declared = ImageCache::declaredSize(*lexivo::resourcePath(name));
+        ASSERT_TRUE(declared);
+        EXPECT_EQ(*declared, (PixelSize{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)}));
     }
     // The marks fill the 50-point mark view of the quiz at 2x without scaling.
     EXPECT_EQ(ImageCache::pointWidth(ImageCache::shared().imageNamed("good.png")), 50);
@@ -73,8 +78,26 @@ TEST(ImageCache, TransparentCornersArePremultiplied) {
 TEST(ImageCache, MissingOrDamagedImagesGiveNoImage) {
     EXPECT_EQ(ImageCache::shared().imageNamed("no-such-image.png"), nullptr);
     EXPECT_EQ(ImageCache::shared().imageNamed("../fonts.conf"), nullptr);
-    const auto damaged = std::filesystem::temp_directory_path() / "lexivo-damaged.png";
-    std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
-    EXPECT_EQ(ImageCache::decode(damaged), nullptr);
+    const auto damaged = std::filesystem::temp_directory_path() / "lexivo-damaged.img";
+    const std::string jpegStart("\xFF\xD8\xFF\xE0", 4);
+    for (const std::string& bytes : {std::string("\x89PNG\r\n\x1a\nnot really"), jpegStart + "not really",
+                                     jpegStart, std::string("GIF89a"), std::string()}) {
+        std::ofstream(damaged, std::ios::binary) << bytes;
+        EXPECT_EQ(ImageCache::decode(damaged), nullptr) << bytes.size() << " bytes";
+        EXPECT_FALSE(ImageCache::declaredSize(damaged)) << bytes.size() << " bytes";
+    }
     std::filesystem::remove(damaged);
+}
+
+TEST(ImageCache, AnImageIsKnownByItsContentNotItsName) {
+    // The JPEG search icon under a PNG name decodes as the JPEG it is.
+    const auto source = lexivo::resourcePath("search1.jpg");
+    ASSERT_TRUE(source);
+    const auto renamed = std::filesystem::temp_directory_path() / "lexivo-search-renamed.png";
+    std::filesystem::copy_file(*source, renamed, std::filesystem::copy_options::overwrite_existing);
+    const SurfacePtr image = ImageCache::decode(renamed);
+    std::filesystem::remove(renamed);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(image.get()), 60);
+    EXPECT_EQ(cairo_image_surface_get_format(image.get()), CAIRO_FORMAT_ARGB32);
 }

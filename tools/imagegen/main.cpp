@@ -6,10 +6,13 @@
 // with the palette of the interface: the green of the menu buttons, the pale yellow, the light
 // greys of the keys and cards.
 //
+// The application icon is also written as SVG (lexivo.svg), for the desktop's scalable icons.
+//
 // Usage: lexivo-images OUTPUT_DIR
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include "ui/kit/render/Shapes.h"
@@ -283,7 +286,22 @@ bool writeJpeg(cairo_surface_t* surface, const std::string& path) {
     return ok;
 }
 
+// A vector copy of a drawing (the scalable application icon): the same painter on an SVG
+// surface, whose file is complete when the surface is finished.
+bool renderSvg(const Image& image, const std::string& path) {
+    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), image.width, image.height);
+    cairo_t* cr = cairo_create(surface);
+    image.paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) std::fprintf(stderr, "lexivo-images: could not write %s\n", path.c_str());
+    return ok;
+}
+
 bool render(const Image& image, const std::filesystem::path& dir) {
+    if (image.name.ends_with(".svg")) return renderSvg(image, (dir / image.name).string());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     cairo_t* cr = cairo_create(surface);
     image.paint(cr);
@@ -326,6 +344,7 @@ int main(int argc, char** argv) {
         {"time3.png", 240, 80, [](cairo_t* cr) { drawTime(cr, 240, 80); }},
         {"tim3iPad.png", 400, 120, [](cairo_t* cr) { drawTime(cr, 400, 120); }},
         {"lexivo.png", 256, 256, [](cairo_t* cr) { drawIcon(cr, 256); }},
+        {"lexivo.svg", 256, 256, [](cairo_t* cr) { drawIcon(cr, 256); }},
     };
     bool ok = true;
     for (const auto& image : images) ok = render(image, dir) && ok;

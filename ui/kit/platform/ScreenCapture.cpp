@@ -4,13 +4,16 @@
 
 namespace lexivo::platform {
 
-ScreenCapture::ScreenCapture(double width, double height, double scale) : canvas_(width, height, scale) {}
+ScreenCapture::ScreenCapture(double width, double height, double scale)
+    : canvas_(width, height, scale, render::Canvas::Opaque{}) {}
 
 const render::Canvas& ScreenCapture::draw(UIApplication& application) {
-    canvas_.clear();
+    // White over every pixel replaces the last picture: no clearing first.
     auto cr = canvas_.context();
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     if (UIWindow* window = application.window()) {
         window->layoutIfNeeded();
         renderer_.drawView(cr.get(), *window);

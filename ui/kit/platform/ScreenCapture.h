@@ -1,6 +1,6 @@
 #pragma once
-// Draws the application's window as it is at this moment of the run loop into a canvas the
-// size of the screen (points times scale), on white as the window shows it, and writes PNGs.
+// Draws the application's window as it is at this moment of the run loop into an opaque canvas
+// the size of the screen (points times scale), on white as the window shows it, and writes PNGs.
 
 #include "ui/kit/render/Canvas.h"
 #include "ui/kit/render/ViewRenderer.h"

@@ -7,18 +7,20 @@
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/platform/ScreenCapture.h"
+#include "ui/kit/platform/SdlLibrary.h"
+#include "ui/kit/platform/WindowPresenter.h"
 #include "ui/kit/render/ImageCache.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace lexivo::platform {
 namespace {
@@ -27,10 +29,15 @@ namespace {
 constexpr double kWheelStep = 40;
 
 struct SdlDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Window* w) const { sdl().SDL_DestroyWindow(w); }
 };
+
+// LEXIVO_EXIT_AFTER_FIRST_FRAME=1 ends the program as soon as its first frame is on screen, so
+// that a launch can be timed as a whole process (bench/startup.sh).
+bool exitAfterFirstFrame() {
+    const char* value = std::getenv("LEXIVO_EXIT_AFTER_FIRST_FRAME");
+    return value && std::string_view(value) == "1";
+}
 
 // Whether there is a display to open a window on. Without one SDL would pick a driver that
 // shows nothing and the program would wait for input forever. SDL_VIDEODRIVER overrides this.
@@ -48,7 +55,7 @@ bool displayAvailable() {
 // an ordinary one.
 double displayScale() {
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) return 1;
+    if (sdl().SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) return 1;
     return std::max(1.0, std::round(ddpi / 96.0));
 }
 
@@ -78,14 +85,14 @@ std::optional<Key> toolkitKey(SDL_Keycode key) {
 
 class Window {
 public:
-    Window(UIApplication& application, ScreenGeometry screen) : app_(application), screen_(screen) {}
+    Window(UIApplication& application, ScreenGeometry screen)
+        : app_(application), screen_(screen), exitAfterFirstFrame_(exitAfterFirstFrame()) {}
 
     ~Window() {
         RunLoop::main().setWakeHandler({});
-        texture_.reset();
-        renderer_.reset();
+        presenter_.reset();
         window_.reset();
-        SDL_Quit();
+        if (sdlLoaded_) sdl().SDL_Quit();
     }
 
     bool open(std::string& error) {
@@ -93,15 +100,17 @@ public:
             error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
             return false;
         }
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no display (") + SDL_GetError() + ")";
+        if (!SdlLibrary::load(error)) return false;
+        sdlLoaded_ = true;
+        sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
+        sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display (") + sdl().SDL_GetError() + ")";
             return false;
         }
         // SDL falls back to drivers that show nothing; a window nobody sees is no window.
-        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const std::string driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
             error = "no display (only SDL's " + driver + " video driver is available)";
             return false;
@@ -109,55 +118,45 @@ public:
         double scale = screen_.scale.value_or(displayScale());
         if (!screen_.scale) scale = fitToDisplay(scale);
 
-        window_.reset(SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_.reset(sdl().SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) {
-            error = std::string("SDL: ") + SDL_GetError();
+            error = std::string("SDL: ") + sdl().SDL_GetError();
             return false;
         }
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-        if (!renderer_) {
-            error = std::string("SDL: ") + SDL_GetError();
-            return false;
-        }
-        // Where the system already doubles the pixels of a window (a HiDPI desktop), the window
-        // is given in its own units and the drawable has the pixels: make the drawable
+        // Where the system already multiplies the pixels of a window (a HiDPI desktop), the
+        // window is given in its own units and the drawable has the pixels: make the drawable
         // `scale` pixels per point.
         int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window_.get(), &ww, &wh);
-        SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+        sdl().SDL_GetWindowSize(window_.get(), &ww, &wh);
+        sdl().SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         const double native = ww > 0 ? static_cast<double>(pw) / ww : 1;
         if (native > 1.01) {
-            SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
+            sdl().SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
                               static_cast<int>(std::lround(screen_.height * scale / native)));
-            SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+            sdl().SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         }
         pixelScale_ = pw / screen_.width;
-        setIcon();
+        presenter_ = WindowPresenter::create(WindowPresenter::choose(native), window_.get(), error);
+        if (!presenter_) return false;
 
         UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
         UIScreen::mainScreen().setScale(pixelScale_);
         capture_ = std::make_unique<ScreenCapture>(screen_.width, screen_.height, pixelScale_);
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         capture_->canvas().pixelWidth(), capture_->canvas().pixelHeight()));
-        if (!texture_) {
-            error = std::string("SDL: ") + SDL_GetError();
-            return false;
-        }
-        wakeEvent_ = SDL_RegisterEvents(1);
+        wakeEvent_ = sdl().SDL_RegisterEvents(1);
         RunLoop::main().setWakeHandler([type = wakeEvent_] {
             SDL_Event event{};
             event.type = type;
-            SDL_PushEvent(&event);  // safe from any thread
+            sdl().SDL_PushEvent(&event);  // safe from any thread
         });
-        SDL_StopTextInput();  // SDL starts with text input on; it runs only while editing
+        sdl().SDL_StopTextInput();  // SDL starts with text input on; it runs only while editing
         return true;
     }
 
     void show() {
-        SDL_ShowWindow(window_.get());
-        SDL_RaiseWindow(window_.get());
+        sdl().SDL_ShowWindow(window_.get());
+        sdl().SDL_RaiseWindow(window_.get());
     }
 
     // The event loop; returns when the window is closed.
@@ -167,48 +166,82 @@ public:
             SDL_Event event;
             if (waitForEvent(event)) {
                 handle(event);
-                while (!quit_ && SDL_PollEvent(&event)) handle(event);
+                while (!quit_ && sdl().SDL_PollEvent(&event)) handle(event);
             }
             if (quit_) break;
             loop.runDue();
             followFirstResponder();
-            if (NeedsDisplay::testAndClear() || exposed_) present();
+            if (NeedsDisplay::testAndClear() || !framesShown_)
+                present();
+            else if (exposed_)
+                repaint();
+            if (framesShown_ == 1 && !iconSet_) afterFirstFrame();
         }
     }
+
+    bool failed() const { return failed_; }
 
 private:
     int windowUnits(double points, double scale) const { return std::max(1, static_cast<int>(std::lround(points * scale))); }
 
     double fitToDisplay(double scale) const {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+        if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
         while (scale > 1 && (screen_.width * scale > usable.w || screen_.height * scale > usable.h)) scale -= 1;
         return scale;
     }
 
+    // What the window can do without until the learner sees it.
+    void afterFirstFrame() {
+        if (exitAfterFirstFrame_) {
+            quit_ = true;
+            return;
+        }
+        setIcon();
+    }
+
     void setIcon() {
+        iconSet_ = true;
         auto path = resourcePath("lexivo.png");
         if (!path) return;
-        if (SDL_Surface* icon = IMG_Load(path->string().c_str())) {
-            SDL_SetWindowIcon(window_.get(), icon);
-            SDL_FreeSurface(icon);
+        render::SurfacePtr image = render::ImageCache::decode(*path);
+        if (!image) return;
+        // SDL wants the icon's colours as they are, not multiplied by their alpha.
+        const int w = cairo_image_surface_get_width(image.get()), h = cairo_image_surface_get_height(image.get());
+        const int stride = cairo_image_surface_get_stride(image.get());
+        unsigned char* pixels = cairo_image_surface_get_data(image.get());
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < w; ++x) row[x] = unpremultiplied(row[x]);
         }
+        if (SDL_Surface* icon =
+                sdl().SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888)) {
+            sdl().SDL_SetWindowIcon(window_.get(), icon);
+            sdl().SDL_FreeSurface(icon);
+        }
+    }
+
+    static std::uint32_t unpremultiplied(std::uint32_t argb) {
+        const std::uint32_t a = argb >> 24;
+        if (a == 0 || a == 255) return argb;
+        auto channel = [&](int shift) { return std::min<std::uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+        return (a << 24) | channel(16) | channel(8) | channel(0);
     }
 
     // Sleeps until input arrives or the run loop has work due; false when it timed out.
     bool waitForEvent(SDL_Event& event) {
         RunLoop& loop = RunLoop::main();
-        if (exposed_ || NeedsDisplay::isSet()) return SDL_PollEvent(&event) == 1;
+        if (exposed_ || NeedsDisplay::isSet()) return sdl().SDL_PollEvent(&event) == 1;
         const auto deadline = loop.nextDeadline();
-        if (!deadline) return SDL_WaitEvent(&event) == 1;
+        if (!deadline) return sdl().SDL_WaitEvent(&event) == 1;
         const double wait = std::ceil((*deadline - loop.now()) * 1000);
-        if (wait <= 0) return SDL_PollEvent(&event) == 1;
-        return SDL_WaitEventTimeout(&event, static_cast<int>(std::min<double>(wait, INT_MAX))) == 1;
+        if (wait <= 0) return sdl().SDL_PollEvent(&event) == 1;
+        return sdl().SDL_WaitEventTimeout(&event, static_cast<int>(std::min<double>(wait, INT_MAX))) == 1;
     }
 
     CGPoint toPoints(double windowX, double windowY) const {
         int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        sdl().SDL_GetWindowSize(window_.get(), &ww, &wh);
         return {windowX * screen_.width / std::max(1, ww), windowY * screen_.height / std::max(1, wh)};
     }
 
@@ -235,7 +268,7 @@ private:
             case SDL_MOUSEWHEEL: {
                 if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
                 int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
+                sdl().SDL_GetMouseState(&mx, &my);
                 const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
                 // A wheel turned away from the user (positive y) goes back towards the top.
                 app_.scroll(toPoints(mx, my), flip * event.wheel.preciseX * kWheelStep,
@@ -270,9 +303,9 @@ private:
     void handleKey(const SDL_KeyboardEvent& key) {
         const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
         if (command && key.keysym.sym == SDLK_v) {
-            if (char* text = SDL_GetClipboardText()) {
+            if (char* text = sdl().SDL_GetClipboardText()) {
                 if (*text) app_.paste(text);
-                SDL_free(text);
+                sdl().SDL_free(text);
             }
             return;
         }
@@ -313,32 +346,50 @@ private:
         if (editing == textInput_) return;
         textInput_ = editing;
         if (editing)
-            SDL_StartTextInput();
+            sdl().SDL_StartTextInput();
         else
-            SDL_StopTextInput();
+            sdl().SDL_StopTextInput();
     }
 
     void present() {
         exposed_ = false;
-        const auto& canvas = capture_->draw(app_);
-        cairo_surface_t* surface = canvas.surface();
-        SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(surface),
-                          cairo_image_surface_get_stride(surface));
-        SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer_.get());
+        std::string error;
+        if (presenter_->present(capture_->draw(app_), error)) {
+            ++framesShown_;
+        } else {
+            fail(error);
+        }
+    }
+
+    // The window was uncovered, shown again or moved: the picture has not changed, it only
+    // has to be on screen again.
+    void repaint() {
+        exposed_ = false;
+        std::string error;
+        if (!presenter_->repaint(capture_->canvas(), error)) fail(error);
+    }
+
+    // A window that cannot show its picture is of no use; say why and end.
+    void fail(const std::string& error) {
+        std::cerr << "lexivo: cannot show the window: " << error << '\n';
+        failed_ = true;
+        quit_ = true;
     }
 
     UIApplication& app_;
     ScreenGeometry screen_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    std::unique_ptr<WindowPresenter> presenter_;
     std::unique_ptr<ScreenCapture> capture_;
     double pixelScale_ = 1;
     Uint32 wakeEvent_ = 0;
+    bool sdlLoaded_ = false;
     bool quit_ = false;
+    bool failed_ = false;
     bool exposed_ = true;
+    bool exitAfterFirstFrame_;
+    bool iconSet_ = false;
+    unsigned long framesShown_ = 0;
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::optional<SDL_FingerID> finger_;
@@ -363,7 +414,7 @@ int WindowShell::run(UIApplication& application) {
     window.run();
     application.terminate();
     RunLoop::main().runDue();
-    return 0;
+    return window.failed() ? 1 : 0;
 }
 
 }  // namespace lexivo::platform

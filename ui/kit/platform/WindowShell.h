@@ -6,7 +6,13 @@
 // life-cycle events and closing the window terminates it.
 //
 // The loop draws only when the view model asked for it and otherwise sleeps in SDL until the
-// next input event or run-loop deadline, so an idle window uses no CPU.
+// next input event or run-loop deadline, so an idle window uses no CPU. The picture reaches the
+// window through a WindowPresenter (SDL's window surface, no GPU context, by default); a window
+// that was covered or moved is shown again from the last picture without drawing it anew.
+// SDL2 itself is loaded only here, when a window opens (SdlLibrary).
+//
+// LEXIVO_EXIT_AFTER_FIRST_FRAME=1 ends the program normally once the first frame is on screen
+// (the store is open and the first screen built by then), to time a launch as a whole.
 
 #include "ui/kit/Shell.h"
 #include "ui/kit/platform/ScreenOptions.h"

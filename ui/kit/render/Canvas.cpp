@@ -34,6 +34,10 @@ Canvas::Canvas(double width, double height, double scale)
     : width_(width), height_(height), scale_(scale > 0 ? scale : 1),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(width, scale_), pixels(height, scale_))) {}
 
+Canvas::Canvas(double width, double height, double scale, Opaque)
+    : width_(width), height_(height), scale_(scale > 0 ? scale : 1),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels(width, scale_), pixels(height, scale_))) {}
+
 Canvas::Canvas(SurfacePtr surface, double scale)
     : width_(cairo_image_surface_get_width(surface.get()) / scale),
       height_(cairo_image_surface_get_height(surface.get()) / scale), scale_(scale), surface_(std::move(surface)) {}
@@ -60,6 +64,8 @@ Pixel Canvas::pixel(int x, int y) const {
                                static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface_.get());
     std::uint32_t argb;
     std::memcpy(&argb, row + 4 * x, 4);
+    // An opaque canvas leaves the alpha byte unused.
+    if (cairo_image_surface_get_format(surface_.get()) == CAIRO_FORMAT_RGB24) argb |= 0xFF000000;
     const std::uint8_t a = argb >> 24;
     if (a == 0) return {};
     auto unpremultiply = [a](std::uint32_t c) {

@@ -23,6 +23,10 @@ class Canvas {
 public:
     // A transparent canvas; width and height in points. Sizes round up to whole pixels.
     Canvas(double width, double height, double scale);
+    // An opaque canvas, for pictures that cover every pixel (a screen on its white): no alpha
+    // is stored, which also makes its PNG files RGB, smaller and quicker to write.
+    struct Opaque {};
+    Canvas(double width, double height, double scale, Opaque);
 
     double width() const { return width_; }
     double height() const { return height_; }

@@ -37,6 +37,11 @@ FontLibrary& FontLibrary::shared() {
 
 FontLibrary::FontLibrary(const std::filesystem::path& configFile) {
     config_ = loadConfiguration(configFile, ownConfiguration_);
+    // Our configuration becomes the process's default before Pango starts: Pango initialises
+    // fontconfig's default on a thread of its own and Cairo resolves faces against it, and
+    // without this both would parse the whole system configuration and map every system font
+    // cache besides ours, for nothing we draw.
+    FcConfigSetCurrent(config_);
     fontMap_.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
     // A font map keeps its own reference to the configuration.
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), config_);

@@ -4,10 +4,149 @@
 #include "support/Resources.h"
 #include "ui/kit/UIImage.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <algorithm>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace lexivo::render {
+namespace {
+
+bool startsWith(const std::vector<unsigned char>& bytes, std::initializer_list<unsigned char> signature) {
+    return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+}
+
+struct PngReader {
+    const std::vector<unsigned char>& bytes;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<PngReader*>(closure);
+    if (length > reader->bytes.size() - reader->offset) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo reads PNGs itself (palette, grey and 16-bit ones included) into premultiplied pixels;
+// an image without alpha comes as RGB24 and is made ARGB32 like every other image.
+SurfacePtr decodePng(const std::vector<unsigned char>& bytes) {
+    PngReader reader{bytes};
+    SurfacePtr png(cairo_image_surface_create_from_png_stream(readPng, &reader));
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    if (cairo_image_surface_get_format(png.get()) == CAIRO_FORMAT_ARGB32) return png;
+    SurfacePtr argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(png.get()),
+                                               cairo_image_surface_get_height(png.get())));
+    if (cairo_surface_status(argb.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_t* cr = cairo_create(argb.get());
+    cairo_set_source_surface(cr, png.get(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(argb.get());
+    return argb;
+}
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
+// the decoder, which gives up on the image.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+void jpegQuiet(j_common_ptr) {}
+
+// libjpeg-turbo writes the pixels straight in Cairo's order: opaque 32-bit native-endian ARGB.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr J_COLOR_SPACE kCairoOrder = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kCairoOrder = JCS_EXT_ARGB;
+#endif
+
+// The pixel size a JPEG declares, from its header alone.
+std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegQuiet;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const PixelSize size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    jpeg_destroy_decompress(&info);
+    return size;
+}
+
+// The pixel size in a PNG's header chunk, which comes first: signature, length, "IHDR", then
+// width and height as big-endian 32-bit numbers.
+std::optional<PixelSize> pngSize(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto number = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    const std::uint32_t w = number(16), h = number(20);
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+    return PixelSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::vector<unsigned char>> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::initializer_list<unsigned char> kPngSignature = {0x89, 'P', 'N', 'G'};
+const std::initializer_list<unsigned char> kJpegSignature = {0xFF, 0xD8, 0xFF};
+
+// Only plain C objects live here: the jump out of libjpeg runs no destructors.
+SurfacePtr decodeJpeg(const std::vector<unsigned char>& bytes) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegQuiet;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = kCairoOrder;
+    jpeg_start_decompress(&info);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
+                                         static_cast<int>(info.output_height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) std::longjmp(errors.jump, 1);
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    return SurfacePtr(surface);
+}
+
+}  // namespace
 
 ImageCache& ImageCache::shared() {
     static ImageCache cache;
@@ -15,28 +154,31 @@ ImageCache& ImageCache::shared() {
 }
 
 SurfacePtr ImageCache::decode(const std::filesystem::path& file) {
-    SDL_Surface* decoded = IMG_Load(file.string().c_str());
-    if (!decoded) return nullptr;
-    // Palette and grey images come out of the decoder as they are stored; make them ARGB first.
-    SDL_Surface* loaded = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!loaded) return nullptr;
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, loaded->w, loaded->h));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        SDL_FreeSurface(loaded);
-        return nullptr;
+    const auto bytes = readFile(file);
+    if (!bytes) return nullptr;
+    // The content says what an image is, whatever its name.
+    if (startsWith(*bytes, kPngSignature)) return decodePng(*bytes);
+    if (startsWith(*bytes, kJpegSignature)) return decodeJpeg(*bytes);
+    return nullptr;
+}
+
+std::optional<PixelSize> ImageCache::declaredSize(const std::filesystem::path& file) {
+    const auto bytes = readFile(file);
+    if (!bytes) return std::nullopt;
+    if (startsWith(*bytes, kPngSignature)) return pngSize(*bytes);
+    if (startsWith(*bytes, kJpegSignature)) return jpegSize(*bytes);
+    return std::nullopt;
+}
+
+std::optional<PixelSize> ImageCache::sizeAt(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (auto found = images_.find(key); found != images_.end()) {
+        if (!found->second) return std::nullopt;
+        return PixelSize{cairo_image_surface_get_width(found->second.get()),
+                         cairo_image_surface_get_height(found->second.get())};
     }
-    cairo_surface_flush(surface.get());
-    // Cairo's ARGB32 is premultiplied, native-endian 32-bit ARGB: SDL's ARGB8888 with the
-    // colour multiplied by alpha.
-    const int status = SDL_PremultiplyAlpha(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                                            loaded->pitch, SDL_PIXELFORMAT_ARGB8888,
-                                            cairo_image_surface_get_data(surface.get()),
-                                            cairo_image_surface_get_stride(surface.get()));
-    SDL_FreeSurface(loaded);
-    if (status != 0) return nullptr;
-    cairo_surface_mark_dirty(surface.get());
-    return surface;
+    if (auto found = sizes_.find(key); found != sizes_.end()) return found->second;
+    return sizes_.emplace(key, declaredSize(file)).first->second;
 }
 
 cairo_surface_t* ImageCache::imageNamed(std::string_view name) {
@@ -48,15 +190,15 @@ cairo_surface_t* ImageCache::imageAt(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto found = images_.find(key); found != images_.end()) return found->second.get();
     SurfacePtr image = decode(file);
-    if (!image) diag::systemLog("image " + key + " could not be decoded: " + SDL_GetError());
+    if (!image) diag::systemLog("image " + key + " could not be decoded");
     return images_.emplace(key, std::move(image)).first->second.get();
 }
 
 void ImageCache::installSizeProvider() {
     UIImage::setSizeProvider([](const std::filesystem::path& file) -> std::optional<CGSize> {
-        cairo_surface_t* image = shared().imageAt(file);
-        if (!image) return std::nullopt;
-        return CGSize{pointWidth(image), pointHeight(image)};
+        const auto size = shared().sizeAt(file);
+        if (!size) return std::nullopt;
+        return CGSize{size->width / kImageScale, size->height / kImageScale};
     });
 }
 

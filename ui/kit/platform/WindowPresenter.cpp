@@ -1,0 +1,193 @@
+#include "ui/kit/platform/WindowPresenter.h"
+
+#include "support/Diagnostics.h"
+#include "ui/kit/platform/FrameDiff.h"
+#include "ui/kit/platform/SdlLibrary.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace lexivo::platform {
+namespace {
+
+// Past this share of the window changed, one update of the whole window is cheaper than many.
+constexpr double kWholeWindowShare = 0.5;
+
+std::string sdlError() { return std::string("SDL: ") + sdl().SDL_GetError(); }
+
+// The frames are opaque (Cairo's RGB24: 32-bit native-endian pixels, the top byte unused), which
+// SDL calls RGB888.
+struct FrameView {
+    unsigned char* data;
+    int width, height, stride;
+};
+
+FrameView frameView(const render::Canvas& frame) {
+    cairo_surface_t* surface = frame.surface();
+    return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
+}
+
+class SurfacePresenter : public WindowPresenter {
+public:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+    bool present(const render::Canvas& frame, std::string& error) override {
+        SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
+        if (!target) {
+            error = sdlError();
+            return false;
+        }
+        const FrameView picture = frameView(frame);
+        if (target != shownOn_ || !sameLayout(target, picture)) return repaint(frame, error);
+
+        if (sdl().SDL_LockSurface(target) != 0) {
+            error = sdlError();
+            return false;
+        }
+        auto* pixels = static_cast<std::uint8_t*>(target->pixels);
+        std::vector<PixelRect> changed =
+            changedRectangles(pixels, target->pitch, picture.data, picture.stride, picture.width, picture.height);
+        long area = 0;
+        for (const PixelRect& r : changed) {
+            for (int y = r.y; y < r.y + r.h; ++y)
+                std::memcpy(pixels + static_cast<std::size_t>(y) * target->pitch + 4 * r.x,
+                            picture.data + static_cast<std::size_t>(y) * picture.stride + 4 * r.x, 4 * r.w);
+            area += static_cast<long>(r.w) * r.h;
+        }
+        sdl().SDL_UnlockSurface(target);
+        if (changed.empty()) return true;
+        int status = 0;
+        if (area > kWholeWindowShare * picture.width * picture.height) {
+            status = sdl().SDL_UpdateWindowSurface(window_);
+        } else {
+            std::vector<SDL_Rect> rects;
+            for (const PixelRect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
+            status = sdl().SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        }
+        if (status != 0) error = sdlError();
+        return status == 0;
+    }
+
+    bool repaint(const render::Canvas& frame, std::string& error) override {
+        shownOn_ = nullptr;
+        SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
+        if (!target) {
+            error = sdlError();
+            return false;
+        }
+        const FrameView picture = frameView(frame);
+        SDL_Surface* source = sdl().SDL_CreateRGBSurfaceWithFormatFrom(picture.data, picture.width, picture.height, 32,
+                                                                 picture.stride, SDL_PIXELFORMAT_RGB888);
+        if (!source) {
+            error = sdlError();
+            return false;
+        }
+        sdl().SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        // The window has the picture's size unless something outside resized it; then the
+        // picture is stretched to fit, as the input is (the shell maps window units to points).
+        const bool fits = target->w == picture.width && target->h == picture.height;
+        const int copied = fits ? sdl().SDL_UpperBlit(source, nullptr, target, nullptr)
+                                : sdl().SDL_UpperBlitScaled(source, nullptr, target, nullptr);
+        sdl().SDL_FreeSurface(source);
+        if (copied != 0 || sdl().SDL_UpdateWindowSurface(window_) != 0) {
+            error = sdlError();
+            return false;
+        }
+        // From now on the window surface holds this frame, and the next one is compared to it.
+        if (fits && sameLayout(target, picture)) shownOn_ = target;
+        return true;
+    }
+
+private:
+    // Whether the window surface stores pixels as the picture does (32-bit, the colour in the
+    // same bytes), so that rows can be compared and copied as they are.
+    static bool sameLayout(const SDL_Surface* target, const FrameView& picture) {
+        const Uint32 format = target->format->format;
+        return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+               target->w == picture.width && target->h == picture.height;
+    }
+
+    SDL_Window* window_;
+    // The window surface that holds the last frame pixel for pixel; SDL makes a new one when
+    // the window changes size, and then it holds nothing of ours.
+    const SDL_Surface* shownOn_ = nullptr;
+};
+
+class RendererPresenter : public WindowPresenter {
+public:
+    ~RendererPresenter() override {
+        if (texture_) sdl().SDL_DestroyTexture(texture_);
+        if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
+    }
+
+    bool open(SDL_Window* window, std::string& error) {
+        renderer_ = sdl().SDL_CreateRenderer(window, -1, 0);
+        if (!renderer_) error = sdlError();
+        return renderer_ != nullptr;
+    }
+
+    bool present(const render::Canvas& frame, std::string& error) override {
+        const FrameView picture = frameView(frame);
+        if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
+            if (texture_) sdl().SDL_DestroyTexture(texture_);
+            texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         picture.width, picture.height);
+            if (!texture_) {
+                error = sdlError();
+                return false;
+            }
+            textureWidth_ = picture.width;
+            textureHeight_ = picture.height;
+        }
+        if (sdl().SDL_UpdateTexture(texture_, nullptr, picture.data, picture.stride) != 0) {
+            error = sdlError();
+            return false;
+        }
+        return repaint(frame, error);
+    }
+
+    bool repaint(const render::Canvas& frame, std::string& error) override {
+        if (!texture_) return present(frame, error);
+        sdl().SDL_RenderClear(renderer_);
+        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+            error = sdlError();
+            return false;
+        }
+        sdl().SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+};
+
+}  // namespace
+
+WindowPresenter::Kind WindowPresenter::choose(double nativeScale) {
+    if (const char* asked = std::getenv("LEXIVO_PRESENT"); asked && *asked) {
+        const std::string_view kind(asked);
+        if (kind == "renderer") return Kind::Renderer;
+        if (kind == "surface") return Kind::Surface;
+        diag::systemLog("LEXIVO_PRESENT=" + std::string(kind) + " is neither surface nor renderer; ignored");
+    }
+    return nativeScale > 1.01 ? Kind::Renderer : Kind::Surface;
+}
+
+std::unique_ptr<WindowPresenter> WindowPresenter::create(Kind kind, SDL_Window* window, std::string& error) {
+    if (kind == Kind::Surface) {
+        // Left to itself SDL backs a window surface with a GPU texture where it can, which is
+        // the very context this way avoids.
+        sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return std::make_unique<SurfacePresenter>(window);
+    }
+    auto presenter = std::make_unique<RendererPresenter>();
+    if (!presenter->open(window, error)) return nullptr;
+    return presenter;
+}
+
+}  // namespace lexivo::platform

@@ -1,0 +1,40 @@
+#pragma once
+// Puts the pictures Cairo draws into the window. Two ways:
+//
+// - Surface (the default): the picture is copied into SDL's window surface, plain memory that
+//   SDL hands to the display (shared memory on X11), and only the rectangles that differ from
+//   the frame on screen are sent. No GPU context is created, which keeps a window's memory
+//   close to that of its picture.
+// - Renderer: the picture is uploaded into a texture of an SDL renderer (OpenGL where there is
+//   one). Used where the window surface cannot hold the picture pixel for pixel: a desktop that
+//   scales windows itself (a HiDPI Wayland or macOS screen) gives a framebuffer in window units
+//   there, and only a renderer's drawable has the screen's pixels. LEXIVO_PRESENT=renderer
+//   chooses it anywhere (SDL_RENDER_DRIVER then picks the renderer, e.g. "software").
+
+#include "ui/kit/render/Canvas.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace lexivo::platform {
+
+class WindowPresenter {
+public:
+    enum class Kind { Surface, Renderer };
+
+    virtual ~WindowPresenter() = default;
+
+    // Shows a newly drawn frame; false (with the reason in `error`) when it cannot.
+    virtual bool present(const render::Canvas& frame, std::string& error) = 0;
+    // Shows the whole frame again, unchanged: the window was uncovered, shown again or moved.
+    virtual bool repaint(const render::Canvas& frame, std::string& error) = 0;
+
+    // The kind LEXIVO_PRESENT asks for, else the surface unless the window's pixels outnumber
+    // its units (`nativeScale` > 1: the desktop scales the window).
+    static Kind choose(double nativeScale);
+    static std::unique_ptr<WindowPresenter> create(Kind kind, SDL_Window* window, std::string& error);
+};
+
+}  // namespace lexivo::platform
