@@ -1,12 +1,12 @@
 #include "ads/AdUnitSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
+#include "support/BoundedFile.h"
 #include "support/Resources.h"
 
 namespace lexivo {
@@ -20,14 +20,13 @@ void warn(const std::filesystem::path& file, const std::string& why) {
 
 // The settings object of one file, or nothing when the file is absent or unusable.
 std::optional<Json> readSettingsFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file);
-    if (!in) {
-        warn(file, "the file cannot be read");
+    const auto read = readBoundedFile(file, kSettingsFileLimit);
+    if (read.status == BoundedFileRead::Status::Missing) return std::nullopt;
+    if (!read.ok()) {
+        warn(file, "the file " + read.problem);
         return std::nullopt;
     }
-    Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+    Json json = Json::parse(read.text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
         warn(file, "it is not valid JSON");
         return std::nullopt;

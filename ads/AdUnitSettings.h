@@ -6,8 +6,9 @@
 //   2. "ad-units.json" in the user's config directory;
 //   3. "ad-units.json" in the resource folder (the deployment defaults).
 // Both files hold one JSON object: {"bannerAdUnit": "...", "interstitialAdUnit": "..."}.
-// A file that cannot be read or parsed, or a value that is not text, is reported on standard
-// error and skipped; an identifier found nowhere stays empty and the ad load reports it.
+// A file that cannot be read or parsed (a folder, a device or FIFO, more than
+// kSettingsFileLimit bytes), or a value that is not text, is reported on standard error and
+// skipped; an identifier found nowhere stays empty and the ad load reports it.
 
 #include <filesystem>
 #include <optional>

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "support/PrintableText.h"
 #include "vocabulary/UnicodeText.h"
 #include "vocabulary/WordSearch.h"
 
@@ -44,7 +45,7 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
                            std::ostream& err) {
     if (!UnicodeText::isValidUtf8(query)) {
         err << "lexivo lookup: " << where << " is not valid UTF-8: \""
-            << UnicodeText::repairedUtf8(query) << "\" (bad bytes shown as U+FFFD)\n";
+            << escapeControls(UnicodeText::repairedUtf8(query)) << "\" (bad bytes shown as U+FFFD)\n";
         return false;
     }
     SearchResult result;
@@ -56,7 +57,7 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
     }
     switch (result.effect) {
     case SearchEffect::ShowMatch:
-        out << result.firstLabel << '\t' << result.secondLabel << '\n';
+        out << escapeControls(result.firstLabel) << '\t' << escapeControls(result.secondLabel) << '\n';
         return true;
     case SearchEffect::ClearAll:
         out << "(empty query: the search field and both labels are cleared)\n";
@@ -64,7 +65,7 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
     case SearchEffect::KeepLabels:
         break;
     }
-    out << "no catalogue word matches \"" << query << "\"\n";
+    out << "no catalogue word matches \"" << escapeControls(query) << "\"\n";
     return false;
 }
 

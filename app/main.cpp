@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (auto problem = dataOptions.problem()) {
+        std::cerr << "lexivo: " << oneLine(*problem) << '\n';
+        return 2;
+    }
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
 

@@ -22,5 +22,5 @@ function(lexivo_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   lexivo_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LEXIVO_RESOURCE_DIR=${PROJECT_SOURCE_DIR}/resources")
+    PROPERTIES ENVIRONMENT "LEXIVO_RESOURCE_DIR=${PROJECT_SOURCE_DIR}/resources${LEXIVO_SANITIZER_ENVIRONMENT}")
 endfunction()

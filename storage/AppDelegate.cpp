@@ -73,10 +73,17 @@ NSPersistentContainer& AppDelegate::persistentContainer() {
         persistentContainer_ =
             std::make_unique<NSPersistentContainer>(kContainerName, paths().documentsDirectory, recordClasses());
         // The container holds no data: a store that cannot be loaded is reported and the
-        // program carries on (it only matters at termination).
-        persistentContainer_->loadPersistentStores([](const NSPersistentStoreDescription&, const NSError* error) {
-            if (error) logUnresolved(*error);
-        });
+        // program carries on (it only matters at termination). A file that will never open is
+        // set aside as the main store's is, so that it is reported once, not at every exit.
+        std::optional<std::filesystem::path> unreadable;
+        persistentContainer_->loadPersistentStores(
+            [&unreadable](const NSPersistentStoreDescription& description, const NSError* error) {
+                if (!error) return;
+                logUnresolved(*error);
+                if (SQLitePersistentStore::isUnreadableStoreError(*error)) unreadable = description.url;
+            });
+        const auto& coordinator = persistentContainer_->viewContext().persistentStoreCoordinator();
+        if (unreadable && coordinator) recoverUnreadableStore(*coordinator, *unreadable);
     }
     return *persistentContainer_;
 }

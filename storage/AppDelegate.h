@@ -9,7 +9,8 @@
 //
 // A store file that cannot be opened never stops the program: the failure is logged, a file
 // that is damaged or of another model is moved aside (kept) and a new store is made in its
-// place; when even that is impossible the program goes on without a store.
+// place; when even that is impossible the program goes on without a store. Both stores are
+// treated alike.
 
 #include <filesystem>
 #include <functional>

@@ -6,13 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <iterator>
 #include <system_error>
 
 #include "storage/DataPaths.h"
 #include "storage/FileAside.h"
+#include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
@@ -96,16 +95,13 @@ const json& NSUserDefaults::values() {
 
 void NSUserDefaults::load() {
     values_ = json::object();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+    const auto read = readBoundedFile(file_, kSettingsFileLimit);
+    if (read.status == BoundedFileRead::Status::Missing) return;
     std::string problem;
-    std::ifstream in(file_, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        problem = "it cannot be read";
+    if (!read.ok()) {
+        problem = "it " + read.problem;
     } else {
-        json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        json parsed = json::parse(read.text, nullptr, /*allow_exceptions=*/false);
         if (parsed.is_object()) {
             values_ = std::move(parsed);
             return;

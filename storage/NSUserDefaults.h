@@ -3,8 +3,9 @@
 // value). Every change is written at once and atomically (temporary file, sync, rename), so
 // the file is always either the old or the new version.
 //
-// A preferences file that cannot be read or parsed is reported once on the system log, moved
-// aside (kept under a new name) and the preferences start empty; nothing stops the program.
+// A preferences file that cannot be read or parsed (a folder, a device or FIFO, more than
+// kSettingsFileLimit bytes, not a JSON object) is reported once on the system log, moved aside
+// (kept under a new name) and the preferences start empty; nothing stops the program.
 // A write that fails is reported; the value still holds for the rest of the run.
 
 #include <filesystem>

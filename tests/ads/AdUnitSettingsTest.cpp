@@ -1,12 +1,15 @@
 #include "ads/AdUnitSettings.h"
+#include "support/BoundedFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -80,20 +83,35 @@ TEST_F(AdUnitSettingsTest, EnvironmentBeatsConfigFileWhichBeatsDefaultsKeyByKey)
 }
 
 TEST_F(AdUnitSettingsTest, DamagedFilesAreReportedAndSkipped) {
-    const struct { const char* content; const char* complaint; } cases[] = {
-        {"{\"bannerAdUnit\": ", "not valid JSON"},
-        {"[\"user-banner\"]", "expected a JSON object"},
-        {R"({"bannerAdUnit": 42})", "\"bannerAdUnit\" must be text"},
+    auto content = [](std::string text) {
+        return [text](const fs::path& file) { std::ofstream(file) << text; };
     };
+    const struct {
+        std::function<void(const fs::path&)> place;
+        const char* complaint;
+    } cases[] = {
+        {content("{\"bannerAdUnit\": "), "not valid JSON"},
+        {content("[\"user-banner\"]"), "expected a JSON object"},
+        {content(R"({"bannerAdUnit": 42})"), "\"bannerAdUnit\" must be text"},
+        // Not a settings file at all: read with a bound, never with an exception.
+        {[](const fs::path& file) { fs::create_directory(file); }, "the file is a folder"},
+        {[](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "the file is not a regular file"},
+        {[](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "the file is not a regular file"},
+        {content(R"({"bannerAdUnit": ")" + std::string(kSettingsFileLimit, 'b') + "\"}"),
+         "the file is larger than 65536 bytes"},
+    };
+    const auto file = config() / AdUnitSettings::kFileName;
     for (const auto& c : cases) {
-        write(config(), c.content);
+        SCOPED_TRACE(c.complaint);
+        fs::remove_all(file);
+        c.place(file);
         ::testing::internal::CaptureStderr();
         auto settings = AdUnitSettings::load(config());
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(settings.bannerAdUnitID(), "default-banner") << c.content;
-        EXPECT_EQ(settings.interstitialAdUnitID(), "default-full") << c.content;
+        EXPECT_EQ(settings.bannerAdUnitID(), "default-banner");
+        EXPECT_EQ(settings.interstitialAdUnitID(), "default-full");
         EXPECT_NE(err.find(c.complaint), std::string::npos) << err;
-        EXPECT_NE(err.find((config() / AdUnitSettings::kFileName).string()), std::string::npos) << err;
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
     }
 }
 

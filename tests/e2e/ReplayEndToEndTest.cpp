@@ -142,26 +142,44 @@ TEST_F(EndToEnd, ScreenshotAfterReplay) {
 
 TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
     script("tap 10 10\nwait 1\nclick 5 5\nscreenshot never.png\n");
+    write("a-file", "not a folder");
     struct Case {
         std::vector<std::string> args;
         const char* says;
+        std::string env = "";  // none: the data folder is the test's own
     };
     const Case cases[] = {
         {{"--replay", "script.txt"}, "line 3"},
         {{"--replay", "missing.txt"}, "missing.txt"},
+        {{"--replay", "/dev/zero"}, "larger than 8 MiB"},
         {{"--device", "phablet", "--screenshot", "x.png"}, "unknown device"},
+        {{"--device", "", "--screenshot", "x.png"}, "unknown device \"\""},
         {{"--size", "375by667", "--screenshot", "x.png"}, "--size"},
         {{"--scale", "0", "--screenshot", "x.png"}, "--scale"},
+        {{"--data-dir", "a-file", "--screenshot", "x.png"}, "--data-dir: a-file exists and is not a folder"},
+        {{"--data-dir", "", "--screenshot", "x.png"}, "--data-dir: the folder name is empty"},
+        {{"--screenshot", "x.png"}, "LEXIVO_DATA_DIR: a-file exists and is not a folder", "LEXIVO_DATA_DIR=a-file"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args[1]);
-        const Result run = lexivo(c.args);
+        SCOPED_TRACE(c.says);
+        const Result run = c.env.empty() ? lexivo(c.args) : runLexivo(c.args, c.env);
         EXPECT_EQ(run.status, 2);
         ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fs::exists(dir / "never.png"));
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+// Settings files that are folders or never end are set aside or skipped: the program starts.
+TEST_F(EndToEnd, SettingsFilesThatAreNoFilesDoNotStopTheProgram) {
+    fs::create_directories(dir / "data" / "preferences.json");
+    fs::create_symlink("/dev/zero", dir / "data" / "ad-units.json");
+    const Result run = lexivo({"--verbose", "--screenshot", "shot.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    EXPECT_NE(run.err.find("(it is a folder)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ad-units.json: the file is not a regular file"), std::string::npos) << run.err;
 }
 
 TEST_F(EndToEnd, ScreenshotThatCannotBeWrittenFails) {

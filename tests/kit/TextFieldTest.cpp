@@ -123,6 +123,43 @@ TEST_F(TextFieldTest, BadInputIsCleanedNotRefused) {
     EXPECT_EQ(field->text(), "a\xEF\xBF\xBD" "b") << "broken UTF-8 becomes U+FFFD";
 }
 
+// However much arrives at once, the field keeps maximumLength UTF-16 units and drops the rest
+// whole clusters at a time; the delegate is offered only what is kept.
+TEST_F(TextFieldTest, TheFieldHoldsABoundedLengthAndDropsTheRestOfAPaste) {
+    const std::size_t max = UITextField::maximumLength;
+    const std::string as(max, 'a');
+    const struct {
+        const char* what;
+        std::string before;
+        std::string pasted;
+        std::string kept;  // what the edit adds; empty: no edit is offered
+    } cases[] = {
+        {"a paste of a megabyte", "", std::string(1 << 20, 'a'), as},
+        {"a full field takes nothing more", as, "b", ""},
+        {"what fits goes in", as.substr(6), "\u00f1and\u00fa \u00f1and\u00fa", "\u00f1and\u00fa "},
+        {"an accent stays with its letter", as.substr(1), "e\u0301x", ""},
+        {"a surrogate pair is not split", as.substr(1), "\U0001F600", ""},
+        {"a paste of many lines", "", std::string(100000, '\n'), std::string(max, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText(c.before);
+        field->becomeFirstResponder();
+        log->edits.clear();
+        window->paste(c.pasted);
+        EXPECT_EQ(field->text(), c.before + c.kept);
+        if (c.kept.empty()) {
+            EXPECT_TRUE(log->edits.empty());
+        } else {
+            ASSERT_EQ(log->edits.size(), 1u);
+            EXPECT_EQ(log->edits[0].replacement, c.kept);
+        }
+        field->resignFirstResponder();
+    }
+    field->setText(std::string(3 * max, 'z'));
+    EXPECT_EQ(field->text(), std::string(max, 'z')) << "set by the program: bounded too";
+}
+
 TEST_F(TextFieldTest, EndEditingResignsAndTheCaretBlinksOnlyWhileEditing) {
     window->tap({100, 125});
     ASSERT_TRUE(field->isEditing());

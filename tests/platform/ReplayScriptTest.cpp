@@ -76,6 +76,7 @@ TEST(ReplayScript, BadLinesStopWithTheirLineNumber) {
     };
     const Case cases[] = {
         {"tap 1 2\ntapp 1 2\n", 2, "unknown command \"tapp\""},
+        {"\x1b[2J\a 1 2\n", 1, "unknown command \"\\x1B[2J\\x07\""},  // shown, not obeyed
         {"tap 1\n", 1, "tap takes X Y"},
         {"tap 1 2 3\n", 1, "tap takes X Y"},
         {"tap one 2\n", 1, "\"one\" is not a number"},
@@ -118,5 +119,17 @@ TEST(ReplayScript, UnreadableFilesAreReported) {
     const auto file = dir / "lexivo-replay-test.txt";
     std::ofstream(file) << "tap 5 6\nwait 1\n";
     EXPECT_EQ(ReplayScript::load(file).commands().size(), 2u);
+
+    // A script without end, or far longer than any script, is refused before it fills memory.
+    std::filesystem::resize_file(file, ReplayScript::kMaxFileBytes + 1);
+    for (const std::filesystem::path& endless : {std::filesystem::path("/dev/zero"), file}) {
+        try {
+            ReplayScript::load(endless);
+            ADD_FAILURE() << endless << " was read";
+        } catch (const ReplayError& e) {
+            EXPECT_EQ(std::string(e.what()), "replay: " + endless.string() + " is larger than 8 MiB, too long for a script");
+            EXPECT_EQ(e.line(), 0);
+        }
+    }
     std::filesystem::remove(file);
 }

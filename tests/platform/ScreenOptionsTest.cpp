@@ -60,6 +60,9 @@ TEST(ScreenOptions, BadValuesGiveOneLineErrors) {
     const Case cases[] = {
         {{"--device", "phablet"}, "unknown device \"phablet\""},
         {{"--device", "Phone"}, "unknown device"},
+        {{"--device", ""}, "unknown device \"\""},  // given empty is not the default
+        {{"--size", ""}, "not WxH"},
+        {{"--scale", ""}, "--scale"},
         {{"--size", "375"}, "not WxH"},
         {{"--size", "375x"}, "not WxH"},
         {{"--size", "x667"}, "not WxH"},

@@ -105,6 +105,7 @@ private:
 struct Reopened {
     std::vector<std::string> systemLog;
     std::optional<std::vector<double>> times;  // nothing when the fetch failed
+    std::string integrity;                      // the first line of PRAGMA integrity_check
 };
 
 Reopened reopen(const std::filesystem::path& dataDir) {
@@ -116,6 +117,11 @@ Reopened reopen(const std::filesystem::path& dataDir) {
         for (const auto& record : *records) result.times->push_back(record->valueForKey("minTime").value_or(-1));
     }
     result.systemLog = capture.systemLogLines();
+    // The open runs SQLite's quick check only; the full check also compares every index with
+    // its table and checks the constraints.
+    SqliteDatabase db(DataPaths::underDataDirectory(dataDir).documentsDirectory / AppDelegate::kStoreFileName,
+                      SqliteDatabase::Mode::ReadOnly);
+    result.integrity = db.queryText("PRAGMA integrity_check");
     return result;
 }
 
@@ -156,6 +162,7 @@ TEST(StoreDurabilityTest, KilledWhileSavingTheStoreHoldsTheOldOrTheNewBest) {
         const auto unresolved = linesStartingWith(store.systemLog, "Unresolved error");
         ASSERT_TRUE(unresolved.empty()) << unresolved.front();
         ASSERT_TRUE(store.times) << "the store could not be read";
+        ASSERT_EQ(store.integrity, "ok");
         if (!report.ensured) {
             ++killedBeforeRecord;
             // The record is written by one save: either all of it or none.

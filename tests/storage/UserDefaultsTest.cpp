@@ -5,7 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "storage/NSUserDefaults.h"
+#include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -89,6 +92,48 @@ TEST_F(UserDefaultsTest, ADamagedFileIsReportedOnceKeptAndTreatedAsEmpty) {
         ASSERT_EQ(files.size(), 2u);
         EXPECT_EQ(files[1].filename().string().rfind("preferences.json.damaged-", 0), 0u) << files[1];
         EXPECT_EQ(storetest::readBytes(files[1]), bytes);
+    }
+}
+
+// Things in the file's place that are no settings file at all: each is named in the one log
+// line, kept aside as it is, and the next write makes a normal file again. Reading them never
+// throws, blocks or runs without end.
+TEST_F(UserDefaultsTest, SomethingElseInTheFilesPlaceIsKeptAsideAndThePreferencesStartEmpty) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [](const auto& f) { storetest::writeBytes(f / "inside", "kept"); }, "(it is a folder)"},
+        {"a link to /dev/zero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "(it is not a regular file)"},
+        {"a FIFO nobody writes", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "(it is not a regular file)"},
+        {"a file past the bound",
+         [](const auto& f) {
+             storetest::writeBytes(f, "{\"word\": \"" + std::string(kSettingsFileLimit, 'a') + "\"}");
+         },
+         "(it is larger than 65536 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file().parent_path());
+        std::filesystem::create_directories(file().parent_path());
+        c.make(file());
+        capture_.clear();
+
+        NSUserDefaults defaults(file());
+        EXPECT_EQ(defaults.stringForKey("isAppAlreadyLaunchedOnce"), std::nullopt);
+        defaults.setBoolForKey(true, "isAppAlreadyLaunchedOnce");
+
+        const auto reports = linesStartingWith(capture_.systemLogLines(), "Could not read the preferences file ");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(c.reason), std::string::npos) << reports[0];
+        EXPECT_EQ(NSUserDefaults(file()).stringForKey("isAppAlreadyLaunchedOnce"), "1");
+        const auto files = filesBeside();
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[1].filename().string().rfind("preferences.json.damaged-", 0), 0u) << files[1];
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
     }
 }
 

@@ -53,6 +53,21 @@ TEST(LookupCommand, ReportsIllFormedUtf8AndGoesOn) {
     EXPECT_NE(run.err.find("argument 2 is not valid UTF-8"), std::string::npos) << run.err;
 }
 
+// A query is echoed to a terminal: its control characters are shown, never obeyed.
+TEST(LookupCommand, ControlCharactersOfAQueryArePrintedEscaped) {
+    ProcessResult run = lexivo({"lookup", "\x1b[2J\x1b]0;owned\a", "tab\there", "back\\slash"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "no catalogue word matches \"\\x1B[2J\\x1B]0;owned\\x07\"\n"
+              "no catalogue word matches \"tab\\there\"\n"
+              "no catalogue word matches \"back\\\\slash\"\n");
+
+    run = lexivo({"lookup"}, std::string("ho\0use\n\x1b\xff\n\xc2\x9b" "1m\n", 15));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "no catalogue word matches \"ho\\x00use\"\nno catalogue word matches \"\\u009B1m\"\n");
+    EXPECT_EQ(run.err, "lexivo lookup: line 2 is not valid UTF-8: \"\\x1B\uFFFD\" (bad bytes shown as U+FFFD)\n");
+}
+
 TEST(CommandLine, HelpVersionAndBadUsage) {
     ProcessResult run = lexivo({"--help"});
     EXPECT_EQ(run.status, 0);

@@ -27,6 +27,23 @@ std::string cleanLine(std::string_view text) {
     return out;
 }
 
+// The longest start of valid UTF-8 `text` that has at most `units` UTF-16 units and ends on a
+// cluster boundary (a letter is never kept without its accent).
+std::string_view prefixWithin(std::string_view text, std::size_t units) {
+    std::size_t cut = 0;
+    std::size_t used = 0;
+    while (cut < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[cut]);
+        const std::size_t width = lead >= 0xF0 ? 2 : 1;
+        if (used + width > units) break;
+        used += width;
+        do ++cut;
+        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80);
+    }
+    if (cut < text.size() && !TextClusters::isClusterBoundary(text, cut)) cut = TextClusters::previousCluster(text, cut);
+    return text.substr(0, cut);
+}
+
 }  // namespace
 
 UITextField::UITextField() = default;
@@ -36,7 +53,7 @@ UITextField::~UITextField() {
 }
 
 void UITextField::setText(std::string_view text) {
-    text_ = cleanLine(text);
+    text_ = std::string(prefixWithin(cleanLine(text), maximumLength));
     caret_ = text_.size();
     NeedsDisplay::set();
 }
@@ -161,8 +178,10 @@ bool UITextField::replace(std::size_t from, std::size_t to, std::string_view rep
 void UITextField::insertText(std::string_view utf8) {
     if (!isEditing()) return;
     const std::string clean = cleanLine(utf8);
-    if (clean.empty()) return;
-    replace(caret_, caret_, clean);
+    const std::size_t used = TextClusters::utf16Length(text_);
+    const auto fitting = prefixWithin(clean, maximumLength - std::min(used, maximumLength));
+    if (fitting.empty()) return;
+    replace(caret_, caret_, fitting);
 }
 
 void UITextField::paste(std::string_view utf8) { insertText(utf8); }

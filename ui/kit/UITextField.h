@@ -26,13 +26,17 @@ class UITextField : public UIControl {
 public:
     // The caret shows and hides every this many seconds while editing.
     static constexpr double caretBlinkInterval = 0.5;
+    // A field holds at most this many UTF-16 units, far more than any word or phrase a learner
+    // types. Text past it (the rest of a long paste) is dropped at a cluster boundary, so that
+    // every edit lays out, searches and logs a short line however much was pasted.
+    static constexpr std::size_t maximumLength = 256;
 
     UITextField();
     ~UITextField() override;
 
     const std::string& text() const { return text_; }
     // Replaces the text without asking the delegate; the caret goes to the end. Invalid UTF-8
-    // is replaced by U+FFFD and line breaks by spaces.
+    // is replaced by U+FFFD, line breaks by spaces, and text past maximumLength is dropped.
     void setText(std::string_view text);
     const UIColor& textColor() const { return textColor_; }
     void setTextColor(const UIColor& color);

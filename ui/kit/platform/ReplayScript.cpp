@@ -5,8 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "support/BoundedFile.h"
+#include "support/PrintableText.h"
 
 namespace lexivo::platform {
 namespace {
@@ -34,11 +35,14 @@ std::vector<std::string_view> words(std::string_view s) {
     }
 }
 
+// A word of the script as the error message shows it, its control characters escaped: the
+// message goes to a terminal.
 std::string quoted(std::string_view s) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s).
+    const std::string printable = escapeControls(s);
     std::string out;
-    out.reserve(s.size() + 2);
-    out.append(1, '"').append(s).append(1, '"');
+    out.reserve(printable.size() + 2);
+    out.append(1, '"').append(printable).append(1, '"');
     return out;
 }
 
@@ -154,14 +158,14 @@ ReplayScript ReplayScript::parse(std::string_view source) {
 }
 
 ReplayScript ReplayScript::load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw ReplayError(0, file.string() + " is a folder, not a script");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ReplayError(0, "cannot read " + file.string());
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw ReplayError(0, "cannot read " + file.string());
-    return parse(content.str());
+    const auto read = readBoundedFile(file, kMaxFileBytes, FileKinds::AnyButFolder);
+    if (read.status == BoundedFileRead::Status::NotAFile)
+        throw ReplayError(0, file.string() + " is a folder, not a script");
+    if (read.status == BoundedFileRead::Status::TooLarge)
+        throw ReplayError(0, file.string() + " is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) +
+                                 " MiB, too long for a script");
+    if (!read.ok()) throw ReplayError(0, "cannot read " + file.string());
+    return parse(read.text);
 }
 
 }  // namespace lexivo::platform

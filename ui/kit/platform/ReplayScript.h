@@ -49,7 +49,12 @@ class ReplayScript {
 public:
     // Reads a whole script; the first bad line throws ReplayError.
     static ReplayScript parse(std::string_view source);
-    // Reads a script file; an unreadable file throws ReplayError with line 0.
+    // A script longer than this is a mistake (a link to /dev/zero, a stream without end):
+    // thousands of commands take well under a megabyte.
+    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+
+    // Reads a script file (a pipe too); a folder, an unreadable file or one of more than
+    // kMaxFileBytes throws ReplayError with line 0.
     static ReplayScript load(const std::filesystem::path& file);
 
     const std::vector<ReplayCommand>& commands() const { return commands_; }

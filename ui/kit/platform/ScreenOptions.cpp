@@ -70,26 +70,26 @@ ScreenGeometry ScreenOptions::parseSize(std::string_view text) {
 }
 
 ScreenGeometry ScreenOptions::resolve() const {
-    if (!device.empty() && !size.empty()) throw ScreenOptionError("use either --device or --size, not both");
+    if (device && size) throw ScreenOptionError("use either --device or --size, not both");
     ScreenGeometry geometry;
-    if (!size.empty()) {
-        geometry = parseSize(size);
-    } else if (!device.empty()) {
+    if (size) {
+        geometry = parseSize(*size);
+    } else if (device) {
         const Device* found = nullptr;
         for (const auto& d : kDevices)
-            if (d.name == device) found = &d;
+            if (d.name == *device) found = &d;
         if (!found)
-            throw ScreenOptionError("--device: unknown device \"" + device + "\" (known: " + deviceNames() + ")");
+            throw ScreenOptionError("--device: unknown device \"" + *device + "\" (known: " + deviceNames() + ")");
         geometry.width = found->width;
         geometry.height = found->height;
     }
-    if (!scale.empty()) {
-        const auto value = number(scale);
+    if (scale) {
+        const auto value = number(*scale);
         if (!value || *value <= 0 || *value > kMaxScale)
-            throw ScreenOptionError("--scale: \"" + scale + "\" is not a number of pixels per point between 0 and 8");
+            throw ScreenOptionError("--scale: \"" + *scale + "\" is not a number of pixels per point between 0 and 8");
         geometry.scale = *value;
         if (std::max(geometry.width, geometry.height) * *value > kMaxPixels)
-            throw ScreenOptionError("--scale: " + scale + " would make a picture more than " +
+            throw ScreenOptionError("--scale: " + *scale + " would make a picture more than " +
                                     std::to_string(static_cast<int>(kMaxPixels)) + " pixels on a side");
     }
     return geometry;

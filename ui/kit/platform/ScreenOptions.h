@@ -48,9 +48,10 @@ public:
     // Parses "WxH" (also "WXH"); decimals are allowed. Throws ScreenOptionError.
     static ScreenGeometry parseSize(std::string_view text);
 
-    std::string device;
-    std::string size;
-    std::string scale;
+    // Nothing when the option was not given; given empty ("--device ''") is a bad value.
+    std::optional<std::string> device;
+    std::optional<std::string> size;
+    std::optional<std::string> scale;
 };
 
 }  // namespace lexivo::platform
