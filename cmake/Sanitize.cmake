@@ -12,15 +12,19 @@ if(LEXIVO_SANITIZE)
                       -fno-omit-frame-pointer -g -O1
                       # Bounds checks in the standard containers catch what ASan cannot: an
                       # index past size() but within the allocated capacity.
-                      -D_GLIBCXX_ASSERTIONS)
+                      -D_GLIBCXX_ASSERTIONS
+                      # GCC warns falsely under the sanitizers (its manual says so); here inside
+                      # libstdc++'s <regex>, which our code only includes.
+                      -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=${LEXIVO_SANITIZE})
   # The options every sanitized program runs with. Tests get them through CTest (appended to
   # a test's ENVIRONMENT list, hence the leading separators); sanitizer-environment.sh in the
   # build folder exports them for anything else, such as the test discovery the build runs.
   set(LEXIVO_SANITIZER_ENVIRONMENT "")
   set(exports "# Made by cmake/Sanitize.cmake: source it before building or running by hand.\n")
+  set(LEXIVO_ASAN_OPTIONS detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1)
   foreach(setting
-      "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+      "ASAN_OPTIONS=detect_leaks=1:${LEXIVO_ASAN_OPTIONS}"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       "LSAN_OPTIONS=suppressions=${LEXIVO_LSAN_SUPPRESSIONS}:print_suppressions=0")
     string(APPEND LEXIVO_SANITIZER_ENVIRONMENT ";${setting}")
