@@ -2,6 +2,11 @@
 
 function(lexivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LEXIVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC warns falsely under the sanitizers (its manual says so), here inside libstdc++'s
+    # <regex> and <optional>; after -Wall, which would switch the warning on again.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # lexivo_library(NAME SOURCES ... [DEPS ...]) - a static library whose headers are

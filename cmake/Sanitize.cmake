@@ -12,10 +12,7 @@ if(LEXIVO_SANITIZE)
                       -fno-omit-frame-pointer -g -O1
                       # Bounds checks in the standard containers catch what ASan cannot: an
                       # index past size() but within the allocated capacity.
-                      -D_GLIBCXX_ASSERTIONS
-                      # GCC warns falsely under the sanitizers (its manual says so); here inside
-                      # libstdc++'s <regex>, which our code only includes.
-                      -Wno-maybe-uninitialized)
+                      -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${LEXIVO_SANITIZE})
   # The options every sanitized program runs with. Tests get them through CTest (appended to
   # a test's ENVIRONMENT list, hence the leading separators); sanitizer-environment.sh in the

@@ -61,13 +61,19 @@ if unshare -rm true 2>/dev/null; then
 else
   echo "install test: no mount namespace here; the build tree stays visible, the program's lookup rules alone keep it out"
 fi
+# A sanitizer build keeps its options (the suppression file lies in the hidden source tree, so
+# the test gives options that need none).
+sanitizer=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS; do
+  [[ -n ${!name:-} ]] && sanitizer+=("$name=${!name}")
+done
 display=()
 [[ -n ${DISPLAY:-} ]] && display=(DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" LEXIVO_EXIT_AFTER_FIRST_FRAME=1)
 installed() {
-  (cd "$work" && "${hide[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin "$prefix/bin/lexivo" "$@")
+  (cd "$work" && "${hide[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin "${sanitizer[@]}" "$prefix/bin/lexivo" "$@")
 }
 installed_window() {
-  (cd "$work" && "${hide[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin "${display[@]}" "$prefix/bin/lexivo" "$@")
+  (cd "$work" && "${hide[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin "${sanitizer[@]}" "${display[@]}" "$prefix/bin/lexivo" "$@")
 }
 
 if [[ ${#hide[@]} -gt 0 ]]; then

@@ -1,5 +1,7 @@
 #include "ui/kit/UIApplication.h"
 
+#include "ui/kit/RunLoop.h"
+
 #include "ui/kit/ClassRegistry.h"
 #include "ui/kit/Shell.h"
 #include "ui/kit/UIScreen.h"
@@ -128,6 +130,9 @@ int UIApplicationMain(int, char**, std::optional<std::string> principalClassName
     }
     const int status = shell->run(*application);
     application->terminate();
+    // Timers still scheduled hold their targets (a game's clock holds its panel); stop them so
+    // that the view tree goes with the application instead of outliving it.
+    RunLoop::main().reset();
     return status;
 }
 
