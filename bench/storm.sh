@@ -12,8 +12,10 @@ events=${2:-500}
 fuzz_seconds=${3:-600}
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build/sanitize" -DLEXIVO_SANITIZE=address,undefined
+LEXIVO_SANITIZE_DIR="$root/build/sanitize" "$root/scripts/sanitize-test.sh" -R "^$" >/dev/null  # builds, runs no test
 status=0
+# shellcheck source=/dev/null
+source "$root/build/sanitize/sanitizer-environment.sh"
 "$root/build/sanitize/tools/storm/lexivo-storm" --binary "$root/build/sanitize/app/lexivo" \
   --seeds "$seeds" --events "$events" --out "$root/build/storm-failures" || status=1
 
