@@ -33,6 +33,15 @@ void BaseC::close() {
         [self](bool) { self->removeFromSuperview(); });
 }
 
+bool BaseC::pressControlWithTag(long tag) {
+    for (const auto& view : subviews())
+        if (auto control = std::dynamic_pointer_cast<UIControl>(view); control && control->tag() == tag) {
+            press(*control);  // the control is held here: its action may remove it
+            return true;
+        }
+    return false;
+}
+
 void BaseC::keyDown(Key key) {
     if (key == Key::Escape) close();
 }

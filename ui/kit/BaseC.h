@@ -29,6 +29,11 @@ public:
     bool takesKeyboard() const override { return !closing_; }
     void keyDown(Key key) override;
 
+    // A key doing what a tap does: sends touch-up-inside to the control among the panel's own
+    // subviews with this tag. False when there is none.
+    bool pressControlWithTag(long tag);
+    static void press(UIControl& control) { control.sendActionsForControlEvents(UIControlEventTouchUpInside); }
+
 private:
     bool closing_ = false;
 };

@@ -65,12 +65,7 @@ void Learn::keyDown(Key key) {
     const auto found = std::find(stringArray.begin(), stringArray.end(), title);
     if (found == stringArray.end()) return;
     // The button itself, so the key goes through the same action as a tap.
-    const long tag = found - stringArray.begin();
-    for (const auto& view : subviews())
-        if (auto button = std::dynamic_pointer_cast<abcButton>(view); button && button->tag() == tag) {
-            buttonABCWithSender(*button);
-            return;
-        }
+    pressControlWithTag(found - stringArray.begin());
 }
 
 }  // namespace lexivo

@@ -58,6 +58,19 @@ void traceButton(std::size_t position, std::int64_t code, const std::string& tit
     diag::trace(line);
 }
 
+// What the deal and the board's origin are, for the trace (built only while tracing).
+void traceDeal(const std::vector<std::int64_t>& codes, const std::vector<std::int64_t>& groups,
+               const std::vector<std::int64_t>& words, double x, double y) {
+    diag::trace(listText("board codes: ", codes));
+    diag::trace(listText("board groups: ", groups));
+    diag::trace(listText("board words: ", words));
+    std::string origin = "board origin: ";
+    origin += diag::formatDouble(x);
+    origin += ", ";
+    origin += diag::formatDouble(y);
+    diag::trace(origin);
+}
+
 }  // namespace
 
 void Match::initWithFrame(CGRect frame) {
@@ -113,21 +126,13 @@ double Match::wordFontSize(std::int64_t charTip, std::string_view title) {
 
 void Match::buildBoard() {
     game.deal();
-    diag::trace(listText("board codes: ", intArray));
-    diag::trace(listText("board groups: ", TextArray));
-    diag::trace(listText("board words: ", TextArray2));
-
     // A W x W square of 4 x 4 cells, centred vertically.
     const double W = frame().width;
     const double H = frame().height;
     const double cell = W / 4;
     xposition = 0;
     yposition = H / 2 - W / 2;
-    std::string origin = "board origin: ";
-    origin += diag::formatDouble(xposition);
-    origin += ", ";
-    origin += diag::formatDouble(yposition);
-    diag::trace(origin);
+    if (diag::tracing()) traceDeal(intArray, TextArray, TextArray2, xposition, yposition);
 
     for (std::size_t p = 0; p < intArray.size(); ++p) {
         const std::int64_t code = intArray[p];

@@ -168,7 +168,6 @@ void Test::showAnswer() {
     }
 }
 
-void Test::press(UIButton& button) { button.sendActionsForControlEvents(UIControlEventTouchUpInside); }
 
 void Test::keyDown(Key key) {
     // Letters arrive as typed text; the key events of letters are left alone.
@@ -181,9 +180,10 @@ void Test::keyDown(Key key) {
 
 void Test::typeText(std::string_view text) {
     for (const char c : text) {
-        const char letter = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        const auto found = std::find(buttonstring.begin(), buttonstring.end(), letter);
-        if (found == buttonstring.end()) continue;  // not on the keyboard
+        const auto key = letterKey(c);  // a to z in either case; anything else is not on the keyboard
+        if (!key) continue;
+        const auto found = std::find(buttonstring.begin(), buttonstring.end(), *keyLetter(*key));
+        if (found == buttonstring.end()) continue;
         press(*keys_[static_cast<std::size_t>(found - buttonstring.begin())]);
     }
 }

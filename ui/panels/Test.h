@@ -72,8 +72,6 @@ private:
     void buildCommandButtons(double H);
     // Puts the quiz's answer text and mark on screen.
     void showAnswer();
-    // Presses an on-screen button as a tap would.
-    static void press(UIButton& button);
 
     TypingQuiz quiz_;
     std::shared_ptr<UIView> promptCard_;

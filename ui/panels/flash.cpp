@@ -104,20 +104,12 @@ UILabel* flash::wordLabel() const {
 void flash::keyDown(Key key) {
     switch (key) {
         case Key::Space:
-        case Key::Return: press(kFlipButtonTag); break;
+        case Key::Return: pressControlWithTag(kFlipButtonTag); break;
         case Key::Right:
-        case Key::N: press(kNextButtonTag); break;
+        case Key::N: pressControlWithTag(kNextButtonTag); break;
         default: BaseC::keyDown(key); break;
     }
 }
 
-void flash::press(long buttonTag) {
-    for (const auto& child : std::vector(subviews()))
-        if (child->tag() == buttonTag)
-            if (auto* button = dynamic_cast<UIControl*>(child.get())) {
-                button->sendActionsForControlEvents(UIControlEventTouchUpInside);
-                return;
-            }
-}
 
 }  // namespace lexivo

@@ -64,8 +64,6 @@ private:
     void showOtherSide();
     // Replaces the card's label by a new one with `text` in `font`.
     std::shared_ptr<UILabel> replaceWordLabel(std::string_view text, const UIFont& font);
-    // A tap on the button with this tag, as the keyboard gives it.
-    void press(long buttonTag);
 };
 
 }  // namespace lexivo
