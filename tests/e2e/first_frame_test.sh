@@ -6,20 +6,9 @@
 # rectangles that changed) still agrees with a headless replay of the same input.
 #   xvfb-run -a -s "-screen 0 1600x1600x24" first_frame_test.sh LEXIVO X11WINDOW
 set -uo pipefail
-lexivo=$1
-helper=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "first frame test: $*" >&2
-  [[ -s $work/err ]] && sed 's/^/lexivo: /' "$work/err" >&2
-  exit 1
-}
+test_name="first frame test"
+# shellcheck source=window_common.sh
+source "$(dirname "$0")/window_common.sh"
 
 # Retries the comparison for up to five seconds: the window draws when it gets to it.
 matches() {

@@ -4,20 +4,9 @@
 #   xvfb-run -a window_test.sh LEXIVO X11WINDOW
 # LEXIVO_WINDOW_SHOT=FILE.png keeps a picture of the window after the typing.
 set -uo pipefail
-lexivo=$1
-helper=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window test: $*" >&2
-  [[ -s $work/err ]] && sed 's/^/lexivo: /' "$work/err" >&2
-  exit 1
-}
+test_name="window test"
+# shellcheck source=window_common.sh
+source "$(dirname "$0")/window_common.sh"
 
 LEXIVO_DATA_DIR=$work/data "$lexivo" --scale 1 >"$work/out" 2>"$work/err" &
 pid=$!
