@@ -47,7 +47,7 @@ for scale in 1 2; do
   rm -rf "$work/replayed"
   timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool mousemove --window "$win" $((290 * scale)) $((498 * scale)) click 1
-  sleep 0.3
+  changed_from "$work/shot.png" || fail "a click on the search field did not start editing at scale $scale"
   xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 30 house
   xdotool key Escape

@@ -1,6 +1,7 @@
 # Shared by the window tests (sourced): the program and the X helper from the arguments, a
 # scratch folder, the program's process killed and the folder removed at exit, and fail(),
-# which prints the reason and what lexivo wrote to standard error. Set test_name first.
+# which prints the reason and what lexivo wrote to standard error, settled_picture() and
+# changed_from(). Set test_name first.
 lexivo=$1
 helper=$2
 work=$(mktemp -d)
@@ -14,4 +15,27 @@ fail() {
   echo "$test_name: $*" >&2
   [[ -s $work/err ]] && sed 's/^/lexivo: /' "$work/err" >&2
   exit 1
+}
+
+# Writes the window's picture to $1 once it has stopped moving (two pictures 0.2 s apart agree).
+settled_picture() {
+  for _ in $(seq 25); do
+    "$helper" png "$win" "$1" || return 1
+    sleep 0.2
+    [[ $("$helper" compare "$win" "$1") == "0 0" ]] && return 0
+  done
+  return 1
+}
+
+# Waits for up to five seconds until the window $win shows something other than the picture
+# $1. After a click on a text field this is the caret: SDL hands over typed text only once
+# the program has started editing, so typing before then would lose letters.
+changed_from() {
+  local result=
+  for _ in $(seq 50); do
+    result=$("$helper" compare "$win" "$1") || return 1
+    [[ $result != "0 0" ]] && return 0
+    sleep 0.1
+  done
+  return 1
 }

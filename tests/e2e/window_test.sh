@@ -46,8 +46,9 @@ wait_for "the panel's Done button did not close it" yellow 307 213
 # Type into the search field: clear "Seach", then look up "house".
 wait_for "the result labels are not empty at first" no_ink 50 530 265 46
 timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+settled_picture "$work/before.png" || fail "the window did not settle after the panel closed"
 xdotool mousemove --window "$win" 290 498 click 1
-sleep 0.3
+changed_from "$work/before.png" || fail "a click on the search field did not start editing"
 xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 30 house
 wait_for "typing 'house' showed no result" ink 50 530 265 46

@@ -105,6 +105,9 @@ public:
         sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
         sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // SDL drops a click that comes within 10 ms of the window gaining focus (measured when
+        // the events are read, so a busy program drops more); as on the phone, every tap counts.
+        sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("no display (") + sdl().SDL_GetError() + ")";
             return false;
