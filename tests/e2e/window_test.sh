@@ -37,9 +37,17 @@ no_ink() { ! ink "$@"; }
 # The "Test" menu square (197, 203, 120, 120) is yellow.
 wait_for "the menu was not drawn" yellow 307 213
 
-# Open the typing quiz with a click and close it with its Done button.
+# Open the typing quiz with a click that comes with the focus, and close it with its Done
+# button. The program is stopped while the window, hidden and shown again, gets the focus and
+# the click, so that it reads both at once: the click still counts.
+xdotool windowunmap --sync "$win" && xdotool windowmap --sync "$win" || fail "could not hide and show the window"
+kill -STOP "$pid"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
+focused=$?
 xdotool mousemove --window "$win" 257 263 click 1
-wait_for "a click on Test did not open its panel" not_yellow 307 213
+kill -CONT "$pid"
+((focused == 0)) || fail "could not give the window the focus"
+wait_for "a click on Test that came with the focus did not open its panel" not_yellow 307 213
 xdotool mousemove --window "$win" 187 632 click 1
 wait_for "the panel's Done button did not close it" yellow 307 213
 
