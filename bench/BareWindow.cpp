@@ -4,9 +4,10 @@
 //
 //   bare_window [SCALE]      (default 2: 375 x 667 points at 2 pixels a point)
 
+#include "BareText.h"
+
 #include <SDL2/SDL.h>
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
     const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
-    const int width = 375 * scale, height = 667 * scale;
+    const int width = kBareWidth * scale, height = kBareHeight * scale;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // a plain framebuffer, no GPU texture
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
@@ -31,18 +32,7 @@ int main(int argc, char** argv) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         static_cast<unsigned char*>(target->pixels), CAIRO_FORMAT_RGB24, target->w, target->h, target->pitch);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, scale, scale);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Sans 18");
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, "Lexivo: house = casa", -1);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_move_to(cr, 40, 300);
-    pango_cairo_show_layout(cr, layout);
-    pango_font_description_free(font);
-    g_object_unref(layout);
+    drawBareText(cr, scale);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
