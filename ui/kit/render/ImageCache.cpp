@@ -1,29 +1,30 @@
 #include "ui/kit/render/ImageCache.h"
 
+#include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
 #include "ui/kit/UIImage.h"
-
-#include <algorithm>
 
 #include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
-#include <vector>
+#include <string>
+#include <string_view>
 
 namespace lexivo::render {
 namespace {
 
-bool startsWith(const std::vector<unsigned char>& bytes, std::initializer_list<unsigned char> signature) {
-    return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
-}
+// An image file is read whole, but one past this size is no image of ours.
+constexpr std::size_t kImageFileLimit = 64 * 1024 * 1024;
+
+constexpr std::string_view kPngSignature = "\x89PNG";
+constexpr std::string_view kJpegSignature = "\xFF\xD8\xFF";
+
+const unsigned char* byteData(std::string_view bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
 
 struct PngReader {
-    const std::vector<unsigned char>& bytes;
+    std::string_view bytes;
     std::size_t offset = 0;
 };
 
@@ -37,7 +38,7 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
 
 // Cairo reads PNGs itself (palette, grey and 16-bit ones included) into premultiplied pixels;
 // an image without alpha comes as RGB24 and is made ARGB32 like every other image.
-SurfacePtr decodePng(const std::vector<unsigned char>& bytes) {
+SurfacePtr decodePng(std::string_view bytes) {
     PngReader reader{bytes};
     SurfacePtr png(cairo_image_surface_create_from_png_stream(readPng, &reader));
     if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -72,7 +73,7 @@ constexpr J_COLOR_SPACE kCairoOrder = JCS_EXT_ARGB;
 #endif
 
 // The pixel size a JPEG declares, from its header alone.
-std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
+std::optional<PixelSize> jpegSize(std::string_view bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -83,7 +84,7 @@ std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
         return std::nullopt;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, byteData(bytes), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     const PixelSize size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
     jpeg_destroy_decompress(&info);
@@ -92,28 +93,25 @@ std::optional<PixelSize> jpegSize(const std::vector<unsigned char>& bytes) {
 
 // The pixel size in a PNG's header chunk, which comes first: signature, length, "IHDR", then
 // width and height as big-endian 32-bit numbers.
-std::optional<PixelSize> pngSize(const std::vector<unsigned char>& bytes) {
+std::optional<PixelSize> pngSize(std::string_view bytes) {
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
     auto number = [&](std::size_t at) {
-        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+        const unsigned char* b = byteData(bytes) + at;
+        return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
     };
     const std::uint32_t w = number(16), h = number(20);
     if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
     return PixelSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
-std::optional<std::vector<unsigned char>> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    auto read = readBoundedFile(file, kImageFileLimit);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.text);
 }
 
-const std::initializer_list<unsigned char> kPngSignature = {0x89, 'P', 'N', 'G'};
-const std::initializer_list<unsigned char> kJpegSignature = {0xFF, 0xD8, 0xFF};
-
 // Only plain C objects live here: the jump out of libjpeg runs no destructors.
-SurfacePtr decodeJpeg(const std::vector<unsigned char>& bytes) {
+SurfacePtr decodeJpeg(std::string_view bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -126,7 +124,7 @@ SurfacePtr decodeJpeg(const std::vector<unsigned char>& bytes) {
         return nullptr;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, byteData(bytes), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = kCairoOrder;
     jpeg_start_decompress(&info);
@@ -157,16 +155,16 @@ SurfacePtr ImageCache::decode(const std::filesystem::path& file) {
     const auto bytes = readFile(file);
     if (!bytes) return nullptr;
     // The content says what an image is, whatever its name.
-    if (startsWith(*bytes, kPngSignature)) return decodePng(*bytes);
-    if (startsWith(*bytes, kJpegSignature)) return decodeJpeg(*bytes);
+    if (bytes->starts_with(kPngSignature)) return decodePng(*bytes);
+    if (bytes->starts_with(kJpegSignature)) return decodeJpeg(*bytes);
     return nullptr;
 }
 
 std::optional<PixelSize> ImageCache::declaredSize(const std::filesystem::path& file) {
     const auto bytes = readFile(file);
     if (!bytes) return std::nullopt;
-    if (startsWith(*bytes, kPngSignature)) return pngSize(*bytes);
-    if (startsWith(*bytes, kJpegSignature)) return jpegSize(*bytes);
+    if (bytes->starts_with(kPngSignature)) return pngSize(*bytes);
+    if (bytes->starts_with(kJpegSignature)) return jpegSize(*bytes);
     return std::nullopt;
 }
 
