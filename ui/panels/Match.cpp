@@ -7,7 +7,10 @@
 #include "ui/kit/LabelC.h"
 #include "ui/kit/TextClusters.h"
 
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lexivo {
 
@@ -25,50 +28,30 @@ constexpr long kLastWordTag = 89;
 // doneb's tag, inside that range, spared.
 constexpr long kDoneTag = 33;
 
-// Trace texts are built by appending (GCC 12 warns falsely on "literal" + temporary string).
-std::string listText(std::string text, const std::vector<std::int64_t>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) text += ' ';
-        text += std::to_string(values[i]);
-    }
-    return text;
+// The board's trace lines (written only while tracing).
+void traceList(std::string_view label, const std::vector<std::int64_t>& values) {
+    std::ostringstream line;
+    line << label;
+    for (std::size_t i = 0; i < values.size(); ++i) line << (i ? " " : "") << values[i];
+    diag::trace(line.str());
 }
 
-void appendRect(std::string& text, const CGRect& r) {
-    text += '(';
-    text += diag::formatDouble(r.x);
-    text += ", ";
-    text += diag::formatDouble(r.y);
-    text += ", ";
-    text += diag::formatDouble(r.width);
-    text += ", ";
-    text += diag::formatDouble(r.height);
-    text += ')';
-}
-
-void traceButton(std::size_t position, std::int64_t code, const std::string& title, const CGRect& frame) {
-    std::string line = "board button ";
-    line += std::to_string(position);
-    line += ": ";
-    line += std::to_string(code);
-    line += " \"";
-    line += title;
-    line += "\" ";
-    appendRect(line, frame);
-    diag::trace(line);
-}
-
-// What the deal and the board's origin are, for the trace (built only while tracing).
 void traceDeal(const std::vector<std::int64_t>& codes, const std::vector<std::int64_t>& groups,
                const std::vector<std::int64_t>& words, double x, double y) {
-    diag::trace(listText("board codes: ", codes));
-    diag::trace(listText("board groups: ", groups));
-    diag::trace(listText("board words: ", words));
-    std::string origin = "board origin: ";
-    origin += diag::formatDouble(x);
-    origin += ", ";
-    origin += diag::formatDouble(y);
-    diag::trace(origin);
+    traceList("board codes: ", codes);
+    traceList("board groups: ", groups);
+    traceList("board words: ", words);
+    std::ostringstream origin;
+    origin << "board origin: " << diag::formatDouble(x) << ", " << diag::formatDouble(y);
+    diag::trace(origin.str());
+}
+
+void traceButton(std::size_t position, std::int64_t code, const std::string& title, const CGRect& r) {
+    std::ostringstream line;
+    line << "board button " << position << ": " << code << " \"" << title << "\" (" << diag::formatDouble(r.x)
+         << ", " << diag::formatDouble(r.y) << ", " << diag::formatDouble(r.width) << ", "
+         << diag::formatDouble(r.height) << ')';
+    diag::trace(line.str());
 }
 
 }  // namespace

@@ -168,7 +168,6 @@ void Test::showAnswer() {
     }
 }
 
-
 void Test::keyDown(Key key) {
     // Letters arrive as typed text; the key events of letters are left alone.
     switch (key) {

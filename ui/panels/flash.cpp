@@ -111,5 +111,4 @@ void flash::keyDown(Key key) {
     }
 }
 
-
 }  // namespace lexivo
