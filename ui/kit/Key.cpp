@@ -1,6 +1,7 @@
 #include "ui/kit/Key.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace lexivo {
@@ -35,6 +36,16 @@ std::optional<char> keyLetter(Key key) {
     const int offset = static_cast<int>(key) - static_cast<int>(Key::A);
     if (offset < 0 || offset > 25) return std::nullopt;
     return static_cast<char>('a' + offset);
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const auto& [keyName, key] : kNamedKeys) {
+        names += keyName;
+        names += ", ";
+    }
+    names += "or a letter a to z";
+    return names;
 }
 
 std::optional<Key> keyNamed(std::string_view name) {

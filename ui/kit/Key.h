@@ -3,6 +3,7 @@
 // names as the replay script writes them ("backspace", "pageup", "n").
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lexivo {
@@ -21,5 +22,7 @@ std::optional<char> keyLetter(Key key);
 // The key with this name: "backspace", "return", "escape", "left", "right", "up", "down",
 // "pageup", "pagedown", "home", "end", "delete", "space", "tab", or one letter "a" to "z".
 std::optional<Key> keyNamed(std::string_view name);
+// Those names for a message: "backspace, return, ..., tab, or a letter a to z".
+std::string keyNames();
 
 }  // namespace lexivo

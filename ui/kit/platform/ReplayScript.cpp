@@ -113,8 +113,7 @@ private:
         const auto args = words(rest_);
         if (args.size() == 1)
             if (auto key = keyNamed(args[0])) return *key;
-        fail("key takes one of backspace, return, escape, left, right, up, down, pageup, pagedown, "
-             "home, end, delete, space, tab or a letter a to z");
+        fail("key takes one of " + keyNames());
     }
 
     std::string text() const {
