@@ -86,6 +86,9 @@ TEST(ReplayScript, BadLinesStopWithTheirLineNumber) {
         {"drag 1 2 3 4 -1\n", 1, "negative"},
         {"wait\n", 1, "wait takes SECONDS"},
         {"wait -0.5\n", 1, "negative"},
+        // The script as a whole: its waits and drags add up to more than an hour.
+        {"wait 1800\ndrag 1 2 3 4 1800\nwait 0.1\n", 3, "more than an hour"},
+        {"wait 3600\ntap 1 2\nwait 86400\n", 3, "more than an hour"},
         {"key enter\n", 1, "key takes one of"},
         {"key\n", 1, "key takes one of"},
         {"key N\n", 1, "key takes one of"},
@@ -109,6 +112,10 @@ TEST(ReplayScript, BadLinesStopWithTheirLineNumber) {
             EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
         }
     }
+}
+
+TEST(ReplayScript, AScriptOfExactlyAnHourRuns) {
+    EXPECT_EQ(ReplayScript::parse("wait 1800\ndrag 1 2 3 4 1799.5\nwait 0.5\n").commands().size(), 3u);
 }
 
 TEST(ReplayScript, UnreadableFilesAreReported) {

@@ -139,6 +139,7 @@ ReplayError::ReplayError(int line, const std::string& message)
 ReplayScript ReplayScript::parse(std::string_view source) {
     ReplayScript script;
     int lineNumber = 0;
+    double totalSeconds = 0;
     while (!source.empty() || lineNumber == 0) {
         const auto newline = source.find('\n');
         std::string_view line = source.substr(0, newline);
@@ -151,7 +152,11 @@ ReplayScript ReplayScript::parse(std::string_view source) {
         const std::string_view body = line.substr(std::min(line.size(), line.find_first_not_of(kBlanks)));
         if (body.empty() || body.front() == '#') continue;
         const auto nameEnd = std::min(body.size(), body.find_first_of(kBlanks));
-        script.commands_.push_back(LineParser(lineNumber, body.substr(0, nameEnd), body.substr(nameEnd)).parse());
+        auto command = LineParser(lineNumber, body.substr(0, nameEnd), body.substr(nameEnd)).parse();
+        totalSeconds += command.seconds;
+        if (totalSeconds > kMaxTotalSeconds)
+            throw ReplayError(lineNumber, "the script's waits and drags last more than an hour in all");
+        script.commands_.push_back(std::move(command));
     }
     return script;
 }

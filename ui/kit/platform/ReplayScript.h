@@ -52,6 +52,10 @@ public:
     // A script longer than this is a mistake (a link to /dev/zero, a stream without end):
     // thousands of commands take well under a megabyte.
     static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+    // The time all waits and drags of a script let pass together. A replay runs its timers
+    // and animations through every simulated second, so a longer script would run for hours
+    // of real time; real scripts take minutes.
+    static constexpr double kMaxTotalSeconds = 3600;
 
     // Reads a script file (a pipe too); a folder, an unreadable file or one of more than
     // kMaxFileBytes throws ReplayError with line 0.
