@@ -11,6 +11,35 @@
 #include "vocabulary/WordSearch.h"
 
 namespace lexivo {
+namespace {
+
+// A query is a line of at most this many bytes; a longer one is no word of the catalogue, and
+// keeping all of it would let a line without end (a stream of NULs) fill the memory.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+// Reads the next line into `line` (its end left off). A line longer than kMaxLineBytes stops
+// the reading there with `tooLong` set; skipLine() then drops the rest of it. False at the end
+// of the input.
+bool readLine(std::streambuf& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
+void skipLine(std::streambuf& in) {
+    for (int c = in.sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = in.sbumpc()) {
+    }
+}
+
+}  // namespace
 
 LookupCommand::LookupCommand(CLI::App& app)
     : command_(app.add_subcommand("lookup",
@@ -32,7 +61,15 @@ int LookupCommand::run(std::istream& in, std::ostream& out, std::ostream& err) c
             allMatched &= lookUp(texts_[i], "argument " + std::to_string(i + 1), out, err);
     } else {
         std::string line;
-        for (std::size_t number = 1; std::getline(in, line); ++number) {
+        bool tooLong = false;
+        for (std::size_t number = 1; readLine(*in.rdbuf(), line, tooLong); ++number) {
+            if (tooLong) {
+                err << "lexivo lookup: line " << number << " is longer than " << kMaxLineBytes
+                    << " bytes; it is skipped" << std::endl;
+                allMatched = false;
+                skipLine(*in.rdbuf());
+                continue;
+            }
             if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF input
             allMatched &= lookUp(line, "line " + std::to_string(number), out, err);
         }

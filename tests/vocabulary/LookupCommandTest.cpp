@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -66,6 +74,52 @@ TEST(LookupCommand, ControlCharactersOfAQueryArePrintedEscaped) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "no catalogue word matches \"ho\\x00use\"\nno catalogue word matches \"\\u009B1m\"\n");
     EXPECT_EQ(run.err, "lexivo lookup: line 2 is not valid UTF-8: \"\\x1B\uFFFD\" (bad bytes shown as U+FFFD)\n");
+}
+
+// A line is a query of at most 64 KiB: a longer one gets one error line, and the lines after
+// it are still looked up.
+TEST(LookupCommand, ALineTooLongIsReportedOnceAndTheNextOnesAreRead) {
+    const ProcessResult run = lexivo({"lookup"}, "house\n" + std::string(100 * 1024, 'a') + "\nfoot\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "house\tcasa\nfoot\tpie\n");
+    EXPECT_EQ(run.err, "lexivo lookup: line 2 is longer than 65536 bytes; it is skipped\n");
+}
+
+long residentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A line that never ends (standard input from /dev/zero) is read in constant memory.
+TEST(LookupCommand, ALineWithoutEndDoesNotGrowTheProgram) {
+    char errName[] = "/tmp/lexivo-lookup-err-XXXXXX";
+    const int errFd = ::mkstemp(errName);
+    ASSERT_GE(errFd, 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int zero = ::open("/dev/zero", O_RDONLY);
+        ::dup2(zero, 0);
+        ::dup2(errFd, 2);
+        ::execl(LEXIVO_EXECUTABLE, LEXIVO_EXECUTABLE, "lookup", nullptr);
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long start = residentKiB(child);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long end = residentKiB(child);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "it ended by itself: " << status;
+    EXPECT_GT(start, 0);
+    EXPECT_LT(end - start, 16 * 1024) << "grew from " << start << " KiB to " << end << " KiB";
+    std::ifstream errFile(errName);
+    const std::string err{std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(err, "lexivo lookup: line 1 is longer than 65536 bytes; it is skipped\n");
+    ::close(errFd);
+    ::unlink(errName);
 }
 
 TEST(CommandLine, HelpVersionAndBadUsage) {
