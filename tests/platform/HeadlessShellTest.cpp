@@ -103,6 +103,16 @@ TEST_F(HeadlessShellTest, TypingKeysAndPasteEditTheFocusedField) {
     EXPECT_EQ(demo.textAtTerminate, "casrXro");  // "casa", "cas", "casrro", the caret two back
 }
 
+// The picture's size is checked at the scale the shell draws at, given or not: at most 16384
+// pixels on a side and 64 Mi pixels in all.
+TEST(HeadlessShellSize, APictureTooLargeAtTheScaleDrawnIsRefused) {
+    using lexivo::platform::ScreenOptionError;
+    EXPECT_THROW(HeadlessShell({8192, 8192, std::nullopt}, std::nullopt, "big.png"), ScreenOptionError);
+    EXPECT_THROW(HeadlessShell({375, 8192, 2.5}, std::nullopt, "big.png"), ScreenOptionError);
+    EXPECT_NO_THROW(HeadlessShell({8192, 8192, 1.0}, std::nullopt, "big.png"));
+    EXPECT_NO_THROW(HeadlessShell({8192, 2048, std::nullopt}, std::nullopt, "big.png"));
+}
+
 TEST_F(HeadlessShellTest, ScreenshotsWriteThePictureAtTheScreenSize) {
     const fs::path mid = dir / "mid.png", last = dir / "last.png";
     ASSERT_EQ(play("screenshot " + mid.string() + "\ndrag 100 400 100 150 0.5\nwait 2\n", last), 0);

@@ -77,6 +77,8 @@ TEST(ScreenOptions, BadValuesGiveOneLineErrors) {
         {{"--scale", "two"}, "--scale"},
         {{"--scale", "inf"}, "--scale"},
         {{"--scale", "100"}, "--scale"},
+        {{"--scale", "0.0001"}, "between 0.1 and 8"},  // a picture of no pixels
+        {{"--scale", "1e-300"}, "between 0.1 and 8"},
         {{"--size", "4000x8000", "--scale", "3"}, "pixels on a side"},
     };
     for (const auto& c : cases) {

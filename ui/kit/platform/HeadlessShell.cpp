@@ -35,7 +35,9 @@ std::uint32_t randomSeed() {
 
 HeadlessShell::HeadlessShell(ScreenGeometry screen, std::optional<ReplayScript> replay,
                              std::optional<std::filesystem::path> screenshot)
-    : screen_(screen), replay_(std::move(replay)), screenshot_(std::move(screenshot)) {}
+    : screen_(screen), replay_(std::move(replay)), screenshot_(std::move(screenshot)) {
+    checkPictureSize(screen_, screen_.scale.value_or(defaultScale));
+}
 
 int HeadlessShell::run(UIApplication& application) {
     const double scale = screen_.scale.value_or(defaultScale);

@@ -20,6 +20,8 @@ public:
     static constexpr double defaultScale = 2;
     static constexpr std::uint32_t defaultSeed = 1;
 
+    // Throws ScreenOptionError when the screen at the scale drawn (given, or defaultScale)
+    // would make too large a picture.
     HeadlessShell(ScreenGeometry screen, std::optional<ReplayScript> replay,
                   std::optional<std::filesystem::path> screenshot);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace lexivo::platform {
 namespace {
@@ -20,11 +21,15 @@ constexpr std::array<Device, 6> kDevices = {{
 }};
 
 // Screens larger than this many points on a side, or scales above kMaxScale, are typing
-// mistakes; they would only ask for an enormous picture.
+// mistakes; they would only ask for an enormous picture. Below kMinScale a screen has
+// hardly a pixel left to show.
 constexpr double kMaxPoints = 8192;
+constexpr double kMinScale = 0.1;
 constexpr double kMaxScale = 8;
-// The largest picture side in pixels Cairo draws well within memory.
-constexpr double kMaxPixels = 16384;
+// The largest picture Cairo draws well within memory: a side of at most kMaxSide pixels and
+// at most kMaxPixels pixels in all (256 MiB at 4 bytes a pixel).
+constexpr double kMaxSide = 16384;
+constexpr double kMaxPixels = 64.0 * 1024 * 1024;
 
 std::optional<double> number(std::string_view text) {
     double value = 0;
@@ -85,14 +90,22 @@ ScreenGeometry ScreenOptions::resolve() const {
     }
     if (scale) {
         const auto value = number(*scale);
-        if (!value || *value <= 0 || *value > kMaxScale)
-            throw ScreenOptionError("--scale: \"" + *scale + "\" is not a number of pixels per point between 0 and 8");
+        if (!value || *value < kMinScale || *value > kMaxScale)
+            throw ScreenOptionError("--scale: \"" + *scale + "\" is not a number of pixels per point between 0.1 and 8");
         geometry.scale = *value;
-        if (std::max(geometry.width, geometry.height) * *value > kMaxPixels)
-            throw ScreenOptionError("--scale: " + *scale + " would make a picture more than " +
-                                    std::to_string(static_cast<int>(kMaxPixels)) + " pixels on a side");
+        checkPictureSize(geometry, *value);
     }
     return geometry;
+}
+
+void checkPictureSize(const ScreenGeometry& geometry, double scale) {
+    const double width = geometry.width * scale, height = geometry.height * scale;
+    if (std::max(width, height) <= kMaxSide && width * height <= kMaxPixels) return;
+    std::ostringstream message;
+    message << "a screen of " << geometry.width << "x" << geometry.height << " points at " << scale
+            << " pixels per point would make a picture of more than " << kMaxSide << " pixels on a side or "
+            << kMaxPixels / (1024 * 1024) << " million pixels in all (choose a smaller --size or --scale)";
+    throw ScreenOptionError(message.str());
 }
 
 }  // namespace lexivo::platform

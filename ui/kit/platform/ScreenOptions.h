@@ -36,6 +36,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws ScreenOptionError when a picture of the screen at `scale` pixels per point would be
+// more than 16384 pixels on a side or 64 Mi pixels in all: the check of every picture,
+// whatever chose its scale.
+void checkPictureSize(const ScreenGeometry& geometry, double scale);
+
 class ScreenOptions {
 public:
     void addTo(CLI::App& app);
