@@ -183,6 +183,31 @@ TEST_F(TableViewTest, AFlickIntoTheTopEdgeOvershootsThenSettlesOnIt) {
     EXPECT_LT(clock->now(), 2);
 }
 
+// Any finite point is a place a finger can go: a drag or a flick to the far end of the number
+// line leaves the table at rest inside its content, asking only for rows that exist.
+TEST_F(TableViewTest, ADragToHugeCoordinatesEndsAtAnEdge) {
+    const struct {
+        double to;
+        double restsAt;  // the offset, as a share of the largest one
+    } cases[] = {{-1e25, 1}, {1e25, 0}, {-1.7e308, 1}, {1.7e308, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        table->setContentOffset({0, 1000}, false);
+        loop().runDue();
+        window->touchBegan({100, 300});
+        loop().advance(0.01);
+        window->touchMoved({100, 320});
+        loop().advance(0.01);
+        window->touchMoved({100, c.to});
+        window->touchEnded({100, c.to});
+        loop().advance(10);
+        EXPECT_FALSE(table->isDecelerating());
+        const double maxY = table->contentSize().height - table->frame().height;
+        EXPECT_EQ(table->contentOffset().y, c.restsAt * maxY);
+        for (auto row : visibleRows()) EXPECT_TRUE(row >= 0 && row < 2999) << row;
+    }
+}
+
 TEST_F(TableViewTest, AnimatedContentOffsetEasesThereAndLoadsTheNewRows) {
     loop().runDue();
     table->setContentOffset({0, 4400}, true);

@@ -19,6 +19,8 @@ constexpr double kDecelerationRate = 0.998;
 constexpr double kStopSpeed = 2;
 // Releasing faster than this starts momentum.
 constexpr double kFlickSpeed = 20;
+// No finger moves faster than this (points per second); a faster release is taken as this.
+constexpr double kMaxFlickSpeed = 20000;
 // The edge bounce: a critically damped spring of this angular frequency (settles in ~0.4 s).
 constexpr double kSpringOmega = 12;
 // Physics steps are fixed, so a replay gives the same offsets whatever the frame rate.
@@ -244,9 +246,12 @@ void UITableView::loadVisibleRows() {
         dropAllCells();
         return;
     }
+    // Row numbers are worked out in doubles and clamped to the rows that exist before they
+    // become integers, so that no offset, however far out, overflows the conversion.
     const double top = bounds().y;
-    const auto first = std::max<NSInteger>(0, static_cast<NSInteger>(std::floor(top / rowHeight_)));
-    const auto last = std::min<NSInteger>(rows - 1, static_cast<NSInteger>(std::ceil((top + frame().height) / rowHeight_)) - 1);
+    const double lastRow = static_cast<double>(rows - 1);
+    const auto first = static_cast<NSInteger>(std::clamp(std::floor(top / rowHeight_), 0.0, lastRow + 1));
+    const auto last = static_cast<NSInteger>(std::clamp(std::ceil((top + frame().height) / rowHeight_) - 1, -1.0, lastRow));
 
     // Rows that left the view give up their cells.
     for (auto it = cells_.begin(); it != cells_.end();) {
@@ -359,7 +364,7 @@ void UITableView::touchesEnded(const UITouch& touch) {
         if (recentMoves_.size() >= 2) {
             const auto& [t0, y0] = recentMoves_.front();
             const double dt = touch.timestamp - t0;
-            if (dt > 0) velocity = -(touch.locationInWindow.y - y0) / dt;
+            if (dt > 0) velocity = std::clamp(-(touch.locationInWindow.y - y0) / dt, -kMaxFlickSpeed, kMaxFlickSpeed);
         }
         const double y = bounds().y;
         if (std::abs(velocity) >= kFlickSpeed || y < 0 || y > maxContentOffsetY()) startMomentum(velocity);
