@@ -19,6 +19,33 @@ namespace {
 
 using nlohmann::json;
 
+// The program keeps flat values; nesting deeper than this is no file it wrote, and writing back
+// a deep value would make the file grow with the square of its depth once indented.
+constexpr int kMaxDepth = 16;
+
+struct TooDeep {};
+
+// The file's JSON, refusing nesting past kMaxDepth levels as soon as the parser reaches it
+// (the parser itself keeps its own stack, so a deep file does not run the program's stack out).
+json parseShallow(const std::string& text, std::string& problem) {
+    try {
+        json parsed = json::parse(
+            text,
+            [](int depth, json::parse_event_t event, json&) {
+                const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+                if (opens && depth >= kMaxDepth) throw TooDeep{};
+                return true;
+            },
+            /*allow_exceptions=*/false);
+        if (parsed.is_discarded()) problem = "it is not valid JSON";
+        else if (!parsed.is_object()) problem = "it does not hold a JSON object";
+        return parsed;
+    } catch (const TooDeep&) {
+        problem = "it nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return json();
+    }
+}
+
 // Keeps a file the program cannot use under a new name beside it, so that the next write does
 // not destroy what it held.
 void moveAside(const std::filesystem::path& file) {
@@ -101,12 +128,11 @@ void NSUserDefaults::load() {
     if (!read.ok()) {
         problem = "it " + read.problem;
     } else {
-        json parsed = json::parse(read.text, nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_object()) {
+        json parsed = parseShallow(read.text, problem);
+        if (problem.empty()) {
             values_ = std::move(parsed);
             return;
         }
-        problem = parsed.is_discarded() ? "it is not valid JSON" : "it does not hold a JSON object";
     }
     diag::systemLog("Could not read the preferences file " + file_.string() + " (" + problem +
                     "); starting with empty preferences.");
@@ -146,7 +172,8 @@ void NSUserDefaults::setValue(const std::string& key, json value) {
 
 void NSUserDefaults::write() {
     try {
-        writeAtomically(file_, values_->dump(2) + "\n");
+        // Compact: the file is what was read plus the program's own keys, never more.
+        writeAtomically(file_, values_->dump());
     } catch (const std::exception& e) {
         diag::systemLog("Could not write the preferences file " + file_.string() + ": " + e.what());
     }

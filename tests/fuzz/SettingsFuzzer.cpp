@@ -1,5 +1,5 @@
 // The two settings readers on arbitrary file contents: the preferences (read, then a value
-// written and read back) and the ad unit settings. A file they cannot use is reported and
+// written and read back, the file written no larger than the one read) and the ad unit settings. A file they cannot use is reported and
 // set aside or skipped; nothing crashes, and the preferences work afterwards.
 
 #include "ads/AdUnitSettings.h"
@@ -48,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     NSUserDefaults again(preferences);
     if (!again.boolForKey("isAppAlreadyLaunchedOnce")) std::abort();
+    // The writer keeps what it read and adds its own key, written compactly: never much more
+    // than the file it was given (JSON's escapes of control characters aside, six bytes each).
+    std::error_code sizeError;
+    const auto written = std::filesystem::file_size(preferences, sizeError);
+    if (!sizeError && written > 6 * size + 64) std::abort();
 
     writeFile(folder() / AdUnitSettings::kFileName, data, size);
     (void)AdUnitSettings::load(folder());

@@ -137,6 +137,36 @@ TEST_F(UserDefaultsTest, SomethingElseInTheFilesPlaceIsKeptAsideAndThePreference
     }
 }
 
+// A file of deeply nested lists (the shape of a hostile file under the size bound) is set aside
+// like any damaged one, and what is written back is small: the program's own key and compact.
+TEST_F(UserDefaultsTest, ADeeplyNestedFileIsKeptAsideAndTheNewFileIsSmall) {
+    const int depth = 32700;
+    const std::string deep = R"({"other": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    ASSERT_LT(deep.size(), kSettingsFileLimit);
+    storetest::writeBytes(file(), deep);
+
+    NSUserDefaults defaults(file());
+    EXPECT_EQ(defaults.stringForKey("isAppAlreadyLaunchedOnce"), std::nullopt);
+    defaults.setBoolForKey(true, "isAppAlreadyLaunchedOnce");
+
+    const auto reports = linesStartingWith(capture_.systemLogLines(), "Could not read the preferences file ");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("(it nests deeper than 16 levels)"), std::string::npos) << reports[0];
+    EXPECT_EQ(storetest::readBytes(file()), R"({"isAppAlreadyLaunchedOnce":true})");
+    const auto files = filesBeside();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(storetest::readBytes(files[1]), deep);
+}
+
+TEST_F(UserDefaultsTest, NestingUpTo16LevelsIsKeptAndWrittenBackCompactly) {
+    const std::string nested = std::string(15, '[') + "1" + std::string(15, ']');
+    storetest::writeBytes(file(), "{\n  \"other\": " + nested + "\n}\n");
+    NSUserDefaults defaults(file());
+    defaults.setBoolForKey(false, "isAppAlreadyLaunchedOnce");
+    EXPECT_TRUE(capture_.systemLogLines().empty());
+    EXPECT_EQ(storetest::readBytes(file()), R"({"isAppAlreadyLaunchedOnce":false,"other":)" + nested + "}");
+}
+
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheValueHoldsForTheRun) {
     // The preferences folder's place is taken by a file, so nothing can be written there.
     storetest::writeBytes(dir_.path() / "blocked", "a file");
