@@ -1,16 +1,11 @@
 #include "storage/NSUserDefaults.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <system_error>
 
 #include "storage/DataPaths.h"
 #include "storage/FileAside.h"
+#include "support/AtomicFile.h"
 #include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
 
@@ -55,55 +50,6 @@ void moveAside(const std::filesystem::path& file) {
         diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + ec.message());
     else
         diag::systemLog("Kept the unreadable preferences file as " + target.string());
-}
-
-std::system_error lastError(const std::string& what) {
-    return std::system_error(errno, std::generic_category(), what);
-}
-
-void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw lastError("write");
-        done += static_cast<std::size_t>(n);
-    }
-}
-
-void syncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw lastError("open directory");
-    const int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0) throw lastError("sync directory");
-}
-
-// Replaces `file` with `text` so that a crash at any moment leaves the old or the new file.
-void writeAtomically(const std::filesystem::path& file, const std::string& text) {
-    const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    std::filesystem::create_directories(dir);
-    std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw lastError("create temporary file");
-    try {
-        writeAll(fd, text);
-        if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) throw lastError("sync");
-        if (::close(fd) != 0) {
-            ::unlink(temp.c_str());
-            throw lastError("close");
-        }
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        auto error = lastError("rename");
-        ::unlink(temp.c_str());
-        throw error;
-    }
-    syncDirectory(dir);
 }
 
 }  // namespace
@@ -173,7 +119,8 @@ void NSUserDefaults::setValue(const std::string& key, json value) {
 void NSUserDefaults::write() {
     try {
         // Compact: the file is what was read plus the program's own keys, never more.
-        writeAtomically(file_, values_->dump());
+        std::filesystem::create_directories(file_.parent_path());
+        writeFileAtomically(file_, values_->dump(), Durability::Synced);
     } catch (const std::exception& e) {
         diag::systemLog("Could not write the preferences file " + file_.string() + ": " + e.what());
     }

@@ -1,8 +1,10 @@
 #include "ui/kit/render/Canvas.h"
 
+#include "support/AtomicFile.h"
+
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <system_error>
 
 namespace lexivo::render {
 namespace {
@@ -90,15 +92,10 @@ bool Canvas::writePng(const std::filesystem::path& file, std::string& error) con
         error = "could not encode the picture";
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + file.string();
+    try {
+        writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::system_error& e) {
+        error = "cannot write " + file.string() + ": " + e.code().message();
         return false;
     }
     return true;
