@@ -1,18 +1,36 @@
 #pragma once
-// Stand-ins for the speech service's synthesiser and audio output: a synthesiser that makes
-// one sample block per character and can be held at its first block until a test lets it go,
-// and an output that remembers what it was given.
+// Stand-ins for the speech service and its parts: a speaker that only remembers what it was
+// asked, a synthesiser that makes one sample block per character and can be held at its first
+// block until a test lets it go, and an output that remembers what it was given.
 
 #include "speech/AudioOutput.h"
+#include "speech/Speaker.h"
 #include "speech/Synthesizer.h"
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
+#include <string_view>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace lexivo::speech::testing {
+
+class RecordingSpeaker : public Speaker {
+public:
+    void speak(std::string_view text, Voice voice) override { said.push_back({std::string(text), voice}); }
+    std::vector<Utterance> said;
+};
+
+// Installs a speaker for the life of a test, and the program's own afterwards.
+class ScopedSpeaker {
+public:
+    explicit ScopedSpeaker(std::shared_ptr<Speaker> speaker) { setSpeaker(std::move(speaker)); }
+    ~ScopedSpeaker() { setSpeaker(nullptr); }
+    ScopedSpeaker(const ScopedSpeaker&) = delete;
+    ScopedSpeaker& operator=(const ScopedSpeaker&) = delete;
+};
 
 class ScriptedSynthesizer : public Synthesizer {
 public:
