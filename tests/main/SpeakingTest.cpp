@@ -13,6 +13,7 @@
 #include "ui/kit/SpeakerButton.h"
 #include "ui/kit/render/Canvas.h"
 #include "ui/kit/render/ViewRenderer.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/WordSelected.h"
 #include "ui/panels/flash.h"
@@ -43,6 +44,10 @@ protected:
     }
     void TearDown() override {
         random_.reset();
+        auto& defaults = NSUserDefaults::standardUserDefaults();
+        defaults.removeObjectForKey(SpeechSettings::kSpeakOnFlipKey);
+        defaults.removeObjectForKey(SpeechSettings::kSpanishVoiceKey);
+        speechSettings() = SpeechSettings{};
         MainScreenTest::TearDown();
     }
     template <class Panel>
@@ -88,6 +93,54 @@ TEST_F(SpeakingTest, FlashSpeakerSitsInTheGapBelowTheCardOnEveryScreen) {
         controller.reset();
         resetSharedWordTable();
     }
+}
+
+TEST_F(SpeakingTest, SpeakOnFlipSaysEachSideAsItTurnsUpInTheChosenVoice) {
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setBoolForKey(true, SpeechSettings::kSpeakOnFlipKey);
+    defaults.setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
+    auto panel = openPanel<flash>();
+    window->keyPress(Key::Space);
+    RunLoop::main().advance(flash::flipDuration);
+    window->keyPress(Key::Space);
+    RunLoop::main().advance(flash::flipDuration);
+    window->keyPress(Key::N);  // a new card comes up without turning: nothing said
+    EXPECT_EQ(speaker->said,
+              (std::vector<Utterance>{{"bebé", Voice::LatinAmericanSpanish}, {"baby", Voice::English}}));
+}
+
+TEST_F(SpeakingTest, CardsTurnSilentlyByDefault) {
+    auto panel = openPanel<flash>();
+    window->keyPress(Key::Space);
+    RunLoop::main().advance(flash::flipDuration);
+    EXPECT_TRUE(speaker->said.empty());
+}
+
+TEST_F(SpeakingTest, SpanishVoicePreferenceReadsEsOrEs419) {
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    const struct {
+        std::optional<std::string> stored;
+        Voice voice;
+        bool logged;
+    } cases[] = {
+        {std::nullopt, Voice::Spanish, false}, {"es", Voice::Spanish, false},
+        {"es-419", Voice::LatinAmericanSpanish, false}, {"en-us", Voice::Spanish, true},
+        {"ES-419", Voice::Spanish, true},        {"\x1b[31m", Voice::Spanish, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(absent)"));
+        if (c.stored) defaults.setStringForKey(*c.stored, SpeechSettings::kSpanishVoiceKey);
+        else defaults.removeObjectForKey(SpeechSettings::kSpanishVoiceKey);
+        log.clear();
+        EXPECT_EQ(SpeechSettings::fromDefaults(defaults).spanishVoice, c.voice);
+        EXPECT_EQ(log.systemLogLines().size(), c.logged ? 1u : 0u);
+    }
+    defaults.setStringForKey("\x1b[31m", SpeechSettings::kSpanishVoiceKey);
+    log.clear();
+    SpeechSettings::fromDefaults(defaults);
+    ASSERT_EQ(log.systemLogLines().size(), 1u);
+    EXPECT_EQ(log.systemLogLines()[0].find('\x1b'), std::string::npos) << "escaped";
+    EXPECT_FALSE(SpeechSettings::fromDefaults(defaults).speakOnFlip);
 }
 
 // ---- The quiz ----

@@ -90,6 +90,7 @@ void ViewController::viewDidLoad() {
     setUpAds();
     if (auto done = doneButton.lock()) done->setTag(kDoneButtonTag);
     checkFirstLaunch();
+    speechSettings() = SpeechSettings::fromDefaults(NSUserDefaults::standardUserDefaults());
     if (auto done = doneButton.lock()) done->setHidden(true);
     buildMenuButtons(W2, H2);
     mainViewWidth = W;

@@ -89,6 +89,7 @@ void flash::showOtherSide() {
     card.flip();
     auto label = replaceWordLabel(card.shownWord(), wordFont());
     label->setBackgroundColor(UIColor::clearColor());
+    if (speechSettings().speakOnFlip) speakShownWord();
 }
 
 void flash::flipPushNew(UIButton&) {
@@ -97,7 +98,9 @@ void flash::flipPushNew(UIButton&) {
     replaceWordLabel(card.english(), UIFont::fontWithName(assets::fontHelveticaNeue, kNewCardFontSize));
 }
 
-void flash::speakPush(UIButton&) {
+void flash::speakPush(UIButton&) { speakShownWord(); }
+
+void flash::speakShownWord() {
     if (card.spanishUp()) speakSpanish(card.spanish());
     else speakEnglish(card.english());
 }

@@ -5,7 +5,8 @@
 // shows a new random word, English side up, at once. The card's rules live in FlashCard; this
 // class builds the views and forwards taps and keys to it.
 //
-// A speaker button in the gap below the card says the word on the side that is up.
+// A speaker button in the gap below the card says the word on the side that is up; with the
+// speakOnFlip preference each side is also said as it turns up.
 //
 // Keys: Space or Return flips the card, Right arrow or N draws the next card, S says the word,
 // each through the action of the button they stand for; Escape closes the panel (BaseC).
@@ -66,6 +67,7 @@ public:
 
 private:
     void addSpeakerButton(double nextButtonTop);
+    void speakShownWord();
     // Runs inside the flip transition: the card's label is replaced by one with the other side's word.
     void showOtherSide();
     // Replaces the card's label by a new one with `text` in `font`.
