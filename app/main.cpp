@@ -10,6 +10,7 @@
 #include "app/DataOptions.h"
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
+#include "app/SayCommand.h"
 #include "storage/AppDelegate.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
                  "lexivo");
     app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
     lexivo::LookupCommand lookup(app);
+    lexivo::SayCommand say(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
     lexivo::DataOptions dataOptions(app);  // --data-dir --verbose
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     }
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
+    if (say.selected()) return say.run(std::cerr);
 
     if (auto error = shellOptions.installShell()) {
         std::cerr << "lexivo: " << oneLine(*error) << '\n';

@@ -18,8 +18,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/lexivo.svg DESTINATION ${CMAKE_INS
 install(FILES ${PROJECT_SOURCE_DIR}/resources/org.lexivo.Lexivo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The Debian package: the libraries' packages are found by dpkg-shlibdeps from what the program
-# links; SDL2 (loaded when a window opens) and the fonts it maps its faces to are named here, as
-# nothing links them.
+# links; SDL2 (loaded when a window opens), eSpeak NG and its voices (loaded when a word is first
+# spoken) and the fonts it maps its faces to are named here, as nothing links them.
 set(CPACK_PACKAGE_NAME lexivo)
 set(CPACK_PACKAGE_VENDOR "Lexivo")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer for English and Spanish")
@@ -34,5 +34,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26.0), fontconfig, fonts-lato, fonts-urw-base35, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26.0), libespeak-ng1, espeak-ng-data, fontconfig, fonts-lato, fonts-urw-base35, fonts-dejavu-core")
 include(CPack)

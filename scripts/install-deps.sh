@@ -9,6 +9,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev
   libicu-dev libsqlite3-dev
   nlohmann-json3-dev libcli11-dev libjpeg-dev
+  libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lato fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth xdotool sqlite3

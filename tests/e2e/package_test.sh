@@ -22,7 +22,7 @@ deb=$(ls "$work"/out/lexivo_*.deb 2>/dev/null | head -n 1)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libjpeg62-turbo libsqlite3-0 libicu fonts-lato \
-               fonts-urw-base35 fonts-dejavu-core fontconfig; do
+               fonts-urw-base35 fonts-dejavu-core fontconfig libespeak-ng1 espeak-ng-data; do
   [[ ", $depends" == *", $package"* ]] || fail "the package does not depend on $package: $depends"
 done
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"

@@ -22,6 +22,7 @@
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
+#include "tests/speech/SpeechFakes.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
@@ -111,6 +112,9 @@ protected:
     AppDelegate delegate{DataPaths::underDataDirectory(testDataDirectory())};
     AppDelegate::ScopedCurrent currentDelegate{delegate};
     diag::ScopedCapture log;
+    // What the screens ask to hear, instead of the sound.
+    std::shared_ptr<speech::testing::RecordingSpeaker> speaker = std::make_shared<speech::testing::RecordingSpeaker>();
+    speech::testing::ScopedSpeaker installedSpeaker{speaker};
     std::shared_ptr<ViewController> controller;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIButton> doneButton;

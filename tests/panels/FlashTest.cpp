@@ -159,11 +159,12 @@ TEST_F(FlashPanelTest, BuildsItsViewsBottomToTopWithTheirLooks) {
     EXPECT_EQ(panel->tag(), 100);
     EXPECT_EQ(panel->backgroundColor(), UIColor::whiteColor());
     const auto& views = panel->subviews();
-    ASSERT_EQ(views.size(), 4u);
+    ASSERT_EQ(views.size(), 5u);
     EXPECT_EQ(views[0], panel->doneb);
     EXPECT_EQ(views[1], panel->shareView1);
     EXPECT_EQ(views[2]->tag(), flash::kFlipButtonTag) << "above the card, so that it takes the taps";
     EXPECT_EQ(views[3]->tag(), flash::kNextButtonTag);
+    EXPECT_EQ(views[4]->tag(), flash::kSpeakerButtonTag);
 
     const UIView& card = *panel->shareView1;
     EXPECT_EQ(card.tag(), 2);

@@ -126,6 +126,30 @@ void drawCross(cairo_t* cr, double size) {
     roundStroke(cr, 10, kWhite);
 }
 
+// A loudspeaker with two sound waves on a green badge: hear the word.
+void drawSpeaker(cairo_t* cr, double size) {
+    badge(cr, size, kGreen, kGreenDeep);
+    const double s = size / 100.0;
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, 24, 41);
+    cairo_line_to(cr, 36, 41);
+    cairo_line_to(cr, 52, 27);
+    cairo_line_to(cr, 52, 73);
+    cairo_line_to(cr, 36, 59);
+    cairo_line_to(cr, 24, 59);
+    cairo_close_path(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 4);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+    for (const double r : {12.0, 22.0}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 52, 50, r, -0.8, 0.8);
+        roundStroke(cr, 6, kWhite);
+    }
+}
+
 // A right-pointing chevron centred at (cx, cy), `h` high.
 void chevron(cairo_t* cr, double cx, double cy, double h, double width, Rgb c) {
     cairo_move_to(cr, cx - h * 0.25, cy - h / 2);
@@ -339,6 +363,7 @@ int main(int argc, char** argv) {
         {"next5.png", 200, 100, [](cairo_t* cr) { drawNext(cr, 200, 100); }},
         {"next5iPad.png", 400, 160, [](cairo_t* cr) { drawNext(cr, 400, 160); }},
         {"flip4.png", 100, 100, [](cairo_t* cr) { drawFlip(cr, 100); }},
+        {"speaker.png", 80, 80, [](cairo_t* cr) { drawSpeaker(cr, 80); }},
         {"back03.png", 160, 160, [](cairo_t* cr) { drawCardBack(cr, 160, kGrey1, kGrey2); }},
         {"back04.png", 160, 160, [](cairo_t* cr) { drawCardBack(cr, 160, kGrey2, mix(kGrey2, kInk, 0.25)); }},
         {"time3.png", 240, 80, [](cairo_t* cr) { drawTime(cr, 240, 80); }},

@@ -19,10 +19,12 @@ inline constexpr const char* imageBack3 = "back03.png";
 inline constexpr const char* imageBack4 = "back04.png";
 inline constexpr const char* imageTime = "time3.png";
 inline constexpr const char* imageTimeTablet = "tim3iPad.png";
+inline constexpr const char* imageSpeaker = "speaker.png";
 
 // Every image name above, in this order.
 inline constexpr const char* allImages[] = {imageSearch, imageDone, imageDoneTablet, imageGood,
                                             imageWrong,  imageNext, imageFlip,       imageNextTablet,
-                                            imageBack3,  imageBack4, imageTime,      imageTimeTablet};
+                                            imageBack3,  imageBack4, imageTime,      imageTimeTablet,
+                                            imageSpeaker};
 
 }  // namespace lexivo::assets

@@ -22,6 +22,7 @@
 #include "ui/kit/TextClusters.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/Learn.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/panels/Match.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
@@ -89,6 +90,7 @@ void ViewController::viewDidLoad() {
     setUpAds();
     if (auto done = doneButton.lock()) done->setTag(kDoneButtonTag);
     checkFirstLaunch();
+    speechSettings() = SpeechSettings::fromDefaults(NSUserDefaults::standardUserDefaults());
     if (auto done = doneButton.lock()) done->setHidden(true);
     buildMenuButtons(W2, H2);
     mainViewWidth = W;
@@ -286,10 +288,14 @@ void ViewController::searchCatalogue(std::string_view query) {
             SearchField->setText("");
             SearchResult1->setText("");
             SearchResult2->setText("");
+            shownSpanishWord_.clear();
             break;
         case SearchEffect::ShowMatch:
             SearchResult1->setText(result.firstLabel);
             SearchResult2->setText(result.secondLabel);
+            // The labels show the last match; its pair's Spanish side, whichever side matched.
+            if (!result.matches.empty())
+                shownSpanishWord_ = WordCatalogue::spanishWord(result.matches.back().group, result.matches.back().index);
             break;
         case SearchEffect::KeepLabels:
             break;
@@ -312,8 +318,14 @@ std::shared_ptr<UITableViewCell> ViewController::tableViewCellForRowAtIndexPath(
     return cell;
 }
 
+bool ViewController::textFieldShouldReturn(UITextField&) {
+    if (!shownSpanishWord_.empty()) speakSpanish(shownSpanishWord_);
+    return true;
+}
+
 void ViewController::tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
     diag::systemLog("Num: " + std::to_string(indexPath.row));
+    if (indexPath.row >= 0 && indexPath.row < wordTableRowCount()) speakSpanish(wordTablePair(indexPath.row).second);
 }
 
 std::vector<std::string> ViewController::requiredOutlets() const { return {"doneButton", "bannerView"}; }

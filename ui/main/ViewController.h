@@ -80,6 +80,8 @@ public:
                                                 std::string_view replacement) override;
     // Runs the word search for `query` and shows what it decides.
     void searchCatalogue(std::string_view query);
+    // Return in the search field says the Spanish word of the pair the labels show.
+    bool textFieldShouldReturn(UITextField& textField) override;
 
     // The shared word table's data source and delegate.
     NSInteger tableViewNumberOfRowsInSection(UITableView& tableView, NSInteger section) override;
@@ -114,6 +116,8 @@ private:
     void openPanelWithAdChance();
 
     std::shared_ptr<UIView> interfaceView_;
+    // The Spanish word of the pair the result labels show; empty while they show none.
+    std::string shownSpanishWord_;
 };
 
 }  // namespace lexivo

@@ -4,6 +4,8 @@
 #include "ui/kit/AssetNames.h"
 #include "ui/kit/ColorS.h"
 #include "ui/kit/ScreenMetrics.h"
+#include "ui/kit/SpeakerButton.h"
+#include "ui/panels/Pronunciation.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +18,8 @@ constexpr double kCardCornerRadius = 12;
 constexpr double kCommandHeight = 50;
 // Wider panels (tablets) move the keyboard 50 points lower.
 constexpr double kWideKeyboardWidth = 600;
+// The speaker button's distance from the prompt card's top and right edges.
+constexpr double kSpeakerInset = 8;
 
 }  // namespace
 
@@ -55,6 +59,13 @@ void Test::buildCards(double H) {
     textview->setTextColor(UIColor::whiteColor());
     textview->setTag(kLabelTag);
     promptCard_->addSubview(textview);
+
+    // In the card's top right corner, above the centred word's line.
+    const double side = std::min(SpeakerButton::size, promptCard_->bounds().height / 2 - 2 * kSpeakerInset);
+    speaker_ = create<SpeakerButton>(
+        CGRectMake(promptCard_->bounds().width - side - kSpeakerInset, kSpeakerInset, side, side));
+    speaker_->addTarget(this, &Test::speakWord, UIControlEventTouchUpInside);
+    promptCard_->addSubview(speaker_);
 
     checktextview->setFrame(CGRectMake(0, 0, viewWidth1, 50));
     checktextview->setTextAlignment(NSTextAlignment::Center);
@@ -122,6 +133,8 @@ void Test::buttAddWithSender(UIButton& sender) {
     showAnswer();
 }
 
+void Test::speakWord(UIButton&) { speakSpanish(quiz_.spanish()); }
+
 void Test::BSelectWithSender(UIButton& sender) {
     switch (sender.tag()) {
         case DeleteLast: deleteAll(); break;
@@ -173,6 +186,7 @@ void Test::keyDown(Key key) {
     switch (key) {
         case Key::Backspace: press(*commands_[DeleteLast]); break;
         case Key::Return: press(*commands_[quiz_.boolGood() ? NextWord : CheckAnswer]); break;
+        case Key::Tab: press(*speaker_); break;
         default: BaseC::keyDown(key); break;
     }
 }

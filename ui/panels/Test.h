@@ -5,7 +5,8 @@
 // TypingQuiz; this class builds the views, forwards the taps and shows the quiz's state.
 //
 // On a desktop the real keyboard works too: letters type (upper case is lowered, anything
-// else is ignored), Backspace is "<", Return is "Check" or, on a right answer, "Next", and
+// else is ignored), Backspace is "<", Return is "Check" or, on a right answer, "Next", Tab
+// presses the speaker button in the prompt card's corner (which says the Spanish word), and
 // Escape closes the panel. Every key presses the on-screen button it stands for.
 
 #include "ui/kit/BaseC.h"
@@ -49,6 +50,8 @@ public:
 
     // The letter keys' action.
     void buttAddWithSender(UIButton& sender);
+    // The speaker button's action: says the Spanish word.
+    void speakWord(UIButton& sender);
     // The command buttons' action: by tag, "<", "Clear", "Check", "Next".
     void BSelectWithSender(UIButton& sender);
     void deleteAll();
@@ -65,6 +68,7 @@ public:
     const std::shared_ptr<UIView>& answerCard() const { return answerCard_; }
     const std::vector<std::shared_ptr<keyBButton>>& keys() const { return keys_; }
     const std::vector<std::shared_ptr<MenuButton>>& commandButtons() const { return commands_; }
+    const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
 
 private:
     void buildCards(double H);
@@ -78,6 +82,7 @@ private:
     std::shared_ptr<UIView> answerCard_;
     std::vector<std::shared_ptr<keyBButton>> keys_;
     std::vector<std::shared_ptr<MenuButton>> commands_;
+    std::shared_ptr<UIButton> speaker_;
 };
 
 }  // namespace lexivo

@@ -2,6 +2,7 @@
 
 #include "ui/kit/ColorS.h"
 #include "ui/main/SharedWordTable.h"
+#include "ui/panels/Pronunciation.h"
 
 namespace lexivo {
 
@@ -73,8 +74,24 @@ void WordSelected::keyDown(Key key) {
         case Key::PageDown: if (shown) table->scrollByScreens(1, true); break;
         case Key::Home: if (shown) table->scrollToTop(true); break;
         case Key::End: if (shown) table->scrollToBottom(true); break;
+        case Key::S:
+            if (const auto row = shown ? rowInView() : std::nullopt) speakSpanish(wordTablePair(*row).second);
+            break;
         default: BaseC::keyDown(key); break;
     }
+}
+
+std::optional<NSInteger> WordSelected::rowInView() const {
+    const auto& table = sharedWordTable();
+    const CGRect shown = table->bounds();
+    if (const auto selected = table->indexPathForSelectedRow()) {
+        const CGRect row = table->rectForRowAtIndexPath(*selected);
+        if (selected->row < wordTableRowCount() && row.y < shown.y + shown.height && row.y + row.height > shown.y)
+            return selected->row;
+    }
+    const auto top = table->indexPathForRowAtPoint(CGPointMake(shown.x + 1, shown.y + 1));
+    if (!top || top->row >= wordTableRowCount()) return std::nullopt;
+    return top->row;
 }
 
 void WordSelected::didMoveToSuperview() {

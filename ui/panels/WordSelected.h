@@ -4,11 +4,13 @@
 // reloaded for selectedGroupIndex, with the Done button restyled in white over the lower band.
 // The panel adopts the table from wherever it was; when the panel closes the table goes with
 // it and waits, parentless, for the next panel. On a desktop the arrow, page and Home/End
-// keys scroll the table.
+// keys scroll the table, and S says the Spanish word of the row in view (the selected row
+// while it is shown, else the top one).
 
 #include "ui/kit/BaseC.h"
 
 #include <memory>
+#include <optional>
 
 namespace lexivo {
 
@@ -23,8 +25,12 @@ public:
     void initWithFrame(CGRect frame) override;
 
     // Up / Down: one row, immediately. Page Up / Page Down: one screen, Home / End: to the
-    // first / last row, both animated. Everything else (Escape) as on every panel.
+    // first / last row, both animated. S says the word in view. Everything else (Escape) as on
+    // every panel.
     void keyDown(Key key) override;
+
+    // The row whose word S says; nothing when the table is empty.
+    std::optional<NSInteger> rowInView() const;
 
 protected:
     // A panel that has left the tree lets go of the table, whoever still holds the panel.

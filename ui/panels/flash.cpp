@@ -1,6 +1,10 @@
 #include "ui/panels/flash.h"
 
 #include "ui/kit/ColorS.h"
+#include "ui/kit/SpeakerButton.h"
+#include "ui/panels/Pronunciation.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -58,6 +62,20 @@ void flash::initWithFrame(CGRect frame) {
     nextButton->layer().setBorderWidth(1);
     nextButton->setTag(kNextButtonTag);
     addSubview(nextButton);
+    addSpeakerButton(H - kNextBottomOffset);
+}
+
+void flash::addSpeakerButton(double nextButtonTop) {
+    // Centred in the empty gap between the card and Next, so it covers neither.
+    const double cardBottom = yposition + viewWidth1;
+    const double gap = nextButtonTop - cardBottom;
+    const double side = std::min(SpeakerButton::size, gap - 8);
+    if (side <= 0) return;
+    auto speaker = create<SpeakerButton>(
+        CGRectMake((frame().width - side) / 2, cardBottom + (gap - side) / 2, side, side));
+    speaker->addTarget(this, &flash::speakPush, UIControlEventTouchUpInside);
+    speaker->setTag(kSpeakerButtonTag);
+    addSubview(speaker);
 }
 
 void flash::flipPush(UIButton&) {
@@ -71,12 +89,20 @@ void flash::showOtherSide() {
     card.flip();
     auto label = replaceWordLabel(card.shownWord(), wordFont());
     label->setBackgroundColor(UIColor::clearColor());
+    if (speechSettings().speakOnFlip) speakShownWord();
 }
 
 void flash::flipPushNew(UIButton&) {
     if (!shareView1) return;
     card.draw();
     replaceWordLabel(card.english(), UIFont::fontWithName(assets::fontHelveticaNeue, kNewCardFontSize));
+}
+
+void flash::speakPush(UIButton&) { speakShownWord(); }
+
+void flash::speakShownWord() {
+    if (card.spanishUp()) speakSpanish(card.spanish());
+    else speakEnglish(card.english());
 }
 
 std::shared_ptr<UILabel> flash::replaceWordLabel(std::string_view text, const UIFont& font) {
@@ -107,6 +133,7 @@ void flash::keyDown(Key key) {
         case Key::Return: pressControlWithTag(kFlipButtonTag); break;
         case Key::Right:
         case Key::N: pressControlWithTag(kNextButtonTag); break;
+        case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         default: BaseC::keyDown(key); break;
     }
 }

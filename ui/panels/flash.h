@@ -5,8 +5,11 @@
 // shows a new random word, English side up, at once. The card's rules live in FlashCard; this
 // class builds the views and forwards taps and keys to it.
 //
-// Keys: Space or Return flips the card, Right arrow or N draws the next card, each through the
-// action of the button they stand for; Escape closes the panel (BaseC).
+// A speaker button in the gap below the card says the word on the side that is up; with the
+// speakOnFlip preference each side is also said as it turns up.
+//
+// Keys: Space or Return flips the card, Right arrow or N draws the next card, S says the word,
+// each through the action of the button they stand for; Escape closes the panel (BaseC).
 
 #include "ui/kit/AssetNames.h"
 #include "ui/kit/BaseC.h"
@@ -28,6 +31,7 @@ public:
     static constexpr long kWordLabelTag = 1;
     static constexpr long kFlipButtonTag = -21;
     static constexpr long kNextButtonTag = -22;
+    static constexpr long kSpeakerButtonTag = -23;
     static constexpr double flipDuration = 0.3;
 
     // Where the card lies in the panel and its side, set during construction.
@@ -48,6 +52,8 @@ public:
     void flipPush(UIButton& sender);
     // The Next button's action: a new word, English side up, not animated.
     void flipPushNew(UIButton& sender);
+    // The speaker button's action: says the word that is up, in its language.
+    void speakPush(UIButton& sender);
 
     void keyDown(Key key) override;
 
@@ -60,6 +66,8 @@ public:
     UILabel* wordLabel() const;
 
 private:
+    void addSpeakerButton(double nextButtonTop);
+    void speakShownWord();
     // Runs inside the flip transition: the card's label is replaced by one with the other side's word.
     void showOtherSide();
     // Replaces the card's label by a new one with `text` in `font`.

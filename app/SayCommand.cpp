@@ -1,0 +1,87 @@
+#include "app/SayCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+#include <variant>
+
+#include "speech/EspeakSynthesizer.h"
+#include "speech/SdlAudioOutput.h"
+#include "speech/SpeechService.h"
+#include "speech/WavFile.h"
+#include "support/PrintableText.h"
+
+namespace lexivo {
+namespace {
+
+// After the last sample has left the queue, the device still plays its own buffer.
+constexpr auto kDeviceDrain = std::chrono::milliseconds(150);
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+int play(const speech::Utterance& utterance, std::ostream& err) {
+    speech::SpeechService service(std::make_unique<speech::EspeakSynthesizer>(),
+                                  std::make_unique<speech::SdlAudioOutput>());
+    service.speak(utterance.text, utterance.voice);
+    service.waitUntilIdle();
+    if (auto problem = service.problem()) {
+        err << "lexivo say: " << escapeControls(*problem) << '\n';
+        return 1;
+    }
+    // Bounded: an utterance is at most kMaximumSeconds long, whatever the device does.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(speech::kMaximumSeconds + 1);
+    while (service.isPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPollInterval);
+    std::this_thread::sleep_for(kDeviceDrain);
+    return 0;
+}
+
+int writeFile(const speech::Utterance& utterance, const std::string& file, std::ostream& err) {
+    speech::EspeakSynthesizer synthesizer;
+    speech::AudioClip clip;
+    std::string error;
+    if (!speech::synthesizeClip(synthesizer, utterance, clip, error)) {
+        err << "lexivo say: " << escapeControls(error) << '\n';
+        return 1;
+    }
+    if (auto problem = speech::writeWav(clip, file)) {
+        err << "lexivo say: " << escapeControls(*problem) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+SayCommand::SayCommand(CLI::App& app)
+    : command_(app.add_subcommand("say", "Say a word or phrase with eSpeak NG, or write it to a WAV file")) {
+    command_->add_option("TEXT", words_, "The text to say (several arguments are joined by spaces)")->required();
+    command_->add_option("--voice", voice_, "The voice: es (Spain, the default), es-419 (Latin America) or en-us")
+        ->check(CLI::IsMember({"es", "es-419", "en-us"}));
+    command_->add_option("--wav", wavFile_, "Write the utterance to FILE as a 16-bit mono WAV instead of playing it");
+}
+
+bool SayCommand::selected() const { return command_->parsed(); }
+
+int SayCommand::run(std::ostream& err) const {
+    std::string text;
+    for (const auto& word : words_) text += (text.empty() ? "" : " ") + word;
+    const auto voice = speech::voiceNamed(voice_);
+    if (!voice) {  // the parser checks it too
+        err << "lexivo say: unknown voice \"" << escapeControls(voice_) << "\" (use " << speech::voiceNames() << ")\n";
+        return 2;
+    }
+    auto prepared = speech::speakableText(text);
+    if (const auto* problem = std::get_if<speech::TextProblem>(&prepared)) {
+        err << "lexivo say: " << problem->message << '\n';
+        return 2;
+    }
+    speech::Utterance utterance{std::move(std::get<std::string>(prepared)), *voice};
+    if (utterance.text.size() < text.size() && text.size() > speech::kMaximumTextBytes)
+        err << "lexivo say: the text is cut to its first " << utterance.text.size() << " bytes\n";
+    return wavFile_.empty() ? play(utterance, err) : writeFile(utterance, wavFile_, err);
+}
+
+}  // namespace lexivo

@@ -1,0 +1,28 @@
+#pragma once
+// eSpeak NG is loaded when the program first speaks, not when it starts: a session that never
+// speaks (a screenshot, a replay, a look-up) maps neither the library nor its data. The
+// synthesiser calls eSpeak NG through this table of the functions it uses.
+
+#include <espeak-ng/speak_lib.h>
+
+#include <string>
+
+#define LEXIVO_ESPEAK_FUNCTIONS(X) \
+    X(espeak_Initialize) X(espeak_SetSynthCallback) X(espeak_SetVoiceByName) X(espeak_Synth) X(espeak_Terminate)
+
+namespace lexivo::speech {
+
+struct EspeakLibrary {
+#define LEXIVO_ESPEAK_MEMBER(name) decltype(&::name) name = nullptr;
+    LEXIVO_ESPEAK_FUNCTIONS(LEXIVO_ESPEAK_MEMBER)
+#undef LEXIVO_ESPEAK_MEMBER
+
+    // Loads the library once; false, with the reason in `error`, when it or one of the
+    // functions is missing.
+    static bool load(std::string& error);
+};
+
+// The loaded functions; only after EspeakLibrary::load succeeded.
+const EspeakLibrary& espeak();
+
+}  // namespace lexivo::speech

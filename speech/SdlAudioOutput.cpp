@@ -1,0 +1,106 @@
+#include "speech/SdlAudioOutput.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+
+namespace lexivo::speech {
+namespace {
+
+#define LEXIVO_SDL_AUDIO_FUNCTIONS(X)                                                         \
+    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_OpenAudioDevice)           \
+    X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_ClearQueuedAudio) \
+    X(SDL_GetQueuedAudioSize)
+
+struct SdlAudio {
+#define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+    LEXIVO_SDL_AUDIO_FUNCTIONS(LEXIVO_SDL_MEMBER)
+#undef LEXIVO_SDL_MEMBER
+};
+
+constexpr const char* kNames[] = {"libSDL2-2.0.so.0", "libSDL2.so"};
+
+// The SDL2 functions, loaded once; nullptr (with the reason in `error`) when SDL2 is missing.
+const SdlAudio* sdlAudio(std::string& error) {
+    static SdlAudio functions;
+    static std::string failure;
+    static const bool loaded = [] {
+        void* handle = nullptr;
+        for (const char* name : kNames)
+            if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!handle) {
+            const char* reason = dlerror();
+            failure = std::string("cannot load SDL2 (") + (reason ? reason : kNames[0]) + ")";
+            return false;
+        }
+#define LEXIVO_SDL_RESOLVE(name)                                                        \
+    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name)); \
+    if (!functions.name) {                                                              \
+        failure = "the SDL2 library lacks " #name;                                      \
+        return false;                                                                   \
+    }
+        LEXIVO_SDL_AUDIO_FUNCTIONS(LEXIVO_SDL_RESOLVE)
+#undef LEXIVO_SDL_RESOLVE
+        return true;
+    }();
+    if (!loaded) error = failure;
+    return loaded ? &functions : nullptr;
+}
+
+// Device buffers of this many sample frames: about 23 ms at 22,050 Hz, so a word starts soon.
+constexpr Uint16 kDeviceSamples = 512;
+
+}  // namespace
+
+SdlAudioOutput::~SdlAudioOutput() {
+    std::string ignored;
+    const SdlAudio* sdl = sdlAudio(ignored);
+    if (!sdl) return;
+    if (device_) sdl->SDL_CloseAudioDevice(device_);
+    if (subsystemStarted_) sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioOutput::open(int sampleRate, std::string& error) {
+    if (device_ && sampleRate == sampleRate_) return true;
+    const SdlAudio* sdl = sdlAudio(error);
+    if (!sdl) return false;
+    if (!subsystemStarted_) {
+        if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = sdl->SDL_GetError();
+            return false;
+        }
+        subsystemStarted_ = true;
+    }
+    if (device_) sdl->SDL_CloseAudioDevice(device_);
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kDeviceSamples;
+    SDL_AudioSpec obtained{};
+    device_ = sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (!device_) {
+        error = sdl->SDL_GetError();
+        return false;
+    }
+    sampleRate_ = sampleRate;
+    sdl->SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudioOutput::play(std::span<const std::int16_t> samples) {
+    std::string ignored;
+    if (!device_ || samples.empty()) return;
+    sdlAudio(ignored)->SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+}
+
+void SdlAudioOutput::stop() {
+    std::string ignored;
+    if (device_) sdlAudio(ignored)->SDL_ClearQueuedAudio(device_);
+}
+
+bool SdlAudioOutput::isPlaying() const {
+    std::string ignored;
+    return device_ && sdlAudio(ignored)->SDL_GetQueuedAudioSize(device_) > 0;
+}
+
+}  // namespace lexivo::speech

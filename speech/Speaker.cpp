@@ -1,0 +1,38 @@
+#include "speech/Speaker.h"
+
+#include "speech/EspeakSynthesizer.h"
+#include "speech/SdlAudioOutput.h"
+#include "speech/SpeechService.h"
+
+#include <mutex>
+
+namespace lexivo::speech {
+namespace {
+
+std::mutex& slotMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<Speaker>& slot() {
+    static std::shared_ptr<Speaker> installed;
+    return installed;
+}
+
+}  // namespace
+
+Speaker& speaker() {
+    std::lock_guard lock(slotMutex());
+    auto& installed = slot();
+    if (!installed)
+        installed = std::make_shared<SpeechService>(std::make_unique<EspeakSynthesizer>(),
+                                                    std::make_unique<SdlAudioOutput>());
+    return *installed;
+}
+
+void setSpeaker(std::shared_ptr<Speaker> replacement) {
+    std::lock_guard lock(slotMutex());
+    slot() = std::move(replacement);
+}
+
+}  // namespace lexivo::speech

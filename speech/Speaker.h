@@ -1,0 +1,26 @@
+#pragma once
+// What the screens ask to hear a word: speak() hands the text over and returns at once; the
+// sound follows when it is ready. The program has one speaker, created on first use (which
+// starts no thread and loads no library); tests install their own.
+
+#include "speech/Voice.h"
+
+#include <memory>
+#include <string_view>
+
+namespace lexivo::speech {
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Says `text` with `voice`, interrupting whatever was being said. Never blocks.
+    virtual void speak(std::string_view text, Voice voice) = 0;
+};
+
+// The program's speaker: the one installed with setSpeaker, else the speech service on eSpeak NG
+// and SDL audio.
+Speaker& speaker();
+// Installs `replacement` as the program's speaker; nullptr goes back to the speech service.
+void setSpeaker(std::shared_ptr<Speaker> replacement);
+
+}  // namespace lexivo::speech

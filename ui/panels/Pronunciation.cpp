@@ -1,0 +1,32 @@
+#include "ui/panels/Pronunciation.h"
+
+#include "speech/Speaker.h"
+#include "storage/NSUserDefaults.h"
+#include "support/Diagnostics.h"
+#include "support/PrintableText.h"
+
+namespace lexivo {
+
+SpeechSettings SpeechSettings::fromDefaults(NSUserDefaults& defaults) {
+    SpeechSettings settings;
+    settings.speakOnFlip = defaults.boolForKey(kSpeakOnFlipKey);
+    const auto voice = defaults.stringForKey(kSpanishVoiceKey);
+    if (voice == "es-419") {
+        settings.spanishVoice = speech::Voice::LatinAmericanSpanish;
+    } else if (voice && *voice != "es") {
+        diag::systemLog(std::string("Preference ") + kSpanishVoiceKey + " \"" + escapeControls(*voice) +
+                        "\" is neither es nor es-419; es is used");
+    }
+    return settings;
+}
+
+SpeechSettings& speechSettings() {
+    static SpeechSettings settings;
+    return settings;
+}
+
+void speakSpanish(std::string_view word) { speech::speaker().speak(word, speechSettings().spanishVoice); }
+
+void speakEnglish(std::string_view word) { speech::speaker().speak(word, speech::Voice::English); }
+
+}  // namespace lexivo
