@@ -312,6 +312,12 @@ private:
             }
             return;
         }
+        // Ctrl+Q quits and Ctrl+W closes the window, which is the program: both end it as the
+        // window's close button does.
+        if (command && (key.keysym.sym == SDLK_q || key.keysym.sym == SDLK_w)) {
+            quit_ = true;
+            return;
+        }
         if (command) return;  // other shortcuts are not ours
         if (auto k = toolkitKey(key.keysym.sym)) app_.keyPress(*k);
     }
