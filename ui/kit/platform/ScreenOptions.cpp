@@ -19,6 +19,10 @@ constexpr std::array<Device, 6> kDevices = {{
     {"tablet", 768, 1024},
 }};
 
+// The layouts are made for phones and tablets: a screen smaller than the smallest phone the
+// program supports, in points, would draw its screens over each other.
+constexpr double kMinWidth = 320;
+constexpr double kMinHeight = 480;
 // Screens larger than this many points on a side, or scales above kMaxScale, are typing
 // mistakes; they would only ask for an enormous picture.
 constexpr double kMaxPoints = 8192;
@@ -63,6 +67,10 @@ ScreenGeometry ScreenOptions::parseSize(std::string_view text) {
     if (*width < 1 || *height < 1 || *width > kMaxPoints || *height > kMaxPoints)
         throw ScreenOptionError("--size: each side must be between 1 and " +
                                 std::to_string(static_cast<int>(kMaxPoints)) + " points");
+    if (*width < kMinWidth || *height < kMinHeight)
+        throw ScreenOptionError("--size: " + std::string(text) + " is smaller than the smallest screen the layouts are made for, " +
+                                std::to_string(static_cast<int>(kMinWidth)) + "x" +
+                                std::to_string(static_cast<int>(kMinHeight)) + " points");
     ScreenGeometry geometry;
     geometry.width = *width;
     geometry.height = *height;
