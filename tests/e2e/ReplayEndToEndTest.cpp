@@ -157,6 +157,8 @@ TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
         {{"--size", "375by667", "--screenshot", "x.png"}, "--size"},
         {{"--size", "100x100", "--screenshot", "x.png"}, "smaller than the smallest screen"},
         {{"--size", "100x100"}, "smaller than the smallest screen"},  // refused before a window opens
+        {{"--screenshot", ""}, "--screenshot: the file name is empty"},
+        {{"--replay", ""}, "--replay: the file name is empty"},
         {{"--scale", "0", "--screenshot", "x.png"}, "--scale"},
         {{"--data-dir", "a-file", "--screenshot", "x.png"}, "--data-dir: a-file exists and is not a folder"},
         {{"--data-dir", "", "--screenshot", "x.png"}, "--data-dir: the folder name is empty"},
