@@ -54,7 +54,7 @@ std::span<const Device> deviceTable() { return kDevices; }
 void ScreenOptions::addTo(CLI::App& app) {
     app.add_option("--device", device, "Screen of a device class: " + deviceNames() + " (default: phone)")
         ->option_text("NAME");
-    app.add_option("--size", size, "Screen size in points, for example 390x844")->option_text("WxH");
+    app.add_option("--size", size, "Screen size in points, at least 320x480, for example 390x844")->option_text("WxH");
     app.add_option("--scale", scale, "Pixels per point (default: what the display reports)")->option_text("N");
 }
 
