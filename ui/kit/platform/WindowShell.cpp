@@ -10,6 +10,7 @@
 #include "ui/kit/platform/SdlLibrary.h"
 #include "ui/kit/platform/WindowPresenter.h"
 #include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/TextMeasurer.h"
 
 
 #include <algorithm>
@@ -443,6 +444,7 @@ int WindowShell::run(UIApplication& application) {
         return 1;
     }
     render::ImageCache::installSizeProvider();
+    render::TextMeasurer::install();
     application.finishLaunching();
     RunLoop::main().runDue();
     window.show();
