@@ -91,6 +91,24 @@ TEST_F(HouseAdLayout, EveryAdFitsOnEveryDevice) {
     }
 }
 
+// An ad invites the learner to something the program has: each names the search or one of
+// the study screens by the name the menu gives it.
+TEST(HouseAds, EveryAdNamesSomethingTheProgramDoes) {
+    const auto catalogue = HouseAdCatalogue::load();
+    ASSERT_EQ(catalogue.problem(), "");
+    for (const char* unitName : {"lexivo-house/banner", "lexivo-house/interstitial"}) {
+        const auto* unit = catalogue.unit(unitName);
+        ASSERT_NE(unit, nullptr) << unitName;
+        for (const auto& ad : unit->ads) {
+            const std::string words = ad.headline + " " + ad.text;
+            bool named = false;
+            for (const char* feature : {"search", "FlashCards", "Test", "Learn", "Match"})
+                named = named || words.find(feature) != std::string::npos;
+            EXPECT_TRUE(named) << ad.headline;
+        }
+    }
+}
+
 // The check itself: a banner headline longer than any banner is set smaller only so far, and
 // is then reported as cut.
 TEST_F(HouseAdLayout, AHeadlineTooLongForTheBannerIsFound) {
