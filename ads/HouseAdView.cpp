@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "ui/kit/AssetNames.h"
+#include "ui/widgets/AssetNames.h"
 #include "ui/kit/TextMeasure.h"
 #include "ui/kit/TextClusters.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ads/HouseAdCatalogue.h"
-#include "ui/kit/AssetNames.h"
+#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"

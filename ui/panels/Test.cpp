@@ -1,9 +1,9 @@
 #include "ui/panels/Test.h"
 
 #include "support/Diagnostics.h"
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 #include <algorithm>
 #include <string>

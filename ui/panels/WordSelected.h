@@ -6,7 +6,7 @@
 // it and waits, parentless, for the next panel. On a desktop the arrow, page and Home/End
 // keys scroll the table.
 
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/BaseC.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "ui/panels/flash.h"
 
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/ColorS.h"
 
 #include <vector>
 
