@@ -3,7 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "ui/kit/AssetNames.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/kit/TextMeasure.h"
 #include "ui/kit/TextClusters.h"
 
 namespace lexivo {
@@ -13,11 +14,23 @@ constexpr double kBannerHeadlineSize = 15;
 constexpr double kBannerTextSize = 12;
 constexpr double kScreenHeadlineSize = 28;
 constexpr double kScreenTextSize = 18;
+// A line that does not fit at its size is set smaller, down to these sizes, before it would
+// be cut.
+constexpr double kBannerHeadlineMinSize = 12;
+constexpr double kBannerTextMinSize = 10;
+constexpr double kScreenHeadlineMinSize = 20;
 constexpr double kScreenMargin = 24;
 constexpr double kScreenIconSize = 96;
-// A character of the text font is about this share of its size wide on average; the full
-// screen wraps its text by this estimate instead of measuring it.
+// Without a measurer (a test of the view model alone) a character of the text font is taken
+// to be about this share of its size wide.
 constexpr double kAverageAdvance = 0.5;
+
+// The width of the text on one line in the font: measured when the render layer is there,
+// estimated otherwise.
+double lineWidth(std::string_view text, const UIFont& font) {
+    if (auto size = TextMeasure::size(text, font)) return size->width;
+    return static_cast<double>(TextClusters::clusterCount(text)) * font.pointSize() * kAverageAdvance;
+}
 
 UIColor colour(std::uint32_t rgb, double alpha = 1) {
     return UIColor::initWithRed(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
@@ -90,21 +103,30 @@ void HouseAdView::layOutBanner(double width, double height) {
     }
     badge_->setFrame(CGRectMake(width - 28, 4, 22, 14));
     headline_->setFrame(CGRectMake(left, height / 2 - 20, width - left - 34, 20));
+    fitOnOneLine(*headline_, kBannerHeadlineSize, kBannerHeadlineMinSize);
     if (ad_.text.empty()) {
         headline_->setFrame(CGRectMake(left, (height - 20) / 2, width - left - 34, 20));
         return;
     }
     auto text = makeLabel(ad_.text, kBannerTextSize);
-    text->setFont(UIFont::fontWithName(assets::fontAvenirBook, kBannerTextSize));
     text->setFrame(CGRectMake(left, height / 2 + 1, width - left - 12, 17));
+    fitOnOneLine(*text, kBannerTextSize, kBannerTextMinSize, assets::fontAvenirBook);
     textLines_.push_back(text);
+}
+
+void HouseAdView::fitOnOneLine(UILabel& label, double size, double minSize, const char* fontName) {
+    UIFont font = UIFont::fontWithName(fontName, size);
+    const double room = label.frame().width;
+    while (font.pointSize() > minSize && lineWidth(label.text(), font) > room)
+        font = font.fontWithSize(std::max(minSize, font.pointSize() - 0.5));
+    label.setFont(font);
 }
 
 void HouseAdView::layOutFullScreen(double width, double height) {
     constexpr double kIconGap = 28, kHeadlineHeight = 40, kHeadlineGap = 12, kLineHeight = 26;
     const double lineWidth = std::max(0.0, width - 2 * kScreenMargin);
-    const auto perLine = static_cast<std::size_t>(std::max(1.0, lineWidth / (kScreenTextSize * kAverageAdvance)));
-    const auto lines = wrap(ad_.text, perLine);
+    const UIFont textFont = UIFont::fontWithName(assets::fontAvenirBook, kScreenTextSize);
+    const auto lines = wrap(ad_.text, [&](std::string_view line) { return ::lexivo::lineWidth(line, textFont) <= lineWidth; });
     // The icon, headline and text stand as one block a little above the middle.
     const double block = (icon_ ? kScreenIconSize + kIconGap : 0) + kHeadlineHeight + kHeadlineGap +
                          kLineHeight * static_cast<double>(lines.size());
@@ -115,10 +137,11 @@ void HouseAdView::layOutFullScreen(double width, double height) {
     }
     badge_->setFrame(CGRectMake(16, 16, 22, 14));
     headline_->setFrame(CGRectMake(kScreenMargin, y, lineWidth, kHeadlineHeight));
+    fitOnOneLine(*headline_, kScreenHeadlineSize, kScreenHeadlineMinSize);
     y += kHeadlineHeight + kHeadlineGap;
     for (const auto& line : lines) {
         auto label = makeLabel(line, kScreenTextSize);
-        label->setFont(UIFont::fontWithName(assets::fontAvenirBook, kScreenTextSize));
+        label->setFont(textFont);
         label->setTextAlignment(NSTextAlignment::Center);
         label->setFrame(CGRectMake(kScreenMargin, y, lineWidth, kLineHeight));
         textLines_.push_back(label);
@@ -126,24 +149,17 @@ void HouseAdView::layOutFullScreen(double width, double height) {
     }
 }
 
-std::vector<std::string> HouseAdView::wrap(const std::string& text, std::size_t maxCharacters) {
+std::vector<std::string> HouseAdView::wrap(const std::string& text, const std::function<bool(std::string_view)>& fits) {
     std::vector<std::string> lines;
     std::istringstream words(text);
     std::string word, line;
-    std::size_t lineLength = 0;
     while (words >> word) {
-        const std::size_t length = TextClusters::clusterCount(word);
-        if (!line.empty() && lineLength + 1 + length > maxCharacters) {
+        if (!line.empty() && !fits(line + ' ' + word)) {
             lines.push_back(line);
             line.clear();
-            lineLength = 0;
         }
-        if (!line.empty()) {
-            line += ' ';
-            ++lineLength;
-        }
+        if (!line.empty()) line += ' ';
         line += word;
-        lineLength += length;
     }
     if (!line.empty()) lines.push_back(line);
     return lines;

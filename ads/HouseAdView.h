@@ -1,15 +1,18 @@
 #pragma once
 // The look of one house ad, as a banner strip or as a full screen: its background colour,
 // the icon (when the ad names one), the headline and the text, and a small "Ad" badge. The
-// pieces are placed again whenever the view's size changes.
+// pieces are placed again whenever the view's size changes; a line of text that would not fit
+// is set smaller or, on the full screen, wraps by its measured width.
 //
 //     auto view = create<HouseAdView>(frame, ad, HouseAdCatalogue::Format::Banner);
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "ads/HouseAdCatalogue.h"
+#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"
@@ -40,9 +43,9 @@ public:
         if (key == Key::Escape && escapeAction_) escapeAction_();
     }
 
-    // The text split into lines of at most maxCharacters user-perceived characters, breaking
-    // between words; a word longer than that stands on a line of its own.
-    static std::vector<std::string> wrap(const std::string& text, std::size_t maxCharacters);
+    // The text split into lines between words, each as long as `fits` allows; a word that does
+    // not fit alone stands on a line of its own.
+    static std::vector<std::string> wrap(const std::string& text, const std::function<bool(std::string_view)>& fits);
 
 protected:
     void boundsSizeDidChange() override;
@@ -50,6 +53,9 @@ protected:
 private:
     std::function<void()> escapeAction_;
     std::shared_ptr<UILabel> makeLabel(const std::string& text, double size);
+    // Sets the label's font at `size`, or smaller down to `minSize` until its text fits the
+    // label's width (measured by the render layer when it is there).
+    static void fitOnOneLine(UILabel& label, double size, double minSize, const char* fontName = assets::fontAvenirMedium);
     void layOutBanner(double width, double height);
     void layOutFullScreen(double width, double height);
 

@@ -1,6 +1,6 @@
 #include "ads/HouseAdViewController.h"
 
-#include "ui/kit/AssetNames.h"
+#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIScreen.h"
 
 namespace lexivo {

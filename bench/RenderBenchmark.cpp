@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/kit/ManualClock.h"
-#include "ui/kit/MyTableViewCell.h"
+#include "ui/widgets/MyTableViewCell.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UITableView.h"
 #include "ui/kit/render/Canvas.h"

@@ -14,6 +14,7 @@
 #include "support/Diagnostics.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
+#include "ui/kit/TextClusters.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/UIWindow.h"
 
@@ -225,7 +226,8 @@ TEST_F(HouseAdServiceTest, PresentedAdCoversTheWindowUntilClosed) {
     EXPECT_NE(root->presentedViewController(), nullptr);
 }
 
-TEST(HouseAdView, TextWrapsBetweenWordsByCharacters) {
+// The wrap asks whether a line fits; here a line fits when it has at most `width` characters.
+TEST(HouseAdView, TextWrapsBetweenWordsAsLongAsALineFits) {
     const struct {
         const char* text;
         std::size_t width;
@@ -238,7 +240,10 @@ TEST(HouseAdView, TextWrapsBetweenWordsByCharacters) {
         {"  spaced   out  ", 20, {"spaced out"}},
         {"", 10, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(HouseAdView::wrap(c.text, c.width), c.lines) << c.text;
+    for (const auto& c : cases) {
+        const auto fits = [&](std::string_view line) { return TextClusters::clusterCount(line) <= c.width; };
+        EXPECT_EQ(HouseAdView::wrap(c.text, fits), c.lines) << c.text;
+    }
 }
 
 }  // namespace

@@ -155,6 +155,10 @@ TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
         {{"--device", "phablet", "--screenshot", "x.png"}, "unknown device"},
         {{"--device", "", "--screenshot", "x.png"}, "unknown device \"\""},
         {{"--size", "375by667", "--screenshot", "x.png"}, "--size"},
+        {{"--size", "100x100", "--screenshot", "x.png"}, "smaller than the smallest screen"},
+        {{"--size", "100x100"}, "smaller than the smallest screen"},  // refused before a window opens
+        {{"--screenshot", ""}, "--screenshot: the file name is empty"},
+        {{"--replay", ""}, "--replay: the file name is empty"},
         {{"--scale", "0", "--screenshot", "x.png"}, "--scale"},
         {{"--data-dir", "a-file", "--screenshot", "x.png"}, "--data-dir: a-file exists and is not a folder"},
         {{"--data-dir", "", "--screenshot", "x.png"}, "--data-dir: the folder name is empty"},
@@ -189,9 +193,24 @@ TEST_F(EndToEnd, ScreenshotThatCannotBeWrittenFails) {
     EXPECT_NE(run.err.find("no-such-folder"), std::string::npos);
 }
 
+// Without a display, or with one that cannot be opened, one line in the user's words names the
+// display and points at --screenshot; nothing of the window library's own words.
 TEST_F(EndToEnd, WithoutADisplayPlainLexivoPointsAtScreenshot) {
-    const Result run = lexivo({});
-    EXPECT_NE(run.status, 0);
-    ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
-    EXPECT_NE(run.err.find("--screenshot"), std::string::npos);
+    struct Case {
+        std::string env;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "no display is named (DISPLAY is not set)"},
+        {"DISPLAY=:4093", "the display \":4093\" named by DISPLAY cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const Result run = runLexivo({}, "LEXIVO_DATA_DIR='" + (dir / "data").string() + "' " + c.env);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--screenshot"), std::string::npos);
+        EXPECT_EQ(run.err.find("SDL"), std::string::npos) << run.err;
+    }
 }

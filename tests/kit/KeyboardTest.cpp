@@ -3,7 +3,7 @@
 
 #include "KitFixture.h"
 
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/kit/UITextField.h"
 
 #include <string>

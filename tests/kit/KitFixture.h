@@ -4,7 +4,7 @@
 
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/UIWindow.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "KitFixture.h"
 
-#include "ui/kit/MyTableViewCell.h"
+#include "ui/widgets/MyTableViewCell.h"
 #include "ui/kit/UITableView.h"
 
 #include <map>

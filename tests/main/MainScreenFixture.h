@@ -26,7 +26,7 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIWindow.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "MainScreenFixture.h"
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ButtonR.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ButtonR.h"
+#include "ui/widgets/ColorS.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UITapGestureRecognizer.h"
 

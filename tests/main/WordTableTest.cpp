@@ -1,7 +1,7 @@
 // The shared word table as the main screen serves it: rows for a letter group or the whole
 // catalogue, a fresh cell per row, long words shrunk on phones only, selection logged.
 #include "MainScreenFixture.h"
-#include "ui/kit/MyTableViewCell.h"
+#include "ui/widgets/MyTableViewCell.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo::testing {

@@ -2,7 +2,7 @@
 // scripted random numbers, then the panel's layout, taps and keys on the view model.
 
 #include "tests/kit/KitFixture.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/ColorS.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/FlashCard.h"
 #include "ui/panels/flash.h"

@@ -3,9 +3,9 @@
 // going back to its first row and surviving closed panels, and the keys doing what the
 // buttons do.
 #include "tests/main/MainScreenFixture.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/MyTableViewCell.h"
-#include "ui/kit/abcButton.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/MyTableViewCell.h"
+#include "ui/widgets/abcButton.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/WordSelected.h"
 #include "vocabulary/WordCatalogue.h"

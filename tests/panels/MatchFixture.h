@@ -21,7 +21,7 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/SeededRandom.h"
 #include "ui/kit/UIWindow.h"
 #include "ui/panels/Match.h"

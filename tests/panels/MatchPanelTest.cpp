@@ -5,9 +5,9 @@
 #include "MatchFixture.h"
 #include "tests/kit/KitFixture.h"  // RectNear
 
-#include "ui/kit/ButtonR.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/LabelC.h"
+#include "ui/widgets/ButtonR.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/LabelC.h"
 
 #include <algorithm>
 

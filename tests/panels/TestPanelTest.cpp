@@ -4,7 +4,7 @@
 #include "tests/kit/KitFixture.h"
 
 #include "support/Diagnostics.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/ColorS.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/UIImage.h"
 #include "ui/panels/Test.h"

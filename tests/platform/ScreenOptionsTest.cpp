@@ -71,6 +71,10 @@ TEST(ScreenOptions, BadValuesGiveOneLineErrors) {
         {{"--size", "0x667"}, "between 1 and"},
         {{"--size", "-375x667"}, "between 1 and"},
         {{"--size", "100000x667"}, "between 1 and"},
+        // Below the smallest phone (320 x 480 points) the screens would overlap.
+        {{"--size", "100x100"}, "smaller than the smallest screen"},
+        {{"--size", "319.5x568"}, "smaller than the smallest screen"},
+        {{"--size", "320x479"}, "smaller than the smallest screen"},
         {{"--device", "phone", "--size", "375x667"}, "not both"},
         {{"--scale", "0"}, "--scale"},
         {{"--scale", "-2"}, "--scale"},

@@ -2,7 +2,7 @@
 // The one way objects of the toolkit come into being, as alloc + init on the platform:
 //
 //     auto panel = create<Learn>(CGRectMake(0, 0, W, H));      // initWithFrame
-//     auto cell  = create<MyTableViewCell>(UITableViewCellStyle::Default, "MyCell");
+//     auto cell  = create<UITableViewCell>(UITableViewCellStyle::Default, "Cell");
 //     auto table = create<UITableView>();                       // init
 //
 // The default constructor gives the fields their initial values; then the object is owned by

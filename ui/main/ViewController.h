@@ -18,7 +18,7 @@
 #include "ads/AdError.h"
 #include "ads/BannerView.h"
 #include "ads/InterstitialAd.h"
-#include "ui/kit/AssetNames.h"
+#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"

@@ -1,6 +1,6 @@
 #include "ui/panels/Learn.h"
 
-#include "ui/kit/abcButton.h"
+#include "ui/widgets/abcButton.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/WordSelected.h"
 

@@ -2,9 +2,9 @@
 
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
-#include "ui/kit/ButtonR.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/LabelC.h"
+#include "ui/widgets/ButtonR.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/LabelC.h"
 #include "ui/kit/TextClusters.h"
 
 #include <sstream>

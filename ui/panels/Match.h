@@ -9,8 +9,8 @@
 // runs the clock. The clock also stops when the panel leaves the view tree, closed or removed
 // before the game's end: the timer holds the panel, which would otherwise tick on unseen.
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/kit/NSTimer.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"

@@ -1,10 +1,10 @@
 #include "ui/panels/Test.h"
 
 #include "support/Diagnostics.h"
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/ScreenMetrics.h"
-#include "ui/kit/SpeakerButton.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/ScreenMetrics.h"
+#include "ui/widgets/SpeakerButton.h"
 #include "ui/panels/Pronunciation.h"
 
 #include <algorithm>

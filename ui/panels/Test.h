@@ -9,11 +9,11 @@
 // presses the speaker button in the prompt card's corner (which says the Spanish word), and
 // Escape closes the panel. Every key presses the on-screen button it stands for.
 
-#include "ui/kit/BaseC.h"
-#include "ui/kit/MenuButton.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/MenuButton.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
-#include "ui/kit/keyBButton.h"
+#include "ui/widgets/keyBButton.h"
 #include "ui/panels/TypingQuiz.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "ui/panels/WordSelected.h"
 
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/ColorS.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/Pronunciation.h"
 

@@ -7,7 +7,7 @@
 // keys scroll the table, and S says the Spanish word of the row in view (the selected row
 // while it is shown, else the top one).
 
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/BaseC.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "ui/panels/flash.h"
 
-#include "ui/kit/ColorS.h"
-#include "ui/kit/SpeakerButton.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/SpeakerButton.h"
 #include "ui/panels/Pronunciation.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 // Keys: Space or Return flips the card, Right arrow or N draws the next card, S says the word,
 // each through the action of the button they stand for; Escape closes the panel (BaseC).
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"

@@ -8,6 +8,7 @@
 #include "ui/kit/platform/ReplayPlayer.h"
 #include "ui/kit/platform/ScreenCapture.h"
 #include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/TextMeasurer.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -46,6 +47,7 @@ int HeadlessShell::run(UIApplication& application) {
     UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
     UIScreen::mainScreen().setScale(scale);
     render::ImageCache::installSizeProvider();
+    render::TextMeasurer::install();
     ScopedRandomSource random(std::make_shared<SeededRandom>(randomSeed()));
 
     application.finishLaunching();

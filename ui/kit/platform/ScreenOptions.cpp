@@ -20,6 +20,10 @@ constexpr std::array<Device, 6> kDevices = {{
     {"tablet", 768, 1024},
 }};
 
+// The layouts are made for phones and tablets: a screen smaller than the smallest phone the
+// program supports, in points, would draw its screens over each other.
+constexpr double kMinWidth = 320;
+constexpr double kMinHeight = 480;
 // Screens larger than this many points on a side, or scales above kMaxScale, are typing
 // mistakes; they would only ask for an enormous picture. Below kMinScale a screen has
 // hardly a pixel left to show.
@@ -55,7 +59,7 @@ std::span<const Device> deviceTable() { return kDevices; }
 void ScreenOptions::addTo(CLI::App& app) {
     app.add_option("--device", device, "Screen of a device class: " + deviceNames() + " (default: phone)")
         ->option_text("NAME");
-    app.add_option("--size", size, "Screen size in points, for example 390x844")->option_text("WxH");
+    app.add_option("--size", size, "Screen size in points, at least 320x480, for example 390x844")->option_text("WxH");
     app.add_option("--scale", scale, "Pixels per point (default: what the display reports)")->option_text("N");
 }
 
@@ -68,6 +72,10 @@ ScreenGeometry ScreenOptions::parseSize(std::string_view text) {
     if (*width < 1 || *height < 1 || *width > kMaxPoints || *height > kMaxPoints)
         throw ScreenOptionError("--size: each side must be between 1 and " +
                                 std::to_string(static_cast<int>(kMaxPoints)) + " points");
+    if (*width < kMinWidth || *height < kMinHeight)
+        throw ScreenOptionError("--size: " + std::string(text) + " is smaller than the smallest screen the layouts are made for, " +
+                                std::to_string(static_cast<int>(kMinWidth)) + "x" +
+                                std::to_string(static_cast<int>(kMinHeight)) + " points");
     ScreenGeometry geometry;
     geometry.width = *width;
     geometry.height = *height;

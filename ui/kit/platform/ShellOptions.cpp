@@ -8,14 +8,23 @@
 
 namespace lexivo::platform {
 
+namespace {
+
+// An empty file name would otherwise read as the option left out, and open a window.
+std::string emptyFileName(const std::string& name) { return name.empty() ? "the file name is empty" : ""; }
+
+}  // namespace
+
 void ShellOptions::addTo(CLI::App& app) {
     screen.addTo(app);
     app.add_option("--screenshot", screenshot,
                    "Render the screen after start-up (and after --replay) to a PNG file, without a display, then exit")
-        ->option_text("FILE.png");
+        ->option_text("FILE.png")
+        ->check(emptyFileName);
     app.add_option("--replay", replay,
                    "Play a script of input events (tap, drag, type, key, paste, wait, screenshot) without a display")
-        ->option_text("FILE");
+        ->option_text("FILE")
+        ->check(emptyFileName);
 }
 
 std::unique_ptr<Shell> ShellOptions::makeShell() const {

@@ -10,6 +10,7 @@
 #include "ui/kit/platform/SdlLibrary.h"
 #include "ui/kit/platform/WindowPresenter.h"
 #include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/TextMeasurer.h"
 
 
 #include <algorithm>
@@ -49,6 +50,31 @@ bool displayAvailable() {
 #else
     return false;
 #endif
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The display a window opens on, in the words of a user who set it up: for the message that
+// says it cannot be opened.
+std::string namedDisplay() {
+    if (auto wayland = environmentValue("WAYLAND_DISPLAY"); !wayland.empty())
+        return "the display \"" + wayland + "\" named by WAYLAND_DISPLAY";
+    if (auto x11 = environmentValue("DISPLAY"); !x11.empty()) return "the display \"" + x11 + "\" named by DISPLAY";
+    return "the display";
+}
+
+// SDL tries its video drivers in turn and, when the display's own fails, ends at one that
+// shows nothing or at one that complains in its own words (Wayland's about XDG_RUNTIME_DIR).
+// Only the drivers of the displays that are named are tried; SDL_VIDEODRIVER still overrides.
+void chooseVideoDrivers() {
+    if (!environmentValue("SDL_VIDEODRIVER").empty()) return;
+    const bool wayland = !environmentValue("WAYLAND_DISPLAY").empty();
+    const bool x11 = !environmentValue("DISPLAY").empty();
+    const char* drivers = wayland && x11 ? "wayland,x11" : wayland ? "wayland" : x11 ? "x11" : nullptr;
+    if (drivers) sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
 }
 
 // Pixels per point the display asks for: 2 on a HiDPI screen (about 192 dots per inch), 1 on
@@ -97,7 +123,7 @@ public:
 
     bool open(std::string& error) {
         if (!displayAvailable()) {
-            error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+            error = "no display is named (DISPLAY is not set)";
             return false;
         }
         if (!SdlLibrary::load(error)) return false;
@@ -108,14 +134,15 @@ public:
         // SDL drops a click that comes within 10 ms of the window gaining focus (measured when
         // the events are read, so a busy program drops more); as on the phone, every tap counts.
         sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        chooseVideoDrivers();
         if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no display (") + sdl().SDL_GetError() + ")";
+            error = namedDisplay() + " cannot be opened";
             return false;
         }
-        // SDL falls back to drivers that show nothing; a window nobody sees is no window.
+        // SDL may still fall back to a driver that shows nothing; a window nobody sees is no window.
         const std::string driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
-        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-            error = "no display (only SDL's " + driver + " video driver is available)";
+        if ((driver == "offscreen" || driver == "dummy") && environmentValue("SDL_VIDEODRIVER").empty()) {
+            error = namedDisplay() + " cannot be opened";
             return false;
         }
         double scale = screen_.scale.value_or(displayScale());
@@ -312,6 +339,12 @@ private:
             }
             return;
         }
+        // Ctrl+Q quits and Ctrl+W closes the window, which is the program: both end it as the
+        // window's close button does.
+        if (command && (key.keysym.sym == SDLK_q || key.keysym.sym == SDLK_w)) {
+            quit_ = true;
+            return;
+        }
         if (command) return;  // other shortcuts are not ours
         if (auto k = toolkitKey(key.keysym.sym)) app_.keyPress(*k);
     }
@@ -407,10 +440,11 @@ int WindowShell::run(UIApplication& application) {
     std::string error;
     if (!window.open(error)) {
         std::cerr << "lexivo: cannot open a window: " << error
-                  << "; use --screenshot FILE.png to draw the screen without one\n";
+                  << "; --screenshot FILE.png draws the screen without a display\n";
         return 1;
     }
     render::ImageCache::installSizeProvider();
+    render::TextMeasurer::install();
     application.finishLaunching();
     RunLoop::main().runDue();
     window.show();

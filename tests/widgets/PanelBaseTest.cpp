@@ -1,15 +1,15 @@
 // The panel base (its Done button, the slide-down close) and the styled controls.
 
-#include "KitFixture.h"
+#include "tests/kit/KitFixture.h"
 
-#include "ui/kit/BaseC.h"
-#include "ui/kit/ButtonR.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/LabelC.h"
-#include "ui/kit/MenuButton.h"
-#include "ui/kit/MyTableViewCell.h"
-#include "ui/kit/abcButton.h"
-#include "ui/kit/keyBButton.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/ButtonR.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/LabelC.h"
+#include "ui/widgets/MenuButton.h"
+#include "ui/widgets/MyTableViewCell.h"
+#include "ui/widgets/abcButton.h"
+#include "ui/widgets/keyBButton.h"
 
 namespace lexivo::testing {
 namespace {

@@ -1,8 +1,8 @@
 // The palette, the colour conversion the renderer relies on, the metrics' defaults, and
 // images and fonts by name.
 
-#include "ui/kit/ColorS.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/UIFont.h"
 #include "ui/kit/UIImage.h"
 

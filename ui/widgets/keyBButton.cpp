@@ -1,6 +1,6 @@
-#include "ui/kit/keyBButton.h"
+#include "ui/widgets/keyBButton.h"
 
-#include "ui/kit/abcButton.h"
+#include "ui/widgets/abcButton.h"
 
 namespace lexivo {
 

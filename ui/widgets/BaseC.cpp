@@ -1,8 +1,8 @@
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/BaseC.h"
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 namespace lexivo {
 

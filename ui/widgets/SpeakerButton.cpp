@@ -1,6 +1,6 @@
-#include "ui/kit/SpeakerButton.h"
+#include "ui/widgets/SpeakerButton.h"
 
-#include "ui/kit/AssetNames.h"
+#include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
 

@@ -1,7 +1,7 @@
-#include "ui/kit/abcButton.h"
+#include "ui/widgets/abcButton.h"
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
 
 namespace lexivo {
 

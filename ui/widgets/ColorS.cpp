@@ -1,4 +1,4 @@
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/ColorS.h"
 
 namespace lexivo {
 

@@ -1,7 +1,7 @@
-#include "ui/kit/MyTableViewCell.h"
+#include "ui/widgets/MyTableViewCell.h"
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 namespace lexivo {
 

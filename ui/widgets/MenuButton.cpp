@@ -1,7 +1,7 @@
-#include "ui/kit/MenuButton.h"
+#include "ui/widgets/MenuButton.h"
 
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
 
 namespace lexivo {
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ButtonR.h"
+#include "ui/widgets/ButtonR.h"
 
 namespace lexivo {
 

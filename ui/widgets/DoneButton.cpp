@@ -1,4 +1,4 @@
-#include "ui/kit/DoneButton.h"
+#include "ui/widgets/DoneButton.h"
 
 namespace lexivo {
 

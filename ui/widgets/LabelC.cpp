@@ -1,4 +1,4 @@
-#include "ui/kit/LabelC.h"
+#include "ui/widgets/LabelC.h"
 
 namespace lexivo {
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ScreenMetrics.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 namespace lexivo {
 

@@ -1,0 +1,23 @@
+#include "ui/kit/render/TextMeasurer.h"
+
+#include "ui/kit/TextMeasure.h"
+#include "ui/kit/render/FontLibrary.h"
+#include "ui/kit/render/TextPainter.h"
+#include "ui/kit/render/ViewRenderer.h"
+
+namespace lexivo::render {
+
+void TextMeasurer::install() {
+    TextMeasure::setMeasurer([](std::string_view text, const UIFont& font) {
+        // Layouts run on the main thread only; one painter keeps its cache of layouts.
+        static TextPainter painter(FontLibrary::shared(), 256);
+        TextStyle style;
+        style.family = ViewRenderer::familyFor(font);
+        style.size = font.pointSize() > 0 ? font.pointSize() : style.size;
+        style.truncation = Truncation::None;
+        const TextSize size = painter.measure(text, style);
+        return CGSize{size.width, size.height};
+    });
+}
+
+}  // namespace lexivo::render
