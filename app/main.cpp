@@ -10,7 +10,11 @@
 #include "app/DataOptions.h"
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
+#include "app/ProgramClock.h"
 #include "storage/AppDelegate.h"
+#include "storage/DataPaths.h"
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
 
@@ -48,6 +52,12 @@ int main(int argc, char** argv) {
     }
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
+    std::string clockProblem;
+    const auto wallClock = lexivo::programWallClock(clockProblem);
+    if (!wallClock) {
+        std::cerr << "lexivo: " << oneLine(clockProblem) << '\n';
+        return 2;
+    }
 
     if (auto error = shellOptions.installShell()) {
         std::cerr << "lexivo: " << oneLine(*error) << '\n';
@@ -55,5 +65,9 @@ int main(int argc, char** argv) {
     }
     lexivo::AppDelegate::registerClass();
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
+    // Every graded answer goes to the progress store; what is still queued when the
+    // application returns is written before the program ends.
+    lexivo::ProgressRecorder::Installed progress(
+        lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *wallClock);
     return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
 }

@@ -1,5 +1,7 @@
 #include "study/Grade.h"
 
+#include <ostream>
+
 namespace lexivo {
 
 std::string_view gradeName(Grade grade) {
@@ -16,5 +18,7 @@ std::optional<Grade> gradeFromValue(long value) {
     if (value < 1 || value > 4) return std::nullopt;
     return static_cast<Grade>(value);
 }
+
+void PrintTo(const WordGrade& grade, std::ostream* out) { *out << grade.english << ": " << gradeName(grade.grade); }
 
 }  // namespace lexivo

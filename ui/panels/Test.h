@@ -6,14 +6,17 @@
 //
 // On a desktop the real keyboard works too: letters type (upper case is lowered, anything
 // else is ignored), Backspace is "<", Return is "Check" or, on a right answer, "Next", and
-// Escape closes the panel. Every key presses the on-screen button it stands for.
+// Escape closes the panel. Every key presses the on-screen button it stands for; `?` (no
+// button) shows the answer, as a second wrong check does. Each word's grade is recorded as
+// the quiz decides it.
 
 #include "ui/kit/BaseC.h"
 #include "ui/kit/MenuButton.h"
+#include "ui/kit/RandomSource.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/keyBButton.h"
-#include "ui/panels/TypingQuiz.h"
+#include "study/TypingQuiz.h"
 
 #include <array>
 #include <memory>
@@ -55,6 +58,8 @@ public:
     void clear();
     void Check();
     void Next();
+    // Shows the English word in the answer card: the word is missed.
+    void revealAnswer();
 
     bool wantsTextInput() const override { return true; }
     void keyDown(Key key) override;
@@ -72,8 +77,10 @@ private:
     void buildCommandButtons(double H);
     // Puts the quiz's answer text and mark on screen.
     void showAnswer();
+    // Hands the quiz's new grade, if any, to the progress recorder.
+    void recordGrade();
 
-    TypingQuiz quiz_;
+    TypingQuiz quiz_{&randomUInt32};
     std::shared_ptr<UIView> promptCard_;
     std::shared_ptr<UIView> answerCard_;
     std::vector<std::shared_ptr<keyBButton>> keys_;

@@ -1,5 +1,6 @@
 #include "ui/panels/flash.h"
 
+#include "storage/ProgressRecorder.h"
 #include "ui/kit/ColorS.h"
 
 #include <vector>
@@ -39,6 +40,7 @@ void flash::initWithFrame(CGRect frame) {
     addSubview(shareView1);
 
     card.draw();
+    recordStudy(card.english(), StudySource::Flash, std::nullopt);
     auto label = replaceWordLabel(card.english(), wordFont());
     label->setBackgroundColor(ColorS::tone8());
 
@@ -76,6 +78,7 @@ void flash::showOtherSide() {
 void flash::flipPushNew(UIButton&) {
     if (!shareView1) return;
     card.draw();
+    recordStudy(card.english(), StudySource::Flash, std::nullopt);
     replaceWordLabel(card.english(), UIFont::fontWithName(assets::fontHelveticaNeue, kNewCardFontSize));
 }
 
