@@ -11,6 +11,7 @@
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
 #include "app/ProgramClock.h"
+#include "app/StatsCommand.h"
 #include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "storage/ProgressRecorder.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
                  "lexivo");
     app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
     lexivo::LookupCommand lookup(app);
+    lexivo::StatsCommand stats(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
     lexivo::DataOptions dataOptions(app);  // --data-dir --verbose
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
         std::cerr << "lexivo: " << oneLine(clockProblem) << '\n';
         return 2;
     }
+    if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
 
     if (auto error = shellOptions.installShell()) {
         std::cerr << "lexivo: " << oneLine(*error) << '\n';

@@ -217,10 +217,10 @@ std::optional<WordMemory> ProgressStore::word(std::string_view english) {
     return memoryFrom(statement, 0);
 }
 
-std::vector<WordRecord> ProgressStore::words() {
+std::vector<StudiedWord> ProgressStore::words() {
     auto statement = db_->prepare(
         "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words ORDER BY english");
-    std::vector<WordRecord> rows;
+    std::vector<StudiedWord> rows;
     while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
     return rows;
 }

@@ -24,15 +24,11 @@
 
 #include "storage/SqliteDatabase.h"
 #include "study/FsrsScheduler.h"
+#include "study/ProgressSummary.h"
 #include "study/StudyEvent.h"
 #include "study/WordMemory.h"
 
 namespace lexivo {
-
-struct WordRecord {
-    std::string english;
-    WordMemory memory;
-};
 
 class ProgressStore {
 public:
@@ -56,7 +52,7 @@ public:
     std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr);
 
     std::optional<WordMemory> word(std::string_view english);
-    std::vector<WordRecord> words();
+    std::vector<StudiedWord> words();
     // Every event from `since` on, oldest first.
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
 
