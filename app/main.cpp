@@ -11,7 +11,12 @@
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
 #include "app/SayCommand.h"
+#include "app/ProgramClock.h"
+#include "app/StatsCommand.h"
 #include "storage/AppDelegate.h"
+#include "storage/DataPaths.h"
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
 
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
     lexivo::LookupCommand lookup(app);
     lexivo::SayCommand say(app);
+    lexivo::StatsCommand stats(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
     lexivo::DataOptions dataOptions(app);  // --data-dir --verbose
@@ -51,6 +57,13 @@ int main(int argc, char** argv) {
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
+    std::string clockProblem;
+    const auto wallClock = lexivo::programWallClock(clockProblem);
+    if (!wallClock) {
+        std::cerr << "lexivo: " << oneLine(clockProblem) << '\n';
+        return 2;
+    }
+    if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
 
     if (auto error = shellOptions.installShell()) {
         std::cerr << "lexivo: " << oneLine(*error) << '\n';
@@ -58,5 +71,9 @@ int main(int argc, char** argv) {
     }
     lexivo::AppDelegate::registerClass();
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
+    // Every graded answer goes to the progress store; what is still queued when the
+    // application returns is written before the program ends.
+    lexivo::ProgressRecorder::Installed progress(
+        lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *wallClock);
     return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
 }

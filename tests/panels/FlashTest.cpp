@@ -4,7 +4,7 @@
 #include "tests/kit/KitFixture.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/kit/ScriptedRandom.h"
-#include "ui/panels/FlashCard.h"
+#include "study/FlashCard.h"
 #include "ui/panels/flash.h"
 #include "vocabulary/WordCatalogue.h"
 
@@ -42,7 +42,7 @@ TEST(FlashCardRules, DrawsGroupThenWordAndNeverTheLastGroup) {
         SCOPED_TRACE(::testing::Message() << c.r1 << ", " << c.r2);
         auto random = scripted({c.r1, c.r2});
         ScopedRandomSource source(random);
-        FlashCard card;
+        FlashCard card(&randomUInt32);
         card.draw();
         EXPECT_EQ(random->draws(), 2u) << "one number for the group, one for the word";
         EXPECT_EQ(card.szam1(), c.group);
@@ -56,7 +56,7 @@ TEST(FlashCardRules, DrawsGroupThenWordAndNeverTheLastGroup) {
     // Whatever the first number, the group is one of the first 24.
     for (std::uint32_t r1 = 0; r1 < 200; ++r1) {
         ScopedRandomSource source(scripted({r1, 7}));
-        FlashCard card;
+        FlashCard card(&randomUInt32);
         card.draw();
         ASSERT_LT(card.szam1(), 24) << r1;
         ASSERT_LT(static_cast<std::size_t>(card.szam2()), WordCatalogue::groupSize(static_cast<std::size_t>(card.szam1())));
@@ -65,7 +65,7 @@ TEST(FlashCardRules, DrawsGroupThenWordAndNeverTheLastGroup) {
 
 TEST(FlashCardRules, FlipTurnsTheSameWordOverAndBack) {
     ScopedRandomSource source(scripted({1, 0}));
-    FlashCard card;
+    FlashCard card(&randomUInt32);
     card.draw();
     EXPECT_EQ(card.shownWord(), "baby");
     card.flip();
@@ -80,7 +80,7 @@ TEST(FlashCardRules, FlipTurnsTheSameWordOverAndBack) {
 TEST(FlashCardRules, NewCardWhileTheSpanishSideIsUpShowsItsEnglishWord) {
     auto random = scripted({1, 0, 2, 0});
     ScopedRandomSource source(random);
-    FlashCard card;
+    FlashCard card(&randomUInt32);
     card.draw();
     card.flip();
     card.draw();
@@ -93,7 +93,7 @@ TEST(FlashCardRules, NewCardWhileTheSpanishSideIsUpShowsItsEnglishWord) {
 
 TEST(FlashCardRules, TheSameWordMayComeUpAgain) {
     ScopedRandomSource source(scripted({12, 3}));
-    FlashCard card;
+    FlashCard card(&randomUInt32);
     card.draw();
     const WordPosition first = card.word();
     card.flip();

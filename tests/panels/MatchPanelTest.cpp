@@ -132,7 +132,9 @@ TEST_F(MatchTest, ASecondWordEitherPairsOrFreesTheFirst) {
         Match& match = open(375, 667);
         auto first = button(c.first);
         auto second = button(c.second);
+        log.clear();
         tapCode(c.first);
+        EXPECT_EQ(log.systemLogLines(), (std::vector<std::string>{"[]", "Select"}));
         EXPECT_FALSE(first->isEnabled());
         EXPECT_EQ(first->backgroundColor(), ColorS::tone2());
         const auto linesAfterFirst = log.systemLogLines().size();
@@ -141,6 +143,8 @@ TEST_F(MatchTest, ASecondWordEitherPairsOrFreesTheFirst) {
 
         tapCode(c.second);
         EXPECT_TRUE(match.Selected.empty());
+        const std::string waiting = MatchingGame::selectedText({c.first});
+        EXPECT_EQ(log.systemLogLines()[log.systemLogLines().size() - 2], waiting);
         if (c.right) {
             EXPECT_EQ(match.counter, 7);
             for (const auto& b : {first, second}) {

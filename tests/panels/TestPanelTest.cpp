@@ -243,5 +243,37 @@ TEST_F(TestPanelTest, TheKeyboardTypesLettersAndPressesTheCommands) {
     EXPECT_EQ(panel->superview(), nullptr);
 }
 
+TEST_F(TestPanelTest, ASecondWrongCheckOrAQuestionMarkShowsTheAnswerInTheWrongMarksColourUntilNext) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "?" : "second wrong check");
+        random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{24, 0, 1, 144});
+        ScopedRandomSource scoped(random);
+        auto panel = openQuiz();
+        tapLetters(*panel, "zo");
+        if (byKey) {
+            window->textInput("?");
+        } else {
+            tapCentreOf(*panel->commandButtons()[2]);
+            EXPECT_EQ(panel->WriteText->text(), "zo") << "one wrong check: the answer can still be mended";
+            tapCentreOf(*panel->commandButtons()[2]);
+        }
+        EXPECT_EQ(panel->WriteText->text(), "zone");
+        EXPECT_NE(panel->WriteText->textColor(), UIColor::whiteColor());
+        EXPECT_EQ(markOf(*panel), "wrong.png");
+        window->textInput("zone");  // locked until Next
+        EXPECT_EQ(panel->WriteText->text(), "zone");
+        EXPECT_FALSE(panel->quiz().boolGood());
+
+        window->keyPress(Key::Return);  // Next
+        EXPECT_EQ(panel->textview->text(), "por");
+        EXPECT_EQ(panel->WriteText->text(), "?");
+        EXPECT_EQ(panel->WriteText->textColor(), UIColor::whiteColor());
+        window->textInput("by");
+        window->keyPress(Key::Return);
+        EXPECT_EQ(markOf(*panel), "good.png");
+        panel->removeFromSuperview();
+    }
+}
+
 }  // namespace
 }  // namespace lexivo::testing

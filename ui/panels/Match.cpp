@@ -1,6 +1,7 @@
 #include "ui/panels/Match.h"
 
 #include "storage/DataSaverC.h"
+#include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
@@ -146,7 +147,10 @@ void Match::updateTimer() {
 }
 
 void Match::touch(UIButton& sender) {
+    const std::string selectedBefore = MatchingGame::selectedText(Selected);
     const MatchingGame::TapOutcome outcome = game.tap(sender.tag());
+    logTap(selectedBefore, outcome.kind);
+    for (const WordGrade& grade : outcome.grades) recordStudy(grade.english, StudySource::Match, grade.grade);
     switch (outcome.kind) {
         case MatchingGame::TapKind::Select:
         case MatchingGame::TapKind::RightPair:
@@ -163,6 +167,17 @@ void Match::touch(UIButton& sender) {
                 button->setBackgroundColor(ColorS::tone1());
             }
             break;
+        case MatchingGame::TapKind::Ignored: break;
+    }
+}
+
+void Match::logTap(const std::string& selectedBefore, MatchingGame::TapKind kind) {
+    if (kind == MatchingGame::TapKind::Ignored) return;
+    diag::systemLog(selectedBefore);
+    switch (kind) {
+        case MatchingGame::TapKind::Select: diag::systemLog("Select"); break;
+        case MatchingGame::TapKind::RightPair: diag::systemLog("111"); break;
+        case MatchingGame::TapKind::WrongPair: diag::systemLog("222"); break;
         case MatchingGame::TapKind::Ignored: break;
     }
 }

@@ -3,7 +3,8 @@
 // that flashexit: finds it). A green clock bar counts up in tenths of a second over a 4 x 4
 // board of eight English words and their eight Spanish translations, shuffled. A right pair
 // turns grey and stays disabled; a wrong second tap frees the first word. The eighth pair
-// stops the clock, offers the time to the stored best time and shows the result card.
+// stops the clock, offers the time to the stored best time and shows the result card. Each
+// word's grade in the game (see MatchingGame) is recorded as it is decided.
 //
 // The rules live in MatchingGame (`game`); this class builds the views, forwards the taps and
 // runs the clock. The clock also stops when the panel leaves the view tree, closed or removed
@@ -12,13 +13,15 @@
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/kit/NSTimer.h"
+#include "ui/kit/RandomSource.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
-#include "ui/panels/MatchingGame.h"
+#include "study/MatchingGame.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +33,7 @@ public:
     static constexpr double kClockInterval = 0.1;
 
     // The game's rules and their state; the fields below of the same names are that state.
-    MatchingGame game;
+    MatchingGame game{&randomUInt32};
 
     double xposition = 10;
     double yposition = 300;
@@ -74,6 +77,8 @@ protected:
 private:
     void buildClockRow(double W);
     void buildBoard();
+    // A tap's system-log lines: the word waiting before it ("[]", "[30]"), then what it did.
+    static void logTap(const std::string& selectedBefore, MatchingGame::TapKind kind);
     void endGame();
     void showResult();
     void addResultLabel(UIView& card, CGRect frame, std::string text, double fontSize);

@@ -1,5 +1,6 @@
 #include "ui/panels/Test.h"
 
+#include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
@@ -20,6 +21,12 @@ constexpr double kCommandHeight = 50;
 constexpr double kWideKeyboardWidth = 600;
 // The speaker button's distance from the prompt card's top and right edges.
 constexpr double kSpeakerInset = 8;
+
+// The deep red of the wrong mark's rim: the English word shown after a miss is set in it.
+const UIColor& wrongMarkColor() {
+    static const UIColor color = UIColor::initWithRed(196 / 255.0, 78 / 255.0, 68 / 255.0, 1);
+    return color;
+}
 
 }  // namespace
 
@@ -158,15 +165,31 @@ void Test::clear() {
 }
 
 void Test::Check() {
-    const bool solved = quiz_.boolGood();
+    const bool settled = quiz_.boolGood() || quiz_.answerShown();
+    // The word goes to the console on every check, also on a settled one.
+    diag::console(quiz_.english());
     quiz_.check();
-    if (solved) return;
+    if (settled) return;
+    recordGrade();
     showAnswer();
     bringSubviewToFront(GoodImage.get());
 }
 
+void Test::revealAnswer() {
+    if (quiz_.boolGood() || quiz_.answerShown()) return;
+    quiz_.showAnswer();
+    recordGrade();
+    showAnswer();
+    bringSubviewToFront(GoodImage.get());
+}
+
+void Test::recordGrade() {
+    if (auto grade = quiz_.takeGrade()) recordStudy(grade->english, StudySource::Quiz, grade->grade);
+}
+
 void Test::Next() {
     quiz_.next();
+    recordGrade();
     textview->setText(std::string(quiz_.spanish()));
     checktextview->setText("");
     showAnswer();
@@ -174,6 +197,7 @@ void Test::Next() {
 
 void Test::showAnswer() {
     WriteText->setText(quiz_.answerText());
+    WriteText->setTextColor(quiz_.answerShown() ? wrongMarkColor() : UIColor::whiteColor());
     switch (quiz_.mark()) {
         case TypingQuiz::Mark::None: GoodImage->setImage(nullptr); break;
         case TypingQuiz::Mark::Good: GoodImage->setImage(UIImage::imageNamed(assets::imageGood)); break;
@@ -185,7 +209,7 @@ void Test::keyDown(Key key) {
     // Letters arrive as typed text; the key events of letters are left alone.
     switch (key) {
         case Key::Backspace: press(*commands_[DeleteLast]); break;
-        case Key::Return: press(*commands_[quiz_.boolGood() ? NextWord : CheckAnswer]); break;
+        case Key::Return: press(*commands_[quiz_.boolGood() || quiz_.answerShown() ? NextWord : CheckAnswer]); break;
         case Key::Tab: press(*speaker_); break;
         default: BaseC::keyDown(key); break;
     }
@@ -193,6 +217,10 @@ void Test::keyDown(Key key) {
 
 void Test::typeText(std::string_view text) {
     for (const char c : text) {
+        if (c == '?') {
+            revealAnswer();
+            continue;
+        }
         const auto key = letterKey(c);  // a to z in either case; anything else is not on the keyboard
         if (!key) continue;
         const auto found = std::find(buttonstring.begin(), buttonstring.end(), *keyLetter(*key));

@@ -7,14 +7,17 @@
 // On a desktop the real keyboard works too: letters type (upper case is lowered, anything
 // else is ignored), Backspace is "<", Return is "Check" or, on a right answer, "Next", Tab
 // presses the speaker button in the prompt card's corner (which says the Spanish word), and
-// Escape closes the panel. Every key presses the on-screen button it stands for.
+// Escape closes the panel. Every key presses the on-screen button it stands for; `?` (no
+// button) shows the answer, as a second wrong check does. Each word's grade is recorded as
+// the quiz decides it.
 
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
+#include "ui/kit/RandomSource.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
 #include "ui/widgets/keyBButton.h"
-#include "ui/panels/TypingQuiz.h"
+#include "study/TypingQuiz.h"
 
 #include <array>
 #include <memory>
@@ -58,6 +61,8 @@ public:
     void clear();
     void Check();
     void Next();
+    // Shows the English word in the answer card: the word is missed.
+    void revealAnswer();
 
     bool wantsTextInput() const override { return true; }
     void keyDown(Key key) override;
@@ -76,8 +81,10 @@ private:
     void buildCommandButtons(double H);
     // Puts the quiz's answer text and mark on screen.
     void showAnswer();
+    // Hands the quiz's new grade, if any, to the progress recorder.
+    void recordGrade();
 
-    TypingQuiz quiz_;
+    TypingQuiz quiz_{&randomUInt32};
     std::shared_ptr<UIView> promptCard_;
     std::shared_ptr<UIView> answerCard_;
     std::vector<std::shared_ptr<keyBButton>> keys_;

@@ -1,5 +1,6 @@
 #include "ui/panels/flash.h"
 
+#include "storage/ProgressRecorder.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/SpeakerButton.h"
 #include "ui/panels/Pronunciation.h"
@@ -43,6 +44,7 @@ void flash::initWithFrame(CGRect frame) {
     addSubview(shareView1);
 
     card.draw();
+    recordStudy(card.english(), StudySource::Flash, std::nullopt);
     auto label = replaceWordLabel(card.english(), wordFont());
     label->setBackgroundColor(ColorS::tone8());
 
@@ -95,6 +97,7 @@ void flash::showOtherSide() {
 void flash::flipPushNew(UIButton&) {
     if (!shareView1) return;
     card.draw();
+    recordStudy(card.english(), StudySource::Flash, std::nullopt);
     replaceWordLabel(card.english(), UIFont::fontWithName(assets::fontHelveticaNeue, kNewCardFontSize));
 }
 

@@ -2,7 +2,7 @@
 // The flash cards panel, laid over the main screen by its menu button: one large green card
 // with a random English word. A tap on the card turns it over from the bottom edge in 0.3
 // seconds to the Spanish translation, and every further tap turns it back and forth; "Next"
-// shows a new random word, English side up, at once. The card's rules live in FlashCard; this
+// shows a new random word, English side up, at once. Each card shown is recorded as seen. The card's rules live in FlashCard; this
 // class builds the views and forwards taps and keys to it.
 //
 // A speaker button in the gap below the card says the word on the side that is up; with the
@@ -13,10 +13,11 @@
 
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/BaseC.h"
+#include "ui/kit/RandomSource.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
-#include "ui/panels/FlashCard.h"
+#include "study/FlashCard.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ public:
     double yposition = 70;
     double viewWidth1 = 300;
     // The card's word (szam1, szam2) and its side (boolean).
-    FlashCard card;
+    FlashCard card{&randomUInt32};
     std::shared_ptr<UIView> shareView1;
     // Loaded with the panel and never shown.
     std::shared_ptr<UIImage> imageNext = UIImage::imageNamed(assets::imageNext);

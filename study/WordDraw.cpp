@@ -1,6 +1,5 @@
-#include "ui/panels/WordDraw.h"
+#include "study/WordDraw.h"
 
-#include "ui/kit/RandomSource.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
@@ -13,10 +12,10 @@ std::string_view WordPosition::spanish() const {
     return WordCatalogue::spanishWord(static_cast<std::size_t>(group), static_cast<std::size_t>(word));
 }
 
-WordPosition drawWordPosition(std::size_t groupCount) {
+WordPosition drawWordPosition(std::size_t groupCount, const RandomDraw& random) {
     // Both numbers are drawn before either is reduced, in this order.
-    const std::uint32_t r1 = randomUInt32();
-    const std::uint32_t r2 = randomUInt32();
+    const std::uint32_t r1 = random();
+    const std::uint32_t r2 = random();
     WordPosition position;
     position.group = static_cast<std::int64_t>(r1 % groupCount);
     position.word = static_cast<std::int64_t>(r2 % WordCatalogue::groupSize(static_cast<std::size_t>(position.group)));

@@ -3,20 +3,23 @@
 // up, what a flip and a new card do. The word is drawn among every letter group but the last
 // (Z never comes up); the same word may come up again, also twice in a row.
 //
-//     FlashCard card;
+//     FlashCard card(random);
 //     card.draw();                  // a random word, English side up
 //     card.flip();                  // Spanish side up
 //     card.shownWord();             // the Spanish word
 
-#include "ui/panels/WordDraw.h"
+#include "study/WordDraw.h"
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace lexivo {
 
 class FlashCard {
 public:
+    explicit FlashCard(RandomDraw random) : random_(std::move(random)) {}
+
     // How many of the catalogue's letter groups a word is drawn from: all but the last.
     static std::size_t drawnGroupCount();
 
@@ -38,6 +41,7 @@ public:
     std::string_view shownWord() const { return spanishUp_ ? spanish() : english(); }
 
 private:
+    RandomDraw random_;
     WordPosition word_;
     bool spanishUp_ = false;
 };

@@ -1,10 +1,9 @@
 // The matching game's rules without views: the shuffle and the draws, the pairing of two taps,
-// the pair count, and the clock and result texts.
+// the pair count, the grades of the words, and the clock and result texts.
 
-#include "support/Diagnostics.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/SeededRandom.h"
-#include "ui/panels/MatchingGame.h"
+#include "study/MatchingGame.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ TEST(MatchingGameDeal, ShufflesWithTwoDrawsPerSwapThenDrawsEightPairsGroupThenWo
     auto script = std::make_shared<ScriptedRandom>(values);
     ScopedRandomSource scoped(script);
 
-    MatchingGame game;
+    MatchingGame game(&randomUInt32);
     game.deal();
 
     EXPECT_EQ(game.intArray, (Codes{10, 1, 30, 20, 3, 2, 4, 40, 5, 50, 6, 60, 7, 70, 8, 80}));
@@ -97,7 +97,7 @@ TEST(MatchingGameDeal, NoTextStandsOnButtonsOfTwoDifferentPairs) {
             kept.push_back(fillers[i]);
         }
         ScopedRandomSource scoped(std::make_shared<ScriptedRandom>(drawsOf(draws)));
-        MatchingGame game;
+        MatchingGame game(&randomUInt32);
         game.drawPairs();
         EXPECT_EQ(drawnPairs(game), kept);
     }
@@ -106,7 +106,7 @@ TEST(MatchingGameDeal, NoTextStandsOnButtonsOfTwoDifferentPairs) {
 TEST(MatchingGameDeal, AnyDealKeepsEveryTextToOnePairAndLeavesOutTheLastGroup) {
     for (std::uint32_t seed = 1; seed <= 400; ++seed) {
         ScopedRandomSource scoped(std::make_shared<SeededRandom>(seed));
-        MatchingGame game;
+        MatchingGame game(&randomUInt32);
         game.deal();
         ASSERT_EQ(game.TextArray.size(), 8u);
         std::map<std::string_view, std::int64_t> pairOfText;
@@ -126,7 +126,7 @@ TEST(MatchingGameDeal, AnyDealKeepsEveryTextToOnePairAndLeavesOutTheLastGroup) {
 TEST(MatchingGameDeal, ASourceThatRepeatsItselfStillGivesEightDistinctPairs) {
     auto stuck = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{0});
     ScopedRandomSource scoped(stuck);
-    MatchingGame game;
+    MatchingGame game(&randomUInt32);
     game.drawPairs();
     EXPECT_EQ(game.TextArray, (Codes{0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(game.TextArray2, (Codes{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -143,36 +143,31 @@ TEST(MatchingGameTap, TheSecondWordMatchesTheFirstOnlyAsItsTranslation) {
                              {40, 3, false}, {1, 10, true}, {80, 8, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
-        diag::ScopedCapture log;
-        MatchingGame game;
+        MatchingGame game(&randomUInt32);
         const auto select = game.tap(c.first);
         EXPECT_EQ(select.kind, MatchingGame::TapKind::Select);
         EXPECT_EQ(game.Selected, Codes{c.first});
 
         const auto second = game.tap(c.second);
         EXPECT_TRUE(game.Selected.empty());
-        std::string selected = std::to_string(c.first);
-        selected.insert(selected.begin(), '[');
-        selected.push_back(']');
         if (c.right) {
             EXPECT_EQ(second.kind, MatchingGame::TapKind::RightPair);
             EXPECT_EQ(game.counter, 7);
             EXPECT_TRUE(game.isMatched(c.first) && game.isMatched(c.second));
-            EXPECT_EQ(log.systemLogLines(), (std::vector<std::string>{"[]", "Select", selected, "111"}));
+
         } else {
             EXPECT_EQ(second.kind, MatchingGame::TapKind::WrongPair);
             EXPECT_EQ(second.released, c.first);
             EXPECT_EQ(game.counter, 8);
             EXPECT_FALSE(game.isMatched(c.first) || game.isMatched(c.second));
-            EXPECT_EQ(log.systemLogLines(), (std::vector<std::string>{"[]", "Select", selected, "222"}));
+
         }
         EXPECT_FALSE(second.finished);
     }
 }
 
 TEST(MatchingGameTap, AWholeGameEndsWithTheEighthPairAndTakesNoTapAfter) {
-    diag::ScopedCapture log;
-    MatchingGame game;
+    MatchingGame game(&randomUInt32);
     for (std::int64_t k = 1; k <= 8; ++k) {
         if (k < 8) {
             // A wrong try first: the word it frees can still be paired.
@@ -187,23 +182,24 @@ TEST(MatchingGameTap, AWholeGameEndsWithTheEighthPairAndTakesNoTapAfter) {
     }
     EXPECT_TRUE(game.finished());
 
-    // Matched, unknown and out-of-range codes change nothing and write nothing.
-    const auto lines = log.systemLogLines().size();
-    for (const std::int64_t code : {1, 10, 8, 80, 0, 9, 11, 90, -3, 1000})
-        EXPECT_EQ(game.tap(code).kind, MatchingGame::TapKind::Ignored) << code;
+    // Matched, unknown and out-of-range codes change nothing.
+    for (const std::int64_t code : {1, 10, 8, 80, 0, 9, 11, 90, -3, 1000}) {
+        const auto ignored = game.tap(code);
+        EXPECT_EQ(ignored.kind, MatchingGame::TapKind::Ignored) << code;
+        EXPECT_TRUE(ignored.grades.empty()) << code;
+    }
     EXPECT_EQ(game.counter, 0);
-    EXPECT_EQ(log.systemLogLines().size(), lines);
 }
 
 TEST(MatchingGameTap, AWaitingWordTappedAgainIsNotTaken) {
-    MatchingGame game;
+    MatchingGame game(&randomUInt32);
     game.tap(5);
     EXPECT_EQ(game.tap(5).kind, MatchingGame::TapKind::Ignored);
     EXPECT_EQ(game.Selected, Codes{5});
 }
 
 TEST(MatchingGameClock, TicksAddTenthsAndTheClockShowsWholeSeconds) {
-    MatchingGame game;
+    MatchingGame game(&randomUInt32);
     for (int i = 0; i < 10; ++i) game.tick();
     EXPECT_EQ(game.timeCounter, 0.9999999999999999);
     EXPECT_EQ(MatchingGame::clockText(game.timeCounter), "00:00");
@@ -240,6 +236,41 @@ TEST(MatchingGameClock, ClockAndResultTexts) {
         EXPECT_EQ(MatchingGame::clockText(c.seconds), c.clock) << c.seconds;
         EXPECT_EQ(MatchingGame::resultText(c.seconds), c.result) << c.seconds;
     }
+}
+
+}  // namespace
+}  // namespace lexivo
+
+namespace lexivo {
+namespace {
+
+// A dealt game whose pairs are known: pair k's English word is english(k).
+class MatchingGameGrades : public testing::Test {
+protected:
+    MatchingGameGrades() : game_([this] { return seeded_(); }) { game_.deal(); }
+    std::string english(std::int64_t k) const { return std::string(game_.wordOf(k)); }
+    std::vector<WordGrade> tap(std::int64_t first, std::int64_t second) {
+        auto grades = game_.tap(first).grades;
+        EXPECT_TRUE(grades.empty()) << "a first tap grades nothing";
+        return game_.tap(second).grades;
+    }
+
+    std::mt19937 seeded_{4};
+    MatchingGame game_;
+};
+
+TEST_F(MatchingGameGrades, ARightFirstPairingIsGoodAndBothWordsOfAWrongPairAreAgain) {
+    EXPECT_EQ(tap(1, 10), (std::vector<WordGrade>{{english(1), Grade::Good}}));
+    EXPECT_EQ(tap(20, 3), (std::vector<WordGrade>{{english(2), Grade::Again}, {english(3), Grade::Again}}));
+}
+
+TEST_F(MatchingGameGrades, EachWordIsGradedOncePerGame) {
+    tap(2, 30);
+    EXPECT_TRUE(tap(2, 20).empty()) << "right after a wrong pair: still Again";
+    EXPECT_EQ(tap(4, 3), (std::vector<WordGrade>{{english(4), Grade::Again}}));  // 3 was graded already
+    EXPECT_TRUE(tap(30, 3).empty());
+    tap(5, 50);
+    EXPECT_TRUE(tap(5, 6).empty()) << "a matched word is not tapped again";
 }
 
 }  // namespace

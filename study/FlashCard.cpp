@@ -1,4 +1,4 @@
-#include "ui/panels/FlashCard.h"
+#include "study/FlashCard.h"
 
 #include "vocabulary/WordCatalogue.h"
 
@@ -7,7 +7,7 @@ namespace lexivo {
 std::size_t FlashCard::drawnGroupCount() { return WordCatalogue::groupCount() - 1; }
 
 void FlashCard::draw() {
-    word_ = drawWordPosition(drawnGroupCount());
+    word_ = drawWordPosition(drawnGroupCount(), random_);
     spanishUp_ = false;
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 // The rules of the matching game, apart from any view: eight word pairs drawn from the
 // catalogue, their sixteen codes shuffled onto a 4 x 4 board, the pairing of a first and a
-// second tap, the pairs still to find and the clock in tenths of a second.
+// second tap, the pairs still to find, the clock in tenths of a second, and the grade each word
+// earns in the game: Good when its first pairing is right, Again when it is part of a wrong
+// pair (once per word and game).
 //
 // Pair k (1 to 8) has two codes: k for its English word and 10 x k for its Spanish word. Two
 // taps make a pair when their codes are k and 10 x k, in either order; texts are never
 // compared. So that a right-looking pair is never refused, the draw makes sure that no text
 // stands on buttons of two different pairs.
 //
-//     MatchingGame game;
+//     MatchingGame game(random);
 //     game.deal();                          // shuffle, then draw the pairs
 //     game.tap(3);  game.tap(30);           // a right pair: counter() is 7
 //     game.tick();                          // 0.1 s more on the clock
 
-#include "ui/panels/WordDraw.h"
+#include "study/Grade.h"
+#include "study/RandomDraw.h"
+#include "study/WordDraw.h"
 
 #include <cstdint>
 #include <string>
@@ -42,7 +46,10 @@ public:
         TapKind kind = TapKind::Ignored;
         std::int64_t released = 0;  // the first word's code after a wrong pair
         bool finished = false;      // this tap made the last pair
+        std::vector<WordGrade> grades;  // the words this tap graded, English side
     };
+
+    explicit MatchingGame(RandomDraw random) : random_(std::move(random)) {}
 
     // The game's state, named as the panel names it.
     // Entry p: the code shown at board position p.
@@ -71,7 +78,7 @@ public:
     // Whether `second`, tapped after `first`, completes a pair.
     static bool isRightPair(std::int64_t first, std::int64_t second);
 
-    // Applies a tap on the button with this code and writes its system-log lines.
+    // Applies a tap on the button with this code.
     TapOutcome tap(std::int64_t code);
     bool isMatched(std::int64_t code) const;
     bool finished() const { return counter == 0; }
@@ -83,13 +90,19 @@ public:
     static std::string clockText(double seconds);
     // The result card's time with its tenths cut, not rounded: 75.3 -> "01:15.3".
     static std::string resultText(double seconds);
+    // The waiting first word as the panel logs it: "[]" or "[30]".
+    static std::string selectedText(const std::vector<std::int64_t>& selected);
 
 private:
     bool clashesWithEarlierPairs(const WordPosition& candidate) const;
     WordPosition firstFittingPairFrom(WordPosition start) const;
     static bool isOnBoard(std::int64_t code);
+    static std::size_t pairIndex(std::int64_t code);
+    void grade(std::int64_t code, Grade grade, TapOutcome& outcome);
 
+    RandomDraw random_;
     std::vector<std::int64_t> matched_;
+    std::vector<bool> graded_ = std::vector<bool>(kPairs, false);
 };
 
 }  // namespace lexivo

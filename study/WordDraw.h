@@ -4,11 +4,13 @@
 // second a word of that group, each reduced by remainder. A word of a small group therefore
 // comes up more often than one of a large group, and the same pair may come up twice.
 //
-//     const WordPosition next = drawWordPosition(WordCatalogue::groupCount() - 1);  // not Z
+//     const WordPosition next = drawWordPosition(WordCatalogue::groupCount() - 1, random);  // not Z
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "study/RandomDraw.h"
 
 namespace lexivo {
 
@@ -22,6 +24,6 @@ struct WordPosition {
 };
 
 // Draws group then word; groupCount must be at least 1 and at most the catalogue's groups.
-WordPosition drawWordPosition(std::size_t groupCount);
+WordPosition drawWordPosition(std::size_t groupCount, const RandomDraw& random);
 
 }  // namespace lexivo

@@ -1,7 +1,5 @@
-#include "ui/panels/MatchingGame.h"
+#include "study/MatchingGame.h"
 
-#include "support/Diagnostics.h"
-#include "ui/kit/RandomSource.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <algorithm>
@@ -31,16 +29,16 @@ std::string twoDigits(std::int64_t value) {
     return text;
 }
 
-std::string listText(const std::vector<std::int64_t>& values) {
+}  // namespace
+
+std::string MatchingGame::selectedText(const std::vector<std::int64_t>& selected) {
     std::string text = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < selected.size(); ++i) {
         if (i) text += ", ";
-        text += std::to_string(values[i]);
+        text += std::to_string(selected[i]);
     }
     return text + "]";
 }
-
-}  // namespace
 
 void MatchingGame::deal() {
     shuffle();
@@ -51,8 +49,8 @@ void MatchingGame::shuffle() {
     const std::uint32_t size = static_cast<std::uint32_t>(intArray.size());
     if (size == 0) return;
     for (int swap = 0; swap < kShuffleSwaps; ++swap) {
-        const std::uint32_t i = randomUInt32() % size;
-        const std::uint32_t j = randomUInt32() % size;
+        const std::uint32_t i = random_() % size;
+        const std::uint32_t j = random_() % size;
         std::swap(intArray[i], intArray[j]);
     }
 }
@@ -61,10 +59,10 @@ void MatchingGame::drawPairs() {
     TextArray.clear();
     TextArray2.clear();
     for (std::int64_t k = 0; k < kPairs; ++k) {
-        WordPosition pair = drawWordPosition(drawnGroups());
+        WordPosition pair = drawWordPosition(drawnGroups(), random_);
         int draws = 1;
         while (clashesWithEarlierPairs(pair) && draws < kRedrawLimit) {
-            pair = drawWordPosition(drawnGroups());
+            pair = drawWordPosition(drawnGroups(), random_);
             ++draws;
         }
         // A source that keeps repeating itself must not hang the game: walk on from its last
@@ -124,11 +122,11 @@ MatchingGame::TapOutcome MatchingGame::tap(std::int64_t code) {
     // A disabled button sends nothing; this keeps the count right for any other caller too.
     if (!isOnBoard(code) || isMatched(code) || (!Selected.empty() && Selected.front() == code)) return {};
 
-    diag::systemLog(listText(Selected));
+    TapOutcome outcome;
     if (Selected.empty()) {
         Selected.push_back(code);
-        diag::systemLog("Select");
-        return {TapKind::Select, 0, false};
+        outcome.kind = TapKind::Select;
+        return outcome;
     }
     const std::int64_t first = Selected.front();
     Selected.clear();
@@ -136,11 +134,28 @@ MatchingGame::TapOutcome MatchingGame::tap(std::int64_t code) {
         matched_.push_back(first);
         matched_.push_back(code);
         --counter;
-        diag::systemLog("111");
-        return {TapKind::RightPair, 0, finished()};
+        outcome.kind = TapKind::RightPair;
+        outcome.finished = finished();
+        grade(code, Grade::Good, outcome);
+        return outcome;
     }
-    diag::systemLog("222");
-    return {TapKind::WrongPair, first, false};
+    outcome.kind = TapKind::WrongPair;
+    outcome.released = first;
+    grade(first, Grade::Again, outcome);
+    grade(code, Grade::Again, outcome);
+    return outcome;
+}
+
+std::size_t MatchingGame::pairIndex(std::int64_t code) {
+    return static_cast<std::size_t>(code <= kPairs ? code : code / 10) - 1;
+}
+
+// A word's first pairing in the game decides its grade; later ones change nothing.
+void MatchingGame::grade(std::int64_t code, Grade grade, TapOutcome& outcome) {
+    const std::size_t k = pairIndex(code);
+    if (k >= graded_.size() || graded_[k]) return;
+    graded_[k] = true;
+    outcome.grades.push_back({std::string(wordOf(static_cast<std::int64_t>(k) + 1)), grade});
 }
 
 std::string MatchingGame::clockText(double seconds) {

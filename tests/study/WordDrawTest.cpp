@@ -1,7 +1,7 @@
 // The shared word draw: group first, then word, both from the program's random source.
 
 #include "ui/kit/ScriptedRandom.h"
-#include "ui/panels/WordDraw.h"
+#include "study/WordDraw.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(WordDraw, GroupThenWordEachByRemainder) {
     for (const auto& c : cases) {
         auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{c.r1, c.r2});
         ScopedRandomSource scoped(random);
-        const WordPosition drawn = drawWordPosition(c.groups);
+        const WordPosition drawn = drawWordPosition(c.groups, &randomUInt32);
         EXPECT_EQ(drawn, c.expected) << c.r1 << ", " << c.r2;
         EXPECT_EQ(random->draws(), 2u);
         if (c.english) {

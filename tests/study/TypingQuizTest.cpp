@@ -1,9 +1,8 @@
 // The typing quiz's rules without views: the word drawn for given random numbers, editing the
 // answer, the check and its lock, and "Next".
 
-#include "support/Diagnostics.h"
 #include "ui/kit/ScriptedRandom.h"
-#include "ui/panels/TypingQuiz.h"
+#include "study/TypingQuiz.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,7 @@ TEST(TypingQuiz, DrawsGroupThenWordFromTwoRandomNumbers) {
     for (const auto& c : cases) {
         auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{c.r1, c.r2});
         ScopedRandomSource scoped(random);
-        TypingQuiz quiz;
+        TypingQuiz quiz(&randomUInt32);
         quiz.start();
         EXPECT_EQ(random->draws(), 2u);
         EXPECT_EQ(quiz.szam1(), c.group) << c.english;
@@ -91,7 +90,10 @@ TEST(TypingQuiz, EditingCheckingAndTheLockOfARightAnswer) {
         {"zon?<", "zo", "zo", Mark::None, false},       // takes the mark away
         {"zon?#", "", "", Mark::None, false},
         {"?<", "", "Type the answer!", Mark::None, false},
-        {"zon??", "zon", "zon", Mark::Wrong, false},
+        {"zon??", "zon", "zone", Mark::Wrong, false},  // a second wrong check shows the answer
+        {"zon?x?", "zonx", "zone", Mark::Wrong, false},
+        {"zon??e<#", "zon", "zone", Mark::Wrong, false},  // shown: keys, "<" and "Clear" do nothing
+        {"zon??e?", "zon", "zone", Mark::Wrong, false},   // nor does a check
         {"zon?e?", "zone", "zone", Mark::Good, true},
         {"zone?", "zone", "zone", Mark::Good, true},
         {"zone?s<<#", "zone", "zone", Mark::Good, true},  // solved: keys, "<" and "Clear" do nothing
@@ -100,7 +102,7 @@ TEST(TypingQuiz, EditingCheckingAndTheLockOfARightAnswer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
         ScopedRandomSource scoped(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{24, 0}));
-        TypingQuiz quiz;
+        TypingQuiz quiz(&randomUInt32);
         quiz.start();
         play(quiz, c.steps);
         EXPECT_EQ(quiz.answer(), c.answer);
@@ -111,15 +113,13 @@ TEST(TypingQuiz, EditingCheckingAndTheLockOfARightAnswer) {
 }
 
 TEST(TypingQuiz, CatalogueWordsWithCapitalsOrHyphensAreAnsweredInLowerCaseLetters) {
-    // Every check writes the catalogue word to the console, a check of a solved word too.
     const struct {
         const char *english, *typed;
     } cases[] = {{"AIDS", "aids"}, {"e-mail", "email"}, {"n't", "nt"}, {"long-term", "longterm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);
         ScopedRandomSource scoped(std::make_shared<ScriptedRandom>(drawsFor(c.english)));
-        diag::ScopedCapture capture;
-        TypingQuiz quiz;
+        TypingQuiz quiz(&randomUInt32);
         quiz.start();
         const std::string typed = c.typed;
         play(quiz, typed.substr(0, typed.size() - 1) + "?");
@@ -127,7 +127,6 @@ TEST(TypingQuiz, CatalogueWordsWithCapitalsOrHyphensAreAnsweredInLowerCaseLetter
         play(quiz, typed.substr(typed.size() - 1) + "?");
         EXPECT_EQ(quiz.mark(), Mark::Good);
         EXPECT_EQ(quiz.check(), Mark::Good);
-        EXPECT_EQ(capture.consoleLines(), (std::vector<std::string>(3, c.english)));
     }
 }
 
@@ -136,7 +135,7 @@ TEST(TypingQuiz, NextDrawsAnotherWordFromEitherState) {
         SCOPED_TRACE(before);
         auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{24, 0, 1, 144});
         ScopedRandomSource scoped(random);
-        TypingQuiz quiz;
+        TypingQuiz quiz(&randomUInt32);
         quiz.start();
         play(quiz, before);
         quiz.next();
@@ -193,6 +192,62 @@ TEST(TypingQuiz, EveryCatalogueWordCanBeAnsweredOnTheKeyboard) {
             EXPECT_TRUE(TypingQuiz::isRight(typed, english)) << english;
         }
     }
+}
+
+}  // namespace
+}  // namespace lexivo
+
+namespace lexivo {
+namespace {
+
+TEST(TypingQuizGrades, EachWordEarnsOneGradeWhenItIsSettled) {
+    // Steps as in play(), plus '!' for the answer shown; "zone" is asked, then "by".
+    const struct {
+        const char* steps;
+        std::vector<WordGrade> grades;
+    } cases[] = {
+        {"zone?", {{"zone", Grade::Good}}},
+        {"zone?" "?>", {{"zone", Grade::Good}}},  // two literals: no trigraph
+        {"zon?e?", {{"zone", Grade::Hard}}},
+        {"zon??", {{"zone", Grade::Again}}},            // a second wrong check shows the answer
+        {"!", {{"zone", Grade::Again}}},                // the answer shown
+        {"zon?!?>", {{"zone", Grade::Again}}},
+        {"zon?>", {{"zone", Grade::Again}}},            // left after a miss
+        {">", {}},                                      // skipped unchecked: nothing to say
+        {"zo>by?", {{"by", Grade::Good}}},
+        {"zone?>b?y?", {{"zone", Grade::Good}, {"by", Grade::Hard}}},
+        {"!>!", {{"zone", Grade::Again}, {"by", Grade::Again}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::vector<std::uint32_t> draws = {24, 0, 1, 144};
+        std::size_t drawn = 0;
+        TypingQuiz quiz([&] { return draws[drawn++ % draws.size()]; });
+        quiz.start();
+        std::vector<WordGrade> grades;
+        for (const char step : std::string_view(c.steps)) {
+            if (step == '!')
+                quiz.showAnswer();
+            else
+                play(quiz, std::string(1, step));
+            if (auto grade = quiz.takeGrade()) grades.push_back(*grade);
+        }
+        EXPECT_EQ(grades, c.grades);
+    }
+}
+
+TEST(TypingQuizGrades, TheAnswerShownIsTheCatalogueWordAndLocksTheAnswerUntilNext) {
+    TypingQuiz quiz([] { return 4u; });  // group E, word 4 % size
+    quiz.start();
+    play(quiz, "xy");
+    quiz.showAnswer();
+    EXPECT_TRUE(quiz.answerShown());
+    EXPECT_EQ(quiz.answerText(), quiz.english());
+    EXPECT_EQ(quiz.mark(), Mark::Wrong);
+    EXPECT_FALSE(quiz.boolGood());
+    quiz.next();
+    EXPECT_FALSE(quiz.answerShown());
+    EXPECT_EQ(quiz.answerText(), "?");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "ui/panels/TypingQuiz.h"
+#include "study/TypingQuiz.h"
 
-#include "support/Diagnostics.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
@@ -11,10 +10,10 @@ char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A'
 
 }  // namespace
 
-void TypingQuiz::start() { word_ = drawWordPosition(WordCatalogue::groupCount()); }
+void TypingQuiz::start() { word_ = drawWordPosition(WordCatalogue::groupCount(), random_); }
 
 bool TypingQuiz::beginEdit() {
-    if (boolGood_) return false;
+    if (boolGood_ || answerShown_) return false;
     mark_ = Mark::None;
     return true;
 }
@@ -38,21 +37,44 @@ void TypingQuiz::clear() {
 }
 
 TypingQuiz::Mark TypingQuiz::check() {
-    // The word goes to the console on every check, also on a solved one.
-    diag::console(english());
     if (!beginEdit()) return mark_;
     boolGood_ = isRight(answer_, english());
     mark_ = boolGood_ ? Mark::Good : Mark::Wrong;
+    if (boolGood_) {
+        grade(wrongChecks_ == 0 ? Grade::Good : Grade::Hard);
+    } else if (++wrongChecks_ >= 2) {
+        showAnswer();
+    }
     return mark_;
 }
 
+void TypingQuiz::showAnswer() {
+    if (boolGood_ || answerShown_) return;
+    answerShown_ = true;
+    mark_ = Mark::Wrong;
+    answerText_ = std::string(english());
+    grade(Grade::Again);
+}
+
 void TypingQuiz::next() {
+    if (wrongChecks_ > 0) grade(Grade::Again);  // settled words keep their grade
     mark_ = Mark::None;
-    word_ = drawWordPosition(WordCatalogue::groupCount());
+    word_ = drawWordPosition(WordCatalogue::groupCount(), random_);
     boolGood_ = false;
+    answerShown_ = false;
+    wrongChecks_ = 0;
+    graded_ = false;
     answerText_ = std::string(nextPrompt);  // a move: GCC 12 warns falsely (-Wrestrict) on assigning the view
     answer_.clear();
 }
+
+void TypingQuiz::grade(Grade grade) {
+    if (graded_) return;
+    graded_ = true;
+    pendingGrade_ = WordGrade{std::string(english()), grade};
+}
+
+std::optional<WordGrade> TypingQuiz::takeGrade() { return std::exchange(pendingGrade_, std::nullopt); }
 
 bool TypingQuiz::isRight(std::string_view answer, std::string_view english) {
     std::string expected;

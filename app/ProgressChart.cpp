@@ -1,0 +1,65 @@
+#include "app/ProgressChart.h"
+
+#include <array>
+#include <cstdio>
+
+#include "study/ProgressSummary.h"
+#include "ui/kit/render/BarChart.h"
+
+namespace lexivo {
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 600;
+constexpr int kLabelEvery = 5;  // days between two date labels
+
+constexpr render::Rgba rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0, 1}; }
+
+std::string dateText(StudyDay day) {
+    static constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::chrono::year_month_day date(day);
+    return std::string(months[static_cast<unsigned>(date.month()) - 1]) + " " +
+           std::to_string(static_cast<unsigned>(date.day()));
+}
+
+render::BarChart reviewsChart(const ProgressSummary& s) {
+    render::BarChart chart;
+    chart.title = "Reviews per day, last 30 days";
+    chart.xAxisLabel = "day";
+    chart.yAxisLabel = "reviews";
+    chart.series = {{"Again", rgb(226, 96, 84)}, {"Hard", rgb(240, 170, 70)}, {"Good", rgb(80, 180, 120)},
+                    {"Easy", rgb(80, 140, 215)}};
+    const StudyDay first = s.today - std::chrono::days(ProgressSummary::kChartDays - 1);
+    for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
+        const bool labelled = (ProgressSummary::kChartDays - 1 - i) % kLabelEvery == 0;  // today has one
+        chart.categories.push_back(labelled ? dateText(first + std::chrono::days(i)) : "");
+        const auto& byGrade = s.reviewsByDay[static_cast<std::size_t>(i)];
+        chart.values.push_back({double(byGrade[0]), double(byGrade[1]), double(byGrade[2]), double(byGrade[3])});
+    }
+    return chart;
+}
+
+render::BarChart dueChart(const ProgressSummary& s) {
+    render::BarChart chart;
+    chart.title = "Words falling due, next 30 days";
+    chart.xAxisLabel = "day";
+    chart.yAxisLabel = "words";
+    chart.series = {{"Due", rgb(70, 160, 170)}};
+    for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
+        chart.categories.push_back(i % kLabelEvery == 0 ? dateText(s.today + std::chrono::days(i + 1)) : "");
+        chart.values.push_back({double(s.dueByDay[static_cast<std::size_t>(i)])});
+    }
+    return chart;
+}
+
+}  // namespace
+
+bool writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file, std::string& error) {
+    const std::chrono::year_month_day today(summary.today);
+    const std::string heading = "Lexivo progress, " + dateText(summary.today) + " " +
+                                std::to_string(static_cast<int>(today.year()));
+    return render::writeBarChartsPng({reviewsChart(summary), dueChart(summary)}, heading, kWidth, kHeight, file, error);
+}
+
+}  // namespace lexivo

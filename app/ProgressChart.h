@@ -1,0 +1,14 @@
+#pragma once
+// The chart of `lexivo stats --plot`: reviews per day over the last 30 days, stacked by grade,
+// beside the words falling due on each of the next 30 days; 1200 x 600 pixels.
+
+#include <filesystem>
+#include <string>
+
+namespace lexivo {
+
+struct ProgressSummary;
+
+bool writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file, std::string& error);
+
+}  // namespace lexivo

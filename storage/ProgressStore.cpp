@@ -1,0 +1,264 @@
+#include "storage/ProgressStore.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <stdexcept>
+#include <system_error>
+
+#include "storage/FileAside.h"
+#include "storage/SqliteError.h"
+#include "support/Diagnostics.h"
+
+namespace lexivo {
+namespace {
+
+// A file that exists and can be read, but is not a progress store this program can use.
+class ForeignFile : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Migration n brings a file from version n to n + 1; each runs in its own transaction.
+const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
+    static const std::vector<std::function<void(SqliteDatabase&)>> steps = {
+        [](SqliteDatabase& db) {
+            db.exec("CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL,"
+                    " stability REAL NOT NULL, difficulty REAL NOT NULL, last_review INTEGER, due INTEGER,"
+                    " reviews INTEGER NOT NULL, lapses INTEGER NOT NULL)");
+            db.exec("CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL,"
+                    " source TEXT NOT NULL, grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL,"
+                    " difficulty REAL NOT NULL, due INTEGER)");
+            db.exec("CREATE INDEX events_by_time ON events (time)");
+        },
+    };
+    return steps;
+}
+
+bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
+
+
+void bindTime(SqliteStatement& statement, int index, const std::optional<WallTime>& time) {
+    if (time)
+        statement.bind(index, unixSeconds(*time));
+    else
+        statement.bind(index, std::optional<double>());  // NULL
+}
+
+std::optional<WallTime> columnTime(const SqliteStatement& statement, int column) {
+    if (statement.isNull(column)) return std::nullopt;
+    return wallTimeFromUnix(statement.columnInt64(column));
+}
+
+WordMemory memoryFrom(const SqliteStatement& s, int first) {
+    WordMemory m;
+    m.state = s.columnInt64(first) == 1 ? MemoryState::Review : MemoryState::New;
+    m.stability = s.columnDouble(first + 1);
+    m.difficulty = s.columnDouble(first + 2);
+    m.lastReview = columnTime(s, first + 3);
+    m.due = columnTime(s, first + 4);
+    m.reviews = static_cast<int>(s.columnInt64(first + 5));
+    m.lapses = static_cast<int>(s.columnInt64(first + 6));
+    return m;
+}
+
+class Transaction {
+public:
+    explicit Transaction(SqliteDatabase& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!db_.inTransaction()) return;
+        try {
+            db_.exec("ROLLBACK");
+        } catch (const SqliteError&) {
+            // SQLite rolls back by itself when it cannot.
+        }
+    }
+    void commit() { db_.exec("COMMIT"); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    SqliteDatabase& db_;
+};
+
+}  // namespace
+
+ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode) : file_(std::move(file)), mode_(mode) {}
+
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& file, std::string* error,
+                                                   OpenMode mode) {
+    auto attempt = [&](bool mayMoveAside) -> std::unique_ptr<ProgressStore> {
+        std::unique_ptr<ProgressStore> store(new ProgressStore(file, mode));
+        std::string why;
+        try {
+            store->openFile();
+            store->checkIsOurs();
+            store->migrate();
+            return store;
+        } catch (const ForeignFile& e) {
+            why = e.what();
+        } catch (const SqliteError& e) {
+            if (!isDamagedFileCode(e.primaryCode()) || !mayMoveAside) {
+                if (error) *error = file.string() + ": " + e.what();
+                return nullptr;
+            }
+            why = "the file is damaged (" + std::string(e.what()) + ")";
+        }
+        store.reset();  // closed before it is renamed
+        if (error) *error = file.string() + ": " + why;
+        if (!mayMoveAside) return nullptr;
+        std::string moveError;
+        const auto movedTo = moveAside(file, &moveError);
+        if (!movedTo) {
+            if (error) *error = moveError;
+            return nullptr;
+        }
+        diag::systemLog("Moved the unreadable progress store to " + movedTo->string() + " (" + why +
+                        ") and started a new one.");
+        return nullptr;
+    };
+    if (auto store = attempt(mode == OpenMode::ReadWrite)) return store;
+    if (mode == OpenMode::ReadOnly || std::filesystem::exists(file)) return nullptr;
+    return attempt(false);  // the file was set aside: a new one in its place
+}
+
+void ProgressStore::openFile() {
+    const auto mode = mode_ == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
+    db_ = std::make_unique<SqliteDatabase>(file_, mode);
+    db_->setBusyTimeout(kBusyTimeoutMs);
+    // FULL syncs the WAL at every commit: an event that was recorded survives a power cut.
+    db_->exec("PRAGMA synchronous=FULL");
+}
+
+void ProgressStore::checkIsOurs() {
+    const auto applicationId = db_->queryInt64("PRAGMA application_id");  // reads the header: NOTADB here
+    const bool empty = applicationId == 0 && db_->queryInt64("SELECT count(*) FROM sqlite_master") == 0;
+    if (empty) return;  // a new file: the migrations lay it out
+    if (applicationId != kApplicationId) throw ForeignFile("the file is not a Lexivo progress store");
+    if (db_->queryText("PRAGMA quick_check") != "ok") throw ForeignFile("the file is damaged");
+    if (db_->queryInt64("PRAGMA user_version") > kSchemaVersion)
+        throw SqliteError(SQLITE_CANTOPEN, "the store was written by a newer Lexivo");
+}
+
+void ProgressStore::migrate() {
+    if (mode_ == OpenMode::ReadOnly) {
+        if (db_->queryInt64("PRAGMA user_version") != kSchemaVersion)
+            throw SqliteError(SQLITE_CANTOPEN, "the store has not been laid out by this Lexivo yet");
+        return;
+    }
+    // WAL only once the file is known to be ours: switching writes to it.
+    db_->exec("PRAGMA journal_mode=WAL");
+    for (;;) {
+        Transaction transaction(*db_);
+        // Read under the write lock, so that two programs starting at once migrate once.
+        const auto version = db_->queryInt64("PRAGMA user_version");
+        if (version >= kSchemaVersion) return;
+        if (version == 0) db_->exec("PRAGMA application_id=" + std::to_string(kApplicationId));
+        migrations()[static_cast<std::size_t>(version)](*db_);
+        db_->exec("PRAGMA user_version=" + std::to_string(version + 1));
+        transaction.commit();
+    }
+}
+
+int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
+
+std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::string* error) {
+    try {
+        Transaction transaction(*db_);
+        WordMemory after;
+        recordIn(event, after);
+        transaction.commit();
+        return after;
+    } catch (const SqliteError& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
+    const WordMemory before = word(event.english).value_or(WordMemory{});
+    after = event.grade ? scheduler_.review(before, *event.grade, event.time) : before;
+
+    auto upsert = db_->prepare(
+        "INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (english) DO UPDATE SET state = ?2,"
+        " stability = ?3, difficulty = ?4, last_review = ?5, due = ?6, reviews = ?7, lapses = ?8");
+    upsert.bind(1, std::string_view(event.english));
+    upsert.bind(2, static_cast<std::int64_t>(after.state));
+    upsert.bind(3, after.stability);
+    upsert.bind(4, after.difficulty);
+    bindTime(upsert, 5, after.lastReview);
+    bindTime(upsert, 6, after.due);
+    upsert.bind(7, static_cast<std::int64_t>(after.reviews));
+    upsert.bind(8, static_cast<std::int64_t>(after.lapses));
+    upsert.run();
+
+    auto insert = db_->prepare(
+        "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, std::string_view(event.english));
+    insert.bind(2, unixSeconds(event.time));
+    insert.bind(3, sourceName(event.source));
+    if (event.grade)
+        insert.bind(4, static_cast<std::int64_t>(gradeValue(*event.grade)));
+    else
+        insert.bind(4, std::optional<double>());
+    insert.bind(5, static_cast<std::int64_t>(after.state));
+    insert.bind(6, after.stability);
+    insert.bind(7, after.difficulty);
+    bindTime(insert, 8, after.due);
+    insert.run();
+}
+
+std::optional<WordMemory> ProgressStore::word(std::string_view english) {
+    auto statement = db_->prepare(
+        "SELECT state, stability, difficulty, last_review, due, reviews, lapses FROM words WHERE english = ?");
+    statement.bind(1, english);
+    if (!statement.step()) return std::nullopt;
+    return memoryFrom(statement, 0);
+}
+
+std::vector<StudiedWord> ProgressStore::words() {
+    auto statement = db_->prepare(
+        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words ORDER BY english");
+    std::vector<StudiedWord> rows;
+    while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
+    return rows;
+}
+
+std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
+    auto statement = db_->prepare(
+        "SELECT english, time, source, grade, state, stability, difficulty, due FROM events WHERE time >= ?"
+        " ORDER BY time, id");
+    statement.bind(1, unixSeconds(since));
+    std::vector<RecordedEvent> rows;
+    while (statement.step()) {
+        RecordedEvent row;
+        row.event.english = statement.columnText(0);
+        row.event.time = wallTimeFromUnix(statement.columnInt64(1));
+        row.event.source = sourceFromName(statement.columnText(2)).value_or(StudySource::Quiz);
+        if (!statement.isNull(3)) row.event.grade = gradeFromValue(static_cast<long>(statement.columnInt64(3)));
+        row.after.state = statement.columnInt64(4) == 1 ? MemoryState::Review : MemoryState::New;
+        row.after.stability = statement.columnDouble(5);
+        row.after.difficulty = statement.columnDouble(6);
+        row.after.due = columnTime(statement, 7);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    const auto target = moveFileAside(file, "unreadable", ec);
+    if (ec) {
+        if (error) *error = "the unreadable progress store " + file.string() + " could not be moved aside: " + ec.message();
+        return std::nullopt;
+    }
+    // A log left beside the old file would be replayed into the new one: it goes with the file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path companion = file.string() + suffix;
+        if (std::filesystem::exists(companion, ec)) std::filesystem::rename(companion, target.string() + suffix, ec);
+    }
+    return target;
+}
+
+}  // namespace lexivo

@@ -1,0 +1,78 @@
+#pragma once
+// The learner's progress: "progress.sqlite" in the documents directory, apart from the
+// best-time store. Two tables:
+//
+//   words  (english PRIMARY KEY, state, stability, difficulty, last_review, due, reviews, lapses)
+//   events (id, english, time, source, grade, state, stability, difficulty, due)
+//
+// one row per word and one per graded (or seen) event, with the word's memory after it. Times
+// are Unix seconds (UTC). The schema's version is PRAGMA user_version; opening brings an older
+// file up to date one migration at a time. The file runs in WAL mode with full syncs: an event
+// is on disk when record() returns. Several programs may record at once: each event is one
+// short write transaction, and a writer waits (busy timeout) for the other's to end.
+//
+//     auto store = ProgressStore::open(documents / ProgressStore::kFileName);
+//     store->record({"house", now, StudySource::Quiz, Grade::Good});
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/SqliteDatabase.h"
+#include "study/FsrsScheduler.h"
+#include "study/ProgressSummary.h"
+#include "study/StudyEvent.h"
+#include "study/WordMemory.h"
+
+namespace lexivo {
+
+class ProgressStore {
+public:
+    static constexpr const char* kFileName = "progress.sqlite";
+    static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    enum class OpenMode { ReadWrite, ReadOnly };
+
+    // Opens (or creates) the store. A file that is damaged or not a progress store is moved
+    // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
+    // such as `lexivo stats`) nothing is created or moved and such a file is an error. Nothing
+    // (and `error` filled) when the store cannot be used at all.
+    static std::unique_ptr<ProgressStore> open(const std::filesystem::path& file, std::string* error = nullptr,
+                                               OpenMode mode = OpenMode::ReadWrite);
+
+    // Records an event and the word's new memory in one transaction: the scheduler grades it
+    // from the word's memory as it is in the file at that moment. Returns the memory after it,
+    // or nothing (and `error` filled) when it could not be written; then nothing was written.
+    std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr);
+
+    std::optional<WordMemory> word(std::string_view english);
+    std::vector<StudiedWord> words();
+    // Every event from `since` on, oldest first.
+    std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
+
+    int schemaVersion();
+    const std::filesystem::path& file() const { return file_; }
+
+    // Moves the file (and its WAL and shared-memory files) aside: "<name>.unreadable-<time>".
+    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error);
+
+private:
+    ProgressStore(std::filesystem::path file, OpenMode mode);
+    void openFile();
+    void checkIsOurs();
+    void migrate();
+    void recordIn(const StudyEvent& event, WordMemory& after);
+
+    std::filesystem::path file_;
+    OpenMode mode_;
+    std::unique_ptr<SqliteDatabase> db_;
+    FsrsScheduler scheduler_;
+};
+
+}  // namespace lexivo

@@ -1,0 +1,69 @@
+#include "study/ProgressSummary.h"
+
+#include <set>
+#include <string_view>
+
+namespace lexivo {
+namespace {
+
+using std::chrono::days;
+
+void countWords(ProgressSummary& s, const std::vector<StudiedWord>& words) {
+    const WallTime tomorrow = startOfStudyDay(s.today + days(1));
+    const WallTime dayAfter = startOfStudyDay(s.today + days(2));
+    for (const auto& word : words) {
+        ++s.wordsSeen;
+        const WordMemory& m = word.memory;
+        if (m.state != MemoryState::Review || !m.due) continue;
+        ++s.inReview;
+        if (m.stability >= ProgressSummary::kMatureStability) ++s.mature;
+        if (*m.due < tomorrow) ++s.dueToday;
+        else if (*m.due < dayAfter) ++s.dueTomorrow;
+        const auto ahead = (studyDayOf(*m.due) - s.today).count();  // 1: tomorrow
+        if (ahead >= 1 && ahead <= ProgressSummary::kChartDays) ++s.dueByDay[static_cast<std::size_t>(ahead - 1)];
+    }
+}
+
+void countEvents(ProgressSummary& s, const std::vector<RecordedEvent>& recorded) {
+    std::set<std::string_view> reviewed;  // words graded before the event at hand
+    std::set<StudyDay> studyDays;
+    const StudyDay firstChartDay = s.today - days(ProgressSummary::kChartDays - 1);
+    for (const auto& [event, after] : recorded) {  // oldest first
+        if (!event.grade) continue;
+        const StudyDay day = studyDayOf(event.time);
+        studyDays.insert(day);
+        if (day == s.today) ++s.reviewsToday;
+        const bool wasInReview = !reviewed.insert(event.english).second;
+        if (day < firstChartDay || day > s.today) continue;
+        const auto index = static_cast<std::size_t>((day - firstChartDay).count());
+        ++s.reviewsByDay[index][static_cast<std::size_t>(gradeValue(*event.grade) - 1)];
+        if (wasInReview) {
+            ++s.retentionReviews;
+            if (*event.grade != Grade::Again) ++s.retainedReviews;
+        }
+    }
+    // A streak still stands on a day not yet studied: it counts up to yesterday.
+    StudyDay day = studyDays.count(s.today) ? s.today : s.today - days(1);
+    while (studyDays.count(day)) {
+        ++s.dayStreak;
+        day -= days(1);
+    }
+}
+
+}  // namespace
+
+std::optional<double> ProgressSummary::retention() const {
+    if (retentionReviews == 0) return std::nullopt;
+    return static_cast<double>(retainedReviews) / retentionReviews;
+}
+
+ProgressSummary ProgressSummary::of(const std::vector<StudiedWord>& words, const std::vector<RecordedEvent>& events,
+                                    WallTime now) {
+    ProgressSummary summary;
+    summary.today = studyDayOf(now);
+    countWords(summary, words);
+    countEvents(summary, events);
+    return summary;
+}
+
+}  // namespace lexivo

@@ -1,0 +1,34 @@
+#pragma once
+// One moment of study of one word: where it happened and how it was graded. A word that was
+// only shown (a flash card) has no grade and leaves its schedule as it is.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "study/Grade.h"
+#include "study/WallTime.h"
+#include "study/WordMemory.h"
+
+namespace lexivo {
+
+enum class StudySource { Quiz, Match, Flash, Review };
+
+// "quiz", "match", "flash", "review": the names stored.
+std::string_view sourceName(StudySource source);
+std::optional<StudySource> sourceFromName(std::string_view name);
+
+struct StudyEvent {
+    std::string english;  // the catalogue's English word: the word's key
+    WallTime time;
+    StudySource source = StudySource::Quiz;
+    std::optional<Grade> grade;  // none: seen only
+};
+
+// An event as kept, with the word's memory after it.
+struct RecordedEvent {
+    StudyEvent event;
+    WordMemory after;
+};
+
+}  // namespace lexivo
