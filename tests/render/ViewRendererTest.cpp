@@ -1,5 +1,6 @@
 // The renderer draws small view trees into a canvas in memory; the tests probe pixels.
 #include "ui/kit/ManualClock.h"
+#include "ui/kit/Painter.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImageView.h"
@@ -93,6 +94,36 @@ std::shared_ptr<UIView> coloured(CGRect frame, const UIColor& colour) {
 }
 
 }  // namespace
+
+// A kind of view the renderer has never heard of: it draws itself in its own coordinates, over
+// its background and under its subviews, and the renderer translates it into place.
+class Stripe : public UIView {
+public:
+    void draw(Painter& painter, CGRect rect) const override {
+        painter.fill({0, 0, rect.width / 2, rect.height}, 0, kBlue);
+    }
+    void drawOverSubviews(Painter& painter, CGRect rect) const override {
+        painter.fill({rect.width - 2, 0, 2, rect.height}, 0, kGreen);
+    }
+};
+
+TEST_F(ViewRendererTest, NewKindOfViewDrawsItselfInItsOwnCoordinates) {
+    auto root = create<UIView>(CGRect{0, 0, 40, 20});
+    auto stripe = create<Stripe>(CGRect{10, 5, 20, 10});
+    stripe->setBackgroundColor(kRed);
+    auto child = create<UIView>(CGRect{0, 0, 20, 10});  // covers the stripe's own drawing, not what it draws on top
+    child->setBackgroundColor(UIColor::whiteColor());
+    stripe->addSubview(child);
+    root->addSubview(stripe);
+    const Canvas canvas = draw(*root, 40, 20);
+    EXPECT_TRUE(near(canvas.pixel(5, 10), 0, 0, 0, 0)) << "outside the view";
+    EXPECT_TRUE(near(canvas.pixel(12, 10), 255, 255, 255)) << str(canvas.pixel(12, 10));
+    EXPECT_TRUE(near(canvas.pixel(29, 10), 0, 255, 0)) << "drawn over the subviews: " << str(canvas.pixel(29, 10));
+    child->setHidden(true);
+    const Canvas bare = draw(*root, 40, 20);
+    EXPECT_TRUE(near(bare.pixel(12, 10), 0, 0, 255)) << "its content at its own origin: " << str(bare.pixel(12, 10));
+    EXPECT_TRUE(near(bare.pixel(22, 10), 255, 0, 0)) << "its background: " << str(bare.pixel(22, 10));
+}
 
 TEST_F(ViewRendererTest, RoundedCornerIsTransparentOutsideAndFilledInside) {
     auto view = coloured({0, 0, 100, 100}, kRed);

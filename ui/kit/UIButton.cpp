@@ -1,5 +1,7 @@
 #include "ui/kit/UIButton.h"
 
+#include "ui/kit/Painter.h"
+
 namespace lexivo {
 
 namespace {
@@ -82,6 +84,10 @@ void UIButton::refresh() {
     titleLabel_->setText(titleForState(s).value_or(""));
     titleLabel_->setTextColor(titleColorForState(s));
     if (backgroundImageView_) backgroundImageView_->setImage(backgroundImageForState(s));
+}
+
+void UIButton::drawOverSubviews(Painter& painter, CGRect rect) const {
+    if (isHighlighted()) painter.fill(rect, layer().cornerRadius(), UIColor::initWithRed(0, 0, 0, pressedShade));
 }
 
 }  // namespace lexivo

@@ -2,7 +2,7 @@
 // A button with a title, a title colour and a background image per control state. Its title
 // label (filling the button, centred) and its background image view are real subviews that the
 // button keeps up to date with its state, so drawing it needs nothing special; isHighlighted()
-// tells the renderer to show it pressed. A state without a value of its own shows the normal
+// shows it pressed. A state without a value of its own shows the normal
 // state's value.
 
 #include "ui/kit/UIControl.h"
@@ -21,6 +21,8 @@ class UIButton : public UIControl {
 public:
     // The title font until set (the platform's button default).
     static constexpr double defaultFontSize = 15;
+    // How much a pressed button darkens.
+    static constexpr double pressedShade = 0.18;
 
     void initWithFrame(CGRect frame) override;
 
@@ -40,6 +42,9 @@ public:
     const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
     // Present once a background image was set for some state.
     const std::shared_ptr<UIImageView>& backgroundImageView() const { return backgroundImageView_; }
+
+    // A pressed button darkens within its shape, over its image and title.
+    void drawOverSubviews(Painter& painter, CGRect rect) const override;
 
 protected:
     void stateDidChange() override;

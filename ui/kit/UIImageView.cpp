@@ -1,6 +1,7 @@
 #include "ui/kit/UIImageView.h"
 
 #include "ui/kit/NeedsDisplay.h"
+#include "ui/kit/Painter.h"
 
 #include <algorithm>
 
@@ -50,6 +51,10 @@ CGRect UIImageView::imageRect() const {
             break;
     }
     return {(b.width - w) / 2, (b.height - h) / 2, w, h};
+}
+
+void UIImageView::draw(Painter& painter, CGRect) const {
+    if (image_) painter.drawImage(*image_, imageRect());
 }
 
 }  // namespace lexivo

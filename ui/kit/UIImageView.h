@@ -28,6 +28,8 @@ public:
     // image or without a known image size).
     CGRect imageRect() const;
 
+    void draw(Painter& painter, CGRect rect) const override;
+
 private:
     std::shared_ptr<UIImage> image_;
     UIViewContentMode contentMode_ = UIViewContentMode::ScaleToFill;

@@ -1,6 +1,7 @@
 #include "ui/kit/UILabel.h"
 
 #include "ui/kit/NeedsDisplay.h"
+#include "ui/kit/Painter.h"
 
 namespace lexivo {
 
@@ -30,6 +31,15 @@ void UILabel::setTextAlignment(NSTextAlignment alignment) {
 void UILabel::setLineBreakMode(NSLineBreakMode mode) {
     lineBreakMode_ = mode;
     NeedsDisplay::set();
+}
+
+void UILabel::draw(Painter& painter, CGRect rect) const {
+    if (text_.empty()) return;
+    painter.save();
+    // A clipped line stops at the label's edges; a truncated one always fits.
+    if (lineBreakMode_ == NSLineBreakMode::Clipping) painter.clip(rect);
+    painter.drawText(text_, {font_, textAlignment_, lineBreakMode_}, rect, textColor_);
+    painter.restore();
 }
 
 }  // namespace lexivo

@@ -2,15 +2,13 @@
 // One line of text, vertically centred in the label's bounds, cut with an ellipsis when it
 // is too long. Labels take no touches (they let them through to what lies beneath).
 
+#include "ui/kit/NSText.h"
 #include "ui/kit/UIFont.h"
 #include "ui/kit/UIView.h"
 
 #include <string>
 
 namespace lexivo {
-
-enum class NSTextAlignment { Left, Center, Right, Natural };
-enum class NSLineBreakMode { TruncatingTail, TruncatingMiddle, TruncatingHead, Clipping };
 
 class UILabel : public UIView {
 public:
@@ -27,6 +25,8 @@ public:
     void setTextAlignment(NSTextAlignment alignment);
     NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(NSLineBreakMode mode);
+
+    void draw(Painter& painter, CGRect rect) const override;
 
 private:
     std::string text_;

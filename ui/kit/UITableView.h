@@ -97,6 +97,8 @@ public:
     void selectRowAtIndexPath(std::optional<NSIndexPath> indexPath, bool animated);
     void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
+    // A scrolling table always clips its rows, as the platform's scroll views do.
+    bool clipsSubviews() const override { return true; }
     bool handlesTouches() const override { return true; }
     void touchesBegan(const UITouch& touch) override;
     void touchesMoved(const UITouch& touch) override;

@@ -1,9 +1,11 @@
 #include "ui/kit/UITextField.h"
 
 #include "ui/kit/NeedsDisplay.h"
+#include "ui/kit/Painter.h"
 #include "ui/kit/TextClusters.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lexivo {
 
@@ -230,6 +232,36 @@ void UITextField::stopBlink() {
     if (blinkTimer_) blinkTimer_->invalidate();
     blinkTimer_.reset();
     editingCaretVisible_ = true;
+}
+
+void UITextField::draw(Painter& painter, CGRect) const {
+    const CGRect rect = textRect();
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const bool editing = isEditing();
+    const bool placeholder = text_.empty();
+    const std::string& shown = placeholder ? placeholder_ : text_;
+
+    painter.save();
+    painter.clip(rect);
+    // While editing the text runs on one unbounded line that scrolls to keep the caret in
+    // view; at rest it is cut with an ellipsis.
+    double shift = 0, caretX = 0;
+    if (editing) {
+        caretX = placeholder ? 0 : painter.textOffset(shown, font_, caret_);
+        shift = std::max(0.0, caretX + caretWidth - rect.width);
+    }
+    if (!shown.empty()) {
+        const UIColor color = placeholder ? UIColor::initWithRed(0, 0, 0.1, 0.22) : textColor_;
+        const TextAttributes attributes{font_, NSTextAlignment::Left,
+                                        editing ? NSLineBreakMode::Clipping : NSLineBreakMode::TruncatingTail};
+        painter.drawText(shown, attributes, {rect.x - shift, rect.y, editing ? -1 : rect.width, rect.height}, color);
+    }
+    if (isCaretVisible()) {
+        const double lineHeight = painter.lineHeight(font_);
+        const double x = std::round((rect.x + caretX - shift) * 2) / 2;
+        painter.fill({x, rect.y + (rect.height - lineHeight) / 2, caretWidth, lineHeight}, 0, caretColor());
+    }
+    painter.restore();
 }
 
 }  // namespace lexivo

@@ -78,6 +78,12 @@ public:
 
     void layoutSubviews() override;
 
+    // The caret: the platform's tint blue, this many points wide.
+    static constexpr double caretWidth = 2;
+    static UIColor caretColor() { return UIColor::initWithRed(0, 122 / 255.0, 1, 1); }
+    // The text, or the placeholder in a faint grey when there is none, and the caret.
+    void draw(Painter& painter, CGRect rect) const override;
+
 protected:
     void didTouchUpInside() override;
     void boundsSizeDidChange() override;

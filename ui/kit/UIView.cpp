@@ -1,6 +1,7 @@
 #include "ui/kit/UIView.h"
 
 #include "ui/kit/NeedsDisplay.h"
+#include "ui/kit/Painter.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIGestureRecognizer.h"
 #include "ui/kit/UIViewAnimation.h"
@@ -270,5 +271,18 @@ std::optional<UIViewTransitionState> UIView::activeTransition() const {
 }
 
 bool UIView::isAnimating() const { return UIViewAnimation::isAnimating(*this, RunLoop::main().now()); }
+
+void UIView::drawBackground(Painter& painter, CGRect rect) const {
+    if (backgroundColor_ && backgroundColor_->alpha() > 0) painter.fill(rect, layer_.cornerRadius(), *backgroundColor_);
+}
+
+void UIView::drawBorder(Painter& painter, CGRect rect) const {
+    const double bw = layer_.borderWidth();
+    if (bw <= 0 || layer_.borderColor().alpha() <= 0) return;
+    // The border lies inside the bounds, following the rounded corners.
+    const double half = std::min(bw, std::min(rect.width, rect.height) / 2) / 2;
+    painter.stroke({rect.x + half, rect.y + half, rect.width - 2 * half, rect.height - 2 * half},
+                   layer_.cornerRadius() - half, 2 * half, layer_.borderColor());
+}
 
 }  // namespace lexivo

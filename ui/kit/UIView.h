@@ -36,6 +36,7 @@
 
 namespace lexivo {
 
+class Painter;
 class UIGestureRecognizer;
 class UIWindow;
 struct UIViewAnimationState;
@@ -121,6 +122,17 @@ public:
     void setClipsToBounds(bool clips);
     CALayer& layer() { return layer_; }
     const CALayer& layer() const { return layer_; }
+
+    // Drawing, in the view's own coordinates: `rect` is its bounds at the origin, at the size
+    // shown now (an animating frame's). The renderer fills the background, clips to the
+    // rounded bounds when the view clips its subviews, has the view draw its content, draws
+    // the subviews (translated by the bounds origin), has the view draw over them, and lays
+    // the border on top.
+    void drawBackground(Painter& painter, CGRect rect) const;
+    virtual void draw(Painter&, CGRect) const {}
+    virtual void drawOverSubviews(Painter&, CGRect) const {}
+    void drawBorder(Painter& painter, CGRect rect) const;
+    virtual bool clipsSubviews() const { return clipsToBounds_; }
 
     // Input.
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }

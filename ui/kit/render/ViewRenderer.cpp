@@ -1,14 +1,9 @@
 #include "ui/kit/render/ViewRenderer.h"
 
-#include "ui/kit/UIButton.h"
-#include "ui/kit/UIImageView.h"
-#include "ui/kit/UILabel.h"
-#include "ui/kit/UITableView.h"
-#include "ui/kit/UITextField.h"
 #include "ui/kit/UIView.h"
+#include "ui/kit/render/CairoPainter.h"
 #include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/ImageCache.h"
-#include "ui/kit/render/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,42 +11,11 @@
 namespace lexivo::render {
 namespace {
 
-constexpr const char* kDefaultFamily = "Lexivo UI";
-constexpr Rgba kPlaceholderColor{0, 0, 0.1, 0.22};
-
-void boundsShape(cairo_t* cr, const UIView& view, double w, double h) {
-    roundedRectangle(cr, 0, 0, w, h, view.layer().cornerRadius());
-}
-
 // Whether a rectangle in user space can show inside the current clip at all.
 bool visibleInClip(cairo_t* cr, const CGRect& frame) {
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     return frame.x < x2 && frame.y < y2 && frame.x + frame.width > x1 && frame.y + frame.height > y1;
-}
-
-TextAlign textAlign(NSTextAlignment alignment) {
-    switch (alignment) {
-        case NSTextAlignment::Center: return TextAlign::Center;
-        case NSTextAlignment::Right: return TextAlign::Right;
-        default: return TextAlign::Left;
-    }
-}
-
-Truncation truncation(NSLineBreakMode mode) {
-    switch (mode) {
-        case NSLineBreakMode::TruncatingHead: return Truncation::Head;
-        case NSLineBreakMode::TruncatingMiddle: return Truncation::Middle;
-        case NSLineBreakMode::Clipping: return Truncation::None;
-        default: return Truncation::Tail;
-    }
-}
-
-TextStyle styleFor(const UIFont& font) {
-    TextStyle style;
-    style.family = ViewRenderer::familyFor(font);
-    style.size = font.pointSize() > 0 ? font.pointSize() : 17;
-    return style;
 }
 
 // A flipping view is seen from this many times its longer side away (a touch of perspective),
@@ -145,31 +109,16 @@ ViewRenderer::ViewRenderer() : ViewRenderer(FontLibrary::shared(), ImageCache::s
 
 ViewRenderer::ViewRenderer(FontLibrary& fonts, ImageCache& images) : images_(images), text_(fonts) {}
 
-Rgba ViewRenderer::rgba(const UIColor& color) {
-    const auto c = color.toSRGB();
-    return {c.red, c.green, c.blue, c.alpha};
-}
-
-std::string ViewRenderer::familyFor(const UIFont& font) {
-    if (font.isSystemFont() || font.fontName().empty()) return kDefaultFamily;
-    return font.fontName();
-}
-
 void ViewRenderer::render(const UIView& root, Canvas& canvas, std::optional<UIColor> background) {
     canvas.clear();
     auto cr = canvas.context();
     if (background) {
-        const auto c = rgba(*background);
+        const auto c = CairoPainter::rgba(*background);
         cairo_set_source_rgba(cr.get(), c.r, c.g, c.b, c.a);
         cairo_paint(cr.get());
     }
     drawView(cr.get(), root);
     cairo_surface_flush(canvas.surface());
-}
-
-bool ViewRenderer::clips(const UIView& view) {
-    // A scrolling table always clips its rows, as the platform's scroll views do.
-    return view.clipsToBounds() || dynamic_cast<const UITableView*>(&view) != nullptr;
 }
 
 void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
@@ -178,8 +127,8 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
     const CGRect frame = view.presentationFrame();
     if (frame.width <= 0 || frame.height <= 0) {
         // An empty view can still show subviews that lie outside it, unless it clips.
-        if (clips(view) || view.subviews().empty()) return;
-    } else if (!visibleInClip(cr, frame) && (clips(view) || view.subviews().empty())) {
+        if (view.clipsSubviews() || view.subviews().empty()) return;
+    } else if (!visibleInClip(cr, frame) && (view.clipsSubviews() || view.subviews().empty())) {
         return;  // entirely off the canvas or outside the parent's clip
     }
 
@@ -202,35 +151,16 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
 
 void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, double height,
                                 const std::vector<std::shared_ptr<UIView>>* children) {
-    if (const auto& background = view.backgroundColor(); background && background->alpha() > 0) {
-        const auto c = rgba(*background);
-        boundsShape(cr, view, width, height);
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-        cairo_fill(cr);
-    }
-
-    cairo_save(cr);
-    if (clips(view)) {
-        boundsShape(cr, view, width, height);
-        cairo_clip(cr);
-    }
-    if (auto* label = dynamic_cast<const UILabel*>(&view))
-        drawLabel(cr, *label, width, height);
-    else if (auto* image = dynamic_cast<const UIImageView*>(&view))
-        drawImageView(cr, *image);
-    else if (auto* field = dynamic_cast<const UITextField*>(&view))
-        drawTextField(cr, *field);
+    CairoPainter painter(cr, text_, images_);
+    const CGRect rect{0, 0, width, height};
+    view.drawBackground(painter, rect);
+    painter.save();
+    if (view.clipsSubviews()) painter.clip(rect, view.layer().cornerRadius());
+    view.draw(painter, rect);
     drawSubviews(cr, view, children ? *children : view.subviews());
-
-    // A pressed button darkens within its shape, over its image and title.
-    if (auto* button = dynamic_cast<const UIButton*>(&view); button && button->isHighlighted()) {
-        boundsShape(cr, view, width, height);
-        cairo_set_source_rgba(cr, 0, 0, 0, pressedShade);
-        cairo_fill(cr);
-    }
-    cairo_restore(cr);
-
-    drawBorder(cr, view, width, height);
+    view.drawOverSubviews(painter, rect);
+    painter.restore();
+    view.drawBorder(painter, rect);
 }
 
 void ViewRenderer::drawSubviews(cairo_t* cr, const UIView& view,
@@ -283,86 +213,6 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
             content();
             return;
     }
-}
-
-void ViewRenderer::drawLabel(cairo_t* cr, const UILabel& label, double width, double height) {
-    if (label.text().empty()) return;
-    TextStyle style = styleFor(label.font());
-    style.align = textAlign(label.textAlignment());
-    style.truncation = truncation(label.lineBreakMode());
-    cairo_save(cr);
-    if (style.truncation == Truncation::None) {
-        cairo_rectangle(cr, 0, 0, width, height);
-        cairo_clip(cr);
-    }
-    text_.draw(cr, label.text(), style, 0, 0, width, height, rgba(label.textColor()));
-    cairo_restore(cr);
-}
-
-void ViewRenderer::drawImageView(cairo_t* cr, const UIImageView& imageView) {
-    const auto& image = imageView.image();
-    if (!image) return;
-    cairo_surface_t* surface = image->path().empty() ? images_.imageNamed(image->name()) : images_.imageAt(image->path());
-    const CGRect rect = imageView.imageRect();
-    if (!surface || rect.width <= 0 || rect.height <= 0) return;
-    const int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
-    cairo_clip(cr);
-    cairo_translate(cr, rect.x, rect.y);
-    cairo_scale(cr, rect.width / pw, rect.height / ph);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no see-through seam at the edges
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
-
-void ViewRenderer::drawTextField(cairo_t* cr, const UITextField& field) {
-    const CGRect rect = field.textRect();
-    if (rect.width <= 0 || rect.height <= 0) return;
-    TextStyle style = styleFor(field.font());
-    const bool editing = field.isEditing();
-    const bool placeholder = field.text().empty();
-    const std::string& shown = placeholder ? field.placeholder() : field.text();
-
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
-    cairo_clip(cr);
-    // While editing the text runs on one unbounded line that scrolls to keep the caret in
-    // view; at rest it is cut with an ellipsis.
-    double shift = 0, caretX = 0;
-    if (editing) {
-        style.truncation = Truncation::None;
-        caretX = placeholder ? 0 : text_.caretOffset(shown, style, -1, field.caretByteOffset());
-        shift = std::max(0.0, caretX + caretWidth - rect.width);
-    }
-    if (!shown.empty()) {
-        const Rgba color = placeholder ? kPlaceholderColor : rgba(field.textColor());
-        text_.draw(cr, shown, style, rect.x - shift, rect.y, editing ? -1 : rect.width, rect.height, color);
-    }
-    if (field.isCaretVisible()) {
-        const double lineHeight = text_.lineHeight(style);
-        const double x = std::round((rect.x + caretX - shift) * 2) / 2;
-        cairo_rectangle(cr, x, rect.y + (rect.height - lineHeight) / 2, caretWidth, lineHeight);
-        cairo_set_source_rgba(cr, caretColor.r, caretColor.g, caretColor.b, caretColor.a);
-        cairo_fill(cr);
-    }
-    cairo_restore(cr);
-}
-
-void ViewRenderer::drawBorder(cairo_t* cr, const UIView& view, double width, double height) {
-    const auto& layer = view.layer();
-    const double bw = layer.borderWidth();
-    if (bw <= 0 || layer.borderColor().alpha() <= 0) return;
-    // The border lies inside the bounds, following the rounded corners.
-    const double half = std::min(bw, std::min(width, height) / 2) / 2;
-    roundedRectangle(cr, half, half, width - 2 * half, height - 2 * half, layer.cornerRadius() - half);
-    const auto c = rgba(layer.borderColor());
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_set_line_width(cr, 2 * half);
-    cairo_stroke(cr);
 }
 
 }  // namespace lexivo::render

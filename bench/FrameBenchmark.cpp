@@ -1,0 +1,257 @@
+// How long the real program takes to draw each of its screens. For every screen it starts the
+// application without a display (manual clock, seeded random draws, as --replay does), plays a
+// replay to that screen, then times
+//   - "whole": a draw of the whole screen, as a screenshot makes it;
+//   - "frame": the draw the window makes for the screen's typical change (a caret blink, a
+//     clock tick, one frame of a flip or of a flicked table, one scroll step), the change
+//     itself not timed;
+// and prints the median and 99th percentile of each, in milliseconds and as a ratio to one
+// full-screen paint of an opaque picture of the same size measured in the same run (the floor
+// of any frame).
+//
+//   build-<you>/bench/frame_bench [--iterations N] [--screen NAME] [--device NAME]
+//
+// Run it from a Release build on a quiet machine; each screen takes about a second.
+
+#include "app/MainInterface.h"
+#include "storage/AppDelegate.h"
+#include "storage/DataPaths.h"
+#include "ui/kit/ManualClock.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/SeededRandom.h"
+#include "ui/kit/Shell.h"
+#include "ui/kit/UIApplication.h"
+#include "ui/kit/UIScreen.h"
+#include "ui/kit/platform/ReplayPlayer.h"
+#include "ui/kit/platform/ReplayScript.h"
+#include "ui/kit/platform/ScreenCapture.h"
+#include "ui/kit/platform/ScreenOptions.h"
+#include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/ImageCache.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace lexivo;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kScale = 2;
+
+// The change a screen typically sees between two frames.
+enum class Change { Tick, CaretBlink, FlipFrame, FlickFrame, ScrollStep };
+
+// The replays tap where the phone shows things; a larger screen shows the main screen and the
+// flash card centred, so their taps are moved by half the difference in size. The matching
+// game's tiles are not placed that way, so its result card is reached on the phone only.
+struct ScreenCase {
+    const char* name;
+    const char* replay;  // from the start of the program to the screen
+    Change change;
+    std::uint32_t seed = 1;
+    bool phoneOnly = false;
+};
+
+const ScreenCase kScreens[] = {
+    {"main", "", Change::Tick},
+    {"search result", "tap 290 498\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+                      "type house\nwait 0.6\n",
+     Change::CaretBlink},
+    {"letter grid", "tap 117 403\nwait 0.5\n", Change::Tick},
+    {"word table", "tap 117 403\nwait 0.5\nkey s\nwait 0.6\nkey pagedown\nwait 0.35\n", Change::ScrollStep},
+    {"quiz", "tap 257 263\nwait 0.5\ntype und\n", Change::Tick},
+    {"flash card", "tap 117 263\nwait 0.5\n", Change::Tick},
+    {"flip", "tap 117 263\nwait 0.5\n", Change::FlipFrame},
+    {"flicked table", "tap 117 403\nwait 0.5\nkey s\nwait 0.6\n", Change::FlickFrame},
+    {"match in play", "tap 257 403\nwait 2.9\n", Change::Tick},
+    {"match result",
+     "tap 257 403\nwait 2.4\ntap 328.1 283.6\ntap 234.4 377.4\nwait 2.1\ntap 328.1 471.1\ntap 46.9 471.1\nwait 3.3\n"
+     "tap 328.1 377.4\ntap 234.4 189.9\nwait 1.8\ntap 140.6 189.9\ntap 140.6 283.6\nwait 2.6\ntap 140.6 471.1\n"
+     "tap 234.4 471.1\nwait 1.9\ntap 46.9 283.6\ntap 328.1 189.9\nwait 2.7\ntap 140.6 377.4\ntap 46.9 189.9\n"
+     "wait 1.5\ntap 46.9 377.4\ntap 234.4 283.6\nwait 0.5\n",
+     Change::Tick, 1, true},
+    {"full-screen ad", "tap 117 263\nwait 0.5\n", Change::Tick, 4},
+};
+
+struct Figures {
+    double median = 0, p99 = 0;
+};
+
+struct Results {
+    Figures floor, whole, frame;
+};
+
+Figures figures(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))]; };
+    return {at(0.5), at(0.99)};
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One full-screen paint of an opaque picture: what presenting a finished frame costs at least.
+Figures paintFloor(const render::Canvas& canvas, int iterations) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.pixelWidth(), canvas.pixelHeight());
+    std::vector<double> samples;
+    for (int i = 0; i < iterations; ++i) {
+        const auto start = Clock::now();
+        cairo_t* cr = cairo_create(canvas.surface());
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(canvas.surface());
+        samples.push_back(millisecondsSince(start));
+    }
+    cairo_surface_destroy(picture);
+    return figures(std::move(samples));
+}
+
+// Plays one screen's replay, then times its draws; the application ends with run().
+class BenchShell : public Shell {
+public:
+    BenchShell(const ScreenCase& screen, platform::ScreenGeometry geometry, int iterations, Results& results)
+        : screen_(screen), geometry_(geometry), iterations_(iterations), results_(results) {}
+
+    int run(UIApplication& application) override {
+        RunLoop& loop = RunLoop::main();
+        loop.setClock(std::make_shared<ManualClock>(0));
+        UIScreen::mainScreen().setBounds({0, 0, geometry_.width, geometry_.height});
+        UIScreen::mainScreen().setScale(kScale);
+        render::ImageCache::installSizeProvider();
+        ScopedRandomSource random(std::make_shared<SeededRandom>(screen_.seed));
+        application.finishLaunching();
+        loop.runDue();
+
+        platform::ScreenCapture capture(geometry_.width, geometry_.height, kScale);
+        platform::ReplayPlayer player(application, capture);
+        play(player, screen_.replay);
+        capture.draw(application);  // the first draw loads images and fonts
+
+        results_.floor = paintFloor(capture.draw(application), iterations_);
+        results_.whole = time([&] { capture.draw(application); });
+        int frame = 0;
+        results_.frame = time([&] { capture.draw(application); }, [&] { change(player, frame++); });
+        return 0;
+    }
+
+private:
+    Figures time(const std::function<void()>& draw, const std::function<void()>& before = {}) {
+        std::vector<double> samples;
+        for (int i = 0; i < iterations_; ++i) {
+            if (before) before();
+            const auto start = Clock::now();
+            draw();
+            samples.push_back(millisecondsSince(start));
+        }
+        return figures(std::move(samples));
+    }
+
+    // Plays a script written for the phone, its taps and drags moved to where the screen shows
+    // the same things.
+    void play(platform::ReplayPlayer& player, const char* script) {
+        const double dx = (geometry_.width - 375) / 2, dy = (geometry_.height - 667) / 2;
+        std::string error;
+        const auto parsed = platform::ReplayScript::parse(script);
+        for (auto command : parsed.commands()) {
+            command.x1 += dx, command.x2 += dx, command.y1 += dy, command.y2 += dy;
+            player.play(command, error);
+        }
+    }
+
+    void change(platform::ReplayPlayer& player, int frame) {
+        RunLoop& loop = RunLoop::main();
+        switch (screen_.change) {
+            case Change::Tick: loop.advance(0.1); break;
+            case Change::CaretBlink: loop.advance(0.5); break;
+            case Change::FlipFrame:
+                // A flip lasts 0.3 s: a new one starts every 20 frames.
+                if (frame % 20 == 0) play(player, "tap 187 303\n");
+                loop.advance(RunLoop::frameInterval);
+                break;
+            case Change::FlickFrame:
+                // A flick every second, up and down in turn, so the table never rests at an end.
+                if (frame % 60 == 0)
+                    play(player, (frame / 60) % 2 == 0 ? "drag 187 450 187 150 0.08\n" : "drag 187 150 187 450 0.08\n");
+                loop.advance(RunLoop::frameInterval);
+                break;
+            case Change::ScrollStep:
+                play(player, (frame / 40) % 2 == 0 ? "key down\n" : "key up\n");
+                loop.advance(0.35);
+                break;
+        }
+        loop.runDue();
+    }
+
+    const ScreenCase& screen_;
+    platform::ScreenGeometry geometry_;
+    int iterations_;
+    Results& results_;
+};
+
+void printRow(std::FILE* out, const char* device, const char* screen, const char* what, Figures f, double floor) {
+    std::fprintf(out, "%-7s %-15s %-6s %8.3f %8.3f %7.1fx %7.1fx\n", device, screen, what, f.median, f.p99, f.median / floor,
+                f.p99 / floor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int iterations = 100;
+    std::string onlyScreen, onlyDevice;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--iterations") iterations = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--screen") onlyScreen = argv[i + 1];
+        else if (option == "--device") onlyDevice = argv[i + 1];
+        else {
+            std::cerr << "usage: frame_bench [--iterations N] [--screen NAME] [--device phone|tablet]\n";
+            return 2;
+        }
+    }
+
+    // The program's console lines go nowhere; the figures go to the real standard output.
+    std::FILE* out = fdopen(dup(1), "w");
+    if (!out || !std::freopen("/dev/null", "w", stdout)) return 1;
+
+    const auto data = std::filesystem::temp_directory_path() / ("frame_bench." + std::to_string(::getpid()));
+    DataPaths::setDataDirectory(data);
+    AppDelegate::registerClass();
+    if (!MainInterface::install(std::cerr)) return 1;
+
+    std::fprintf(out, "%-7s %-15s %-6s %8s %8s %8s %8s\n", "device", "screen", "draw", "median", "p99", "median/", "p99/");
+    std::fprintf(out, "%-7s %-15s %-6s %8s %8s %8s %8s\n", "", "", "", "ms", "ms", "paint", "paint");
+    for (const char* device : {"phone", "tablet"}) {
+        if (!onlyDevice.empty() && onlyDevice != device) continue;
+        platform::ScreenOptions options;
+        options.device = device;
+        const auto geometry = options.resolve();
+        for (const auto& screen : kScreens) {
+            if (!onlyScreen.empty() && onlyScreen != screen.name) continue;
+            if (screen.phoneOnly && std::string(device) != "phone") continue;
+            std::filesystem::remove_all(data);  // every screen starts from a new learner
+            Results results;
+            Shell::install(std::make_unique<BenchShell>(screen, geometry, iterations, results));
+            char name[] = "frame_bench";
+            char* args[] = {name, nullptr};
+            if (UIApplicationMain(1, args, std::nullopt, AppDelegate::kClassName) != 0) return 1;
+            printRow(out, device, screen.name, "floor", results.floor, results.floor.median);
+            printRow(out, device, screen.name, "whole", results.whole, results.floor.median);
+            printRow(out, device, screen.name, "frame", results.frame, results.floor.median);
+        }
+    }
+    std::filesystem::remove_all(data);
+    std::fclose(out);
+    return 0;
+}

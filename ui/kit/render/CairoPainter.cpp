@@ -1,0 +1,104 @@
+#include "ui/kit/render/CairoPainter.h"
+
+#include "ui/kit/UIImage.h"
+#include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/Shapes.h"
+
+namespace lexivo::render {
+namespace {
+
+constexpr const char* kDefaultFamily = "Lexivo UI";
+
+TextAlign textAlign(NSTextAlignment alignment) {
+    switch (alignment) {
+        case NSTextAlignment::Center: return TextAlign::Center;
+        case NSTextAlignment::Right: return TextAlign::Right;
+        default: return TextAlign::Left;
+    }
+}
+
+Truncation truncation(NSLineBreakMode mode) {
+    switch (mode) {
+        case NSLineBreakMode::TruncatingHead: return Truncation::Head;
+        case NSLineBreakMode::TruncatingMiddle: return Truncation::Middle;
+        case NSLineBreakMode::Clipping: return Truncation::None;
+        default: return Truncation::Tail;
+    }
+}
+
+}  // namespace
+
+Rgba CairoPainter::rgba(const UIColor& color) {
+    const auto c = color.toSRGB();
+    return {c.red, c.green, c.blue, c.alpha};
+}
+
+std::string CairoPainter::familyFor(const UIFont& font) {
+    if (font.isSystemFont() || font.fontName().empty()) return kDefaultFamily;
+    return font.fontName();
+}
+
+TextStyle CairoPainter::styleFor(const TextAttributes& attributes) {
+    TextStyle style;
+    style.family = familyFor(attributes.font);
+    style.size = attributes.font.pointSize() > 0 ? attributes.font.pointSize() : 17;
+    style.align = textAlign(attributes.alignment);
+    style.truncation = truncation(attributes.lineBreakMode);
+    return style;
+}
+
+void CairoPainter::setSource(const UIColor& color) {
+    const Rgba c = rgba(color);
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+}
+
+void CairoPainter::save() { cairo_save(cr_); }
+void CairoPainter::restore() { cairo_restore(cr_); }
+void CairoPainter::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+
+void CairoPainter::clip(CGRect rect, double cornerRadius) {
+    roundedRectangle(cr_, rect.x, rect.y, rect.width, rect.height, cornerRadius);
+    cairo_clip(cr_);
+}
+
+void CairoPainter::fill(CGRect rect, double cornerRadius, const UIColor& color) {
+    roundedRectangle(cr_, rect.x, rect.y, rect.width, rect.height, cornerRadius);
+    setSource(color);
+    cairo_fill(cr_);
+}
+
+void CairoPainter::stroke(CGRect rect, double cornerRadius, double lineWidth, const UIColor& color) {
+    roundedRectangle(cr_, rect.x, rect.y, rect.width, rect.height, cornerRadius);
+    setSource(color);
+    cairo_set_line_width(cr_, lineWidth);
+    cairo_stroke(cr_);
+}
+
+void CairoPainter::drawImage(const UIImage& image, CGRect rect) {
+    cairo_surface_t* surface = image.path().empty() ? images_.imageNamed(image.name()) : images_.imageAt(image.path());
+    if (!surface || rect.width <= 0 || rect.height <= 0) return;
+    const int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
+    cairo_save(cr_);
+    cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr_);
+    cairo_translate(cr_, rect.x, rect.y);
+    cairo_scale(cr_, rect.width / pw, rect.height / ph);
+    cairo_set_source_surface(cr_, surface, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr_);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no see-through seam at the edges
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
+void CairoPainter::drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color) {
+    text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, rgba(color));
+}
+
+double CairoPainter::textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) {
+    return text_.caretOffset(text, styleFor({font, NSTextAlignment::Left, NSLineBreakMode::Clipping}), -1, byteIndex);
+}
+
+double CairoPainter::lineHeight(const UIFont& font) { return text_.lineHeight(styleFor({font})); }
+
+}  // namespace lexivo::render

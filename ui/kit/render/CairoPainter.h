@@ -1,0 +1,43 @@
+#pragma once
+// The painter views draw themselves on, drawing into a Cairo context in points: text through
+// the renderer's TextPainter (its cached layouts), images through the ImageCache.
+
+#include "ui/kit/Painter.h"
+#include "ui/kit/render/CairoHandles.h"
+#include "ui/kit/render/TextPainter.h"
+
+namespace lexivo::render {
+
+class ImageCache;
+
+class CairoPainter : public Painter {
+public:
+    CairoPainter(cairo_t* cr, TextPainter& text, ImageCache& images) : cr_(cr), text_(text), images_(images) {}
+
+    void save() override;
+    void restore() override;
+    void translate(double dx, double dy) override;
+    void clip(CGRect rect, double cornerRadius) override;
+    void fill(CGRect rect, double cornerRadius, const UIColor& color) override;
+    void stroke(CGRect rect, double cornerRadius, double lineWidth, const UIColor& color) override;
+    void drawImage(const UIImage& image, CGRect rect) override;
+    void drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color) override;
+    double textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) override;
+    double lineHeight(const UIFont& font) override;
+
+    cairo_t* context() const { return cr_; }
+
+    static Rgba rgba(const UIColor& color);
+    // The family a toolkit font is drawn with (the system font is our neutral sans).
+    static std::string familyFor(const UIFont& font);
+    static TextStyle styleFor(const TextAttributes& attributes);
+
+private:
+    void setSource(const UIColor& color);
+
+    cairo_t* cr_;
+    TextPainter& text_;
+    ImageCache& images_;
+};
+
+}  // namespace lexivo::render
