@@ -31,7 +31,7 @@
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIWindow.h"
-#include "ui/panels/FlashCard.h"
+#include "study/FlashCard.h"
 #include "ui/panels/flash.h"
 #include "vocabulary/WordCatalogue.h"
 

@@ -12,6 +12,7 @@
 #include "ui/kit/Key.h"
 #include "ui/widgets/SpeakerButton.h"
 #include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/CairoPainter.h"
 #include "ui/kit/render/ViewRenderer.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Test.h"
@@ -258,7 +259,7 @@ TEST_F(DummyAudioTest, SQueuesOneUtteranceAndTheNextFrameDoesNotWaitForIt) {
     render::Canvas canvas(375, 667, 1);
     render::ViewRenderer().render(*window, canvas);
     const auto pixel = canvas.pixelAtPoint(30, panel->yposition + 10);
-    const auto green = render::ViewRenderer::rgba(ColorS::tone8());
+    const auto green = render::CairoPainter::rgba(ColorS::tone8());
     EXPECT_NEAR(pixel.g, green.g * 255, 1) << "the card's green is drawn meanwhile";
     EXPECT_NEAR(pixel.r, green.r * 255, 1);
     EXPECT_EQ(service->recentRequests(), (std::vector<Utterance>{{"baby", Voice::English}}));

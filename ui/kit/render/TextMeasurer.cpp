@@ -3,7 +3,7 @@
 #include "ui/kit/TextMeasure.h"
 #include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/TextPainter.h"
-#include "ui/kit/render/ViewRenderer.h"
+#include "ui/kit/render/CairoPainter.h"
 
 namespace lexivo::render {
 
@@ -12,7 +12,7 @@ void TextMeasurer::install() {
         // Layouts run on the main thread only; one painter keeps its cache of layouts.
         static TextPainter painter(FontLibrary::shared(), 256);
         TextStyle style;
-        style.family = ViewRenderer::familyFor(font);
+        style.family = CairoPainter::familyFor(font);
         style.size = font.pointSize() > 0 ? font.pointSize() : style.size;
         style.truncation = Truncation::None;
         const TextSize size = painter.measure(text, style);
