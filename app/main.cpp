@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -11,17 +10,10 @@
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
 #include "storage/AppDelegate.h"
+#include "support/Diagnostics.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
 
-namespace {
-
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app("Lexivo: a vocabulary trainer for 2,999 common English words and their "
@@ -38,19 +30,19 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& done) {  // --help, --version
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "lexivo: " << oneLine(error.what()) << " (try lexivo --help)\n";
+        lexivo::diag::error(std::string(error.what()) + " (try lexivo --help)");
         return 2;
     }
 
     if (auto problem = dataOptions.problem()) {
-        std::cerr << "lexivo: " << oneLine(*problem) << '\n';
+        lexivo::diag::error(*problem);
         return 2;
     }
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
 
     if (auto error = shellOptions.installShell()) {
-        std::cerr << "lexivo: " << oneLine(*error) << '\n';
+        lexivo::diag::error(*error);
         return 2;
     }
     lexivo::AppDelegate::registerClass();
