@@ -39,6 +39,14 @@ std::optional<Records> fetchRecords(NSManagedObjectContext* context) {
     return records;
 }
 
+// Every operation that writes reads the records under the store's write lock, held until its
+// save: another copy of the program on the same folder cannot slip its own change in between
+// (a slower time written over a better one, a second first record). When the lock cannot be
+// had, the operation goes on as things are and its save reports what stands in the way.
+void lockForWriting(NSManagedObjectContext* context) {
+    if (context) context->beginWriting();
+}
+
 void save(NSManagedObjectContext* context) {
     NSError error;
     if (context && !context->save(&error)) printFailure("Could not save ", error);
@@ -57,6 +65,7 @@ double minTimeOf(const NSManagedObject& record) {
 
 void DataSaverC::ensureBestTimeRecord() {
     auto* context = storeContext();
+    lockForWriting(context);
     if (auto records = fetchRecords(context)) {
         diag::systemLog("save mainv " + std::to_string(records->size()));
         if (!records->empty()) {
@@ -83,6 +92,7 @@ double DataSaverC::loadBestTime() {
 
 void DataSaverC::updateBestTime(double time) {
     auto* context = storeContext();
+    lockForWriting(context);
     if (auto records = fetchRecords(context); records && !records->empty()) {
         deleteSurplus(*context, *records);
         auto& best = *records->front();

@@ -97,9 +97,21 @@ SQLitePersistentStore::Changes NSManagedObjectContext::pendingChanges() const {
     return changes;
 }
 
-bool NSManagedObjectContext::save(NSError* error) {
-    if (!hasChanges()) return true;
+bool NSManagedObjectContext::beginWriting(NSError* error) {
     auto* file = store();
+    if (!file) {
+        if (error) *error = NSPersistentStoreCoordinator::noStoreError();
+        return false;
+    }
+    return file->beginWriting(error);
+}
+
+bool NSManagedObjectContext::save(NSError* error) {
+    auto* file = store();
+    if (!hasChanges()) {
+        if (file) file->endWriting();
+        return true;
+    }
     if (!file) {
         if (error) *error = NSPersistentStoreCoordinator::noStoreError();
         return false;

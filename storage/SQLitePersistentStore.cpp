@@ -173,9 +173,28 @@ std::optional<std::vector<SQLitePersistentStore::Row>> SQLitePersistentStore::fe
     }
 }
 
+bool SQLitePersistentStore::beginWriting(NSError* error) {
+    try {
+        if (!db_->inTransaction()) db_->exec("BEGIN IMMEDIATE");
+        return true;
+    } catch (const SqliteError& e) {
+        if (error) *error = wrapped(NSPersistentStoreSaveError, "The store could not be locked for writing.", e, file_);
+        return false;
+    }
+}
+
+void SQLitePersistentStore::endWriting() {
+    if (!db_->inTransaction()) return;
+    try {
+        db_->exec("ROLLBACK");
+    } catch (const SqliteError&) {
+        // SQLite ends a transaction it cannot roll back by itself.
+    }
+}
+
 std::optional<std::vector<std::int64_t>> SQLitePersistentStore::commit(const Changes& changes, NSError* error) {
     try {
-        db_->exec("BEGIN IMMEDIATE");
+        if (!db_->inTransaction()) db_->exec("BEGIN IMMEDIATE");
         std::vector<std::int64_t> ids;
         for (const auto& change : changes.inserts) insert(change, ids);
         for (const auto& change : changes.updates) update(change);
@@ -183,13 +202,7 @@ std::optional<std::vector<std::int64_t>> SQLitePersistentStore::commit(const Cha
         db_->exec("COMMIT");
         return ids;
     } catch (const SqliteError& e) {
-        if (db_->inTransaction()) {
-            try {
-                db_->exec("ROLLBACK");
-            } catch (const SqliteError&) {
-                // SQLite rolls back by itself when it cannot; the error below is what matters.
-            }
-        }
+        endWriting();
         if (error) *error = wrapped(NSPersistentStoreSaveError, "The changes could not be saved to the store.", e, file_);
         return std::nullopt;
     }

@@ -69,8 +69,17 @@ public:
     // All records of an entity in a stable order (by identity). Nothing on failure.
     std::optional<std::vector<Row>> fetch(const NSEntityDescription& entity, NSError* error);
 
-    // Writes every change in one transaction. Returns the identities given to the inserts, in
-    // order; on failure nothing is written and `error` is filled.
+    // Takes the write lock (BEGIN IMMEDIATE, waiting up to kBusyTimeoutMs for another program
+    // to finish its save) and holds it until commit() or endWriting(): what is read in between
+    // stays as it is until the changes made from it are written. False with `error` when the
+    // lock cannot be had.
+    bool beginWriting(NSError* error);
+    // Gives the write lock back without writing anything.
+    void endWriting();
+
+    // Writes every change in one transaction (the one beginWriting() opened, or a new one).
+    // Returns the identities given to the inserts, in order; on failure nothing is written,
+    // the lock is given back and `error` is filled.
     std::optional<std::vector<std::int64_t>> commit(const Changes& changes, NSError* error);
 
 private:
