@@ -57,7 +57,16 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const
     return true;
 }
 
-void AppDelegate::applicationWillTerminate(UIApplication&) { saveContainerChanges(); }
+void AppDelegate::applicationWillTerminate(UIApplication&) {
+    // A best time whose save failed is still pending in the main store's context: one more
+    // try before the program ends (the store is not opened for it when it never was).
+    if (managedObjectContext_ && managedObjectContext_->hasChanges()) {
+        NSError error;
+        if (!managedObjectContext_->save(&error))
+            diag::console("Could not save " + error.description() + ", " + error.userInfoDescription());
+    }
+    saveContainerChanges();
+}
 
 void AppDelegate::setAdvertisingServiceStarter(std::function<void()> starter) {
     advertisingServiceStarter() = std::move(starter);

@@ -50,7 +50,8 @@ public:
     // Starts the advertising service (when one is installed) and answers true; the launch
     // options are not looked at.
     bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
-    // Commits the container store; the main store is saved only by its own users.
+    // Writes what a failed save of the best time left pending, then commits the container
+    // store.
     void applicationWillTerminate(UIApplication& application) override;
 
     // Called when launching has finished; the program installs it to start its advertising

@@ -31,10 +31,12 @@ void printFailure(const char* prefix, const NSError& error) {
 }
 
 // All EntityData records, or nothing after printing the fetch failure.
-std::optional<Records> fetchRecords(NSManagedObjectContext* context) {
+std::optional<Records> fetchRecords(NSManagedObjectContext* context, bool includesPendingChanges = true) {
     NSError error = noDelegateError();
     std::optional<Records> records;
-    if (context) records = context->executeFetchRequest(NSFetchRequest(kEntityName), &error);
+    NSFetchRequest request(kEntityName);
+    request.includesPendingChanges = includesPendingChanges;
+    if (context) records = context->executeFetchRequest(request, &error);
     if (!records) printFailure("Could not fetch ", error);
     return records;
 }
@@ -82,9 +84,9 @@ void DataSaverC::ensureBestTimeRecord() {
     save(context);
 }
 
-double DataSaverC::loadBestTime() {
-    auto records = fetchRecords(storeContext());
-    if (!records || records->empty()) return kNoRecordTime;
+double DataSaverC::loadBestTime(double whenNone) {
+    auto records = fetchRecords(storeContext(), /*includesPendingChanges=*/false);
+    if (!records || records->empty()) return whenNone;
     const double value = minTimeOf(*records->front());
     diag::systemLog("Time:   " + diag::formatDouble(value));
     return value;
