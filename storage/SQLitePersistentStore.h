@@ -49,7 +49,9 @@ public:
         std::vector<Delete> deletes;
     };
 
-    // Opens (or creates) the store at `file`. On failure returns nullptr and fills `error`:
+    // Opens (or creates) the store at `file`. A write-ahead log beside a file that fails the
+    // checks is set aside (logged) and the file tried alone. On failure returns nullptr and
+    // fills `error`:
     // NSCocoaErrorDomain 259 for a file that is not a store of ours or is damaged, 134100 for a
     // store written under another model, NSSQLiteErrorDomain for anything else (busy, I/O, no
     // permission), where the file itself may be fine.
@@ -85,6 +87,7 @@ public:
 private:
     SQLitePersistentStore(std::filesystem::path file, std::shared_ptr<const NSManagedObjectModel> model);
 
+    bool openChecked(NSError* error);
     void openFile();
     void createSchemaIfEmpty();
     void createSchema();
