@@ -168,7 +168,10 @@ NSManagedObjectContext& AppDelegate::managedObjectContext() {
 }
 
 void AppDelegate::saveContainerChanges() {
-    auto& context = persistentContainer().viewContext();
+    // The container holds nothing of the program's: a run that never made it has nothing in
+    // it to save, so the container store is neither opened nor created for the save.
+    if (!persistentContainer_) return;
+    auto& context = persistentContainer_->viewContext();
     if (!context.hasChanges()) return;
     NSError error;
     if (!context.save(&error)) logUnresolved(error);

@@ -5,7 +5,8 @@
 //  - managedObjectContext: the context over "SingleViewCoreData.sqlite" in the documents
 //    directory, through which the best-time record is read and written;
 //  - persistentContainer: the container store "Lexivo" (its own file beside the main one); it
-//    holds no data and is only touched when the application terminates.
+//    holds no data, and is opened (and its file made) only by a first read, never for a
+//    termination that has nothing to save in it.
 //
 // A store file that cannot be opened never stops the program: the failure is logged, a file
 // that is damaged or of another model is moved aside (kept) and a new store is made in its
@@ -65,7 +66,8 @@ public:
     std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator();
     NSManagedObjectContext& managedObjectContext();
 
-    // Commits the container store's pending changes, if it has any.
+    // Commits the container store's pending changes, if it has any; a container never made has
+    // none and is left unmade.
     void saveContainerChanges();
 
     // The delegate whose store the best-time record uses. Normally that of the running

@@ -60,9 +60,8 @@ TEST_F(AppDelegateLifecycleTest, TheBestTimeGoesThroughTheRunningApplicationsDel
         application.enterBackground();
         application.enterForeground();
         application.becomeActive();
-        EXPECT_FALSE(std::filesystem::exists(documents() / "Lexivo.sqlite"));
         application.terminate();
-        EXPECT_TRUE(std::filesystem::exists(documents() / "Lexivo.sqlite"));
+        EXPECT_FALSE(std::filesystem::exists(documents() / "Lexivo.sqlite")) << "nothing to save in it";
     }
     EXPECT_EQ(AppDelegate::current(), nullptr);
     EXPECT_TRUE(capture_.consoleLines().empty());
