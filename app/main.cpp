@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
         lexivo::diag::error(*error);
         return 2;
     }
-    lexivo::AppDelegate::registerClass();
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
     return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
 }

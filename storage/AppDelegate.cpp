@@ -6,13 +6,17 @@
 #include "storage/SQLitePersistentStore.h"
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
-#include "ui/kit/ClassRegistry.h"
-#include "ui/kit/UIApplication.h"
 
 namespace lexivo {
 namespace {
 
 AppDelegate*& scopedCurrent() {
+    static AppDelegate* delegate = nullptr;
+    return delegate;
+}
+
+// The delegate of the running application: from its launch to its termination.
+AppDelegate*& runningDelegate() {
     static AppDelegate* delegate = nullptr;
     return delegate;
 }
@@ -48,11 +52,11 @@ AppDelegate::AppDelegate(DataPaths paths) : paths_(std::move(paths)) {}
 
 AppDelegate::~AppDelegate() {
     if (scopedCurrent() == this) scopedCurrent() = nullptr;
+    if (runningDelegate() == this) runningDelegate() = nullptr;
 }
 
-void AppDelegate::registerClass() { ClassRegistry::registerClass<UIApplicationDelegate, AppDelegate>(kClassName); }
-
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const LaunchOptions&) {
+    runningDelegate() = this;
     if (const auto& start = advertisingServiceStarter()) start();
     return true;
 }
@@ -66,6 +70,7 @@ void AppDelegate::applicationWillTerminate(UIApplication&) {
             diag::console("Could not save " + error.description() + ", " + error.userInfoDescription());
     }
     saveContainerChanges();
+    if (runningDelegate() == this) runningDelegate() = nullptr;
 }
 
 void AppDelegate::setAdvertisingServiceStarter(std::function<void()> starter) {
@@ -179,8 +184,7 @@ void AppDelegate::saveContainerChanges() {
 
 AppDelegate* AppDelegate::current() {
     if (auto* delegate = scopedCurrent()) return delegate;
-    auto* application = UIApplication::sharedApplication();
-    return application ? dynamic_cast<AppDelegate*>(application->delegate()) : nullptr;
+    return runningDelegate();
 }
 
 AppDelegate::ScopedCurrent::ScopedCurrent(AppDelegate& delegate) : previous_(scopedCurrent()) {

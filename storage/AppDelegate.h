@@ -30,7 +30,7 @@ namespace lexivo {
 
 class AppDelegate : public UIApplicationDelegate {
 public:
-    // The name the application creates the delegate by (see registerClass).
+    // The name the application creates the delegate by (the program registers the class).
     static constexpr const char* kClassName = "AppDelegate";
     static constexpr const char* kStoreFileName = "SingleViewCoreData.sqlite";
     static constexpr const char* kModelName = "Lexivo";
@@ -45,11 +45,8 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Makes the class known to UIApplicationMain under kClassName.
-    static void registerClass();
-
     // Starts the advertising service (when one is installed) and answers true; the launch
-    // options are not looked at.
+    // options are not looked at. From now until its termination this is current().
     bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
     // Writes what a failed save of the best time left pending, then commits the container
     // store.
@@ -71,8 +68,9 @@ public:
     void saveContainerChanges();
 
     // The delegate whose store the best-time record uses. Normally that of the running
-    // application; while a ScopedCurrent is alive, the delegate it names (tools and tests that
-    // run the store without an application).
+    // application (told of its launch and not yet of its termination); while a ScopedCurrent
+    // is alive, the delegate it names (tools and tests that run the store without an
+    // application).
     static AppDelegate* current();
 
     class ScopedCurrent {
