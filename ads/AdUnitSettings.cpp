@@ -1,12 +1,12 @@
 #include "ads/AdUnitSettings.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
 #include "support/BoundedFile.h"
+#include "support/Diagnostics.h"
 #include "support/Resources.h"
 
 namespace lexivo {
@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 void warn(const std::filesystem::path& file, const std::string& why) {
-    std::cerr << "lexivo: ignoring ad settings in " << file.string() << ": " << why << '\n';
+    diag::error("ignoring ad settings in " + file.string() + ": " + why);
 }
 
 // The settings object of one file, or nothing when the file is absent or unusable.

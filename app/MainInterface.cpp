@@ -41,6 +41,7 @@ bool MainInterface::install(std::ostream& errors) {
     UIApplication::setLaunchHandler([builder](UIApplication&, UIWindow& window) {
         window.setRootViewController(builder->instantiateInitialViewController(window.bounds().size()));
     });
+    ClassRegistry::registerClass<UIApplicationDelegate, AppDelegate>(AppDelegate::kClassName);
     AppDelegate::setAdvertisingServiceStarter([] { AdService::sharedInstance().start(); });
     return true;
 }

@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -17,17 +16,10 @@
 #include "storage/DataPaths.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "support/Diagnostics.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
 
-namespace {
-
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app("Lexivo: a vocabulary trainer for 2,999 common English words and their "
@@ -46,12 +38,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& done) {  // --help, --version
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "lexivo: " << oneLine(error.what()) << " (try lexivo --help)\n";
+        lexivo::diag::error(std::string(error.what()) + " (try lexivo --help)");
         return 2;
     }
 
     if (auto problem = dataOptions.problem()) {
-        std::cerr << "lexivo: " << oneLine(*problem) << '\n';
+        lexivo::diag::error(*problem);
         return 2;
     }
     dataOptions.apply();
@@ -60,16 +52,15 @@ int main(int argc, char** argv) {
     std::string clockProblem;
     const auto wallClock = lexivo::programWallClock(clockProblem);
     if (!wallClock) {
-        std::cerr << "lexivo: " << oneLine(clockProblem) << '\n';
+        lexivo::diag::error(clockProblem);
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
 
     if (auto error = shellOptions.installShell()) {
-        std::cerr << "lexivo: " << oneLine(*error) << '\n';
+        lexivo::diag::error(*error);
         return 2;
     }
-    lexivo::AppDelegate::registerClass();
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
     // Every graded answer goes to the progress store; what is still queued when the
     // application returns is written before the program ends.

@@ -6,13 +6,17 @@
 #include "storage/SQLitePersistentStore.h"
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
-#include "ui/kit/ClassRegistry.h"
-#include "ui/kit/UIApplication.h"
 
 namespace lexivo {
 namespace {
 
 AppDelegate*& scopedCurrent() {
+    static AppDelegate* delegate = nullptr;
+    return delegate;
+}
+
+// The delegate of the running application: from its launch to its termination.
+AppDelegate*& runningDelegate() {
     static AppDelegate* delegate = nullptr;
     return delegate;
 }
@@ -48,16 +52,26 @@ AppDelegate::AppDelegate(DataPaths paths) : paths_(std::move(paths)) {}
 
 AppDelegate::~AppDelegate() {
     if (scopedCurrent() == this) scopedCurrent() = nullptr;
+    if (runningDelegate() == this) runningDelegate() = nullptr;
 }
 
-void AppDelegate::registerClass() { ClassRegistry::registerClass<UIApplicationDelegate, AppDelegate>(kClassName); }
-
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const LaunchOptions&) {
+    runningDelegate() = this;
     if (const auto& start = advertisingServiceStarter()) start();
     return true;
 }
 
-void AppDelegate::applicationWillTerminate(UIApplication&) { saveContainerChanges(); }
+void AppDelegate::applicationWillTerminate(UIApplication&) {
+    // A best time whose save failed is still pending in the main store's context: one more
+    // try before the program ends (the store is not opened for it when it never was).
+    if (managedObjectContext_ && managedObjectContext_->hasChanges()) {
+        NSError error;
+        if (!managedObjectContext_->save(&error))
+            diag::console("Could not save " + error.description() + ", " + error.userInfoDescription());
+    }
+    saveContainerChanges();
+    if (runningDelegate() == this) runningDelegate() = nullptr;
+}
 
 void AppDelegate::setAdvertisingServiceStarter(std::function<void()> starter) {
     advertisingServiceStarter() = std::move(starter);
@@ -159,7 +173,10 @@ NSManagedObjectContext& AppDelegate::managedObjectContext() {
 }
 
 void AppDelegate::saveContainerChanges() {
-    auto& context = persistentContainer().viewContext();
+    // The container holds nothing of the program's: a run that never made it has nothing in
+    // it to save, so the container store is neither opened nor created for the save.
+    if (!persistentContainer_) return;
+    auto& context = persistentContainer_->viewContext();
     if (!context.hasChanges()) return;
     NSError error;
     if (!context.save(&error)) logUnresolved(error);
@@ -167,8 +184,7 @@ void AppDelegate::saveContainerChanges() {
 
 AppDelegate* AppDelegate::current() {
     if (auto* delegate = scopedCurrent()) return delegate;
-    auto* application = UIApplication::sharedApplication();
-    return application ? dynamic_cast<AppDelegate*>(application->delegate()) : nullptr;
+    return runningDelegate();
 }
 
 AppDelegate::ScopedCurrent::ScopedCurrent(AppDelegate& delegate) : previous_(scopedCurrent()) {

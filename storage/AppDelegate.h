@@ -5,7 +5,8 @@
 //  - managedObjectContext: the context over "SingleViewCoreData.sqlite" in the documents
 //    directory, through which the best-time record is read and written;
 //  - persistentContainer: the container store "Lexivo" (its own file beside the main one); it
-//    holds no data and is only touched when the application terminates.
+//    holds no data, and is opened (and its file made) only by a first read, never for a
+//    termination that has nothing to save in it.
 //
 // A store file that cannot be opened never stops the program: the failure is logged, a file
 // that is damaged or of another model is moved aside (kept) and a new store is made in its
@@ -29,7 +30,7 @@ namespace lexivo {
 
 class AppDelegate : public UIApplicationDelegate {
 public:
-    // The name the application creates the delegate by (see registerClass).
+    // The name the application creates the delegate by (the program registers the class).
     static constexpr const char* kClassName = "AppDelegate";
     static constexpr const char* kStoreFileName = "SingleViewCoreData.sqlite";
     static constexpr const char* kModelName = "Lexivo";
@@ -44,13 +45,11 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Makes the class known to UIApplicationMain under kClassName.
-    static void registerClass();
-
     // Starts the advertising service (when one is installed) and answers true; the launch
-    // options are not looked at.
+    // options are not looked at. From now until its termination this is current().
     bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
-    // Commits the container store; the main store is saved only by its own users.
+    // Writes what a failed save of the best time left pending, then commits the container
+    // store.
     void applicationWillTerminate(UIApplication& application) override;
 
     // Called when launching has finished; the program installs it to start its advertising
@@ -64,12 +63,14 @@ public:
     std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator();
     NSManagedObjectContext& managedObjectContext();
 
-    // Commits the container store's pending changes, if it has any.
+    // Commits the container store's pending changes, if it has any; a container never made has
+    // none and is left unmade.
     void saveContainerChanges();
 
     // The delegate whose store the best-time record uses. Normally that of the running
-    // application; while a ScopedCurrent is alive, the delegate it names (tools and tests that
-    // run the store without an application).
+    // application (told of its launch and not yet of its termination); while a ScopedCurrent
+    // is alive, the delegate it names (tools and tests that run the store without an
+    // application).
     static AppDelegate* current();
 
     class ScopedCurrent {

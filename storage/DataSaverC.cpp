@@ -31,12 +31,22 @@ void printFailure(const char* prefix, const NSError& error) {
 }
 
 // All EntityData records, or nothing after printing the fetch failure.
-std::optional<Records> fetchRecords(NSManagedObjectContext* context) {
+std::optional<Records> fetchRecords(NSManagedObjectContext* context, bool includesPendingChanges = true) {
     NSError error = noDelegateError();
     std::optional<Records> records;
-    if (context) records = context->executeFetchRequest(NSFetchRequest(kEntityName), &error);
+    NSFetchRequest request(kEntityName);
+    request.includesPendingChanges = includesPendingChanges;
+    if (context) records = context->executeFetchRequest(request, &error);
     if (!records) printFailure("Could not fetch ", error);
     return records;
+}
+
+// Every operation that writes reads the records under the store's write lock, held until its
+// save: another copy of the program on the same folder cannot slip its own change in between
+// (a slower time written over a better one, a second first record). When the lock cannot be
+// had, the operation goes on as things are and its save reports what stands in the way.
+void lockForWriting(NSManagedObjectContext* context) {
+    if (context) context->beginWriting();
 }
 
 void save(NSManagedObjectContext* context) {
@@ -57,6 +67,7 @@ double minTimeOf(const NSManagedObject& record) {
 
 void DataSaverC::ensureBestTimeRecord() {
     auto* context = storeContext();
+    lockForWriting(context);
     if (auto records = fetchRecords(context)) {
         diag::systemLog("save mainv " + std::to_string(records->size()));
         if (!records->empty()) {
@@ -73,9 +84,9 @@ void DataSaverC::ensureBestTimeRecord() {
     save(context);
 }
 
-double DataSaverC::loadBestTime() {
-    auto records = fetchRecords(storeContext());
-    if (!records || records->empty()) return kNoRecordTime;
+double DataSaverC::loadBestTime(double whenNone) {
+    auto records = fetchRecords(storeContext(), /*includesPendingChanges=*/false);
+    if (!records || records->empty()) return whenNone;
     const double value = minTimeOf(*records->front());
     diag::systemLog("Time:   " + diag::formatDouble(value));
     return value;
@@ -83,6 +94,7 @@ double DataSaverC::loadBestTime() {
 
 void DataSaverC::updateBestTime(double time) {
     auto* context = storeContext();
+    lockForWriting(context);
     if (auto records = fetchRecords(context); records && !records->empty()) {
         deleteSurplus(*context, *records);
         auto& best = *records->front();

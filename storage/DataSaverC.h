@@ -14,8 +14,9 @@ public:
     // records are deleted. Run once when the main screen loads.
     static void ensureBestTimeRecord();
 
-    // The stored best time, or 200 when there is no record or it cannot be read.
-    static double loadBestTime();
+    // The best time the store file holds (a time whose save failed is not one), or `whenNone`
+    // when there is no record, no store or it cannot be read.
+    static double loadBestTime(double whenNone = kNoRecordTime);
 
     // Offers a finished game's time: it replaces the stored value when smaller, or when the
     // stored value is 0. Creates no record; extra records are deleted.

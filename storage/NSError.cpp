@@ -1,22 +1,6 @@
 #include "storage/NSError.h"
 
 namespace lexivo {
-namespace {
-
-// Diagnostics are one line per message, so line breaks inside a value (a file name, an
-// SQLite message) are written as escapes.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
-}  // namespace
 
 NSError::NSError(std::string domain, std::int64_t code, UserInfo userInfo)
     : domain_(std::move(domain)), code_(code), userInfo_(std::move(userInfo)) {}
@@ -45,7 +29,7 @@ const NSError* NSError::underlyingError() const {
 
 std::string NSError::description() const {
     std::string text = "Error Domain=" + domain_ + " Code=" + std::to_string(code_) + " \"" +
-                       oneLine(localizedDescription()) + "\"";
+                       localizedDescription() + "\"";
     if (!userInfo_.empty()) text += " UserInfo=" + userInfoDescription();
     return text;
 }
@@ -57,7 +41,7 @@ std::string NSError::userInfoDescription() const {
         if (i > 0) text += ", ";
         text += key + "=";
         if (const auto* string = std::get_if<std::string>(&value)) {
-            text += oneLine(*string);
+            text += *string;
         } else {
             const auto& error = std::get<std::shared_ptr<const NSError>>(value);
             text += error ? error->description() : "(null)";

@@ -49,7 +49,7 @@ public:
     // The underlying error stored under NSUnderlyingErrorKey, if any.
     const NSError* underlyingError() const;
 
-    // 'Error Domain=D Code=C "text" UserInfo={...}', always on one line.
+    // 'Error Domain=D Code=C "text" UserInfo={...}' (the diagnostic channels escape line breaks).
     std::string description() const;
     // '{key=value, key=value}'; nested errors print their description.
     std::string userInfoDescription() const;

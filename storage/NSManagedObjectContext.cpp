@@ -60,6 +60,15 @@ std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectCont
     auto rows = file->fetch(*entity, error);
     if (!rows) return std::nullopt;
     std::vector<std::shared_ptr<NSManagedObject>> objects;
+    if (!request.includesPendingChanges) {
+        for (auto& row : *rows) {
+            auto object = entity->factory(entity);
+            object->rowId_ = row.id;
+            object->values_ = std::move(row.values);
+            objects.push_back(std::move(object));
+        }
+        return objects;
+    }
     for (auto& row : *rows) {
         auto object = objectForRow(entity, std::move(row));
         if (!isPendingDeletion(object.get())) objects.push_back(std::move(object));
@@ -97,9 +106,21 @@ SQLitePersistentStore::Changes NSManagedObjectContext::pendingChanges() const {
     return changes;
 }
 
-bool NSManagedObjectContext::save(NSError* error) {
-    if (!hasChanges()) return true;
+bool NSManagedObjectContext::beginWriting(NSError* error) {
     auto* file = store();
+    if (!file) {
+        if (error) *error = NSPersistentStoreCoordinator::noStoreError();
+        return false;
+    }
+    return file->beginWriting(error);
+}
+
+bool NSManagedObjectContext::save(NSError* error) {
+    auto* file = store();
+    if (!hasChanges()) {
+        if (file) file->endWriting();
+        return true;
+    }
     if (!file) {
         if (error) *error = NSPersistentStoreCoordinator::noStoreError();
         return false;

@@ -44,9 +44,15 @@ public:
     std::optional<std::vector<std::shared_ptr<NSManagedObject>>> executeFetchRequest(
         const NSFetchRequest& request, NSError* error = nullptr);
 
+    // Holds the store's write lock from now until the next save, so that another program
+    // cannot change what is fetched in between (a record read, compared and written back is
+    // one step). False with `error` when the lock cannot be had; the context works on without.
+    bool beginWriting(NSError* error = nullptr);
+
     bool hasChanges() const;
-    // Writes every pending insert, change and deletion in one transaction. True when nothing
-    // was pending or everything was written; false (with `error`) leaves all of it pending.
+    // Writes every pending insert, change and deletion in one transaction, and gives back the
+    // write lock. True when nothing was pending or everything was written; false (with
+    // `error`) leaves all of it pending.
     bool save(NSError* error = nullptr);
 
 private:

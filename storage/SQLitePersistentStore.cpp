@@ -7,6 +7,7 @@
 
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
@@ -36,6 +37,25 @@ NSError wrapped(std::int64_t code, const std::string& description, const SqliteE
 
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
 
+// Sets aside a write-ahead log found beside a store that failed its checks. SQLite takes any
+// "-wal" file beside a database for its own and reads its pages in place of the file's; the
+// store never writes one, so a log that makes it unreadable is another database's (copied in,
+// left by a tool). True when there was one and it is out of the way.
+bool setStrayLogAside(const std::filesystem::path& file) {
+    const std::filesystem::path wal = file.string() + "-wal";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(wal, ec))) return false;
+    const auto kept = moveFileAside(wal, "stray", ec);
+    if (ec) {
+        diag::systemLog("Could not set aside the write-ahead log " + wal.string() + ": " + ec.message());
+        return false;
+    }
+    std::filesystem::remove(file.string() + "-shm", ec);  // the log's index, rebuilt when needed
+    diag::systemLog("Set aside the write-ahead log " + wal.string() + " as " + kept.string() +
+                    ": it does not belong to the store.");
+    return true;
+}
+
 }  // namespace
 
 SQLitePersistentStore::SQLitePersistentStore(std::filesystem::path file,
@@ -44,23 +64,34 @@ SQLitePersistentStore::SQLitePersistentStore(std::filesystem::path file,
 
 std::unique_ptr<SQLitePersistentStore> SQLitePersistentStore::open(
     const std::filesystem::path& file, std::shared_ptr<const NSManagedObjectModel> model, NSError* error) {
-    std::unique_ptr<SQLitePersistentStore> store(new SQLitePersistentStore(file, std::move(model)));
-    try {
-        store->openFile();
-        store->createSchemaIfEmpty();
-        store->checkIsOurs();
-        store->useRollbackJournal();
-        return store;
-    } catch (const UnreadableStore& e) {
-        if (error)
-            *error = NSError::make(NSCocoaErrorDomain, e.code, e.what(), {{NSFilePathErrorKey, file.string()}});
-    } catch (const SqliteError& e) {
-        if (error)
-            *error = isDamagedFileCode(e.primaryCode())
-                         ? wrapped(NSFileReadCorruptFileError, "The file is not a readable store.", e, file)
-                         : sqliteError(e, file);
+    std::unique_ptr<SQLitePersistentStore> store(new SQLitePersistentStore(file, model));
+    NSError failure;
+    if (store->openChecked(&failure)) return store;
+    // Before the store is given up, the file alone gets a second chance without a stray log.
+    store.reset();  // closed without merging the log into the file (see openFile)
+    if (isUnreadableStoreError(failure) && setStrayLogAside(file)) {
+        store.reset(new SQLitePersistentStore(file, std::move(model)));
+        if (store->openChecked(&failure)) return store;
     }
+    if (error) *error = failure;
     return nullptr;
+}
+
+bool SQLitePersistentStore::openChecked(NSError* error) {
+    try {
+        openFile();
+        createSchemaIfEmpty();
+        checkIsOurs();
+        useRollbackJournal();
+        return true;
+    } catch (const UnreadableStore& e) {
+        *error = NSError::make(NSCocoaErrorDomain, e.code, e.what(), {{NSFilePathErrorKey, file_.string()}});
+    } catch (const SqliteError& e) {
+        *error = isDamagedFileCode(e.primaryCode())
+                     ? wrapped(NSFileReadCorruptFileError, "The file is not a readable store.", e, file_)
+                     : sqliteError(e, file_);
+    }
+    return false;
 }
 
 bool SQLitePersistentStore::isUnreadableStoreError(const NSError& error) {
@@ -72,6 +103,9 @@ bool SQLitePersistentStore::isUnreadableStoreError(const NSError& error) {
 void SQLitePersistentStore::openFile() {
     db_ = std::make_unique<SqliteDatabase>(file_, SqliteDatabase::Mode::ReadWriteCreate);
     db_->setBusyTimeout(kBusyTimeoutMs);
+    // Closing never merges a write-ahead log into the file: a log that is not the store's
+    // must stay apart from it (the store itself keeps a rollback journal, see below).
+    sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // EXTRA syncs the journal, the file and, after the journal is deleted, the directory: a
     // save that returned survives a power cut too. Saves are rare (one per finished game), so
     // the extra sync costs nothing the learner notices.
@@ -173,9 +207,28 @@ std::optional<std::vector<SQLitePersistentStore::Row>> SQLitePersistentStore::fe
     }
 }
 
+bool SQLitePersistentStore::beginWriting(NSError* error) {
+    try {
+        if (!db_->inTransaction()) db_->exec("BEGIN IMMEDIATE");
+        return true;
+    } catch (const SqliteError& e) {
+        if (error) *error = wrapped(NSPersistentStoreSaveError, "The store could not be locked for writing.", e, file_);
+        return false;
+    }
+}
+
+void SQLitePersistentStore::endWriting() {
+    if (!db_->inTransaction()) return;
+    try {
+        db_->exec("ROLLBACK");
+    } catch (const SqliteError&) {
+        // SQLite ends a transaction it cannot roll back by itself.
+    }
+}
+
 std::optional<std::vector<std::int64_t>> SQLitePersistentStore::commit(const Changes& changes, NSError* error) {
     try {
-        db_->exec("BEGIN IMMEDIATE");
+        if (!db_->inTransaction()) db_->exec("BEGIN IMMEDIATE");
         std::vector<std::int64_t> ids;
         for (const auto& change : changes.inserts) insert(change, ids);
         for (const auto& change : changes.updates) update(change);
@@ -183,13 +236,7 @@ std::optional<std::vector<std::int64_t>> SQLitePersistentStore::commit(const Cha
         db_->exec("COMMIT");
         return ids;
     } catch (const SqliteError& e) {
-        if (db_->inTransaction()) {
-            try {
-                db_->exec("ROLLBACK");
-            } catch (const SqliteError&) {
-                // SQLite rolls back by itself when it cannot; the error below is what matters.
-            }
-        }
+        endWriting();
         if (error) *error = wrapped(NSPersistentStoreSaveError, "The changes could not be saved to the store.", e, file_);
         return std::nullopt;
     }

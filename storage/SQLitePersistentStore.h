@@ -49,7 +49,9 @@ public:
         std::vector<Delete> deletes;
     };
 
-    // Opens (or creates) the store at `file`. On failure returns nullptr and fills `error`:
+    // Opens (or creates) the store at `file`. A write-ahead log beside a file that fails the
+    // checks is set aside (logged) and the file tried alone. On failure returns nullptr and
+    // fills `error`:
     // NSCocoaErrorDomain 259 for a file that is not a store of ours or is damaged, 134100 for a
     // store written under another model, NSSQLiteErrorDomain for anything else (busy, I/O, no
     // permission), where the file itself may be fine.
@@ -69,13 +71,23 @@ public:
     // All records of an entity in a stable order (by identity). Nothing on failure.
     std::optional<std::vector<Row>> fetch(const NSEntityDescription& entity, NSError* error);
 
-    // Writes every change in one transaction. Returns the identities given to the inserts, in
-    // order; on failure nothing is written and `error` is filled.
+    // Takes the write lock (BEGIN IMMEDIATE, waiting up to kBusyTimeoutMs for another program
+    // to finish its save) and holds it until commit() or endWriting(): what is read in between
+    // stays as it is until the changes made from it are written. False with `error` when the
+    // lock cannot be had.
+    bool beginWriting(NSError* error);
+    // Gives the write lock back without writing anything.
+    void endWriting();
+
+    // Writes every change in one transaction (the one beginWriting() opened, or a new one).
+    // Returns the identities given to the inserts, in order; on failure nothing is written,
+    // the lock is given back and `error` is filled.
     std::optional<std::vector<std::int64_t>> commit(const Changes& changes, NSError* error);
 
 private:
     SQLitePersistentStore(std::filesystem::path file, std::shared_ptr<const NSManagedObjectModel> model);
 
+    bool openChecked(NSError* error);
     void openFile();
     void createSchemaIfEmpty();
     void createSchema();

@@ -4,6 +4,8 @@
 
 #include "storage/SqliteError.h"
 
+#include <system_error>
+
 namespace lexivo {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
@@ -73,7 +75,12 @@ void SqliteStatement::check(int rc) const {
     // text of the code when the connection has a different story.
     const int extended = sqlite3_extended_errcode(db_);
     const bool same = (extended & 0xff) == (rc & 0xff);
-    throw SqliteError(same ? extended : rc, same ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    std::string message = same ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // SQLite's "disk I/O error" or "unable to open database file" says what failed, the
+    // system's error says why (a full disk, a file too large, a folder that is read-only).
+    if (const int errnum = sqlite3_system_errno(db_); same && errnum != 0)
+        message += " (" + std::system_category().message(errnum) + ")";
+    throw SqliteError(same ? extended : rc, message);
 }
 
 }  // namespace lexivo

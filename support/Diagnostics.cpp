@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "support/PrintableText.h"
+
 namespace lexivo::diag {
 namespace {
 
@@ -32,7 +34,8 @@ void writeStream(FILE* stream, std::string_view line) {
 
 }  // namespace
 
-void console(std::string_view line) {
+void console(std::string_view text) {
+    const std::string line = escapeControls(text);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.sink) {
@@ -42,7 +45,8 @@ void console(std::string_view line) {
     writeStream(stdout, line);
 }
 
-void systemLog(std::string_view line) {
+void systemLog(std::string_view text) {
+    const std::string line = escapeControls(text);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.sink) {
@@ -53,8 +57,7 @@ void systemLog(std::string_view line) {
         openlog("lexivo", LOG_PID, LOG_USER);
         s.syslogOpen = true;
     }
-    std::string copy(line);
-    syslog(LOG_NOTICE, "%s", copy.c_str());
+    syslog(LOG_NOTICE, "%s", line.c_str());
     if (s.verbose) writeStream(stderr, line);
 }
 
@@ -76,6 +79,13 @@ void setTracing(bool on) {
 
 void trace(std::string_view line) {
     if (tracing()) console(line);
+}
+
+void error(std::string_view text) {
+    const std::string line = "lexivo: " + escapeControls(text);
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    writeStream(stderr, line);
 }
 
 void setVerbose(bool on) {

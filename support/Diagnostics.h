@@ -3,7 +3,12 @@
 //  - the console is standard output;
 //  - the system log is syslog (identity "lexivo"), mirrored to standard error with --verbose.
 // Trace lines (inner steps nobody needs by default) go to the console only when the
-// environment variable LEXIVO_TRACE is "1".
+// environment variable LEXIVO_TRACE is "1". Error messages of the command line (a bad
+// argument, a file that cannot be read) go to standard error as "lexivo: <message>".
+//
+// Every line is written with its control and bidi-control characters escaped (see
+// escapeControls): the text it carries from outside (typed or pasted, settings, file names)
+// cannot drive a terminal or forge a log line.
 //
 // Tests install a sink with ScopedCapture to read what was written instead.
 
@@ -19,6 +24,8 @@ enum class Channel { Console, SystemLog };
 void console(std::string_view line);
 void systemLog(std::string_view line);
 void trace(std::string_view line);
+// "lexivo: " and the message, on standard error (never captured).
+void error(std::string_view message);
 
 bool tracing();
 void setTracing(bool on);

@@ -3,6 +3,32 @@
 #include <cstdio>
 
 namespace lexivo {
+namespace {
+
+// The code point of a two- or three-byte UTF-8 sequence at `text[i]`, or 0.
+char32_t codePointAt(std::string_view text, std::size_t i, std::size_t& length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const auto continuation = [&](std::size_t k) { return i + k < text.size() && (byte(k) & 0xC0) == 0x80; };
+    if ((byte(0) & 0xE0) == 0xC0 && continuation(1)) {
+        length = 2;
+        return static_cast<char32_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F));
+    }
+    if ((byte(0) & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
+        length = 3;
+        return static_cast<char32_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F));
+    }
+    return 0;
+}
+
+// The C1 controls, which some terminals obey, and the characters that change how a terminal
+// lays the line out: the bidi controls (marks, embeddings, overrides, isolates) and the line
+// and paragraph separators.
+bool isInvisibleControl(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
 
 std::string escapeControls(std::string_view utf8) {
     std::string out;
@@ -10,6 +36,7 @@ std::string escapeControls(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         char escaped[8];
+        std::size_t length = 1;
         if (byte == '\\') {
             out += "\\\\";
         } else if (byte == '\t') {
@@ -21,11 +48,10 @@ std::string escapeControls(std::string_view utf8) {
         } else if (byte < 0x20 || byte == 0x7F) {
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             out += escaped;
-        } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            // U+0080..U+009F is encoded as C2 80..C2 9F.
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(utf8[++i]));
+        } else if (const char32_t c = byte >= 0xC0 ? codePointAt(utf8, i, length) : 0; isInvisibleControl(c)) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
             out += escaped;
+            i += length - 1;
         } else {
             out += static_cast<char>(byte);
         }

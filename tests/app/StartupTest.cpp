@@ -37,7 +37,6 @@ TEST(Startup, LaunchStartsTheAdServiceThenBuildsAndLoadsTheFirstScreen) {
     auto previous = AdService::setSharedInstance(ads);
     diag::ScopedCapture log;
 
-    AppDelegate::registerClass();
     std::ostringstream errors;
     ASSERT_TRUE(MainInterface::install(errors)) << errors.str();
     UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 375, 812));

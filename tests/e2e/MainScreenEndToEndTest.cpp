@@ -132,6 +132,30 @@ TEST_F(MainScreenEndToEnd, UnknownFullScreenAdUnitIsReportedOnceAndEveryChanceSa
         EXPECT_TRUE(line == "height: 667.0" || line == failure || line == "Ad wasn't ready") << line;
 }
 
+// Text from outside (a paste, an ad unit identifier from the environment, an argument) reaches
+// the terminal with its control and bidi characters escaped; the quoted parts stay as they are.
+TEST_F(MainScreenEndToEnd, OutsideTextReachesTheTerminalEscaped) {
+    write("paste.txt", "tap 290 498\npaste \x1b[2J\a\xc2\x9b" "1m\u202Eevil\n");
+    const Outcome run = lexivo({"--data-dir", "data", "--replay", "paste.txt"},
+                               "LEXIVO_INTERSTITIAL_AD_UNIT=\"$(printf 'unit\\033[31m\\r')\"");
+    ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);
+    EXPECT_EQ(run.count(run.out, "Text will change to: Seach\\x1B[2J\\x07\\u009B1m\\u202Eevil"), 1)
+        << ::testing::PrintToString(run.out);
+    EXPECT_EQ(run.count(run.out, "Failed to load interstitial ad with error: The ad unit identifier "
+                                 "\"unit\\x1B[31m\\r\" is unknown to the house-ad service."),
+              1)
+        << ::testing::PrintToString(run.out);
+
+    const Outcome bad = lexivo({"--device", "\x1b]0;owned\a\u2028"});
+    EXPECT_EQ(bad.status, 2);
+    ASSERT_EQ(bad.err.size(), 1u) << ::testing::PrintToString(bad.err);
+    EXPECT_NE(bad.err[0].find("\"\\x1B]0;owned\\x07\\u2028\""), std::string::npos) << bad.err[0];
+
+    for (const auto& lines : {run.out, run.err, bad.out, bad.err})
+        for (const auto& line : lines)
+            EXPECT_EQ(line.find_first_of("\x1b\a\r"), std::string::npos) << ::testing::PrintToString(line);
+}
+
 TEST_F(MainScreenEndToEnd, AdUnitsComeFromTheDataFoldersSettingsFile) {
     fs::create_directories(dir / "data");
     write("data/ad-units.json", R"({"interstitialAdUnit": "lexivo-house/banner"})");

@@ -143,6 +143,7 @@ TEST_F(EndToEnd, ScreenshotAfterReplay) {
 TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
     script("tap 10 10\nwait 1\nclick 5 5\nscreenshot never.png\n");
     write("a-file", "not a folder");
+    write("evil.txt", "\x1b[2J\a 1 2\n");
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -151,6 +152,9 @@ TEST_F(EndToEnd, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
     const Case cases[] = {
         {{"--replay", "script.txt"}, "line 3"},
         {{"--replay", "missing.txt"}, "missing.txt"},
+        // Text from the script or the command line is shown, not obeyed.
+        {{"--replay", "evil.txt"}, "unknown command \"\\x1B[2J\\x07\""},
+        {{"--replay", "\x1b]0;x\a\u202E.txt"}, "\\x1B]0;x\\x07\\u202E.txt"},
         {{"--replay", "/dev/zero"}, "larger than 8 MiB"},
         {{"--device", "phablet", "--screenshot", "x.png"}, "unknown device"},
         {{"--device", "", "--screenshot", "x.png"}, "unknown device \"\""},

@@ -5,6 +5,7 @@
 #include "MatchFixture.h"
 #include "tests/kit/KitFixture.h"  // RectNear
 
+#include "storage/SqliteDatabase.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/LabelC.h"
@@ -234,14 +235,27 @@ TEST_F(MatchTest, TheCardShowsTheBetterOfTheStoredAndThePlayedTime) {
     } cases[] = {
         {"a faster game", 42.0, 5, "00:40.0", "00:40.0", 40.0},
         {"a slower game", 42.0, 6, "00:42.0", "00:48.0", 42.0},
-        {"no record in the store", std::nullopt, 5, "03:20.0", "00:40.0", 200},
+        // With nothing stored, this game's time is the best, as on a first game.
+        {"no record in the store", std::nullopt, 5, "00:40.0", "00:40.0", 200},
+        {"no store at all", std::nullopt, 5, "00:40.0", "00:40.0", 200},
+        // A save that fails does not show the unsaved time as the best.
+        {"a faster game whose save fails", 42.0, 5, "00:42.0", "00:40.0", 42.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         freshStore();
         if (c.stored) withStoredBest(*c.stored);
+        if (std::string(c.what) == "no store at all") dropStore();
+        std::unique_ptr<SqliteDatabase> writer;
+        if (std::string(c.what).find("fails") != std::string::npos) {
+            writer = std::make_unique<SqliteDatabase>(
+                DataPaths::underDataDirectory(dataDir).documentsDirectory / AppDelegate::kStoreFileName,
+                SqliteDatabase::Mode::ReadWrite);
+            writer->exec("BEGIN IMMEDIATE");  // holds the write lock through the game's save
+        }
         Match& match = open(375, 667);
         playAllPairs(c.secondsBetween);
+        writer.reset();
         ASSERT_EQ(match.subviews().size(), 6u);
         const auto texts = cardTexts(*match.subviews()[5]);
         EXPECT_EQ(texts[3], c.best);

@@ -76,7 +76,7 @@ TEST(ReplayScript, BadLinesStopWithTheirLineNumber) {
     };
     const Case cases[] = {
         {"tap 1 2\ntapp 1 2\n", 2, "unknown command \"tapp\""},
-        {"\x1b[2J\a 1 2\n", 1, "unknown command \"\\x1B[2J\\x07\""},  // shown, not obeyed
+        {"\x1b[2J\a 1 2\n", 1, "unknown command \"\x1b[2J\a\""},  // escaped where it is written
         {"tap 1\n", 1, "tap takes X Y"},
         {"tap 1 2 3\n", 1, "tap takes X Y"},
         {"tap one 2\n", 1, "\"one\" is not a number"},

@@ -1,12 +1,11 @@
-// The delegate inside a running application: made by its class name, reached by the
-// best-time record through the application, and told of launching and termination.
+// The delegate inside a running application: reached by the best-time record from launch to
+// termination, and told of launching and termination.
 
 #include <gtest/gtest.h>
 
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
-#include "ui/kit/ClassRegistry.h"
 #include "ui/kit/UIApplication.h"
 
 namespace lexivo {
@@ -24,13 +23,6 @@ protected:
     int adServiceStarts_ = 0;
     diag::ScopedCapture capture_;
 };
-
-TEST_F(AppDelegateLifecycleTest, TheApplicationMakesTheDelegateByItsClassName) {
-    AppDelegate::registerClass();
-    auto delegate = ClassRegistry::make<UIApplicationDelegate>("AppDelegate");
-    ASSERT_TRUE(delegate);
-    EXPECT_TRUE(dynamic_cast<AppDelegate*>(delegate.get()));
-}
 
 TEST_F(AppDelegateLifecycleTest, LaunchingStartsTheAdServiceWhateverTheOptions) {
     const LaunchOptions optionSets[] = {{}, {{"UIApplicationLaunchOptionsURLKey", "lexivo://match"}}};
@@ -60,9 +52,8 @@ TEST_F(AppDelegateLifecycleTest, TheBestTimeGoesThroughTheRunningApplicationsDel
         application.enterBackground();
         application.enterForeground();
         application.becomeActive();
-        EXPECT_FALSE(std::filesystem::exists(documents() / "Lexivo.sqlite"));
         application.terminate();
-        EXPECT_TRUE(std::filesystem::exists(documents() / "Lexivo.sqlite"));
+        EXPECT_FALSE(std::filesystem::exists(documents() / "Lexivo.sqlite")) << "nothing to save in it";
     }
     EXPECT_EQ(AppDelegate::current(), nullptr);
     EXPECT_TRUE(capture_.consoleLines().empty());

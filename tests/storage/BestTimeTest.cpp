@@ -10,6 +10,7 @@
 
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
+#include "ui/kit/UIApplication.h"
 #include "tests/storage/StoreFixture.h"
 
 namespace lexivo {
@@ -157,17 +158,18 @@ TEST_F(BestTimeTest, WithoutADelegateTheOperationsPrintAndGoOn) {
 // Real reasons for a save to fail, each of which can be lifted again.
 struct SaveBlocker {
     const char* name;
+    const char* reason;  // in the "Could not save" line
     std::function<std::function<void()>(const std::filesystem::path& store)> block;  // returns the lift
 };
 
 const SaveBlocker kBlockers[] = {
-    {"another connection holds the write lock",
+    {"another connection holds the write lock", "database is locked",
      [](const std::filesystem::path& store) -> std::function<void()> {
          auto other = std::make_shared<SqliteDatabase>(store, SqliteDatabase::Mode::ReadWrite);
          other->exec("BEGIN IMMEDIATE");
          return [other] { other->exec("ROLLBACK"); };
      }},
-    {"files cannot grow (as on a full disk)",
+    {"files cannot grow (as on a full disk)", "File too large",
      [](const std::filesystem::path&) -> std::function<void()> {
          rlimit saved{};
          ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -192,14 +194,35 @@ TEST_F(BestTimeTest, AFailedSaveIsPrintedAndWrittenByTheNextGoodSave) {
 
         auto lift = blocker.block(storeFile());
         DataSaverC::updateBestTime(42.0);
-        EXPECT_EQ(linesStartingWith(capture_.consoleLines(), "Could not save Error Domain=").size(), 1u);
-        EXPECT_EQ(DataSaverC::loadBestTime(), 42.0);  // pending in the context
+        const auto failures = linesStartingWith(capture_.consoleLines(), "Could not save Error Domain=");
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find(blocker.reason), std::string::npos) << failures[0];
+        EXPECT_EQ(DataSaverC::loadBestTime(), 500.0) << "the best time the store holds, not the unsaved one";
         lift();
         EXPECT_EQ(storedTimes(), Times{500.0});
 
         DataSaverC::updateBestTime(50.0);  // no better, but its save writes what was pending
         EXPECT_EQ(storedTimes(), Times{42.0});
         EXPECT_EQ(capture_.consoleLines().size(), 1u);
+        capture_.clear();
+    }
+}
+
+// The application's end tries once more to write what a failed save left pending.
+TEST_F(BestTimeTest, AFailedSaveIsWrittenAtTheEndOfTheRun) {
+    for (const auto& blocker : kBlockers) {
+        SCOPED_TRACE(blocker.name);
+        seedStore({500.0});
+        auto run = launch();
+        DataSaverC::ensureBestTimeRecord();
+        auto lift = blocker.block(storeFile());
+        DataSaverC::updateBestTime(42.0);
+        lift();
+        EXPECT_EQ(storedTimes(), Times{500.0});
+        UIApplication application;
+        run->delegate().applicationWillTerminate(application);
+        EXPECT_EQ(storedTimes(), Times{42.0});
+        EXPECT_EQ(linesStartingWith(capture_.consoleLines(), "Could not save ").size(), 1u);
         capture_.clear();
     }
 }

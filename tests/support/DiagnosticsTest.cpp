@@ -30,6 +30,20 @@ TEST(Diagnostics, CaptureSeparatesChannelsAndTracingIsOffByDefault) {
     EXPECT_EQ(capture.systemLogLines(), (std::vector<std::string>{"to the log"}));
 }
 
+// Every line on either channel reaches the terminal or the log with its control and bidi
+// characters shown, not obeyed; the program's own text is left as it is.
+TEST(Diagnostics, EveryLineIsEscapedOnTheWayOut) {
+    ScopedCapture capture;
+    console("Text will change to: \x1b[2J\a\xc2\x9b" "31m");
+    systemLog("Num: \u202Eabc\r\n");
+    setTracing(true);
+    trace("ww:\u2028x");
+    setTracing(false);
+    EXPECT_EQ(capture.consoleLines(),
+              (std::vector<std::string>{"Text will change to: \\x1B[2J\\x07\\u009B31m", "ww:\\u2028x"}));
+    EXPECT_EQ(capture.systemLogLines(), (std::vector<std::string>{"Num: \\u202Eabc\\r\\n"}));
+}
+
 TEST(Resources, FindsFilesButRefusesPathsOutsideTheFolder) {
     EXPECT_FALSE(resourcePath("no-such-file.png"));
     EXPECT_FALSE(resourcePath("../CMakeLists.txt"));

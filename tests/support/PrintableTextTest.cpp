@@ -20,6 +20,14 @@ TEST(EscapeControls, ControlCharactersAreShownNotObeyed) {
         {"\xc2\xa0", "\xc2\xa0"},           // no-break space is text
         {"back\\slash", "back\\\\slash"},
         {"\xc2", "\xc2"},                   // a cut sequence passes as it is
+        // Bidi controls reorder what the terminal shows; the separators break its lines.
+        {"abc\u202Egnp.exe", "abc\\u202Egnp.exe"},
+        {"\u202A\u202B\u202C\u202D", "\\u202A\\u202B\\u202C\\u202D"},
+        {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+        {"\u200E\u200F\u061C", "\\u200E\\u200F\\u061C"},
+        {"one\u2028two\u2029three", "one\\u2028two\\u2029three"},
+        {"\u2027\u2030\u200D\u05D0", "\u2027\u2030\u200D\u05D0"},  // their neighbours are text
+        {"\xe2\x80", "\xe2\x80"},
     };
     for (const auto& c : cases) EXPECT_EQ(escapeControls(c.in), c.out) << c.out;
 }

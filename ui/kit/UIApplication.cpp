@@ -1,12 +1,12 @@
 #include "ui/kit/UIApplication.h"
 
+#include "support/Diagnostics.h"
 #include "ui/kit/RunLoop.h"
 
 #include "ui/kit/ClassRegistry.h"
 #include "ui/kit/Shell.h"
 #include "ui/kit/UIScreen.h"
 
-#include <iostream>
 
 namespace lexivo {
 
@@ -111,7 +111,7 @@ int UIApplicationMain(int, char**, std::optional<std::string> principalClassName
     if (principalClassName) {
         application = ClassRegistry::make<UIApplication>(*principalClassName);
         if (!application) {
-            std::cerr << "lexivo: unknown application class \"" << *principalClassName << "\"\n";
+            diag::error("unknown application class \"" + *principalClassName + "\"");
             return 1;
         }
     } else {
@@ -119,13 +119,13 @@ int UIApplicationMain(int, char**, std::optional<std::string> principalClassName
     }
     auto delegate = ClassRegistry::make<UIApplicationDelegate>(delegateClassName);
     if (!delegate) {
-        std::cerr << "lexivo: unknown application delegate class \"" << delegateClassName << "\"\n";
+        diag::error("unknown application delegate class \"" + delegateClassName + "\"");
         return 1;
     }
     application->setDelegate(std::move(delegate));
     auto shell = Shell::take();
     if (!shell) {
-        std::cerr << "lexivo: no shell to run the application in\n";
+        diag::error("no shell to run the application in");
         return 1;
     }
     const int status = shell->run(*application);

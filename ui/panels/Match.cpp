@@ -218,7 +218,8 @@ void Match::showResult() {
     addResultLabel(*resultCard, CGRectMake(C / 2 - 40, 5, 80, 40), "Time", 30);
     addResultLabel(*resultCard, CGRectMake(C / 4 - 40, 55, 80, 40), "Best", 15);
     addResultLabel(*resultCard, CGRectMake(3 * C / 4 - 40, 55, 80, 40), "Current", 15);
-    currentlyBest = DataSaverC::loadBestTime();
+    // With nothing stored (no store, no record) this game's time is the best, as on a first game.
+    currentlyBest = DataSaverC::loadBestTime(timeCounter);
     addResultLabel(*resultCard, CGRectMake(0, 75, C / 2, 100), MatchingGame::resultText(currentlyBest), 40);
     addResultLabel(*resultCard, CGRectMake(C / 2, 75, C / 2, 100), MatchingGame::resultText(timeCounter), 40);
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/platform/HeadlessShell.h"
 
+#include "support/Diagnostics.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/SeededRandom.h"
@@ -12,7 +13,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <iostream>
 #include <string_view>
 
 namespace lexivo::platform {
@@ -64,7 +64,7 @@ int HeadlessShell::run(UIApplication& application) {
     application.terminate();
     loop.runDue();
     if (!ok) {
-        std::cerr << "lexivo: " << error << '\n';
+        diag::error(error);
         return 1;
     }
     return 0;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "support/BoundedFile.h"
-#include "support/PrintableText.h"
 
 namespace lexivo::platform {
 namespace {
@@ -35,14 +34,12 @@ std::vector<std::string_view> words(std::string_view s) {
     }
 }
 
-// A word of the script as the error message shows it, its control characters escaped: the
-// message goes to a terminal.
+// A word of the script as the error message shows it (escaped where the message is written).
 std::string quoted(std::string_view s) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s).
-    const std::string printable = escapeControls(s);
     std::string out;
-    out.reserve(printable.size() + 2);
-    out.append(1, '"').append(printable).append(1, '"');
+    out.reserve(s.size() + 2);
+    out.append(1, '"').append(s).append(1, '"');
     return out;
 }
 

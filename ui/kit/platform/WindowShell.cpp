@@ -1,5 +1,6 @@
 #include "ui/kit/platform/WindowShell.h"
 
+#include "support/Diagnostics.h"
 #include "support/Resources.h"
 #include "ui/kit/NeedsDisplay.h"
 #include "ui/kit/RunLoop.h"
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -407,7 +407,7 @@ private:
 
     // A window that cannot show its picture is of no use; say why and end.
     void fail(const std::string& error) {
-        std::cerr << "lexivo: cannot show the window: " << error << '\n';
+        diag::error("cannot show the window: " + error);
         failed_ = true;
         quit_ = true;
     }
@@ -439,8 +439,7 @@ int WindowShell::run(UIApplication& application) {
     Window window(application, screen_);
     std::string error;
     if (!window.open(error)) {
-        std::cerr << "lexivo: cannot open a window: " << error
-                  << "; --screenshot FILE.png draws the screen without a display\n";
+        diag::error("cannot open a window: " + error + "; --screenshot FILE.png draws the screen without a display");
         return 1;
     }
     render::ImageCache::installSizeProvider();
