@@ -23,13 +23,12 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
 }
 
 void RunLoop::post(Task task) {
-    std::function<void()> wake;
     {
         std::lock_guard lock(postedMutex_);
         posted_.push_back(std::move(task));
-        wake = wake_;
     }
-    if (wake) wake();
+    std::lock_guard wakeLock(wakeMutex_);
+    if (wake_) wake_();
 }
 
 void RunLoop::postAfter(double delay, Task task) {
@@ -37,7 +36,7 @@ void RunLoop::postAfter(double delay, Task task) {
 }
 
 void RunLoop::setWakeHandler(std::function<void()> wake) {
-    std::lock_guard lock(postedMutex_);
+    std::lock_guard lock(wakeMutex_);
     wake_ = std::move(wake);
 }
 

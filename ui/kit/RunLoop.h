@@ -42,6 +42,8 @@ public:
     // Runs the task on the main thread once the clock reaches now + delay.
     void postAfter(double delay, Task task);
     // Called from the posting thread whenever post() adds work, so the shell can wake up.
+    // Replacing the handler waits for a call of the old one that is under way on another
+    // thread, so once this returns the old handler is never called again.
     void setWakeHandler(std::function<void()> wake);
 
     // Animation frames: the callback runs at every runDue() until it returns false, and
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<Clock> clock_;
     mutable std::mutex postedMutex_;
     std::vector<Task> posted_;
+    std::mutex wakeMutex_;  // held while the wake handler runs and while it is replaced
     std::function<void()> wake_;
     std::vector<Delayed> delayed_;
     std::size_t delayedOrder_ = 0;

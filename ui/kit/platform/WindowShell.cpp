@@ -1,4 +1,5 @@
 #include "ui/kit/platform/WindowShell.h"
+#include "ui/kit/platform/X11ErrorFilter.h"
 
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace lexivo::platform {
 namespace {
@@ -135,6 +137,7 @@ public:
         // the events are read, so a busy program drops more); as on the phone, every tap counts.
         sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         chooseVideoDrivers();
+        if (!environmentValue("DISPLAY").empty()) installX11ErrorFilter();
         if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = namedDisplay() + " cannot be opened";
             return false;
@@ -175,7 +178,12 @@ public:
         UIScreen::mainScreen().setScale(pixelScale_);
         capture_ = std::make_unique<ScreenCapture>(screen_.width, screen_.height, pixelScale_);
         wakeEvent_ = sdl().SDL_RegisterEvents(1);
-        RunLoop::main().setWakeHandler([type = wakeEvent_] {
+        // Only work posted from another thread needs to wake the loop: the main thread looks
+        // for posted work before it waits. SDL wakes a waiting loop by sending an X event to
+        // the window over a second connection, which can reach the server after the window
+        // is gone (an X error that ends the program) if sent as the window closes.
+        RunLoop::main().setWakeHandler([type = wakeEvent_, loopThread = std::this_thread::get_id()] {
+            if (std::this_thread::get_id() == loopThread) return;
             SDL_Event event{};
             event.type = type;
             sdl().SDL_PushEvent(&event);  // safe from any thread
