@@ -23,6 +23,9 @@ public:
     virtual void stop() = 0;
     // Whether samples are still waiting to be played.
     virtual bool isPlaying() const = 0;
+    // Called on the thread that used the output, as that thread ends: lets go of what the
+    // device's library keeps for it.
+    virtual void threadEnds() {}
 };
 
 }  // namespace lexivo::speech

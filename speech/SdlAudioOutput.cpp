@@ -9,7 +9,7 @@ namespace {
 #define LEXIVO_SDL_AUDIO_FUNCTIONS(X)                                                         \
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_OpenAudioDevice)           \
     X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_ClearQueuedAudio) \
-    X(SDL_GetQueuedAudioSize)
+    X(SDL_GetQueuedAudioSize) X(SDL_TLSCleanup)
 
 struct SdlAudio {
 #define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -63,6 +63,7 @@ bool SdlAudioOutput::open(int sampleRate, std::string& error) {
     if (device_ && sampleRate == sampleRate_) return true;
     const SdlAudio* sdl = sdlAudio(error);
     if (!sdl) return false;
+    sdlCalled_ = true;
     if (!subsystemStarted_) {
         if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = sdl->SDL_GetError();
@@ -96,6 +97,11 @@ void SdlAudioOutput::play(std::span<const std::int16_t> samples) {
 void SdlAudioOutput::stop() {
     std::string ignored;
     if (device_) sdlAudio(ignored)->SDL_ClearQueuedAudio(device_);
+}
+
+void SdlAudioOutput::threadEnds() {
+    std::string ignored;
+    if (sdlCalled_) sdlAudio(ignored)->SDL_TLSCleanup();
 }
 
 bool SdlAudioOutput::isPlaying() const {

@@ -23,11 +23,15 @@ public:
     void play(std::span<const std::int16_t> samples) override;
     void stop() override;
     bool isPlaying() const override;
+    // SDL keeps an error text for each thread that calls it and frees it only for threads it
+    // created itself; the speech worker is not one of them.
+    void threadEnds() override;
 
 private:
     std::uint32_t device_ = 0;
     int sampleRate_ = 0;
     bool subsystemStarted_ = false;
+    bool sdlCalled_ = false;
 };
 
 }  // namespace lexivo::speech

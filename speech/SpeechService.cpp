@@ -46,7 +46,11 @@ void SpeechService::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || pending_; });
-        if (stopping_) return;
+        if (stopping_) {
+            lock.unlock();
+            output_->threadEnds();
+            return;
+        }
         Utterance utterance = std::move(*pending_);
         pending_.reset();
         const std::uint64_t generation = generation_;

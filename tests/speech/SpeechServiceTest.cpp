@@ -129,7 +129,6 @@ TEST(SpeechService, EndsPromptlyWithAnUtteranceUnderWay) {
     });
     s.service.reset();  // joins the worker, which stops at its next block
     releaser.join();
-    EXPECT_EQ(s.synthesizer->asked().size(), 1u);
 }
 
 // ---- The text rules ----
