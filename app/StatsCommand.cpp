@@ -21,7 +21,7 @@ namespace {
 
 struct Progress {
     std::vector<StudiedWord> words;
-    std::vector<RecordedEvent> events;
+    std::vector<Review> reviews;
 };
 
 // Everything in the store; nothing at all when there is no store yet.
@@ -31,7 +31,7 @@ std::optional<Progress> readProgress(const std::filesystem::path& file, std::str
     auto store = ProgressStore::open(file, &error, ProgressStore::OpenMode::ReadOnly);
     if (!store) return std::nullopt;
     try {
-        return Progress{store->words(), store->events()};
+        return Progress{store->words(), store->reviews()};
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -131,7 +131,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const WallTime now = clock();
-    const ProgressSummary summary = ProgressSummary::of(progress->words, progress->events, now);
+    const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
     const auto best = readBestMatchTime(documents);
     if (json_)
         printJson(summary, best, now, progress->words, out);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <system_error>
@@ -174,6 +175,19 @@ std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::st
     }
 }
 
+bool ProgressStore::recordAll(const std::vector<StudyEvent>& events, std::string* error) {
+    try {
+        Transaction transaction(*db_);
+        WordMemory after;
+        for (const auto& event : events) recordIn(event, after);
+        transaction.commit();
+        return true;
+    } catch (const SqliteError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
 void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     const WordMemory before = word(event.english).value_or(WordMemory{});
     after = event.grade ? scheduler_.review(before, *event.grade, event.time) : before;
@@ -243,6 +257,21 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
         row.after.due = columnTime(statement, 7);
         rows.push_back(std::move(row));
     }
+    return rows;
+}
+
+std::vector<Review> ProgressStore::reviews() {
+    // In the order of writing, which is the order of time but for two programs writing at the
+    // same moment: sorted after, which costs less than sorting in SQL.
+    auto statement = db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL ORDER BY id");
+    std::vector<Review> rows;
+    while (statement.step()) {
+        const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
+        if (!grade) continue;  // not a grade this program writes
+        rows.push_back({statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade});
+    }
+    const auto byTime = [](const Review& a, const Review& b) { return a.time < b.time; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byTime)) std::stable_sort(rows.begin(), rows.end(), byTime);
     return rows;
 }
 

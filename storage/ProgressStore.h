@@ -50,11 +50,15 @@ public:
     // from the word's memory as it is in the file at that moment. Returns the memory after it,
     // or nothing (and `error` filled) when it could not be written; then nothing was written.
     std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr);
+    // Records many events, in order, in one transaction (imports, tools): all or none.
+    bool recordAll(const std::vector<StudyEvent>& events, std::string* error = nullptr);
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
     // Every event from `since` on, oldest first.
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
+    // Every graded event, oldest first: what reports count (lighter than events()).
+    std::vector<Review> reviews();
 
     int schemaVersion();
     const std::filesystem::path& file() const { return file_; }

@@ -96,6 +96,7 @@ TEST_F(ProgressStoreTest, ASeenEventKeepsTheScheduleAsItIs) {
     EXPECT_EQ(store->word("dog"), before);
     EXPECT_EQ(store->events().size(), 3u);
     EXPECT_EQ(count("SELECT count(*) FROM events WHERE grade IS NULL AND source = 'flash'"), 2);
+    EXPECT_EQ(store->reviews().size(), 1u) << "only graded events are reviews";
 }
 
 TEST_F(ProgressStoreTest, AWordKeyIsBoundNeverPastedIntoTheSql) {
