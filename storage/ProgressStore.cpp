@@ -31,6 +31,10 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
                     " difficulty REAL NOT NULL, due INTEGER)");
             db.exec("CREATE INDEX events_by_time ON events (time)");
         },
+        // The learner's order of new words, drawn once.
+        [](SqliteDatabase& db) {
+            db.exec("CREATE TABLE new_word_order (position INTEGER PRIMARY KEY, english TEXT NOT NULL UNIQUE)");
+        },
     };
     return steps;
 }
@@ -273,6 +277,42 @@ std::vector<Review> ProgressStore::reviews() {
     const auto byTime = [](const Review& a, const Review& b) { return a.time < b.time; };
     if (!std::is_sorted(rows.begin(), rows.end(), byTime)) std::stable_sort(rows.begin(), rows.end(), byTime);
     return rows;
+}
+
+std::vector<std::string> ProgressStore::newWordOrder() {
+    auto statement = db_->prepare("SELECT english FROM new_word_order ORDER BY position");
+    std::vector<std::string> order;
+    while (statement.step()) order.push_back(statement.columnText(0));
+    return order;
+}
+
+std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::string>& order) {
+    try {
+        Transaction transaction(*db_);
+        // Another copy of the program may have drawn one first: theirs stands.
+        if (db_->queryInt64("SELECT count(*) FROM new_word_order") == 0) {
+            auto insert = db_->prepare("INSERT OR IGNORE INTO new_word_order (position, english) VALUES (?, ?)");
+            std::int64_t position = 0;
+            for (const auto& english : order) {
+                insert.reset();
+                insert.bind(1, position++);
+                insert.bind(2, std::string_view(english));
+                insert.run();
+            }
+        }
+        transaction.commit();
+    } catch (const SqliteError&) {
+        return order;  // kept for this sitting only; the next one tries again
+    }
+    return newWordOrder();
+}
+
+int ProgressStore::newWordsTakenUpSince(WallTime since) {
+    auto statement = db_->prepare(
+        "SELECT count(*) FROM (SELECT min(time) AS first FROM events WHERE grade IS NOT NULL GROUP BY english)"
+        " WHERE first >= ?");
+    statement.bind(1, unixSeconds(since));
+    return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
 std::optional<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file, std::string* error) {
