@@ -264,17 +264,17 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     return rows;
 }
 
-std::vector<Review> ProgressStore::reviews() {
+std::vector<GradedReview> ProgressStore::reviews() {
     // In the order of writing, which is the order of time but for two programs writing at the
     // same moment: sorted after, which costs less than sorting in SQL.
     auto statement = db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL ORDER BY id");
-    std::vector<Review> rows;
+    std::vector<GradedReview> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
         if (!grade) continue;  // not a grade this program writes
         rows.push_back({statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade});
     }
-    const auto byTime = [](const Review& a, const Review& b) { return a.time < b.time; };
+    const auto byTime = [](const GradedReview& a, const GradedReview& b) { return a.time < b.time; };
     if (!std::is_sorted(rows.begin(), rows.end(), byTime)) std::stable_sort(rows.begin(), rows.end(), byTime);
     return rows;
 }

@@ -59,7 +59,7 @@ public:
     // Every event from `since` on, oldest first.
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
     // Every graded event, oldest first: what reports count (lighter than events()).
-    std::vector<Review> reviews();
+    std::vector<GradedReview> reviews();
 
     // The learner's order of new words; empty until one is kept.
     std::vector<std::string> newWordOrder();

@@ -44,12 +44,12 @@ private:
     WallTime end_ = WallTime::min();
 };
 
-void countReviews(ProgressSummary& s, const std::vector<Review>& reviews) {
+void countReviews(ProgressSummary& s, const std::vector<GradedReview>& reviews) {
     std::unordered_set<std::string_view> reviewed;  // words graded before the review at hand
     std::set<StudyDay> studyDays;
     StudyDayCache dayOf;
     const StudyDay firstChartDay = s.today - days(ProgressSummary::kChartDays - 1);
-    for (const Review& review : reviews) {  // oldest first
+    for (const GradedReview& review : reviews) {  // oldest first
         const StudyDay day = dayOf(review.time);
         studyDays.insert(day);
         if (day == s.today) ++s.reviewsToday;
@@ -77,7 +77,7 @@ std::optional<double> ProgressSummary::retention() const {
     return static_cast<double>(retainedReviews) / retentionReviews;
 }
 
-ProgressSummary ProgressSummary::of(const std::vector<StudiedWord>& words, const std::vector<Review>& reviews,
+ProgressSummary ProgressSummary::of(const std::vector<StudiedWord>& words, const std::vector<GradedReview>& reviews,
                                     WallTime now) {
     ProgressSummary summary;
     summary.today = studyDayOf(now);

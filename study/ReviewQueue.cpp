@@ -6,7 +6,7 @@
 #include <set>
 
 #include "study/StudyDay.h"
-#include "vocabulary/WordCatalogue.h"
+#include "study/CatalogueWords.h"
 
 namespace lexivo {
 
@@ -75,11 +75,7 @@ std::string ReviewQueue::intervalText(int days) {
 }
 
 std::vector<std::string> ReviewQueue::drawNewWordOrder(const RandomDraw& random) {
-    std::vector<std::string> order;
-    for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
-        for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i) order.emplace_back(WordCatalogue::englishWord(g, i));
-    std::sort(order.begin(), order.end());
-    order.erase(std::unique(order.begin(), order.end()), order.end());
+    std::vector<std::string> order = catalogueEnglishWords();
     // Fisher-Yates from the top, each swap drawn by remainder.
     for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random() % i]);
     return order;

@@ -26,7 +26,7 @@ struct StudyEvent {
 };
 
 // A graded event, as reports read it.
-struct Review {
+struct GradedReview {
     std::string english;
     WallTime time;
     Grade grade;

@@ -69,7 +69,7 @@ protected:
     InTimeZone zone_{"UTC0"};
     FsrsScheduler scheduler_;
     std::map<std::string, WordMemory> memories_;
-    std::vector<Review> reviews_;
+    std::vector<GradedReview> reviews_;
 };
 
 TEST_F(ProgressSummaryTest, NothingStudiedIsAllZeros) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "study/FsrsScheduler.h"
-#include "vocabulary/WordCatalogue.h"
+#include "study/CatalogueWords.h"
 
 namespace lexivo {
 namespace {
@@ -15,11 +15,7 @@ namespace {
 constexpr auto kSecondsPerWord = std::chrono::seconds(7);
 
 std::vector<std::string> shuffledCatalogue(std::mt19937& random) {
-    std::vector<std::string> words;
-    for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
-        for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i) words.emplace_back(WordCatalogue::englishWord(g, i));
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::vector<std::string> words = catalogueEnglishWords();
     std::shuffle(words.begin(), words.end(), random);
     return words;
 }
