@@ -44,6 +44,9 @@ public:
     void keyDown(Key key) override;
     void typeText(std::string_view text) override;
 
+    // The preference newWordsPerDay, or the default.
+    static int newWordsPerDay();
+
     const ReviewQueue& queue() const { return *queue_; }
     bool cardTurned() const { return turned_; }
     const std::shared_ptr<UIView>& card() const { return card_; }
@@ -62,7 +65,6 @@ private:
     // Shows the current card English side up, or the summary when the queue is done.
     void showNext();
     void showSummary();
-    static int newWordsPerDay();
 
     std::optional<ReviewQueue> queue_;
     bool turned_ = false;
