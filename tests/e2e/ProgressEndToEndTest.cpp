@@ -9,6 +9,7 @@
 
 #include <map>
 #include <regex>
+#include <set>
 
 using lexivo::render::Canvas;
 using lexivo::render::Pixel;
@@ -175,6 +176,51 @@ TEST_F(ProgressEndToEnd, StatsWithoutAStoreAreZerosAndThePlotIsDrawn) {
     const ProcessResult unwritable = runLexivo({"--data-dir", "data", "stats", "--plot", "no/such/folder/c.png"}, kNow);
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write the chart"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace
+
+namespace {
+
+class ReviewEndToEnd : public ProgressEndToEnd {
+protected:
+    // Opens the review with R, then turns and grades Good each of `cards` cards.
+    static std::string reviewScript(int cards, const std::string& shot) {
+        std::string script = "type r\nwait 0.5\n";
+        for (int i = 0; i < cards; ++i) script += "key space\nwait 0.35\ntype 3\n";
+        return script + "screenshot " + shot + "\n";
+    }
+    std::vector<std::string> reviewedWords() {
+        const auto store = dir / "data" / "Documents" / "progress.sqlite";
+        const std::string command = "sqlite3 -readonly '" + store.string() +
+                                    "' \"SELECT english FROM events WHERE source = 'review' ORDER BY id\" > '" +
+                                    (dir / "reviewed.out").string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return splitLines(readFile(dir / "reviewed.out"));
+    }
+};
+
+TEST_F(ReviewEndToEnd, TwentyNewWordsGradedGoodComeBackDueThreeDaysLaterBeforeNewOnes) {
+    replay(reviewScript(20, "summary.png"), "LEXIVO_SEED=5");
+    const auto first = reviewedWords();
+    ASSERT_EQ(first.size(), 20u);
+    const auto stats = statsJson();
+    ASSERT_EQ(stats["words"].size(), 20u);
+    for (const auto& word : stats["words"]) {
+        EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5);
+        EXPECT_EQ(word["due"], "2026-12-16T10:00:00Z");
+    }
+
+    // Three days on, the same twenty are due and come first, before any new word.
+    write("later.txt", reviewScript(21, "later.png"));
+    const ProcessResult later = runLexivo({"--data-dir", "data", "--replay", "later.txt"},
+                                          "LEXIVO_SEED=5 LEXIVO_NOW=2026-12-17T10:00:00Z");
+    ASSERT_EQ(later.status, 0) << later.err;
+    const auto all = reviewedWords();
+    ASSERT_EQ(all.size(), 41u);
+    const std::set<std::string> due(first.begin(), first.end());
+    EXPECT_EQ(std::set<std::string>(all.begin() + 20, all.begin() + 40), due);
+    EXPECT_FALSE(due.count(all[40])) << "then a new word";
 }
 
 }  // namespace
