@@ -27,8 +27,8 @@ Counts readCounts(WallTime now) {
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
     int takenToday = 0;
-    if (const auto* recorder = ProgressRecorder::current()) {
-        const_cast<ProgressRecorder*>(recorder)->flush();
+    if (auto* recorder = ProgressRecorder::current()) {
+        recorder->flush();  // what the closed panel recorded counts
         std::error_code ec;
         if (std::filesystem::exists(recorder->file(), ec)) {
             if (auto store = ProgressStore::open(recorder->file(), nullptr, ProgressStore::OpenMode::ReadOnly)) {
