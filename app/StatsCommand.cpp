@@ -5,23 +5,22 @@
 
 #include <cstdio>
 #include <ostream>
-#include <unordered_map>
 
 #include "app/ProgressChart.h"
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
 #include "storage/ProgressStore.h"
+#include "study/CatalogueWords.h"
 #include "study/MatchingGame.h"
 #include "study/ProgressSummary.h"
 #include "support/PrintableText.h"
-#include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
 namespace {
 
 struct Progress {
     std::vector<StudiedWord> words;
-    std::vector<RecordedEvent> events;
+    std::vector<GradedReview> reviews;
 };
 
 // Everything in the store; nothing at all when there is no store yet.
@@ -31,23 +30,11 @@ std::optional<Progress> readProgress(const std::filesystem::path& file, std::str
     auto store = ProgressStore::open(file, &error, ProgressStore::OpenMode::ReadOnly);
     if (!store) return std::nullopt;
     try {
-        return Progress{store->words(), store->events()};
+        return Progress{store->words(), store->reviews()};
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
         return std::nullopt;
     }
-}
-
-std::string_view spanishOf(std::string_view english) {
-    static const auto table = [] {
-        std::unordered_map<std::string_view, std::string_view> map;
-        for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
-            for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i)
-                map.emplace(WordCatalogue::englishWord(g, i), WordCatalogue::spanishWord(g, i));
-        return map;
-    }();
-    const auto found = table.find(english);
-    return found == table.end() ? std::string_view() : found->second;
 }
 
 std::string percent(double share) {
@@ -79,7 +66,7 @@ nlohmann::json optionalNumber(std::optional<double> value) {
 nlohmann::json wordJson(const StudiedWord& word) {
     const WordMemory& m = word.memory;
     return {{"english", word.english},
-            {"spanish", std::string(spanishOf(word.english))},
+            {"spanish", std::string(spanishFor(word.english))},
             {"state", m.state == MemoryState::Review ? "review" : "new"},
             {"stability", m.stability},
             {"difficulty", m.difficulty},
@@ -131,7 +118,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const WallTime now = clock();
-    const ProgressSummary summary = ProgressSummary::of(progress->words, progress->events, now);
+    const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
     const auto best = readBestMatchTime(documents);
     if (json_)
         printJson(summary, best, now, progress->words, out);

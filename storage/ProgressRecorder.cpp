@@ -73,7 +73,22 @@ void ProgressRecorder::write(const StudyEvent& event) {
         diag::systemLog("Could not record the study of \"" + event.english + "\": " + error);
 }
 
+std::unique_ptr<ProgressStore> ProgressRecorder::openForReading() {
+    flush();
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string error;
+    auto store = ProgressStore::open(file_, &error);
+    if (!store) diag::systemLog("Could not read the progress store: " + error);
+    return store;
+}
+
 ProgressRecorder* ProgressRecorder::current() { return installed(); }
+
+WallTime studyNow() {
+    const auto* recorder = ProgressRecorder::current();
+    return recorder ? recorder->now() : systemWallTime();
+}
 
 ProgressRecorder::Installed::Installed(std::filesystem::path file, WallClock clock)
     : recorder_(std::make_unique<ProgressRecorder>(std::move(file), std::move(clock))), previous_(installed()) {

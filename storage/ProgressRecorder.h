@@ -38,6 +38,10 @@ public:
     // Returns once every event queued so far is written (or has failed).
     void flush();
     const std::filesystem::path& file() const { return file_; }
+    WallTime now() const { return clock_(); }
+    // A connection of the caller's own to the store, after every queued event is written: for
+    // reading what the learner has studied (the review panel). Nothing when it cannot be opened.
+    std::unique_ptr<ProgressStore> openForReading();
 
     static ProgressRecorder* current();
 
@@ -70,6 +74,9 @@ private:
     bool stopping_ = false;
     std::thread writer_;
 };
+
+// The installed recorder's wall time, or the system's.
+WallTime studyNow();
 
 // Records through the installed recorder, if there is one.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);

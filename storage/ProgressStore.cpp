@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <system_error>
@@ -29,6 +30,10 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
                     " source TEXT NOT NULL, grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL,"
                     " difficulty REAL NOT NULL, due INTEGER)");
             db.exec("CREATE INDEX events_by_time ON events (time)");
+        },
+        // The learner's order of new words, drawn once.
+        [](SqliteDatabase& db) {
+            db.exec("CREATE TABLE new_word_order (position INTEGER PRIMARY KEY, english TEXT NOT NULL UNIQUE)");
         },
     };
     return steps;
@@ -174,6 +179,19 @@ std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::st
     }
 }
 
+bool ProgressStore::recordAll(const std::vector<StudyEvent>& events, std::string* error) {
+    try {
+        Transaction transaction(*db_);
+        WordMemory after;
+        for (const auto& event : events) recordIn(event, after);
+        transaction.commit();
+        return true;
+    } catch (const SqliteError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
 void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     const WordMemory before = word(event.english).value_or(WordMemory{});
     after = event.grade ? scheduler_.review(before, *event.grade, event.time) : before;
@@ -244,6 +262,57 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<GradedReview> ProgressStore::reviews() {
+    // In the order of writing, which is the order of time but for two programs writing at the
+    // same moment: sorted after, which costs less than sorting in SQL.
+    auto statement = db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL ORDER BY id");
+    std::vector<GradedReview> rows;
+    while (statement.step()) {
+        const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
+        if (!grade) continue;  // not a grade this program writes
+        rows.push_back({statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade});
+    }
+    const auto byTime = [](const GradedReview& a, const GradedReview& b) { return a.time < b.time; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byTime)) std::stable_sort(rows.begin(), rows.end(), byTime);
+    return rows;
+}
+
+std::vector<std::string> ProgressStore::newWordOrder() {
+    auto statement = db_->prepare("SELECT english FROM new_word_order ORDER BY position");
+    std::vector<std::string> order;
+    while (statement.step()) order.push_back(statement.columnText(0));
+    return order;
+}
+
+std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::string>& order) {
+    try {
+        Transaction transaction(*db_);
+        // Another copy of the program may have drawn one first: theirs stands.
+        if (db_->queryInt64("SELECT count(*) FROM new_word_order") == 0) {
+            auto insert = db_->prepare("INSERT OR IGNORE INTO new_word_order (position, english) VALUES (?, ?)");
+            std::int64_t position = 0;
+            for (const auto& english : order) {
+                insert.reset();
+                insert.bind(1, position++);
+                insert.bind(2, std::string_view(english));
+                insert.run();
+            }
+        }
+        transaction.commit();
+    } catch (const SqliteError&) {
+        return order;  // kept for this sitting only; the next one tries again
+    }
+    return newWordOrder();
+}
+
+int ProgressStore::newWordsTakenUpSince(WallTime since) {
+    auto statement = db_->prepare(
+        "SELECT count(*) FROM (SELECT min(time) AS first FROM events WHERE grade IS NOT NULL GROUP BY english)"
+        " WHERE first >= ?");
+    statement.bind(1, unixSeconds(since));
+    return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
 std::optional<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file, std::string* error) {

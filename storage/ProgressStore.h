@@ -4,6 +4,7 @@
 //
 //   words  (english PRIMARY KEY, state, stability, difficulty, last_review, due, reviews, lapses)
 //   events (id, english, time, source, grade, state, stability, difficulty, due)
+//   new_word_order (position, english)   the learner's order of new words, drawn once
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it. Times
 // are Unix seconds (UTC). The schema's version is PRAGMA user_version; opening brings an older
@@ -34,7 +35,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
@@ -50,11 +51,22 @@ public:
     // from the word's memory as it is in the file at that moment. Returns the memory after it,
     // or nothing (and `error` filled) when it could not be written; then nothing was written.
     std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr);
+    // Records many events, in order, in one transaction (imports, tools): all or none.
+    bool recordAll(const std::vector<StudyEvent>& events, std::string* error = nullptr);
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
     // Every event from `since` on, oldest first.
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
+    // Every graded event, oldest first: what reports count (lighter than events()).
+    std::vector<GradedReview> reviews();
+
+    // The learner's order of new words; empty until one is kept.
+    std::vector<std::string> newWordOrder();
+    // Keeps `order` unless an order is kept already; returns the order that stands.
+    std::vector<std::string> keepNewWordOrder(const std::vector<std::string>& order);
+    // Words whose first graded event is at `since` or later.
+    int newWordsTakenUpSince(WallTime since);
 
     int schemaVersion();
     const std::filesystem::path& file() const { return file_; }

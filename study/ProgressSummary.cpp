@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 namespace lexivo {
 namespace {
@@ -24,22 +25,41 @@ void countWords(ProgressSummary& s, const std::vector<StudiedWord>& words) {
     }
 }
 
-void countEvents(ProgressSummary& s, const std::vector<RecordedEvent>& recorded) {
-    std::set<std::string_view> reviewed;  // words graded before the event at hand
+// The study day of times that mostly follow one another: the local time is looked up once a
+// day, not once a review.
+class StudyDayCache {
+public:
+    StudyDay operator()(WallTime time) {
+        if (time < start_ || time >= end_) {
+            day_ = studyDayOf(time);
+            start_ = startOfStudyDay(day_);
+            end_ = startOfStudyDay(day_ + days(1));
+        }
+        return day_;
+    }
+
+private:
+    StudyDay day_;
+    WallTime start_ = WallTime::max();
+    WallTime end_ = WallTime::min();
+};
+
+void countReviews(ProgressSummary& s, const std::vector<GradedReview>& reviews) {
+    std::unordered_set<std::string_view> reviewed;  // words graded before the review at hand
     std::set<StudyDay> studyDays;
+    StudyDayCache dayOf;
     const StudyDay firstChartDay = s.today - days(ProgressSummary::kChartDays - 1);
-    for (const auto& [event, after] : recorded) {  // oldest first
-        if (!event.grade) continue;
-        const StudyDay day = studyDayOf(event.time);
+    for (const GradedReview& review : reviews) {  // oldest first
+        const StudyDay day = dayOf(review.time);
         studyDays.insert(day);
         if (day == s.today) ++s.reviewsToday;
-        const bool wasInReview = !reviewed.insert(event.english).second;
+        const bool wasInReview = !reviewed.insert(review.english).second;
         if (day < firstChartDay || day > s.today) continue;
         const auto index = static_cast<std::size_t>((day - firstChartDay).count());
-        ++s.reviewsByDay[index][static_cast<std::size_t>(gradeValue(*event.grade) - 1)];
+        ++s.reviewsByDay[index][static_cast<std::size_t>(gradeValue(review.grade) - 1)];
         if (wasInReview) {
             ++s.retentionReviews;
-            if (*event.grade != Grade::Again) ++s.retainedReviews;
+            if (review.grade != Grade::Again) ++s.retainedReviews;
         }
     }
     // A streak still stands on a day not yet studied: it counts up to yesterday.
@@ -57,12 +77,12 @@ std::optional<double> ProgressSummary::retention() const {
     return static_cast<double>(retainedReviews) / retentionReviews;
 }
 
-ProgressSummary ProgressSummary::of(const std::vector<StudiedWord>& words, const std::vector<RecordedEvent>& events,
+ProgressSummary ProgressSummary::of(const std::vector<StudiedWord>& words, const std::vector<GradedReview>& reviews,
                                     WallTime now) {
     ProgressSummary summary;
     summary.today = studyDayOf(now);
     countWords(summary, words);
-    countEvents(summary, events);
+    countReviews(summary, reviews);
     return summary;
 }
 

@@ -44,7 +44,7 @@ struct ProgressSummary {
     // The share of retained reviews, or nothing without any.
     std::optional<double> retention() const;
 
-    static ProgressSummary of(const std::vector<StudiedWord>& words, const std::vector<RecordedEvent>& events,
+    static ProgressSummary of(const std::vector<StudiedWord>& words, const std::vector<GradedReview>& reviews,
                               WallTime now);
 };
 

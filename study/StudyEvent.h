@@ -25,6 +25,13 @@ struct StudyEvent {
     std::optional<Grade> grade;  // none: seen only
 };
 
+// A graded event, as reports read it.
+struct GradedReview {
+    std::string english;
+    WallTime time;
+    Grade grade;
+};
+
 // An event as kept, with the word's memory after it.
 struct RecordedEvent {
     StudyEvent event;

@@ -74,13 +74,15 @@ TEST_F(MainScreenTest, LayoutFollowsTheScreenSize) {
 TEST_F(MainScreenTest, ScreenHoldsItsViewsInOrderWithTheirLooks) {
     auto vc = load(375, 667);
     const auto& views = vc->view()->subviews();
-    ASSERT_EQ(views.size(), 9u);
+    ASSERT_EQ(views.size(), 11u);
     EXPECT_EQ(views[0], doneButton);
     EXPECT_EQ(views[1], banner);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(views[2 + i], vc->MButtonA[i]);
     EXPECT_EQ(views[6], vc->SearchField);
     EXPECT_EQ(views[7], vc->SearchResult1);
     EXPECT_EQ(views[8], vc->SearchResult2);
+    EXPECT_EQ(views[9], vc->progressCard);
+    EXPECT_EQ(views[10], vc->mainKeys);
 
     EXPECT_TRUE(doneButton->isHidden());
     EXPECT_EQ(doneButton->tag(), 33);

@@ -65,6 +65,36 @@ TEST_F(ProgressStoreTest, AMissingOrEmptyFileIsLaidOutAtTheCurrentVersionInWalMo
     EXPECT_TRUE(keptAside().empty());
 }
 
+TEST_F(ProgressStoreTest, AFileOfTheFirstVersionIsBroughtUpToDateWithItsEventsKept) {
+    {
+        // Version 1 as the first release laid it out, with one event.
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWriteCreate);
+        db.exec("PRAGMA application_id=" + std::to_string(ProgressStore::kApplicationId));
+        db.exec("CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL, stability REAL NOT NULL,"
+                " difficulty REAL NOT NULL, last_review INTEGER, due INTEGER, reviews INTEGER NOT NULL, lapses INTEGER NOT NULL)");
+        db.exec("CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL, source TEXT NOT NULL,"
+                " grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL, difficulty REAL NOT NULL, due INTEGER)");
+        db.exec("INSERT INTO events (english, time, source, grade, state, stability, difficulty) VALUES ('cat', 1, 'quiz', 3, 1, 2.3, 2.1)");
+        db.exec("PRAGMA user_version=1");
+    }
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->schemaVersion(), 2);
+    EXPECT_EQ(store->events().size(), 1u);
+    EXPECT_TRUE(store->newWordOrder().empty());
+}
+
+TEST_F(ProgressStoreTest, TheFirstNewWordOrderKeptStandsAndNewWordsAreCountedByTheirFirstGrade) {
+    auto store = open();
+    EXPECT_EQ(store->keepNewWordOrder({"b", "a", "c"}), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(store->keepNewWordOrder({"c", "b", "a"}), (std::vector<std::string>{"b", "a", "c"}));
+    store->record({"a", kNoon - std::chrono::days(1), StudySource::Quiz, Grade::Good});
+    store->record({"a", kNoon, StudySource::Review, Grade::Good});
+    store->record({"b", kNoon, StudySource::Review, Grade::Again});
+    store->record({"c", kNoon, StudySource::Flash, std::nullopt});
+    EXPECT_EQ(store->newWordsTakenUpSince(kNoon - std::chrono::hours(1)), 1);  // b; a was new yesterday
+}
+
 TEST_F(ProgressStoreTest, AGradedEventUpdatesTheWordAndKeepsTheEventWithTheStateAfterIt) {
     auto store = open();
     const auto after = store->record({"house", kNoon, StudySource::Quiz, Grade::Good});
@@ -96,6 +126,7 @@ TEST_F(ProgressStoreTest, ASeenEventKeepsTheScheduleAsItIs) {
     EXPECT_EQ(store->word("dog"), before);
     EXPECT_EQ(store->events().size(), 3u);
     EXPECT_EQ(count("SELECT count(*) FROM events WHERE grade IS NULL AND source = 'flash'"), 2);
+    EXPECT_EQ(store->reviews().size(), 1u) << "only graded events are reviews";
 }
 
 TEST_F(ProgressStoreTest, AWordKeyIsBoundNeverPastedIntoTheSql) {

@@ -54,22 +54,22 @@ protected:
         const WallTime time = at(when);
         WordMemory& memory = memories_[english];
         memory = scheduler_.review(memory, grade, time);
-        events_.push_back({{english, time, StudySource::Quiz, grade}, memory});
+        reviews_.push_back({english, time, grade});
     }
     void seen(const std::string& english, const char* when) {
+        (void)when;  // a card only seen leaves a word but no review
         memories_[english];
-        events_.push_back({{english, at(when), StudySource::Flash, std::nullopt}, memories_[english]});
     }
     ProgressSummary summary(const char* now) const {
         std::vector<StudiedWord> words;
         for (const auto& [english, memory] : memories_) words.push_back({english, memory});
-        return ProgressSummary::of(words, events_, at(now));
+        return ProgressSummary::of(words, reviews_, at(now));
     }
 
     InTimeZone zone_{"UTC0"};
     FsrsScheduler scheduler_;
     std::map<std::string, WordMemory> memories_;
-    std::vector<RecordedEvent> events_;
+    std::vector<GradedReview> reviews_;
 };
 
 TEST_F(ProgressSummaryTest, NothingStudiedIsAllZeros) {

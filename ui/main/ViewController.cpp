@@ -24,6 +24,7 @@
 #include "ui/panels/Learn.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Match.h"
+#include "ui/panels/Review.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 #include "vocabulary/WordCatalogue.h"
@@ -102,7 +103,42 @@ void ViewController::viewDidLoad() {
     SearchResult1 = buildResultLabel(CGRectMake(W2 - 140, H2 + 195, 140, 50));
     SearchResult2 = buildResultLabel(CGRectMake(W2 - 10, H2 + 195, 140, 50));
     view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
+    // Added after the specified views, so that they keep their places in the tree.
+    buildProgressCard(W, H, H2);
+    buildMainKeys();
 }
+
+// In the band above the menu squares, clear of the status bar (and the notch).
+void ViewController::buildProgressCard(double W, double H, long H2) {
+    const double top = H > kTallScreenHeight ? 44 : 16;
+    const double menuTop = static_cast<double>(H2) - 130;
+    const double height = std::min(150.0, menuTop - top - 12);
+    progressCard = create<ProgressCard>(CGRectMake(W / 2 - 130, top + (menuTop - top - 12 - height) / 2, 260, height));
+    progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
+    view()->addSubview(progressCard);
+}
+
+void ViewController::buildMainKeys() {
+    mainKeys = create<MainScreenKeys>(CGRectMake(0, 0, 0, 0));
+    const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    const char letters[] = {'f', 't', 'l', 'm'};
+    for (std::size_t i = 0; i < MButtonA.size() && i < 4; ++i) {
+        std::weak_ptr<UIButton> button = MButtonA[i];
+        mainKeys->setAction(letters[i], [self, button] {
+            auto controller = self.lock();
+            if (auto b = button.lock(); controller && b) controller->touchBWithSender(*b);
+        });
+    }
+    mainKeys->setAction('r', [self] {
+        if (auto controller = self.lock()) controller->reviewOpen();
+    });
+    mainKeys->setAction('/', [self] {
+        if (auto controller = self.lock()) controller->SearchField->becomeFirstResponder();
+    });
+    view()->addSubview(mainKeys);
+}
+
+void ViewController::reviewOpen() { openPanel<Review>(); }
 
 void ViewController::didReceiveMemoryWarning() { UIViewController::didReceiveMemoryWarning(); }
 
@@ -242,7 +278,13 @@ void ViewController::matchOpen() { openPanel<Match>(); }
 template <class Panel>
 void ViewController::openPanel() {
     const CGRect frame = view()->frame();
-    view()->addSubview(create<Panel>(CGRectMake(0, 0, frame.width, frame.height)));
+    auto panel = create<Panel>(CGRectMake(0, 0, frame.width, frame.height));
+    // What the panel studied shows on the progress card once it is gone.
+    std::weak_ptr<ProgressCard> card = progressCard;
+    panel->setLeaveAction([card] {
+        if (auto c = card.lock()) c->refresh();
+    });
+    view()->addSubview(panel);
 }
 
 template <class Panel>

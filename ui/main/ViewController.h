@@ -27,6 +27,8 @@
 #include "ui/kit/UITextFieldDelegate.h"
 #include "ui/kit/UIViewController.h"
 #include "ui/main/InterfaceConnectable.h"
+#include "ui/main/MainScreenKeys.h"
+#include "ui/main/ProgressCard.h"
 
 namespace lexivo {
 
@@ -43,6 +45,9 @@ public:
 
     // The four menu buttons in tag order, appended while the view loads.
     std::vector<std::shared_ptr<UIButton>> MButtonA;
+    // Today's words above the menu squares, and the screen's keys (F T L M R /).
+    std::shared_ptr<ProgressCard> progressCard;
+    std::shared_ptr<MainScreenKeys> mainKeys;
     // Outlet: the description's Done button; tagged 33 and hidden for good.
     std::weak_ptr<UIButton> doneButton;
     // Tablet flag: set when the main view is 700 points wide or wider.
@@ -72,6 +77,8 @@ public:
     void TestOpen();
     void LearnOpen();
     void matchOpen();
+    // The progress card's Review button (and R): the review panel, with no ad chance.
+    void reviewOpen();
     void flashexit(UIResponder& sender);
     void dismissKeyboard();
 
@@ -103,6 +110,8 @@ public:
 private:
     void setUpAds();
     void buildMenuButtons(long W2, long H2);
+    void buildProgressCard(double W, double H, long H2);
+    void buildMainKeys();
     void createSharedWordTable(double W, double H);
     void styleDoneButton(double W);
     void fillWordLists();

@@ -4,6 +4,8 @@
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/ScreenMetrics.h"
 
+#include <utility>
+
 namespace lexivo {
 
 void BaseC::initWithFrame(CGRect frame) {
@@ -31,6 +33,13 @@ void BaseC::close() {
             self->setFrame(CGRectMake(f.x, f.y + f.height, f.width, f.height));
         },
         [self](bool) { self->removeFromSuperview(); });
+}
+
+void BaseC::didMoveToSuperview() {
+    UIView::didMoveToSuperview();
+    if (superview() || !leaveAction_) return;
+    const auto action = std::exchange(leaveAction_, nullptr);
+    action();
 }
 
 bool BaseC::pressControlWithTag(long tag) {

@@ -7,6 +7,7 @@
 #include "ui/widgets/DoneButton.h"
 #include "ui/kit/UIView.h"
 
+#include <functional>
 #include <memory>
 
 namespace lexivo {
@@ -34,8 +35,16 @@ public:
     bool pressControlWithTag(long tag);
     static void press(UIControl& control) { control.sendActionsForControlEvents(UIControlEventTouchUpInside); }
 
+    // Runs once when the panel has left the view tree, closed or removed (the screen under it
+    // brings itself up to date).
+    void setLeaveAction(std::function<void()> action) { leaveAction_ = std::move(action); }
+
+protected:
+    void didMoveToSuperview() override;
+
 private:
     bool closing_ = false;
+    std::function<void()> leaveAction_;
 };
 
 }  // namespace lexivo

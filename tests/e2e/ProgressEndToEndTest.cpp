@@ -1,0 +1,226 @@
+// The real lexivo binary keeps progress: a replayed quiz (one word right at once, one after a
+// wrong check, one shown with `?`) and a replayed matching game with one wrong pair leave their
+// grades in progress.sqlite (read with the sqlite3 tool) and in `lexivo stats --json`; the
+// answer shown after a second wrong check is drawn in the wrong mark's colour and Next goes
+// on; `stats --plot` draws its chart.
+#include "tests/e2e/LexivoProcess.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <regex>
+#include <set>
+
+using lexivo::render::Canvas;
+using lexivo::render::Pixel;
+using namespace lexivo::e2e;
+
+namespace {
+
+constexpr const char* kNow = "LEXIVO_NOW=2026-12-14T10:00:00Z";
+constexpr const char* kQuizSeed = "LEXIVO_SEED=3";
+constexpr const char* kOpenQuiz = "tap 257 263\nwait 0.1\n";
+constexpr const char* kOpenGame = "tap 257 403\n";
+
+// The answer card of the quiz on a 375 x 667 phone.
+constexpr double kCardLeft = 10, kCardTop = 237, kCardRight = 365, kCardBottom = 403;
+
+bool wrongRed(Pixel p) { return p.r > p.g + 80 && p.r > p.b + 80; }
+
+class ProgressEndToEnd : public LexivoProcessTest {
+protected:
+    ProcessResult replay(const std::string& script, const std::string& env) {
+        write("script.txt", script);
+        ProcessResult result = runLexivo({"--data-dir", "data", "--replay", "script.txt"}, env + " " + kNow);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    }
+
+    nlohmann::json statsJson() {
+        const ProcessResult result = runLexivo({"--data-dir", "data", "stats", "--json"}, kNow);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return nlohmann::json::parse(result.out, nullptr, false);
+    }
+
+    // word -> its state in `stats --json`
+    std::map<std::string, nlohmann::json> statsWords() {
+        std::map<std::string, nlohmann::json> words;
+        const auto stats = statsJson();
+        if (stats.is_discarded()) {
+            ADD_FAILURE() << "stats --json printed no JSON";
+            return words;
+        }
+        for (const auto& word : stats["words"]) words[word["english"].get<std::string>()] = word;
+        return words;
+    }
+
+    // The event rows, "english|source|grade|state|stability" each, read with the sqlite3 tool.
+    std::vector<std::string> eventRows() {
+        const auto store = dir / "data" / "Documents" / "progress.sqlite";
+        const std::string command = "sqlite3 -readonly '" + store.string() +
+                                    "' \"SELECT english, source, grade, state, round(stability, 4) FROM events ORDER BY id\" > '" +
+                                    (dir / "rows.out").string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readFile(dir / "rows.out");
+        return splitLines(readFile(dir / "rows.out"));
+    }
+
+    // How many pixels of the answer card are in the wrong mark's red.
+    int redPixelsInAnswerCard(const std::string& shot) {
+        const Canvas canvas = png(shot);
+        const double scale = static_cast<double>(canvas.width()) / 375;
+        int red = 0;
+        for (int y = static_cast<int>(kCardTop * scale); y < static_cast<int>(kCardBottom * scale); ++y)
+            for (int x = static_cast<int>(kCardLeft * scale); x < static_cast<int>(kCardRight * scale); ++x)
+                red += wrongRed(canvas.pixel(x, y));
+        return red;
+    }
+};
+
+TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
+    // A first run checks each of three words twice and moves on: the console names them.
+    const auto probe = replay(std::string(kOpenQuiz) + "key return\nkey return\nkey return\n"
+                                                       "key return\nkey return\nkey return\nkey return\n",
+                              kQuizSeed);
+    std::vector<std::string> words;
+    for (const auto& line : splitLines(probe.out))
+        if (line.rfind("ww", 0) != 0 && line.find(':') == std::string::npos && (words.empty() || words.back() != line))
+            words.push_back(line);
+    ASSERT_EQ(words.size(), 3u) << probe.out;
+    fs::remove_all(dir / "data");
+
+    const std::string script = std::string(kOpenQuiz) +
+                               "type " + words[0] + "\nkey return\nkey return\n" +              // right at once
+                               "type zz\nkey return\nkey backspace\nkey backspace\n"           // wrong, then right
+                               "type " + words[1] + "\nkey return\nkey return\n" +
+                               "type ?\n"                                                       // shown
+                               "screenshot shown.png\n"
+                               "key return\n"                                                   // Next goes on
+                               "screenshot next.png\n";
+    replay(script, kQuizSeed);
+    EXPECT_GT(redPixelsInAnswerCard("shown.png"), 200) << "the English word in the wrong mark's colour";
+    EXPECT_EQ(redPixelsInAnswerCard("next.png"), 0) << "Next: a new word, the answer card white on yellow";
+
+    auto stats = statsWords();
+    const struct {
+        std::string english;
+        double stability;
+        const char* grade;
+    } expected[] = {{words[0], 2.3065, "3"}, {words[1], 1.2931, "2"}, {words[2], 0.212, "1"}};
+    std::vector<std::string> rows;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.english);
+        ASSERT_TRUE(stats.count(e.english));
+        EXPECT_EQ(stats[e.english]["state"], "review");
+        EXPECT_NEAR(stats[e.english]["stability"].get<double>(), e.stability, 5e-5);
+        EXPECT_EQ(stats[e.english]["reviews"], 1);
+        rows.push_back(e.english + "|quiz|" + e.grade + "|1|" + (e.stability == 0.212 ? "0.212" : std::to_string(e.stability).substr(0, 6)));
+    }
+    EXPECT_EQ(eventRows(), rows);
+    const auto summary = statsJson();
+    EXPECT_EQ(summary["reviewsToday"], 3);
+    EXPECT_EQ(summary["dueTomorrow"], 2);  // Again and Hard: one day; Good: two
+}
+
+TEST_F(ProgressEndToEnd, AMatchingGameWithOneWrongPairGradesTheRightWordsGoodAndThePairAgain) {
+    // The board of the seed, from the trace lines of a launch that only opens the game.
+    write("open.txt", std::string(kOpenGame) + "wait 0.25\n");
+    const ProcessResult open = runLexivo({"--data-dir", "probe", "--replay", "open.txt"}, "LEXIVO_SEED=4242 LEXIVO_TRACE=1");
+    ASSERT_EQ(open.status, 0) << open.err;
+    const std::regex line(R"re(^board button (\d+): (\d+) "(.*)" \(([\d.]+), ([\d.]+), ([\d.]+), ([\d.]+)\)$)re");
+    std::map<long, std::pair<double, double>> at;
+    std::map<long, std::string> text;
+    for (const auto& l : splitLines(open.out)) {
+        std::smatch m;
+        if (!std::regex_match(l, m, line)) continue;
+        const long code = std::stol(m[2]);
+        at[code] = {std::stod(m[4]) + std::stod(m[6]) / 2, std::stod(m[5]) + std::stod(m[7]) / 2};
+        text[code] = m[3];
+    }
+    ASSERT_EQ(at.size(), 16u) << open.out;
+
+    auto tap = [&](long code) {
+        return "tap " + std::to_string(at[code].first) + " " + std::to_string(at[code].second) + "\nwait 0.2\n";
+    };
+    std::string script = std::string(kOpenGame) + "wait 0.3\n" + tap(1) + tap(20);  // a wrong pair
+    for (long k = 1; k <= 8; ++k) script += tap(k) + tap(10 * k);
+    replay(script, "LEXIVO_SEED=4242");
+
+    auto stats = statsWords();
+    ASSERT_EQ(stats.size(), 8u);
+    for (long k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(text[k]);
+        ASSERT_TRUE(stats.count(text[k]));
+        EXPECT_NEAR(stats[text[k]]["stability"].get<double>(), k <= 2 ? 0.212 : 2.3065, 5e-5);
+    }
+    const auto rows = eventRows();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0], text[1] + "|match|1|1|0.212");
+    EXPECT_EQ(rows[1], text[2] + "|match|1|1|0.212");
+    EXPECT_EQ(rows[2], text[3] + "|match|3|1|2.3065");
+}
+
+TEST_F(ProgressEndToEnd, StatsWithoutAStoreAreZerosAndThePlotIsDrawn) {
+    const ProcessResult empty = runLexivo({"--data-dir", "data", "stats", "--json"}, kNow);
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    const auto stats = nlohmann::json::parse(empty.out);
+    EXPECT_EQ(stats["wordsSeen"], 0);
+    EXPECT_EQ(stats["words"].size(), 0u);
+    EXPECT_FALSE(fs::exists(dir / "data" / "Documents" / "progress.sqlite")) << "a report creates nothing";
+
+    const ProcessResult seeded = runLexivo({"--data-dir", "data", "stats", "--plot", "chart.png"}, kNow);
+    ASSERT_EQ(seeded.status, 0) << seeded.err;
+    const Canvas chart = png("chart.png");
+    EXPECT_EQ(chart.width(), 1200);
+    EXPECT_EQ(chart.height(), 600);
+
+    const ProcessResult unwritable = runLexivo({"--data-dir", "data", "stats", "--plot", "no/such/folder/c.png"}, kNow);
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write the chart"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace
+
+namespace {
+
+class ReviewEndToEnd : public ProgressEndToEnd {
+protected:
+    // Opens the review with R, then turns and grades Good each of `cards` cards.
+    static std::string reviewScript(int cards, const std::string& shot) {
+        std::string script = "type r\nwait 0.5\n";
+        for (int i = 0; i < cards; ++i) script += "key space\nwait 0.35\ntype 3\n";
+        return script + "screenshot " + shot + "\n";
+    }
+    std::vector<std::string> reviewedWords() {
+        const auto store = dir / "data" / "Documents" / "progress.sqlite";
+        const std::string command = "sqlite3 -readonly '" + store.string() +
+                                    "' \"SELECT english FROM events WHERE source = 'review' ORDER BY id\" > '" +
+                                    (dir / "reviewed.out").string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return splitLines(readFile(dir / "reviewed.out"));
+    }
+};
+
+TEST_F(ReviewEndToEnd, TwentyNewWordsGradedGoodComeBackDueThreeDaysLaterBeforeNewOnes) {
+    replay(reviewScript(20, "summary.png"), "LEXIVO_SEED=5");
+    const auto first = reviewedWords();
+    ASSERT_EQ(first.size(), 20u);
+    const auto stats = statsJson();
+    ASSERT_EQ(stats["words"].size(), 20u);
+    for (const auto& word : stats["words"]) {
+        EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5);
+        EXPECT_EQ(word["due"], "2026-12-16T10:00:00Z");
+    }
+
+    // Three days on, the same twenty are due and come first, before any new word.
+    write("later.txt", reviewScript(21, "later.png"));
+    const ProcessResult later = runLexivo({"--data-dir", "data", "--replay", "later.txt"},
+                                          "LEXIVO_SEED=5 LEXIVO_NOW=2026-12-17T10:00:00Z");
+    ASSERT_EQ(later.status, 0) << later.err;
+    const auto all = reviewedWords();
+    ASSERT_EQ(all.size(), 41u);
+    const std::set<std::string> due(first.begin(), first.end());
+    EXPECT_EQ(std::set<std::string>(all.begin() + 20, all.begin() + 40), due);
+    EXPECT_FALSE(due.count(all[40])) << "then a new word";
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The review panel on the view model: its frames on three screens, a card turned by a tap or
+// Space, graded by the buttons or the keys 1 to 4 and Return, the grades recorded, an Again
+// card back later in the sitting, and the summary at the end.
+
+#include "tests/kit/KitFixture.h"
+#include "tests/main/MainScreenFixture.h"
+#include "tests/storage/StoreFixture.h"
+
+#include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
+#include "support/Diagnostics.h"
+#include "ui/kit/ScriptedRandom.h"
+#include "ui/panels/Review.h"
+
+#include <cstdlib>
+
+namespace lexivo::testing {
+namespace {
+
+const WallTime kMorning = wallTimeFromUnix(1797242400);  // 2026-12-14 10:00 UTC
+
+class ReviewPanelTest : public KitFixture {
+protected:
+    ReviewPanelTest() {
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+        // Three new words a day, through the preferences of the test program's own folder.
+        testDataDirectory();
+        NSUserDefaults::standardUserDefaults().setStringForKey("3", Review::kNewWordsPerDayKey);
+    }
+    ~ReviewPanelTest() override {
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kNewWordsPerDayKey);
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+    std::shared_ptr<Review> open(double w = 375, double h = 667) {
+        auto panel = create<Review>(CGRectMake(0, 0, w, h));
+        window->addSubview(panel);
+        return panel;
+    }
+    std::vector<WordGrade> recordedGrades() {
+        recorder_.recorder().flush();
+        auto store = ProgressStore::open(dir_.path() / ProgressStore::kFileName);
+        std::vector<WordGrade> grades;
+        for (const auto& e : store->events()) grades.push_back({e.event.english, *e.event.grade});
+        return grades;
+    }
+
+    storetest::TempDir dir_;
+    ScopedRandomSource random_{std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{7, 1, 99, 12345})};
+    ProgressRecorder::Installed recorder_{dir_.path() / ProgressStore::kFileName, fixedWallClock(kMorning)};
+    diag::ScopedCapture quiet_;
+};
+
+TEST_F(ReviewPanelTest, TheCardTheGradesAndTheirIntervalsFitAboveDoneOnEveryScreen) {
+    for (const auto& [w, h] : {std::pair{375.0, 667.0}, std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        const CGRect card = panel->card()->frame();
+        EXPECT_GE(card.y, CGRectGetMaxY(panel->countLabel()->frame()));
+        EXPECT_GE(card.height, 150);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const CGRect b = panel->gradeButtons()[i]->frame();
+            const CGRect interval = panel->intervalLabels()[i]->frame();
+            EXPECT_GE(b.y, CGRectGetMaxY(card));
+            EXPECT_LE(CGRectGetMaxY(interval), panel->doneb->frame().y);
+            EXPECT_GE(b.x, 0);
+            EXPECT_LE(CGRectGetMaxX(b), w);
+            if (i > 0) {
+                EXPECT_GE(b.x, CGRectGetMaxX(panel->gradeButtons()[i - 1]->frame()));
+            }
+        }
+        panel->removeFromSuperview();
+    }
+}
+
+TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
+    auto panel = open();
+    EXPECT_EQ(panel->countLabel()->text(), "3 to review");
+    const std::string first = panel->wordLabel()->text();
+    EXPECT_TRUE(panel->gradeButtons()[0]->isHidden());
+    window->textInput("3");  // not turned yet: no grade
+    EXPECT_EQ(panel->wordLabel()->text(), first);
+
+    window->keyPress(Key::Space);
+    EXPECT_TRUE(panel->cardTurned());
+    EXPECT_NE(panel->wordLabel()->text(), first) << "the Spanish side";
+    EXPECT_FALSE(panel->gradeButtons()[2]->isHidden());
+    std::vector<std::string> intervals;
+    for (const auto& l : panel->intervalLabels()) intervals.push_back(l->text());
+    EXPECT_EQ(intervals, (std::vector<std::string>{"1 d", "1 d", "2 d", "8 d"}));
+
+    window->textInput("1");  // Again: back after the two others, at the end
+    const std::string second = panel->wordLabel()->text();
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Return);  // Good
+    const std::string third = panel->wordLabel()->text();
+    window->keyPress(Key::Space);
+    window->textInput("4");
+    EXPECT_EQ(panel->wordLabel()->text(), first);
+    window->keyPress(Key::Space);
+    window->textInput("3");
+
+    EXPECT_TRUE(panel->queue().finished());
+    EXPECT_FALSE(panel->summaryCard()->isHidden());
+    EXPECT_EQ(panel->summaryLines()[0]->text(), "Reviewed 4 cards");
+    EXPECT_EQ(panel->summaryLines()[1]->text(), "75 % not Again");
+    EXPECT_EQ(panel->summaryLines()[2]->text(), "1 word due tomorrow");  // Again, then Good: S 0.24
+    EXPECT_EQ(recordedGrades(), (std::vector<WordGrade>{{first, Grade::Again}, {second, Grade::Good},
+                                                        {third, Grade::Easy}, {first, Grade::Good}}));
+    panel->removeFromSuperview();
+
+    auto again = open();  // the day's new words are done
+    EXPECT_EQ(again->summaryLines()[0]->text(), "All done for today");
+}
+
+}  // namespace
+}  // namespace lexivo::testing

@@ -1,0 +1,52 @@
+// lexivo-progress-seed: fills a data folder's progress store with a simulated learner's days
+// of study, for the README's chart and by hand:
+//
+//     lexivo-progress-seed DIR --days 30 --new-per-day 12 --end 2026-12-14T10:00:00Z
+//     LEXIVO_NOW=2026-12-14T10:00:00Z lexivo --data-dir DIR stats --plot chart.png
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "storage/DataPaths.h"
+#include "storage/ProgressStore.h"
+#include "study/WallClock.h"
+#include "tools/progress-seed/SimulatedLearner.h"
+
+int main(int argc, char** argv) {
+    CLI::App app("Fills DIR/Documents/progress.sqlite with a simulated learner's study", "lexivo-progress-seed");
+    std::string dir;
+    std::string end = "2026-12-14T10:00:00Z";
+    lexivo::SimulatedLearner::Plan plan;
+    app.add_option("DIR", dir, "The data folder (as lexivo --data-dir)")->required();
+    app.add_option("--days", plan.days, "Days of study, the last one the day of --end")->check(CLI::Range(1, 36500));
+    app.add_option("--new-per-day", plan.newWordsPerDay, "New words taken up each day")->check(CLI::Range(0, 2999));
+    app.add_option("--again-percent", plan.againPercent, "How often in 100 a review is graded Again")
+        ->check(CLI::Range(0, 100));
+    app.add_option("--seed", plan.seed, "Seed of the grades and the order of new words");
+    app.add_option("--end", end, "The last day's time of study (UTC)");
+    CLI11_PARSE(app, argc, argv);
+
+    const auto endTime = lexivo::parseUtcTime(end);
+    if (!endTime) {
+        std::cerr << "lexivo-progress-seed: --end: not a UTC time such as 2026-12-14T10:00:00Z\n";
+        return 2;
+    }
+    const auto documents = lexivo::DataPaths::underDataDirectory(dir).documentsDirectory;
+    std::error_code ec;
+    std::filesystem::create_directories(documents, ec);
+    std::string error;
+    auto store = lexivo::ProgressStore::open(documents / lexivo::ProgressStore::kFileName, &error);
+    if (!store) {
+        std::cerr << "lexivo-progress-seed: " << error << '\n';
+        return 1;
+    }
+    const auto events = lexivo::SimulatedLearner(plan).history(*endTime);
+    if (!store->recordAll(events, &error)) {
+        std::cerr << "lexivo-progress-seed: " << error << '\n';
+        return 1;
+    }
+    std::cout << events.size() << " events for " << store->words().size() << " words written to "
+              << store->file().string() << '\n';
+    return 0;
+}

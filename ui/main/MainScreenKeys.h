@@ -1,0 +1,28 @@
+#pragma once
+// The main screen's keys while its search field is not being edited and no panel is open:
+// F flash cards, T quiz, L letter index, M matching game, R review, and `/` starts editing the
+// search field. An invisible view of the main screen that takes the keyboard only then (a panel
+// laid over it, or the field being edited, comes first); each key runs what its button's tap
+// runs, so the ad chances are the same.
+
+#include "ui/kit/UIView.h"
+
+#include <functional>
+#include <map>
+
+namespace lexivo {
+
+class MainScreenKeys : public UIView {
+public:
+    // What a typed character does; characters without an action are ignored.
+    void setAction(char typed, std::function<void()> action) { actions_[typed] = std::move(action); }
+
+    bool takesKeyboard() const override;
+    bool wantsTextInput() const override { return true; }
+    void typeText(std::string_view text) override;
+
+private:
+    std::map<char, std::function<void()>> actions_;
+};
+
+}  // namespace lexivo

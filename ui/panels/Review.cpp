@@ -1,0 +1,200 @@
+#include "ui/panels/Review.h"
+
+#include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
+#include "study/CatalogueWords.h"
+#include "study/StudyDay.h"
+#include "ui/kit/AssetNames.h"
+#include "ui/kit/ColorS.h"
+#include "ui/kit/RandomSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace lexivo {
+namespace {
+
+constexpr double kTop = 20;
+constexpr double kCountHeight = 30;
+constexpr double kCardRadius = 15;
+constexpr double kWideCard = 400;
+constexpr double kGradeHeight = 50;
+constexpr double kIntervalHeight = 20;
+constexpr double kGap = 14;
+constexpr double kWordFontSize = 32;
+
+std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color, const char* font = assets::fontAvenirMedium) {
+    auto l = create<UILabel>(frame);
+    l->setTextAlignment(NSTextAlignment::Center);
+    l->setFont(UIFont::fontWithName(font, size));
+    l->setTextColor(color);
+    return l;
+}
+
+}  // namespace
+
+void Review::initWithFrame(CGRect frame) {
+    BaseC::initWithFrame(frame);
+    setTag(kTag);
+    setBackgroundColor(UIColor::whiteColor());
+    loadQueue();
+    buildCard(frame.width);
+    buildGradeButtons(frame.width);
+    buildSummary(frame.width);
+    showNext();
+}
+
+int Review::newWordsPerDay() {
+    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kNewWordsPerDayKey);
+    if (!text) return ReviewQueue::kDefaultNewWordsPerDay;
+    try {
+        return std::clamp(std::stoi(*text), 0, 2999);
+    } catch (const std::exception&) {
+        return ReviewQueue::kDefaultNewWordsPerDay;  // not a number: the default
+    }
+}
+
+void Review::loadQueue() {
+    const WallTime now = studyNow();
+    std::vector<StudiedWord> words;
+    std::vector<std::string> order;
+    int taken = 0;
+    if (auto* recorder = ProgressRecorder::current()) {
+        if (auto store = recorder->openForReading()) {
+            words = store->words();
+            order = store->newWordOrder();
+            if (order.empty()) order = store->keepNewWordOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
+            taken = store->newWordsTakenUpSince(startOfStudyDay(studyDayOf(now)));
+        }
+    }
+    if (order.empty()) order = ReviewQueue::drawNewWordOrder(&randomUInt32);  // no store: this sitting only
+    queue_.emplace(words, order, ReviewQueue::Limits{newWordsPerDay(), taken}, now);
+}
+
+void Review::buildCard(double W) {
+    count_ = label(CGRectMake(20, kTop, W - 40, kCountHeight), 16, UIColor::grayColor());
+    addSubview(count_);
+
+    // The grade row and its intervals sit above the Done button; the card takes what is left.
+    const double doneTop = doneb->frame().y;
+    gradeTop_ = doneTop - kGap - kIntervalHeight - kGradeHeight;
+    const double cardTop = kTop + kCountHeight + 10;
+    const double S = W > 700 ? kWideCard : W - 40;
+    const double cardHeight = std::min(S, gradeTop_ - kGap - cardTop);
+    card_ = create<UIView>(CGRectMake((W - S) / 2, cardTop, S, cardHeight));
+    card_->layer().setCornerRadius(kCardRadius);
+    card_->setClipsToBounds(true);
+    card_->setBackgroundColor(ColorS::tone8());
+    addSubview(card_);
+    word_ = label(CGRectMake(5, (cardHeight - 50) / 2, S - 10, 50), kWordFontSize, UIColor::whiteColor());
+    card_->addSubview(word_);
+
+    auto turn = create<UIButton>(card_->frame());
+    turn->setTag(kCardButtonTag);
+    turn->addTarget(this, &Review::turnCard, UIControlEventTouchUpInside);
+    addSubview(turn);
+}
+
+void Review::buildGradeButtons(double W) {
+    const double slot = (W - 10) / 4;
+    for (std::size_t i = 0; i < grades_.size(); ++i) {
+        const double x = 5 + slot * static_cast<double>(i);
+        auto button = create<MenuButton>(CGRectMake(x + 2, gradeTop_, slot - 4, kGradeHeight));
+        button->setTitle(gradeTitles[i], UIControlStateNormal);
+        button->setTag(gradeTag(static_cast<Grade>(i + 1)));
+        button->addTarget(this, &Review::gradeCard, UIControlEventTouchUpInside);
+        addSubview(button);
+        grades_[i] = button;
+        intervals_[i] = label(CGRectMake(x, gradeTop_ + kGradeHeight, slot, kIntervalHeight), 13, UIColor::grayColor(),
+                              assets::fontAvenirBook);
+        addSubview(intervals_[i]);
+    }
+}
+
+void Review::buildSummary(double W) {
+    const CGRect cardFrame = card_->frame();
+    summary_ = create<UIView>(CGRectMake(20, cardFrame.y, W - 40, std::min(cardFrame.height, 220.0)));
+    summary_->setBackgroundColor(ColorS::tone8());
+    summary_->layer().setCornerRadius(25);
+    summary_->setClipsToBounds(true);
+    summary_->setHidden(true);
+    addSubview(summary_);
+    const double lineHeight = summary_->frame().height / 4;
+    for (int i = 0; i < 4; ++i) {
+        auto line = label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 26 : 18,
+                          UIColor::whiteColor());
+        summary_->addSubview(line);
+        summaryLines_.push_back(line);
+    }
+}
+
+void Review::showNext() {
+    turned_ = false;
+    for (auto& b : grades_) b->setHidden(true);
+    for (auto& l : intervals_) l->setHidden(true);
+    if (queue_->finished()) {
+        showSummary();
+        return;
+    }
+    count_->setText(std::to_string(queue_->remaining()) + " to review");
+    word_->setText(queue_->current());
+    card_->setBackgroundColor(ColorS::tone8());
+}
+
+void Review::turnCard(UIButton&) {
+    if (turned_ || queue_->finished()) return;
+    turned_ = true;
+    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this] {
+        word_->setText(std::string(spanishFor(queue_->current())));
+    });
+    const WallTime now = studyNow();
+    for (std::size_t i = 0; i < grades_.size(); ++i) {
+        grades_[i]->setHidden(false);
+        intervals_[i]->setHidden(false);
+        const auto grade = static_cast<Grade>(i + 1);
+        intervals_[i]->setText(ReviewQueue::intervalText(queue_->intervalDaysFor(grade, now)));
+    }
+}
+
+void Review::gradeCard(UIButton& sender) {
+    const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
+    if (!turned_ || !grade || queue_->finished()) return;
+    const WordGrade graded = queue_->grade(*grade, studyNow());
+    recordStudy(graded.english, StudySource::Review, graded.grade);
+    showNext();
+}
+
+void Review::showSummary() {
+    card_->setHidden(true);
+    count_->setText("");
+    summary_->setHidden(false);
+    const int reviewed = queue_->reviewed();
+    char share[64] = "";
+    if (reviewed > 0)
+        std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / reviewed);
+    const int tomorrow = queue_->dueTomorrow(studyNow());
+    summaryLines_[0]->setText(reviewed > 0 ? "Reviewed " + std::to_string(reviewed) + (reviewed == 1 ? " card" : " cards")
+                                           : std::string("All done for today"));
+    summaryLines_[1]->setText(share);
+    summaryLines_[2]->setText(std::to_string(tomorrow) + (tomorrow == 1 ? " word" : " words") + " due tomorrow");
+    summaryLines_[3]->setText("");
+}
+
+void Review::keyDown(Key key) {
+    switch (key) {
+        case Key::Space: pressControlWithTag(kCardButtonTag); break;
+        case Key::Return:
+            if (turned_) pressControlWithTag(gradeTag(Grade::Good));
+            break;
+        default: BaseC::keyDown(key); break;
+    }
+}
+
+void Review::typeText(std::string_view text) {
+    for (const char c : text)
+        if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
+}
+
+}  // namespace lexivo

@@ -1,0 +1,81 @@
+#pragma once
+// The review panel: today's words one card at a time. A card in the flash cards' style shows
+// the English word; a tap or Space turns it, with the flash card's flip, to the Spanish word,
+// and four buttons grade it (Again, Hard, Good, Easy), each showing the interval it would give.
+// The words come from ReviewQueue (due words, then new ones up to the day's limit); each grade
+// is recorded. At the end a summary card says how many cards were reviewed, the share not
+// graded Again and how many words fall due tomorrow. Done or Escape closes the panel.
+//
+// Keys: Space turns the card; 1 to 4 grade it (Again, Hard, Good, Easy) and Return is Good,
+// each through the action of the button it stands for.
+
+#include "study/ReviewQueue.h"
+#include "ui/kit/BaseC.h"
+#include "ui/kit/MenuButton.h"
+#include "ui/kit/UIButton.h"
+#include "ui/kit/UILabel.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace lexivo {
+
+class Review : public BaseC {
+public:
+    static constexpr long kTag = 100;
+    static constexpr long kCardButtonTag = -31;
+    // The grade buttons' tags: -41 (Again) to -44 (Easy).
+    static constexpr long kFirstGradeTag = -41;
+    static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
+    static constexpr std::array<const char*, 4> gradeTitles = {"Again", "Hard", "Good", "Easy"};
+    static constexpr double flipDuration = 0.3;
+    // The preference that sets how many new words a day brings.
+    static constexpr const char* kNewWordsPerDayKey = "newWordsPerDay";
+
+    void initWithFrame(CGRect frame) override;
+
+    // The card's action: turns it over once, to the Spanish word.
+    void turnCard(UIButton& sender);
+    // The grade buttons' action.
+    void gradeCard(UIButton& sender);
+
+    bool wantsTextInput() const override { return true; }
+    void keyDown(Key key) override;
+    void typeText(std::string_view text) override;
+
+    // The preference newWordsPerDay, or the default.
+    static int newWordsPerDay();
+
+    const ReviewQueue& queue() const { return *queue_; }
+    bool cardTurned() const { return turned_; }
+    const std::shared_ptr<UIView>& card() const { return card_; }
+    const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
+    const std::shared_ptr<UILabel>& countLabel() const { return count_; }
+    const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
+    const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
+    const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
+    const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
+
+private:
+    void loadQueue();
+    void buildCard(double W);
+    void buildGradeButtons(double W);
+    void buildSummary(double W);
+    // Shows the current card English side up, or the summary when the queue is done.
+    void showNext();
+    void showSummary();
+
+    std::optional<ReviewQueue> queue_;
+    bool turned_ = false;
+    double gradeTop_ = 0;
+    std::shared_ptr<UILabel> count_;
+    std::shared_ptr<UIView> card_;
+    std::shared_ptr<UILabel> word_;
+    std::array<std::shared_ptr<MenuButton>, 4> grades_;
+    std::array<std::shared_ptr<UILabel>, 4> intervals_;
+    std::shared_ptr<UIView> summary_;
+    std::vector<std::shared_ptr<UILabel>> summaryLines_;
+};
+
+}  // namespace lexivo
