@@ -168,16 +168,17 @@ void Test::showAnswer() {
     }
 }
 
-void Test::keyDown(Key key) {
+bool Test::keyDown(Key key) {
     // Letters arrive as typed text; the key events of letters are left alone.
     switch (key) {
         case Key::Backspace: press(*commands_[DeleteLast]); break;
         case Key::Return: press(*commands_[quiz_.boolGood() ? NextWord : CheckAnswer]); break;
-        default: BaseC::keyDown(key); break;
+        default: return BaseC::keyDown(key);
     }
+    return true;
 }
 
-void Test::typeText(std::string_view text) {
+bool Test::typeText(std::string_view text) {
     for (const char c : text) {
         const auto key = letterKey(c);  // a to z in either case; anything else is not on the keyboard
         if (!key) continue;
@@ -185,6 +186,7 @@ void Test::typeText(std::string_view text) {
         if (found == buttonstring.end()) continue;
         press(*keys_[static_cast<std::size_t>(found - buttonstring.begin())]);
     }
+    return true;
 }
 
 }  // namespace lexivo

@@ -62,7 +62,7 @@ void WordSelected::restyleDoneButton() {
     doneb->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
 }
 
-void WordSelected::keyDown(Key key) {
+bool WordSelected::keyDown(Key key) {
     // Only the table this panel shows: a later panel may have taken it over.
     const auto& table = sharedWordTable();
     const bool shown = table->superview() == this;
@@ -73,11 +73,13 @@ void WordSelected::keyDown(Key key) {
         case Key::PageDown: if (shown) table->scrollByScreens(1, true); break;
         case Key::Home: if (shown) table->scrollToTop(true); break;
         case Key::End: if (shown) table->scrollToBottom(true); break;
-        default: BaseC::keyDown(key); break;
+        default: return BaseC::keyDown(key);
     }
+    return true;
 }
 
 void WordSelected::didMoveToSuperview() {
+    BaseC::didMoveToSuperview();
     if (superview()) return;
     const auto& table = sharedWordTable();
     if (table->superview() == this) table->removeFromSuperview();

@@ -24,7 +24,7 @@ public:
 
     // Up / Down: one row, immediately. Page Up / Page Down: one screen, Home / End: to the
     // first / last row, both animated. Everything else (Escape) as on every panel.
-    void keyDown(Key key) override;
+    bool keyDown(Key key) override;
 
 protected:
     // A panel that has left the tree lets go of the table, whoever still holds the panel.

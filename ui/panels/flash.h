@@ -49,7 +49,7 @@ public:
     // The Next button's action: a new word, English side up, not animated.
     void flipPushNew(UIButton& sender);
 
-    void keyDown(Key key) override;
+    bool keyDown(Key key) override;
 
     std::int64_t szam1() const { return card.szam1(); }
     std::int64_t szam2() const { return card.szam2(); }
