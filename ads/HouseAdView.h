@@ -35,13 +35,17 @@ public:
     // A control kept in the top right corner (the full screen's close button).
     void setCornerControl(std::shared_ptr<UIView> control);
 
-    // A full-screen ad covers everything, keys included: Escape runs `close` as the corner
-    // control does.
+    // A full-screen ad covers everything, keys included: it is the first responder while it
+    // is shown, and Escape runs `close` as the corner control does.
     void setEscapeAction(std::function<void()> close) { escapeAction_ = std::move(close); }
-    bool takesKeyboard() const override { return static_cast<bool>(escapeAction_); }
-    void keyDown(Key key) override {
-        if (key == Key::Escape && escapeAction_) escapeAction_();
+    bool canBecomeFirstResponder() const override { return static_cast<bool>(escapeAction_); }
+    bool keyDown(Key key) override {
+        if (!escapeAction_) return false;
+        if (key == Key::Escape) escapeAction_();
+        return true;
     }
+    bool typeText(std::string_view) override { return static_cast<bool>(escapeAction_); }
+    bool pasteText(std::string_view) override { return static_cast<bool>(escapeAction_); }
 
     // The text split into lines between words, each as long as `fits` allows; a word that does
     // not fit alone stands on a line of its own.
@@ -49,6 +53,10 @@ public:
 
 protected:
     void boundsSizeDidChange() override;
+    // A full-screen ad takes the keyboard when it joins a window.
+    void didMoveToSuperview() override {
+        if (superview() && window()) becomeFirstResponder();
+    }
 
 private:
     std::function<void()> escapeAction_;

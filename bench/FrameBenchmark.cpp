@@ -11,7 +11,9 @@
 //
 //   build-<you>/bench/frame_bench [--iterations N] [--screen NAME] [--device NAME]
 //
-// Run it from a Release build on a quiet machine; each screen takes about a second.
+// Times are the CPU time of the drawing thread, so that other programs on a busy machine (a
+// build next to it) do not stretch them the way they stretch wall time. Run it from a Release
+// build; each screen takes about a second.
 
 #include "app/MainInterface.h"
 #include "storage/AppDelegate.h"
@@ -30,7 +32,6 @@
 #include "ui/kit/render/ImageCache.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,12 +40,12 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace lexivo;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kScale = 2;
 
@@ -97,16 +98,21 @@ Figures figures(std::vector<double> samples) {
     return {at(0.5), at(0.99)};
 }
 
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// The CPU time this thread has used, in milliseconds.
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+double millisecondsSince(double start) { return cpuMilliseconds() - start; }
 
 // One full-screen paint of an opaque picture: what presenting a finished frame costs at least.
 Figures paintFloor(const render::Canvas& canvas, int iterations) {
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.pixelWidth(), canvas.pixelHeight());
     std::vector<double> samples;
     for (int i = 0; i < iterations; ++i) {
-        const auto start = Clock::now();
+        const double start = cpuMilliseconds();
         cairo_t* cr = cairo_create(canvas.surface());
         cairo_set_source_surface(cr, picture, 0, 0);
         cairo_paint(cr);
@@ -151,7 +157,7 @@ private:
         std::vector<double> samples;
         for (int i = 0; i < iterations_; ++i) {
             if (before) before();
-            const auto start = Clock::now();
+            const double start = cpuMilliseconds();
             draw();
             samples.push_back(millisecondsSince(start));
         }

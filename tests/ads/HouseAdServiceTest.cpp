@@ -226,6 +226,53 @@ TEST_F(HouseAdServiceTest, PresentedAdCoversTheWindowUntilClosed) {
     EXPECT_NE(root->presentedViewController(), nullptr);
 }
 
+TEST_F(HouseAdServiceTest, PresentedAdTakesEveryKeyAndEscapeClosesIt) {
+    auto window = windowWithRoot();
+    auto field = create<UITextField>(CGRectMake(10, 10, 200, 40));
+    root->view()->addSubview(field);
+    field->becomeFirstResponder();
+    auto load = loadInterstitial("test/full");
+    RunLoop::main().runDue();
+    load->ad->presentFromRootViewController(*root);
+    auto presented = root->presentedViewController();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_TRUE(window->textInput("abc"));
+    EXPECT_TRUE(window->paste("abc"));
+    EXPECT_TRUE(window->keyPress(Key::Backspace));
+    EXPECT_EQ(field->text(), "") << "nothing reaches the field behind the ad";
+    EXPECT_FALSE(window->wantsTextInput());
+
+    window->keyPress(Key::Escape);
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_FALSE(field->isEditing()) << "the ad ended the editing as it opened";
+    EXPECT_FALSE(window->textInput("abc"));
+}
+
+TEST_F(HouseAdServiceTest, AdOverAPanelGivesThePanelItsKeysBackWhenItCloses) {
+    // A view that takes the keyboard while shown, as a study panel does.
+    class Panel : public UIView {
+    public:
+        bool canBecomeFirstResponder() const override { return true; }
+        bool keyDown(Key) override { return ++keys, true; }
+        int keys = 0;
+    };
+    auto window = windowWithRoot();
+    auto panel = create<Panel>(CGRectMake(0, 0, 375, 667));
+    root->view()->addSubview(panel);
+    panel->becomeFirstResponder();
+    auto load = loadInterstitial("test/full");
+    RunLoop::main().runDue();
+    load->ad->presentFromRootViewController(*root);
+    window->keyPress(Key::Right);
+    EXPECT_EQ(panel->keys, 0);
+    window->keyPress(Key::Escape);
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    window->keyPress(Key::Right);
+    EXPECT_EQ(panel->keys, 1);
+}
+
 // The wrap asks whether a line fits; here a line fits when it has at most `width` characters.
 TEST(HouseAdView, TextWrapsBetweenWordsAsLongAsALineFits) {
     const struct {

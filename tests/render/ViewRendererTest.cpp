@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 using namespace lexivo;
@@ -203,6 +204,43 @@ TEST_F(ViewRendererTest, LabelTextLiesInsideItsFrameAndIsCentred) {
         } else {
             EXPECT_GT(ink.right, 236);
         }
+    }
+}
+
+TEST_F(ViewRendererTest, LabelKeepsItsLayoutOnlyUntilWhatShapesItChanges) {
+    // Each change, after a frame that kept the layout, must show on the next frame.
+    auto root = create<UIView>(CGRect{0, 0, 300, 60});
+    auto label = create<UILabel>(CGRect{0, 0, 300, 60});
+    label->setText("FlashCards");
+    label->setTextAlignment(NSTextAlignment::Center);
+    root->addSubview(label);
+    const Box first = inkBox(draw(*root, 300, 60), darkInk);
+    EXPECT_EQ(inkBox(draw(*root, 300, 60), darkInk).left, first.left) << "the kept layout draws the same";
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::function<void(const Box&, const Box&)> check;
+    } cases[] = {
+        {"text", [&] { label->setText("FlashCards FlashCards"); },
+         [](const Box& before, const Box& after) { EXPECT_LT(after.left, before.left - 20); }},
+        {"font", [&] { label->setFont(UIFont::fontWithName("Avenir-Medium", 30)); },
+         [](const Box& before, const Box& after) { EXPECT_LT(after.left, before.left - 20); }},
+        {"alignment", [&] { label->setTextAlignment(NSTextAlignment::Left); },
+         [](const Box& before, const Box& after) { EXPECT_LT(after.left, before.left - 20); }},
+        {"width", [&] { label->setFrame(CGRect{0, 0, 120, 60}); },
+         [](const Box& before, const Box& after) { EXPECT_LT(after.right, before.right - 20); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        label->setFont(UIFont::systemFont());
+        label->setText("FlashCards");
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setFrame(CGRect{0, 0, 300, 60});
+        const Box before = inkBox(draw(*root, 300, 60), darkInk);
+        c.apply();
+        const Box after = inkBox(draw(*root, 300, 60), darkInk);
+        ASSERT_FALSE(after.empty());
+        c.check(before, after);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "ui/kit/UIFont.h"
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace lexivo {
@@ -26,6 +27,19 @@ struct TextAttributes {
     NSTextAlignment alignment = NSTextAlignment::Natural;
     // Clipping lets the line run past the box (the painter's clip still applies).
     NSLineBreakMode lineBreakMode = NSLineBreakMode::TruncatingTail;
+};
+
+// Where a painter keeps one view's laid-out text between frames, so that a frame in which the
+// text did not change lays nothing out. The view clears it when what shapes the text changes
+// (text, font, alignment, line breaks); the painter itself checks the box's width.
+class TextLayoutCache {
+public:
+    void clear() { kept_.reset(); }
+    // The painter's own form of the layout; nothing else looks inside.
+    std::shared_ptr<void>& kept() { return kept_; }
+
+private:
+    std::shared_ptr<void> kept_;
 };
 
 class Painter {
@@ -47,9 +61,10 @@ public:
     virtual void drawImage(const UIImage& image, CGRect rect) = 0;
 
     // One line of text in the box, aligned as asked and centred vertically, as a label shows
-    // it. A box of negative width lets the line run unbounded from its left edge.
-    virtual void drawText(std::string_view text, const TextAttributes& attributes, CGRect box,
-                          const UIColor& color) = 0;
+    // it. A box of negative width lets the line run unbounded from its left edge. With a
+    // cache, the layout is kept there for the next frame.
+    virtual void drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color,
+                          TextLayoutCache* cache = nullptr) = 0;
     // How far from the start of an unbounded line the first `byteIndex` bytes reach (a caret).
     virtual double textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) = 0;
     // The height of one line of the font.

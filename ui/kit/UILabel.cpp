@@ -9,12 +9,15 @@ namespace lexivo {
 UILabel::UILabel() { setUserInteractionEnabled(false); }
 
 void UILabel::setText(std::string text) {
+    if (text == text_) return;
     text_ = std::move(text);
+    layout_.clear();
     NeedsDisplay::set();
 }
 
 void UILabel::setFont(const UIFont& font) {
     font_ = font;
+    layout_.clear();
     NeedsDisplay::set();
 }
 
@@ -25,11 +28,13 @@ void UILabel::setTextColor(const UIColor& color) {
 
 void UILabel::setTextAlignment(NSTextAlignment alignment) {
     textAlignment_ = alignment;
+    layout_.clear();
     NeedsDisplay::set();
 }
 
 void UILabel::setLineBreakMode(NSLineBreakMode mode) {
     lineBreakMode_ = mode;
+    layout_.clear();
     NeedsDisplay::set();
 }
 
@@ -38,7 +43,7 @@ void UILabel::draw(Painter& painter, CGRect rect) const {
     painter.save();
     // A clipped line stops at the label's edges; a truncated one always fits.
     if (lineBreakMode_ == NSLineBreakMode::Clipping) painter.clip(rect);
-    painter.drawText(text_, {font_, textAlignment_, lineBreakMode_}, rect, textColor_);
+    painter.drawText(text_, {font_, textAlignment_, lineBreakMode_}, rect, textColor_, &layout_);
     painter.restore();
 }
 

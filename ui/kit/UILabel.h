@@ -3,6 +3,7 @@
 // is too long. Labels take no touches (they let them through to what lies beneath).
 
 #include "ui/kit/NSText.h"
+#include "ui/kit/Painter.h"
 #include "ui/kit/UIFont.h"
 #include "ui/kit/UIView.h"
 
@@ -34,6 +35,8 @@ private:
     UIColor textColor_ = UIColor::blackColor();
     NSTextAlignment textAlignment_ = NSTextAlignment::Natural;
     NSLineBreakMode lineBreakMode_ = NSLineBreakMode::TruncatingTail;
+    // The text laid out by the last draw, until something that shapes it changes.
+    mutable TextLayoutCache layout_;
 };
 
 }  // namespace lexivo

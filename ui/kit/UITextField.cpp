@@ -186,10 +186,17 @@ void UITextField::insertText(std::string_view utf8) {
     replace(caret_, caret_, fitting);
 }
 
-void UITextField::paste(std::string_view utf8) { insertText(utf8); }
+bool UITextField::typeText(std::string_view utf8) {
+    if (!isEditing()) return false;
+    insertText(utf8);
+    return true;
+}
 
-void UITextField::keyPress(Key key) {
-    if (!isEditing()) return;
+bool UITextField::pasteText(std::string_view utf8) { return typeText(utf8); }
+
+bool UITextField::keyDown(Key key) {
+    // A field being edited has every key: those it has no use for do nothing.
+    if (!isEditing()) return false;
     switch (key) {
         case Key::Backspace:
             if (caret_ > 0) replace(TextClusters::previousCluster(text_, caret_), caret_, "");
@@ -209,6 +216,7 @@ void UITextField::keyPress(Key key) {
         default:
             break;  // letters arrive as text; the other keys do nothing in a field
     }
+    return true;
 }
 
 void UITextField::restartBlink() {

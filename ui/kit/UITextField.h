@@ -71,10 +71,13 @@ public:
     void setCaretByteOffset(std::size_t offset);  // snapped to a cluster boundary
     bool isCaretVisible() const { return editingCaretVisible_ && isEditing(); }
 
-    // Keyboard entry points (the window sends them to the first responder).
+    // Typing at the caret (nothing unless editing).
     void insertText(std::string_view utf8);
-    void paste(std::string_view utf8);
-    void keyPress(Key key);
+    // The keyboard, as the window hands it to the first responder: handled while editing.
+    bool keyDown(Key key) override;
+    bool typeText(std::string_view utf8) override;
+    bool pasteText(std::string_view utf8) override;
+    bool wantsTextInput() const override { return isEditing(); }
 
     void layoutSubviews() override;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lexivo {
 
@@ -95,7 +96,10 @@ void UIView::removeFromSuperview() {
     if (!superview_) return;
     auto keep = weak_from_this().lock();  // the parent may hold the last reference
     auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
-    if (responder && responder->isDescendantOfView(this)) responder->resignFirstResponder();
+    if (responder.get() == this && !previousResponder_.expired())
+        giveBackFirstResponder();
+    else if (responder && responder->isDescendantOfView(this))
+        responder->resignFirstResponder();
     detachFromParent();
     NeedsDisplay::set();
     didMoveToSuperview();
@@ -193,7 +197,7 @@ void UIView::removeGestureRecognizer(const UIGestureRecognizer* recognizer) {
 bool UIView::endEditing(bool) {
     auto responder = currentFirstResponder();
     auto view = std::dynamic_pointer_cast<UIView>(responder);
-    if (!view || !view->isDescendantOfView(this)) return false;
+    if (!view || !view->isDescendantOfView(this) || view->holdsKeyboard_) return false;
     return view->resignFirstResponder();
 }
 
@@ -271,6 +275,34 @@ std::optional<UIViewTransitionState> UIView::activeTransition() const {
 }
 
 bool UIView::isAnimating() const { return UIViewAnimation::isAnimating(*this, RunLoop::main().now()); }
+
+bool UIView::becomeFirstResponder() {
+    if (!canBecomeFirstResponder()) return false;
+    if (isFirstResponder()) return true;
+    auto self = sharedThis<UIResponder>();
+    if (!self) return false;
+    auto previous = currentFirstResponder();
+    if (previous && !previous->resignFirstResponder()) return false;
+    // A view given the keyboard back (nothing holds it then) keeps the one it came from.
+    if (previous) previousResponder_ = previous;
+    setCurrentFirstResponder(self);
+    holdsKeyboard_ = true;
+    return true;
+}
+
+bool UIView::resignFirstResponder() {
+    holdsKeyboard_ = false;
+    if (isFirstResponder()) setCurrentFirstResponder(nullptr);
+    return true;
+}
+
+void UIView::giveBackFirstResponder() {
+    auto previous = std::exchange(previousResponder_, {}).lock();
+    if (!isFirstResponder()) return;
+    resignFirstResponder();
+    // Only to a view still on screen: one that left the tree meanwhile takes no keys.
+    if (auto view = std::dynamic_pointer_cast<UIView>(previous); view && view->window()) view->becomeFirstResponder();
+}
 
 void UIView::drawBackground(Painter& painter, CGRect rect) const {
     if (backgroundColor_ && backgroundColor_->alpha() > 0) painter.fill(rect, layer_.cornerRadius(), *backgroundColor_);

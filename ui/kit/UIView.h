@@ -149,20 +149,30 @@ public:
     // Wheel scrolling; dy > 0 scrolls towards later content. Returns whether the view took it.
     virtual bool scrollWheel(double dx, double dy);
 
-    // The keyboard of a desktop. The window gives keys and typed text to the topmost view that
-    // takes the keyboard (an open panel); only when none does do they reach the first
-    // responder. Such a view hears every key and all typed text, whether it uses them or not.
-    virtual bool takesKeyboard() const { return false; }
-    virtual void keyDown(Key) {}
-    virtual void typeText(std::string_view) {}
-    // Whether the view wants typed text (the window starts the platform's text input for it).
+    // The keyboard of a desktop. The window gives keys, typed text and pasted text to the
+    // first responder, then to its parents in turn up to the window, until one returns that
+    // it handled them.
+    virtual bool keyDown(Key) { return false; }
+    virtual bool typeText(std::string_view) { return false; }
+    virtual bool pasteText(std::string_view) { return false; }
+    // Whether the view wants typed text while it is the first responder (the window starts the
+    // platform's text input for it).
     virtual bool wantsTextInput() const { return false; }
+
+    // A view that takes the keyboard while it is shown (a panel, a full-screen ad) becomes the
+    // first responder when it opens, remembering the one before, and gives it back to that
+    // one when it closes or leaves the tree. Such a view says so in canBecomeFirstResponder.
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void giveBackFirstResponder();
 
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const UIGestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
-    // Resigns the first responder if it is this view or inside it. Returns whether it did.
+    // Ends editing: resigns the first responder if it is this view or inside it. A view that
+    // took the keyboard as it opened (a panel, a full-screen ad) keeps it: it gives it up by
+    // closing. Returns whether it resigned one.
     bool endEditing(bool force);
 
     // Coordinates. Views in different trees convert as if their roots were at the origin.
@@ -222,6 +232,8 @@ private:
     std::optional<UIColor> backgroundColor_;
     bool clipsToBounds_ = false;
     bool userInteractionEnabled_ = true;
+    std::weak_ptr<UIResponder> previousResponder_;
+    bool holdsKeyboard_ = false;  // first responder through becomeFirstResponder above
     bool needsLayout_ = false;
     CALayer layer_;
     std::unique_ptr<UIViewAnimationState> animation_;

@@ -2,7 +2,6 @@
 
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIGestureRecognizer.h"
-#include "ui/kit/UITextField.h"
 
 #include <utility>
 
@@ -108,53 +107,43 @@ void UIWindow::tap(CGPoint point) {
     touchEnded(point);
 }
 
-namespace {
-
-// Depth first from the top: a view's subviews (last added first) before the view itself, so
-// a panel opened inside another panel is found before its parent.
-UIView* topmostKeyboardView(UIView& view) {
-    const auto& subviews = view.subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        UIView& child = **it;
-        if (child.isHidden() || child.alpha() <= 0) continue;
-        if (UIView* found = topmostKeyboardView(child)) return found;
-    }
-    return view.takesKeyboard() ? &view : nullptr;
+std::shared_ptr<UIView> UIWindow::keyResponder() const {
+    auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
+    if (responder && responder->window() == this) return responder;
+    return std::dynamic_pointer_cast<UIView>(std::const_pointer_cast<UIResponder>(weak_from_this().lock()));
 }
 
-std::shared_ptr<UITextField> editingField() {
-    return std::dynamic_pointer_cast<UITextField>(UIResponder::currentFirstResponder());
+namespace {
+
+// Offers the input to `view`, then to its parents, until one takes it. Each is held while it
+// handles the input: a key may close the panel that hears it.
+template <class Handle>
+bool bubble(std::shared_ptr<UIView> view, Handle handle) {
+    while (view) {
+        if (handle(*view)) return true;
+        UIView* parent = view->superview();
+        view = parent ? parent->sharedThis<UIView>() : nullptr;
+    }
+    return false;
 }
 
 }  // namespace
 
-std::shared_ptr<UIView> UIWindow::keyboardView() {
-    UIView* view = topmostKeyboardView(*this);
-    return view ? view->sharedThis<UIView>() : nullptr;
+bool UIWindow::wantsTextInput() const {
+    auto responder = keyResponder();
+    return responder.get() != this && responder->wantsTextInput();
 }
 
-bool UIWindow::wantsTextInput() {
-    if (auto view = keyboardView()) return view->wantsTextInput();
-    return editingField() != nullptr;
+bool UIWindow::keyPress(Key key) {
+    return bubble(keyResponder(), [key](UIView& view) { return view.keyDown(key); });
 }
 
-void UIWindow::keyPress(Key key) {
-    if (auto view = keyboardView())
-        view->keyDown(key);
-    else if (auto field = editingField())
-        field->keyPress(key);
+bool UIWindow::textInput(std::string_view utf8) {
+    return bubble(keyResponder(), [utf8](UIView& view) { return view.typeText(utf8); });
 }
 
-void UIWindow::textInput(std::string_view utf8) {
-    if (auto view = keyboardView())
-        view->typeText(utf8);
-    else if (auto field = editingField())
-        field->insertText(utf8);
-}
-
-void UIWindow::paste(std::string_view utf8) {
-    if (keyboardView()) return;  // a panel covers the field
-    if (auto field = editingField()) field->paste(utf8);
+bool UIWindow::paste(std::string_view utf8) {
+    return bubble(keyResponder(), [utf8](UIView& view) { return view.pasteText(utf8); });
 }
 
 bool UIWindow::scroll(CGPoint point, double dx, double dy) {

@@ -7,9 +7,9 @@
 //     window->scroll({187, 300}, 0, 40);
 //
 // A touch goes to the topmost visible, interactive view under it; a control or table that it
-// lands in takes it; otherwise the tap recognizers of the views under it watch it. Keys and
-// typed text go to the topmost view that takes the keyboard (an open panel), and only when
-// there is none to the first responder (the text field being edited), as paste does.
+// lands in takes it; otherwise the tap recognizers of the views under it watch it. Keys, typed
+// and pasted text go to the first responder (an open panel, the text field being edited) and
+// up through its parents to the window until one handles them.
 
 #include "ui/kit/Key.h"
 #include "ui/kit/UIView.h"
@@ -41,13 +41,15 @@ public:
     void touchCancelled();
     // A touch that begins and ends at the point.
     void tap(CGPoint point);
-    void keyPress(Key key);
-    void textInput(std::string_view utf8);
-    void paste(std::string_view utf8);
-    // Whether keys now reach a view that wants typed text, or a text field being edited.
-    bool wantsTextInput();
-    // The topmost visible view that takes the keyboard, or nullptr.
-    std::shared_ptr<UIView> keyboardView();
+    // Each returns whether a view handled the input.
+    bool keyPress(Key key);
+    bool textInput(std::string_view utf8);
+    bool paste(std::string_view utf8);
+    // Whether the first responder wants typed text.
+    bool wantsTextInput() const override;
+    // Where keys go first: the first responder when it is a view in this window, else the
+    // window itself.
+    std::shared_ptr<UIView> keyResponder() const;
     // Wheel: dy > 0 moves towards later content. Goes to the innermost scrollable view under
     // the point; returns whether one took it.
     bool scroll(CGPoint point, double dx, double dy);

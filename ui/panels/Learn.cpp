@@ -55,17 +55,15 @@ void Learn::buttonABCWithSender(UIButton& sender) {
     addSubview(create<WordSelected>(CGRectMake(0, 0, f.width, f.height)));
 }
 
-void Learn::keyDown(Key key) {
+bool Learn::keyDown(Key key) {
     const auto letter = keyLetter(key);
-    if (!letter) {
-        BaseC::keyDown(key);
-        return;
-    }
+    if (!letter) return BaseC::keyDown(key);
     const std::string title(1, static_cast<char>(*letter - 'a' + 'A'));
     const auto found = std::find(stringArray.begin(), stringArray.end(), title);
-    if (found == stringArray.end()) return;
+    if (found == stringArray.end()) return true;
     // The button itself, so the key goes through the same action as a tap.
     pressControlWithTag(found - stringArray.begin());
+    return true;
 }
 
 }  // namespace lexivo

@@ -31,7 +31,7 @@ public:
     void buttonABCWithSender(UIButton& sender);
 
     // A letter key presses that letter's button; X, which has none, does nothing.
-    void keyDown(Key key) override;
+    bool keyDown(Key key) override;
 
 private:
     void addLetterButton(CGRect frame, const std::string& title, long tag);

@@ -205,17 +205,18 @@ void Test::showAnswer() {
     }
 }
 
-void Test::keyDown(Key key) {
+bool Test::keyDown(Key key) {
     // Letters arrive as typed text; the key events of letters are left alone.
     switch (key) {
         case Key::Backspace: press(*commands_[DeleteLast]); break;
         case Key::Return: press(*commands_[quiz_.boolGood() || quiz_.answerShown() ? NextWord : CheckAnswer]); break;
         case Key::Tab: press(*speaker_); break;
-        default: BaseC::keyDown(key); break;
+        default: return BaseC::keyDown(key);
     }
+    return true;
 }
 
-void Test::typeText(std::string_view text) {
+bool Test::typeText(std::string_view text) {
     for (const char c : text) {
         if (c == '?') {
             revealAnswer();
@@ -227,6 +228,7 @@ void Test::typeText(std::string_view text) {
         if (found == buttonstring.end()) continue;
         press(*keys_[static_cast<std::size_t>(found - buttonstring.begin())]);
     }
+    return true;
 }
 
 }  // namespace lexivo

@@ -65,8 +65,8 @@ public:
     void revealAnswer();
 
     bool wantsTextInput() const override { return true; }
-    void keyDown(Key key) override;
-    void typeText(std::string_view text) override;
+    bool keyDown(Key key) override;
+    bool typeText(std::string_view text) override;
 
     const TypingQuiz& quiz() const { return quiz_; }
     const std::shared_ptr<UIView>& promptCard() const { return promptCard_; }

@@ -63,7 +63,7 @@ void WordSelected::restyleDoneButton() {
     doneb->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
 }
 
-void WordSelected::keyDown(Key key) {
+bool WordSelected::keyDown(Key key) {
     // Only the table this panel shows: a later panel may have taken it over.
     const auto& table = sharedWordTable();
     const bool shown = table->superview() == this;
@@ -77,8 +77,9 @@ void WordSelected::keyDown(Key key) {
         case Key::S:
             if (const auto row = shown ? rowInView() : std::nullopt) speakSpanish(wordTablePair(*row).second);
             break;
-        default: BaseC::keyDown(key); break;
+        default: return BaseC::keyDown(key);
     }
+    return true;
 }
 
 std::optional<NSInteger> WordSelected::rowInView() const {
@@ -95,6 +96,7 @@ std::optional<NSInteger> WordSelected::rowInView() const {
 }
 
 void WordSelected::didMoveToSuperview() {
+    BaseC::didMoveToSuperview();
     if (superview()) return;
     const auto& table = sharedWordTable();
     if (table->superview() == this) table->removeFromSuperview();

@@ -27,7 +27,7 @@ public:
     // Up / Down: one row, immediately. Page Up / Page Down: one screen, Home / End: to the
     // first / last row, both animated. S says the word in view. Everything else (Escape) as on
     // every panel.
-    void keyDown(Key key) override;
+    bool keyDown(Key key) override;
 
     // The row whose word S says; nothing when the table is empty.
     std::optional<NSInteger> rowInView() const;

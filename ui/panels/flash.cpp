@@ -130,15 +130,16 @@ UILabel* flash::wordLabel() const {
     return nullptr;
 }
 
-void flash::keyDown(Key key) {
+bool flash::keyDown(Key key) {
     switch (key) {
         case Key::Space:
         case Key::Return: pressControlWithTag(kFlipButtonTag); break;
         case Key::Right:
         case Key::N: pressControlWithTag(kNextButtonTag); break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
-        default: BaseC::keyDown(key); break;
+        default: return BaseC::keyDown(key);
     }
+    return true;
 }
 
 }  // namespace lexivo

@@ -56,7 +56,7 @@ public:
     // The speaker button's action: says the word that is up, in its language.
     void speakPush(UIButton& sender);
 
-    void keyDown(Key key) override;
+    bool keyDown(Key key) override;
 
     std::int64_t szam1() const { return card.szam1(); }
     std::int64_t szam2() const { return card.szam2(); }

@@ -26,6 +26,7 @@ void BaseC::close() {
     auto self = sharedThis<BaseC>();
     if (!self || closing_) return;
     closing_ = true;
+    giveBackFirstResponder();
     UIView::animateWithDuration(
         closeDuration,
         [self] {
@@ -51,8 +52,13 @@ bool BaseC::pressControlWithTag(long tag) {
     return false;
 }
 
-void BaseC::keyDown(Key key) {
+bool BaseC::keyDown(Key key) {
     if (key == Key::Escape) close();
+    return true;
+}
+
+void BaseC::didMoveToSuperview() {
+    if (superview() && window()) becomeFirstResponder();
 }
 
 }  // namespace lexivo

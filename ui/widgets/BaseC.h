@@ -25,10 +25,14 @@ public:
     void close();
     bool isClosing() const { return closing_; }
 
-    // An open panel has the keyboard: Escape closes it as doneb does. Panels that take more
-    // keys override keyDown and leave the rest to this one.
-    bool takesKeyboard() const override { return !closing_; }
-    void keyDown(Key key) override;
+    // An open panel is the first responder and has every key and all typed text, so that
+    // nothing reaches the views under it: Escape closes it as doneb does. Panels that take
+    // more keys override keyDown and leave the rest to this one. Closing gives the keyboard
+    // back to the responder before (the panel beneath, or the field being edited).
+    bool canBecomeFirstResponder() const override { return !closing_; }
+    bool keyDown(Key key) override;
+    bool typeText(std::string_view) override { return true; }
+    bool pasteText(std::string_view) override { return true; }
 
     // A key doing what a tap does: sends touch-up-inside to the control among the panel's own
     // subviews with this tag. False when there is none.
@@ -40,6 +44,7 @@ public:
     void setLeaveAction(std::function<void()> action) { leaveAction_ = std::move(action); }
 
 protected:
+    // Takes the keyboard on joining a window.
     void didMoveToSuperview() override;
 
 private:

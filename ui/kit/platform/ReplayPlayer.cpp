@@ -2,6 +2,7 @@
 
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIApplication.h"
+#include "ui/kit/UITextField.h"
 
 #include <cxxabi.h>
 
@@ -14,11 +15,11 @@
 namespace lexivo::platform {
 namespace {
 
-// The class of the view on top that takes the keyboard (a panel, the full-screen ad), or
-// "main" when the main screen has it.
+// The class of the view that has the keyboard (a panel, the full-screen ad), or "main" when
+// the main screen has it (nothing, or its search field).
 std::string screenName(UIApplication& application) {
-    auto view = application.window() ? application.window()->keyboardView() : nullptr;
-    if (!view) return "main";
+    auto view = application.window() ? application.window()->keyResponder() : nullptr;
+    if (!view || view.get() == application.window() || dynamic_cast<const UITextField*>(view.get())) return "main";
     const UIView& top = *view;
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(top).name(), nullptr, nullptr, &status),

@@ -148,8 +148,9 @@ public:
             error = namedDisplay() + " cannot be opened";
             return false;
         }
-        double scale = screen_.scale.value_or(displayScale());
-        if (!screen_.scale) scale = fitToDisplay(scale);
+        // A new window never opens larger than the display's usable area, whatever scale was
+        // asked for: the screen is then drawn at the scale that fits.
+        const double scale = fitToDisplay(screen_.scale.value_or(displayScale()), !screen_.scale);
 
         window_.reset(sdl().SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
@@ -222,11 +223,18 @@ public:
 private:
     int windowUnits(double points, double scale) const { return std::max(1, static_cast<int>(std::lround(points * scale))); }
 
-    double fitToDisplay(double scale) const {
+    // The scale lowered until the window fits the display's usable area: the display's own
+    // scale in whole steps (a scale of 1 always stays), an asked one to the largest that fits.
+    double fitToDisplay(double scale, bool wholeSteps) const {
         SDL_Rect usable;
-        if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
-        while (scale > 1 && (screen_.width * scale > usable.w || screen_.height * scale > usable.h)) scale -= 1;
-        return scale;
+        if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return scale;
+        const auto fits = [&](double s) { return screen_.width * s <= usable.w && screen_.height * s <= usable.h; };
+        if (wholeSteps) {
+            while (scale > 1 && !fits(scale)) scale -= 1;
+            return scale;
+        }
+        if (fits(scale)) return scale;
+        return std::min({scale, usable.w / screen_.width, usable.h / screen_.height});
     }
 
     // What the window can do without until the learner sees it.

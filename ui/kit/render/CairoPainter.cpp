@@ -91,8 +91,29 @@ void CairoPainter::drawImage(const UIImage& image, CGRect rect) {
     cairo_restore(cr_);
 }
 
-void CairoPainter::drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color) {
-    text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, rgba(color));
+namespace {
+
+// A view's kept layout: valid for the text painter that made it and the width it was made for.
+struct KeptLayout {
+    const TextPainter* painter;
+    double width;
+    GObjectPtr<PangoLayout> layout;
+};
+
+}  // namespace
+
+void CairoPainter::drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color,
+                            TextLayoutCache* cache) {
+    if (!cache) {
+        text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, rgba(color));
+        return;
+    }
+    auto kept = std::static_pointer_cast<KeptLayout>(cache->kept());
+    if (!kept || kept->painter != &text_ || kept->width != box.width) {
+        kept = std::make_shared<KeptLayout>(KeptLayout{&text_, box.width, text_.sharedLayout(text, styleFor(attributes), box.width)});
+        cache->kept() = kept;
+    }
+    text_.drawLayout(cr_, kept->layout.get(), box.x, box.y, box.height, rgba(color));
 }
 
 double CairoPainter::textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) {

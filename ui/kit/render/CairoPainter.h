@@ -21,7 +21,8 @@ public:
     void fill(CGRect rect, double cornerRadius, const UIColor& color) override;
     void stroke(CGRect rect, double cornerRadius, double lineWidth, const UIColor& color) override;
     void drawImage(const UIImage& image, CGRect rect) override;
-    void drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color) override;
+    void drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color,
+                  TextLayoutCache* cache) override;
     double textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) override;
     double lineHeight(const UIFont& font) override;
 

@@ -105,7 +105,17 @@ TextSize TextPainter::measure(std::string_view text, const TextStyle& style, dou
 void TextPainter::draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double y,
                        double width, double height, Rgba color) {
     if (text.empty() || color.a <= 0) return;
+    drawLayout(cr, layoutFor(text, style, width), x, y, height, color);
+}
+
+GObjectPtr<PangoLayout> TextPainter::sharedLayout(std::string_view text, const TextStyle& style, double width) {
     PangoLayout* layout = layoutFor(text, style, width);
+    g_object_ref(layout);
+    return GObjectPtr<PangoLayout>(layout);
+}
+
+void TextPainter::drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, double height, Rgba color) {
+    if (color.a <= 0) return;
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     const double textHeight = static_cast<double>(logical.height) / PANGO_SCALE;

@@ -52,6 +52,11 @@ public:
     void draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double y,
               double width, double height, Rgba color);
 
+    // The layout draw() would use, held for the caller (a view that keeps it between frames),
+    // and the drawing of such a layout in a box of that height.
+    GObjectPtr<PangoLayout> sharedLayout(std::string_view text, const TextStyle& style, double width);
+    void drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, double height, Rgba color);
+
     // The caret's offset from the box's left edge after the first `byteIndex` bytes of the text.
     double caretOffset(std::string_view text, const TextStyle& style, double width, std::size_t byteIndex);
 
