@@ -3,7 +3,7 @@
 // Keys go to the first responder (the open panel, or the search field being edited) and
 // bubble to the window; Escape closes the topmost panel, also during another one's slide.
 #include "MainScreenFixture.h"
-#include "ui/kit/BaseC.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/kit/UITableView.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"

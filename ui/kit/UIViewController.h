@@ -29,6 +29,8 @@ public:
 
     virtual void loadView();
     virtual void viewDidLoad() {}
+    // Runs once the view is in a window (the window's root view has just been set).
+    virtual void viewDidAppear() {}
     virtual void didReceiveMemoryWarning() {}
     virtual bool prefersStatusBarHidden() const { return false; }
 

@@ -31,6 +31,7 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     const auto& view = rootViewController_->view();
     view->setFrame(bounds());
     insertSubviewAtIndex(view, 0);
+    rootViewController_->viewDidAppear();
 }
 
 void UIWindow::makeKeyAndVisible() {
@@ -110,6 +111,7 @@ void UIWindow::tap(CGPoint point) {
 std::shared_ptr<UIView> UIWindow::keyResponder() const {
     auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
     if (responder && responder->window() == this) return responder;
+    if (auto fallback = defaultKeyView_.lock(); fallback && fallback->window() == this) return fallback;
     return std::dynamic_pointer_cast<UIView>(std::const_pointer_cast<UIResponder>(weak_from_this().lock()));
 }
 

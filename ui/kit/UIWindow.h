@@ -48,8 +48,11 @@ public:
     // Whether the first responder wants typed text.
     bool wantsTextInput() const override;
     // Where keys go first: the first responder when it is a view in this window, else the
-    // window itself.
+    // default key view when it is in this window, else the window itself.
     std::shared_ptr<UIView> keyResponder() const;
+    // The view that hears keys while no view is first responder (a screen's own shortcuts);
+    // held weakly.
+    void setDefaultKeyView(const std::shared_ptr<UIView>& view) { defaultKeyView_ = view; }
     // Wheel: dy > 0 moves towards later content. Goes to the innermost scrollable view under
     // the point; returns whether one took it.
     bool scroll(CGPoint point, double dx, double dy);
@@ -62,6 +65,7 @@ private:
     void finishTouch(const UITouch& touch);
 
     std::shared_ptr<UIViewController> rootViewController_;
+    std::weak_ptr<UIView> defaultKeyView_;
     bool key_ = false;
     bool touchDown_ = false;
     CGPoint touchStart_{};

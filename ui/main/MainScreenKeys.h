@@ -1,9 +1,9 @@
 #pragma once
 // The main screen's keys while its search field is not being edited and no panel is open:
 // F flash cards, T quiz, L letter index, M matching game, R review, and `/` starts editing the
-// search field. An invisible view of the main screen that takes the keyboard only then (a panel
-// laid over it, or the field being edited, comes first); each key runs what its button's tap
-// runs, so the ad chances are the same.
+// search field. An invisible view of the main screen, the window's default key view: it hears
+// keys only while no view is first responder (an open panel or the edited field is); each key
+// runs what its button's tap runs, so the ad chances are the same.
 
 #include "ui/kit/UIView.h"
 
@@ -17,9 +17,11 @@ public:
     // What a typed character does; characters without an action are ignored.
     void setAction(char typed, std::function<void()> action) { actions_[typed] = std::move(action); }
 
-    bool takesKeyboard() const override;
     bool wantsTextInput() const override { return true; }
-    void typeText(std::string_view text) override;
+    bool typeText(std::string_view text) override;
+
+protected:
+    void didMoveToSuperview() override;
 
 private:
     std::map<char, std::function<void()>> actions_;

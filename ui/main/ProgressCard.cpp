@@ -5,8 +5,8 @@
 #include "study/CatalogueWords.h"
 #include "study/ProgressSummary.h"
 #include "study/StudyDay.h"
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
 #include "ui/panels/Review.h"
 
 #include <algorithm>

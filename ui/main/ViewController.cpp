@@ -1,5 +1,7 @@
 #include "ui/main/ViewController.h"
 
+#include "ui/kit/UIWindow.h"
+
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -116,6 +118,11 @@ void ViewController::buildProgressCard(double W, double H, long H2) {
     progressCard = create<ProgressCard>(CGRectMake(W / 2 - 130, top + (menuTop - top - 12 - height) / 2, 260, height));
     progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
     view()->addSubview(progressCard);
+}
+
+void ViewController::viewDidAppear() {
+    UIViewController::viewDidAppear();
+    if (auto* w = view()->window(); w && mainKeys) w->setDefaultKeyView(mainKeys);
 }
 
 void ViewController::buildMainKeys() {

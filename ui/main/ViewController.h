@@ -65,6 +65,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // The main screen's keys become the window's default key view.
+    void viewDidAppear() override;
     void didReceiveMemoryWarning() override;
     bool prefersStatusBarHidden() const override { return true; }
 

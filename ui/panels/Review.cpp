@@ -5,8 +5,8 @@
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
 #include "study/StudyDay.h"
-#include "ui/kit/AssetNames.h"
-#include "ui/kit/ColorS.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
 #include "ui/kit/RandomSource.h"
 
 #include <algorithm>
@@ -182,19 +182,21 @@ void Review::showSummary() {
     summaryLines_[3]->setText("");
 }
 
-void Review::keyDown(Key key) {
+bool Review::keyDown(Key key) {
     switch (key) {
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
         case Key::Return:
             if (turned_) pressControlWithTag(gradeTag(Grade::Good));
             break;
-        default: BaseC::keyDown(key); break;
+        default: return BaseC::keyDown(key);
     }
+    return true;
 }
 
-void Review::typeText(std::string_view text) {
+bool Review::typeText(std::string_view text) {
     for (const char c : text)
         if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
+    return true;  // nothing typed reaches the screen under the panel
 }
 
 }  // namespace lexivo

@@ -10,8 +10,8 @@
 // each through the action of the button it stands for.
 
 #include "study/ReviewQueue.h"
-#include "ui/kit/BaseC.h"
-#include "ui/kit/MenuButton.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/MenuButton.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 
@@ -41,8 +41,8 @@ public:
     void gradeCard(UIButton& sender);
 
     bool wantsTextInput() const override { return true; }
-    void keyDown(Key key) override;
-    void typeText(std::string_view text) override;
+    bool keyDown(Key key) override;
+    bool typeText(std::string_view text) override;
 
     // The preference newWordsPerDay, or the default.
     static int newWordsPerDay();

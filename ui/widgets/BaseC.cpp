@@ -38,7 +38,11 @@ void BaseC::close() {
 
 void BaseC::didMoveToSuperview() {
     UIView::didMoveToSuperview();
-    if (superview() || !leaveAction_) return;
+    if (superview()) {
+        if (window()) becomeFirstResponder();  // a panel takes the keyboard as it opens
+        return;
+    }
+    if (!leaveAction_) return;
     const auto action = std::exchange(leaveAction_, nullptr);
     action();
 }
@@ -57,8 +61,5 @@ bool BaseC::keyDown(Key key) {
     return true;
 }
 
-void BaseC::didMoveToSuperview() {
-    if (superview() && window()) becomeFirstResponder();
-}
 
 }  // namespace lexivo
