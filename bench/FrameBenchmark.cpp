@@ -227,7 +227,6 @@ int main(int argc, char** argv) {
 
     const auto data = std::filesystem::temp_directory_path() / ("frame_bench." + std::to_string(::getpid()));
     DataPaths::setDataDirectory(data);
-    AppDelegate::registerClass();
     if (!MainInterface::install(std::cerr)) return 1;
 
     std::fprintf(out, "%-7s %-15s %-6s %8s %8s %8s %8s\n", "device", "screen", "draw", "median", "p99", "median/", "p99/");
