@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "storage/FileAside.h"
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
 
@@ -123,12 +124,15 @@ std::shared_ptr<StoreFile> AppDelegate::openStore(const std::filesystem::path& u
         if (isMainStore) diag::systemLog("Going on without the store; " + url.string() + " is left as it is.");
         return nullptr;
     }
-    const auto movedTo = StoreFile::moveAside(url, &error);
-    if (!movedTo) {
-        diag::systemLog("Going on without the store: " + error.description());
+    // SQLite has dealt with any journal of the file while trying to open it (rolled back or
+    // discarded), so the file is all there is to keep.
+    std::error_code ec;
+    const auto movedTo = moveFileAside(url, "unreadable", ec);
+    if (ec) {
+        diag::systemLog("Going on without the store: " + url.string() + " could not be moved aside: " + ec.message());
         return nullptr;
     }
-    diag::systemLog("Moved the unreadable store to " + movedTo->string() + " and started a new one.");
+    diag::systemLog("Moved the unreadable store to " + movedTo.string() + " and started a new one.");
     auto store = StoreFile::open(url, &error);
     if (!store) {
         logUnresolved(storeInitializationError(error));

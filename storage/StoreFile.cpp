@@ -168,19 +168,6 @@ void StoreFile::checkIsOurs() {
                               "The model used to open the store is incompatible with the one used to create the store.");
 }
 
-std::optional<std::filesystem::path> StoreFile::moveAside(const std::filesystem::path& file, NSError* error) {
-    // SQLite has already dealt with any journal or log of the file while trying to open it
-    // (rolled back or discarded), so the file is all there is to keep.
-    std::error_code ec;
-    const auto target = moveFileAside(file, "unreadable", ec);
-    if (!ec) return target;
-    if (error)
-        *error = NSError::make(NSCocoaErrorDomain, NSCoreDataError,
-                               "The unreadable store could not be moved aside: " + ec.message(),
-                               {{NSFilePathErrorKey, file.string()}});
-    return std::nullopt;
-}
-
 std::optional<std::vector<EntityData>> StoreFile::fetch(NSError* error) {
     try {
         auto rows = db_.prepare("SELECT id, \"minTime\" FROM \"EntityData\" ORDER BY id");

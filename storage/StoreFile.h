@@ -49,9 +49,6 @@ public:
     // True for the open errors that mean the file can never be opened as it is.
     static bool isUnreadableStoreError(const NSError& error);
 
-    // Renames a store file that cannot be opened to "<name>.unreadable-<time>" beside it.
-    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, NSError* error);
-
     // All records in a stable order (by identity), as the file holds them. Nothing on failure.
     std::optional<std::vector<EntityData>> fetch(NSError* error);
 
