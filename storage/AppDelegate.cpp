@@ -2,8 +2,7 @@
 
 #include <system_error>
 
-#include "storage/EntityData.h"
-#include "storage/SQLitePersistentStore.h"
+#include "storage/FileAside.h"
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
 
@@ -26,29 +25,20 @@ std::function<void()>& advertisingServiceStarter() {
     return starter;
 }
 
-const NSManagedObjectModel::Classes& recordClasses() {
-    static const NSManagedObjectModel::Classes classes = {{"EntityData", makeManagedObject<EntityData>}};
-    return classes;
-}
-
 void logUnresolved(const NSError& error) {
     diag::systemLog("Unresolved error " + error.description() + ", " + error.userInfoDescription());
 }
 
 // The error the delegate reports when the main store cannot be opened.
 NSError storeInitializationError(const NSError& underlying) {
-    return NSError("YOUR_ERROR_DOMAIN", 9999,
-                   {{NSLocalizedDescriptionKey, std::string("Failed to initialize the application's saved data")},
-                    {NSLocalizedFailureReasonErrorKey,
-                     std::string("There was an error creating or loading the application's saved data.")},
-                    {NSUnderlyingErrorKey, std::make_shared<const NSError>(underlying)}});
+    return {"YOUR_ERROR_DOMAIN",
+            9999,
+            {{NSLocalizedDescriptionKey, "Failed to initialize the application's saved data"},
+             {NSLocalizedFailureReasonErrorKey, "There was an error creating or loading the application's saved data."},
+             {NSUnderlyingErrorKey, underlying.description()}}};
 }
 
 }  // namespace
-
-AppDelegate::AppDelegate() = default;
-
-AppDelegate::AppDelegate(DataPaths paths) : paths_(std::move(paths)) {}
 
 AppDelegate::~AppDelegate() {
     if (scopedCurrent() == this) scopedCurrent() = nullptr;
@@ -64,11 +54,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const
 void AppDelegate::applicationWillTerminate(UIApplication&) {
     // A best time whose save failed is still pending in the main store's context: one more
     // try before the program ends (the store is not opened for it when it never was).
-    if (managedObjectContext_ && managedObjectContext_->hasChanges()) {
-        NSError error;
-        if (!managedObjectContext_->save(&error))
-            diag::console("Could not save " + error.description() + ", " + error.userInfoDescription());
-    }
+    NSError error;
+    if (managedObjectContext_ && !managedObjectContext_->save(&error))
+        diag::console("Could not save " + error.description() + ", " + error.userInfoDescription());
     saveContainerChanges();
     if (runningDelegate() == this) runningDelegate() = nullptr;
 }
@@ -82,23 +70,10 @@ const DataPaths& AppDelegate::paths() {
     return *paths_;
 }
 
-NSPersistentContainer& AppDelegate::persistentContainer() {
-    if (!persistentContainer_) {
-        persistentContainer_ =
-            std::make_unique<NSPersistentContainer>(kContainerName, paths().documentsDirectory, recordClasses());
-        // The container holds no data: a store that cannot be loaded is reported and the
-        // program carries on (it only matters at termination). A file that will never open is
-        // set aside as the main store's is, so that it is reported once, not at every exit.
-        std::optional<std::filesystem::path> unreadable;
-        persistentContainer_->loadPersistentStores(
-            [&unreadable](const NSPersistentStoreDescription& description, const NSError* error) {
-                if (!error) return;
-                logUnresolved(*error);
-                if (SQLitePersistentStore::isUnreadableStoreError(*error)) unreadable = description.url;
-            });
-        const auto& coordinator = persistentContainer_->viewContext().persistentStoreCoordinator();
-        if (unreadable && coordinator) recoverUnreadableStore(*coordinator, *unreadable);
-    }
+StoreContext& AppDelegate::persistentContainer() {
+    if (!persistentContainer_)
+        persistentContainer_ = std::make_unique<StoreContext>(
+            openStore(applicationDocumentsDirectory() / kContainerFileName, /*isMainStore=*/false));
     return *persistentContainer_;
 }
 
@@ -113,73 +88,64 @@ const std::filesystem::path& AppDelegate::applicationDocumentsDirectory() {
     return *applicationDocumentsDirectory_;
 }
 
-std::shared_ptr<const NSManagedObjectModel> AppDelegate::managedObjectModel() {
+bool AppDelegate::managedObjectModel() {
     if (!managedObjectModel_) {
-        const std::string fileName = std::string(kModelName) + ".momd";
-        NSError error;
-        std::shared_ptr<const NSManagedObjectModel> model;
-        if (auto file = resourcePath(fileName)) {
-            model = NSManagedObjectModel::initWithContentsOfURL(*file, recordClasses(), &error);
-        } else {
-            error = NSError::make(NSCocoaErrorDomain, NSCoreDataError, "The data model " + fileName + " is missing.",
-                                  {{NSFilePathErrorKey, (resourceDir() / fileName).string()}});
-        }
-        if (!model) diag::systemLog("Could not load the data model: " + error.description());
-        managedObjectModel_ = model;
+        const auto file = resourcePath(kModelFileName);
+        NSError error = NSError::make(NSCocoaErrorDomain, NSCoreDataError, std::string("The data model is missing."),
+                                      {{NSFilePathErrorKey, (resourceDir() / kModelFileName).string()}});
+        managedObjectModel_ = file && StoreFile::checkModel(*file, &error);
+        if (!*managedObjectModel_) diag::systemLog("Could not load the data model: " + error.description());
     }
     return *managedObjectModel_;
 }
 
-std::shared_ptr<NSPersistentStoreCoordinator> AppDelegate::persistentStoreCoordinator() {
-    if (!persistentStoreCoordinator_) {
-        auto coordinator = std::make_shared<NSPersistentStoreCoordinator>(managedObjectModel());
-        const auto url = applicationDocumentsDirectory() / kStoreFileName;
-        NSError error;
-        if (!coordinator->addPersistentStore(url, &error)) {
-            logUnresolved(storeInitializationError(error));
-            if (SQLitePersistentStore::isUnreadableStoreError(error))
-                recoverUnreadableStore(*coordinator, url);
-            else
-                diag::systemLog("Going on without the store; " + url.string() + " is left as it is.");
-        }
-        persistentStoreCoordinator_ = std::move(coordinator);
-    }
-    return persistentStoreCoordinator_;
+std::shared_ptr<StoreFile> AppDelegate::persistentStoreCoordinator() {
+    if (!persistentStoreCoordinator_)
+        persistentStoreCoordinator_ = openStore(applicationDocumentsDirectory() / kStoreFileName, /*isMainStore=*/true);
+    return *persistentStoreCoordinator_;
 }
 
-// The file will never open as it is. It is kept under a new name (whatever it still holds can
-// be recovered by hand) and a new store takes its place, so that the next launch is normal.
-void AppDelegate::recoverUnreadableStore(NSPersistentStoreCoordinator& coordinator, const std::filesystem::path& url) {
-    NSError error;
-    const auto movedTo = SQLitePersistentStore::moveAside(url, &error);
-    if (!movedTo) {
-        diag::systemLog("Going on without the store: " + error.description());
-        return;
+StoreContext& AppDelegate::managedObjectContext() {
+    if (!managedObjectContext_) managedObjectContext_ = std::make_unique<StoreContext>(persistentStoreCoordinator());
+    return *managedObjectContext_;
+}
+
+// Opens a store file. One that will never open as it is is kept under a new name (whatever it
+// still holds can be recovered by hand) and a new store takes its place, so that the next
+// launch is normal. Null when the program goes on without the store.
+std::shared_ptr<StoreFile> AppDelegate::openStore(const std::filesystem::path& url, bool isMainStore) {
+    NSError error = NSError::make(NSCocoaErrorDomain, NSCoreDataError,
+                                  "The store cannot be opened without its data model.", {{NSFilePathErrorKey, url.string()}});
+    // Without the model the file cannot be checked: it is left alone, whatever it holds.
+    if (managedObjectModel())
+        if (auto store = StoreFile::open(url, &error)) return store;
+    logUnresolved(isMainStore ? storeInitializationError(error) : error);
+    if (!StoreFile::isUnreadableStoreError(error)) {
+        if (isMainStore) diag::systemLog("Going on without the store; " + url.string() + " is left as it is.");
+        return nullptr;
     }
-    diag::systemLog("Moved the unreadable store to " + movedTo->string() + " and started a new one.");
-    if (!coordinator.addPersistentStore(url, &error)) {
+    // SQLite has dealt with any journal of the file while trying to open it (rolled back or
+    // discarded), so the file is all there is to keep.
+    std::error_code ec;
+    const auto movedTo = moveFileAside(url, "unreadable", ec);
+    if (ec) {
+        diag::systemLog("Going on without the store: " + url.string() + " could not be moved aside: " + ec.message());
+        return nullptr;
+    }
+    diag::systemLog("Moved the unreadable store to " + movedTo.string() + " and started a new one.");
+    auto store = StoreFile::open(url, &error);
+    if (!store) {
         logUnresolved(storeInitializationError(error));
         diag::systemLog("Going on without the store.");
     }
-}
-
-NSManagedObjectContext& AppDelegate::managedObjectContext() {
-    if (!managedObjectContext_) {
-        auto coordinator = persistentStoreCoordinator();
-        managedObjectContext_ = std::make_unique<NSManagedObjectContext>(NSManagedObjectContextConcurrencyType::MainQueue);
-        managedObjectContext_->setPersistentStoreCoordinator(std::move(coordinator));
-    }
-    return *managedObjectContext_;
+    return store;
 }
 
 void AppDelegate::saveContainerChanges() {
     // The container holds nothing of the program's: a run that never made it has nothing in
     // it to save, so the container store is neither opened nor created for the save.
-    if (!persistentContainer_) return;
-    auto& context = persistentContainer_->viewContext();
-    if (!context.hasChanges()) return;
     NSError error;
-    if (!context.save(&error)) logUnresolved(error);
+    if (persistentContainer_ && !persistentContainer_->save(&error)) logUnresolved(error);
 }
 
 AppDelegate* AppDelegate::current() {

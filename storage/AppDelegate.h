@@ -4,9 +4,9 @@
 //
 //  - managedObjectContext: the context over "SingleViewCoreData.sqlite" in the documents
 //    directory, through which the best-time record is read and written;
-//  - persistentContainer: the container store "Lexivo" (its own file beside the main one); it
-//    holds no data, and is opened (and its file made) only by a first read, never for a
-//    termination that has nothing to save in it.
+//  - persistentContainer: the context of the container store "Lexivo" (its own file beside the
+//    main one); it holds no data, and is opened (and its file made) only by a first read,
+//    never for a termination that has nothing to save in it.
 //
 // A store file that cannot be opened never stops the program: the failure is logged, a file
 // that is damaged or of another model is moved aside (kept) and a new store is made in its
@@ -19,11 +19,7 @@
 #include <optional>
 
 #include "storage/DataPaths.h"
-#include "storage/NSError.h"
-#include "storage/NSManagedObjectContext.h"
-#include "storage/NSManagedObjectModel.h"
-#include "storage/NSPersistentContainer.h"
-#include "storage/NSPersistentStoreCoordinator.h"
+#include "storage/StoreContext.h"
 #include "ui/kit/UIApplicationDelegate.h"
 
 namespace lexivo {
@@ -33,14 +29,14 @@ public:
     // The name the application creates the delegate by (the program registers the class).
     static constexpr const char* kClassName = "AppDelegate";
     static constexpr const char* kStoreFileName = "SingleViewCoreData.sqlite";
-    static constexpr const char* kModelName = "Lexivo";
-    static constexpr const char* kContainerName = "Lexivo";
+    static constexpr const char* kModelFileName = "Lexivo.momd";
+    static constexpr const char* kContainerFileName = "Lexivo.sqlite";
 
     // Paths are resolved (DataPaths::resolve) on first need, so the program may set its data
     // directory after the delegate exists.
-    AppDelegate();
+    AppDelegate() = default;
     // Stores under fixed paths (tools and tests).
-    explicit AppDelegate(DataPaths paths);
+    explicit AppDelegate(DataPaths paths) : paths_(std::move(paths)) {}
     ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -48,20 +44,20 @@ public:
     // Starts the advertising service (when one is installed) and answers true; the launch
     // options are not looked at. From now until its termination this is current().
     bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
-    // Writes what a failed save of the best time left pending, then commits the container
-    // store.
+    // Writes what a failed save of the best time left pending, then commits the container.
     void applicationWillTerminate(UIApplication& application) override;
 
     // Called when launching has finished; the program installs it to start its advertising
     // service. Without one, launching starts nothing.
     static void setAdvertisingServiceStarter(std::function<void()> starter);
 
-    NSPersistentContainer& persistentContainer();
+    StoreContext& persistentContainer();
     const std::filesystem::path& applicationDocumentsDirectory();
-    // Null when the model resource is missing or unreadable (logged once).
-    std::shared_ptr<const NSManagedObjectModel> managedObjectModel();
-    std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator();
-    NSManagedObjectContext& managedObjectContext();
+    // Whether the data model resource is there and is the store's (a failure is logged once).
+    bool managedObjectModel();
+    // The open main store, or null when it could not be had.
+    std::shared_ptr<StoreFile> persistentStoreCoordinator();
+    StoreContext& managedObjectContext();
 
     // Commits the container store's pending changes, if it has any; a container never made has
     // none and is left unmade.
@@ -86,14 +82,14 @@ public:
 
 private:
     const DataPaths& paths();
-    void recoverUnreadableStore(NSPersistentStoreCoordinator& coordinator, const std::filesystem::path& url);
+    std::shared_ptr<StoreFile> openStore(const std::filesystem::path& url, bool isMainStore);
 
     std::optional<DataPaths> paths_;
-    std::unique_ptr<NSPersistentContainer> persistentContainer_;
+    std::unique_ptr<StoreContext> persistentContainer_;
     std::optional<std::filesystem::path> applicationDocumentsDirectory_;
-    std::optional<std::shared_ptr<const NSManagedObjectModel>> managedObjectModel_;
-    std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator_;
-    std::unique_ptr<NSManagedObjectContext> managedObjectContext_;
+    std::optional<bool> managedObjectModel_;
+    std::optional<std::shared_ptr<StoreFile>> persistentStoreCoordinator_;
+    std::unique_ptr<StoreContext> managedObjectContext_;
 };
 
 }  // namespace lexivo

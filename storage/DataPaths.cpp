@@ -64,6 +64,4 @@ void DataPaths::setDataDirectory(std::optional<std::filesystem::path> dir) {
     explicitDataDirectory() = dir ? std::optional(madeAbsolute(*dir)) : std::nullopt;
 }
 
-std::optional<std::filesystem::path> DataPaths::dataDirectory() { return explicitDataDirectory(); }
-
 }  // namespace lexivo

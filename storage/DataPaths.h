@@ -26,7 +26,6 @@ struct DataPaths {
 
     // Set (or with nothing, clear) the program's own data directory.
     static void setDataDirectory(std::optional<std::filesystem::path> dir);
-    static std::optional<std::filesystem::path> dataDirectory();
 };
 
 }  // namespace lexivo

@@ -1,29 +1,19 @@
 #include "storage/DataSaverC.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "storage/AppDelegate.h"
-#include "storage/NSFetchRequest.h"
-#include "storage/NSManagedObjectContext.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
 
-using Records = std::vector<std::shared_ptr<NSManagedObject>>;
+using Records = std::vector<EntityData>;
 
-const char* const kEntityName = "EntityData";
-const char* const kMinTimeKey = "minTime";
-
-NSManagedObjectContext* storeContext() {
+StoreContext* storeContext() {
     auto* delegate = AppDelegate::current();
     return delegate ? &delegate->managedObjectContext() : nullptr;
-}
-
-NSError noDelegateError() {
-    return NSError::make(NSCocoaErrorDomain, NSCoreDataError, "There is no application delegate with a store.");
 }
 
 void printFailure(const char* prefix, const NSError& error) {
@@ -31,12 +21,10 @@ void printFailure(const char* prefix, const NSError& error) {
 }
 
 // All EntityData records, or nothing after printing the fetch failure.
-std::optional<Records> fetchRecords(NSManagedObjectContext* context, bool includesPendingChanges = true) {
-    NSError error = noDelegateError();
+std::optional<Records> fetchRecords(StoreContext* context, bool includesPendingChanges = true) {
+    NSError error = NSError::make(NSCocoaErrorDomain, NSCoreDataError, "There is no application delegate with a store.");
     std::optional<Records> records;
-    NSFetchRequest request(kEntityName);
-    request.includesPendingChanges = includesPendingChanges;
-    if (context) records = context->executeFetchRequest(request, &error);
+    if (context) records = context->fetch(&error, includesPendingChanges);
     if (!records) printFailure("Could not fetch ", error);
     return records;
 }
@@ -45,23 +33,21 @@ std::optional<Records> fetchRecords(NSManagedObjectContext* context, bool includ
 // save: another copy of the program on the same folder cannot slip its own change in between
 // (a slower time written over a better one, a second first record). When the lock cannot be
 // had, the operation goes on as things are and its save reports what stands in the way.
-void lockForWriting(NSManagedObjectContext* context) {
+void lockForWriting(StoreContext* context) {
     if (context) context->beginWriting();
 }
 
-void save(NSManagedObjectContext* context) {
+void save(StoreContext* context) {
     NSError error;
     if (context && !context->save(&error)) printFailure("Could not save ", error);
 }
 
-void deleteSurplus(NSManagedObjectContext& context, const Records& records) {
+void deleteSurplus(StoreContext& context, const Records& records) {
     for (std::size_t i = 1; i < records.size(); ++i) context.deleteObject(records[i]);
 }
 
 // A record without a value reads as 0, "no best time".
-double minTimeOf(const NSManagedObject& record) {
-    return record.valueForKey(kMinTimeKey).value_or(DataSaverC::kUnsetTime);
-}
+double minTimeOf(const EntityData& record) { return record.minTime.value_or(DataSaverC::kUnsetTime); }
 
 }  // namespace
 
@@ -72,11 +58,9 @@ void DataSaverC::ensureBestTimeRecord() {
         diag::systemLog("save mainv " + std::to_string(records->size()));
         if (!records->empty()) {
             deleteSurplus(*context, *records);
-            if (minTimeOf(*records->front()) == kUnsetTime)
-                records->front()->setValueForKey(kNewRecordTime, kMinTimeKey);
+            if (minTimeOf(records->front()) == kUnsetTime) context->setMinTime(records->front(), kNewRecordTime);
         } else {
-            auto record = context->insertNewObject(context->entityForName(kEntityName));
-            record->setValueForKey(kNewRecordTime, kMinTimeKey);
+            context->insert(kNewRecordTime);
             save(context);
         }
     }
@@ -87,7 +71,7 @@ void DataSaverC::ensureBestTimeRecord() {
 double DataSaverC::loadBestTime(double whenNone) {
     auto records = fetchRecords(storeContext(), /*includesPendingChanges=*/false);
     if (!records || records->empty()) return whenNone;
-    const double value = minTimeOf(*records->front());
+    const double value = minTimeOf(records->front());
     diag::systemLog("Time:   " + diag::formatDouble(value));
     return value;
 }
@@ -97,9 +81,8 @@ void DataSaverC::updateBestTime(double time) {
     lockForWriting(context);
     if (auto records = fetchRecords(context); records && !records->empty()) {
         deleteSurplus(*context, *records);
-        auto& best = *records->front();
-        const double stored = minTimeOf(best);
-        if (stored == kUnsetTime || time < stored) best.setValueForKey(time, kMinTimeKey);
+        const double stored = minTimeOf(records->front());
+        if (stored == kUnsetTime || time < stored) context->setMinTime(records->front(), time);
     }
     save(context);
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The record that holds the matching game's best time under the key "minTime". It adds no
-// behaviour: the program reads and writes it by key.
+// One record of the store: the matching game's best time ("minTime", in seconds). A record
+// not yet saved has no identity; a stored record may hold no value.
 
-#include "storage/NSManagedObject.h"
+#include <cstdint>
+#include <optional>
 
 namespace lexivo {
 
-class EntityData : public NSManagedObject {
-public:
-    using NSManagedObject::NSManagedObject;
+struct EntityData {
+    std::optional<std::int64_t> id;  // the row in the store file
+    std::optional<double> minTime;
 };
 
 }  // namespace lexivo

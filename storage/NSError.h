@@ -1,13 +1,10 @@
 #pragma once
-// The error value the store layer hands back: a domain, a code and a user-info dictionary,
-// printed the way the platform prints its errors. Every diagnostic line that reports a store
-// failure is "<prefix><description>, <user-info description>".
+// A store failure as the platform reports one: a domain, a code and a user-info dictionary.
+// Every line that reports a store failure is "<prefix><description>, <user-info description>".
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace lexivo {
@@ -22,42 +19,30 @@ inline constexpr const char* NSFilePathErrorKey = "NSFilePath";
 
 // Codes of NSCocoaErrorDomain that the store uses.
 enum NSCocoaErrorCode : std::int64_t {
-    NSFileReadCorruptFileError = 259,                  // not a store, or a damaged one
-    NSPersistentStoreSaveError = 134030,                // a save did not reach the file
-    NSCoreDataError = 134060,                           // the store is not available
+    NSFileReadCorruptFileError = 259,                        // not a store, or a damaged one
+    NSPersistentStoreSaveError = 134030,                     // a save did not reach the file
+    NSCoreDataError = 134060,                                // the store is not available
     NSPersistentStoreIncompatibleVersionHashError = 134100,  // written under another model
 };
 
-class NSError {
-public:
-    using Value = std::variant<std::string, std::shared_ptr<const NSError>>;
-    using UserInfo = std::vector<std::pair<std::string, Value>>;
+struct NSError {
+    // Values are text; an underlying error is kept as its description.
+    using UserInfo = std::vector<std::pair<std::string, std::string>>;
 
-    NSError() = default;
-    NSError(std::string domain, std::int64_t code, UserInfo userInfo = {});
+    std::string domain;
+    std::int64_t code = 0;
+    UserInfo userInfo;
 
-    // A convenient form for the common case: a description and optional further entries.
-    static NSError make(std::string domain, std::int64_t code, std::string description,
-                        UserInfo more = {});
+    // The common form: a description first, then further entries.
+    static NSError make(std::string domain, std::int64_t code, std::string description, UserInfo more = {}) {
+        more.insert(more.begin(), {NSLocalizedDescriptionKey, std::move(description)});
+        return {std::move(domain), code, std::move(more)};
+    }
 
-    const std::string& domain() const { return domain_; }
-    std::int64_t code() const { return code_; }
-    const UserInfo& userInfo() const { return userInfo_; }
-
-    // The string stored under NSLocalizedDescriptionKey, or "(null)".
-    std::string localizedDescription() const;
-    // The underlying error stored under NSUnderlyingErrorKey, if any.
-    const NSError* underlyingError() const;
-
-    // 'Error Domain=D Code=C "text" UserInfo={...}' (the diagnostic channels escape line breaks).
+    // 'Error Domain=D Code=C "text" UserInfo={...}'
     std::string description() const;
-    // '{key=value, key=value}'; nested errors print their description.
+    // '{key=value, key=value}'
     std::string userInfoDescription() const;
-
-private:
-    std::string domain_;
-    std::int64_t code_ = 0;
-    UserInfo userInfo_;
 };
 
 }  // namespace lexivo

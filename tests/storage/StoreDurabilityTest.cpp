@@ -16,7 +16,6 @@
 #include <sstream>
 #include <thread>
 
-#include "storage/NSFetchRequest.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/KillChildProtocol.h"
 #include "tests/storage/StoreFixture.h"
@@ -112,9 +111,9 @@ Reopened reopen(const std::filesystem::path& dataDir) {
     diag::ScopedCapture capture;
     AppDelegate delegate(DataPaths::underDataDirectory(dataDir));
     Reopened result;
-    if (auto records = delegate.managedObjectContext().executeFetchRequest(NSFetchRequest("EntityData"))) {
+    if (auto records = delegate.managedObjectContext().fetch(nullptr)) {
         result.times.emplace();
-        for (const auto& record : *records) result.times->push_back(record->valueForKey("minTime").value_or(-1));
+        for (const auto& record : *records) result.times->push_back(record.minTime.value_or(-1));
     }
     result.systemLog = capture.systemLogLines();
     // The open runs SQLite's quick check only; the full check also compares every index with
