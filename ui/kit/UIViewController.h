@@ -29,8 +29,6 @@ public:
 
     virtual void loadView();
     virtual void viewDidLoad() {}
-    virtual void didReceiveMemoryWarning() {}
-    virtual bool prefersStatusBarHidden() const { return false; }
 
     // Covers the window with the presented controller's view (slid up from the bottom when
     // animated); dismiss takes it away again.

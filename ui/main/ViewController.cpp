@@ -102,8 +102,6 @@ void ViewController::viewDidLoad() {
     view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
 }
 
-void ViewController::didReceiveMemoryWarning() { UIViewController::didReceiveMemoryWarning(); }
-
 void ViewController::setUpAds() {
     const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
     if (auto banner = bannerView.lock()) {

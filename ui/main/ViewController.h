@@ -60,8 +60,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
-    bool prefersStatusBarHidden() const override { return true; }
 
     // The first-launch preference: false (and the preference stored) on the first launch.
     bool checkFirstLaunch();
