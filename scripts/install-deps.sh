@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-lato fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth xdotool sqlite3
   desktop-file-utils appstream dpkg-dev
+  lintian help2man man-db graphviz
 )
 
 missing=()
