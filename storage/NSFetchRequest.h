@@ -6,7 +6,7 @@
 namespace lexivo {
 
 struct NSFetchRequest {
-    explicit NSFetchRequest(std::string entityName) : entityName(std::move(entityName)) {}
+    explicit NSFetchRequest(std::string entity) : entityName(std::move(entity)) {}
     std::string entityName;
 };
 

@@ -17,7 +17,7 @@ const char* const kMetadataTable = "lexivo_metadata";
 // written under another model.
 class UnreadableStore : public std::runtime_error {
 public:
-    UnreadableStore(std::int64_t code, const std::string& reason) : std::runtime_error(reason), code(code) {}
+    UnreadableStore(std::int64_t errorCode, const std::string& reason) : std::runtime_error(reason), code(errorCode) {}
     std::int64_t code;
 };
 

@@ -112,12 +112,12 @@ namespace {
 
 // Depth first from the top: a view's subviews (last added first) before the view itself, so
 // a panel opened inside another panel is found before its parent.
-UIView* topmostKeyboardView(UIView& view) {
+const UIView* topmostKeyboardView(const UIView& view) {
     const auto& subviews = view.subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        UIView& child = **it;
+        const UIView& child = **it;
         if (child.isHidden() || child.alpha() <= 0) continue;
-        if (UIView* found = topmostKeyboardView(child)) return found;
+        if (const UIView* found = topmostKeyboardView(child)) return found;
     }
     return view.takesKeyboard() ? &view : nullptr;
 }
@@ -129,12 +129,13 @@ std::shared_ptr<UITextField> editingField() {
 }  // namespace
 
 std::shared_ptr<UIView> UIWindow::keyboardView() {
-    UIView* view = topmostKeyboardView(*this);
+    // Found in the window's own tree, which this non-const window may change.
+    auto* view = const_cast<UIView*>(topmostKeyboardView(*this));
     return view ? view->sharedThis<UIView>() : nullptr;
 }
 
-bool UIWindow::wantsTextInput() {
-    if (auto view = keyboardView()) return view->wantsTextInput();
+bool UIWindow::wantsTextInput() const {
+    if (const UIView* view = topmostKeyboardView(*this)) return view->wantsTextInput();
     return editingField() != nullptr;
 }
 

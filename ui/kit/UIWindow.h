@@ -45,7 +45,7 @@ public:
     void textInput(std::string_view utf8);
     void paste(std::string_view utf8);
     // Whether keys now reach a view that wants typed text, or a text field being edited.
-    bool wantsTextInput();
+    bool wantsTextInput() const override;
     // The topmost visible view that takes the keyboard, or nullptr.
     std::shared_ptr<UIView> keyboardView();
     // Wheel: dy > 0 moves towards later content. Goes to the innermost scrollable view under
