@@ -23,7 +23,7 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runLexivo(int argc, char** argv) {
     CLI::App app("Lexivo: a vocabulary trainer for 2,999 common English words and their "
                  "Spanish translations",
                  "lexivo");
@@ -56,4 +56,15 @@ int main(int argc, char** argv) {
     lexivo::AppDelegate::registerClass();
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
     return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
+}
+
+// Whatever escapes (a file system that fails under us, memory that runs out) ends the program
+// with one line and status 1 instead of an abort.
+int main(int argc, char** argv) {
+    try {
+        return runLexivo(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "lexivo: " << oneLine(e.what()) << '\n';
+        return 1;
+    }
 }

@@ -113,7 +113,7 @@ void ViewController::setUpAds() {
     auto self = sharedThis<ViewController>();
     AdService::sharedInstance().loadInterstitial(
         settings.interstitialAdUnitID(), AdRequest::request(),
-        [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+        [self](std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error) {
             if (self) self->interstitialDidLoad(std::move(ad), error);
         });
 }

@@ -99,7 +99,7 @@ void Test::buildCommandButtons(double H) {
     const long U = static_cast<long>(viewWidth1 * 0.25);
     // The extra counts twice, on purpose: the row rises with the Done button below it (whose top
     // is H - 60 - extra), and the gap between the two grows from 5 points to 5 + extra.
-    const long Y = static_cast<long>(H - 110) - 5 - 2 * tallScreenExtra;
+    const long Y = static_cast<long>(H - 110) - 5 - 2L * tallScreenExtra;
     for (long i = 0; i < static_cast<long>(commandTitles.size()); ++i) {
         auto button = create<MenuButton>(CGRectMake(static_cast<double>(U * i + 2), static_cast<double>(Y),
                                                     static_cast<double>(U - 4), kCommandHeight));

@@ -51,7 +51,7 @@ public:
     static ReplayScript parse(std::string_view source);
     // A script longer than this is a mistake (a link to /dev/zero, a stream without end):
     // thousands of commands take well under a megabyte.
-    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{8} * 1024 * 1024;
 
     // Reads a script file (a pipe too); a folder, an unreadable file or one of more than
     // kMaxFileBytes throws ReplayError with line 0.
