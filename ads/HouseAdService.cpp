@@ -81,15 +81,15 @@ void HouseAdService::scheduleRefresh(const std::shared_ptr<BannerView>& banner, 
     const std::string unitID = banner->adUnitID();
     std::weak_ptr<UIView> shown = banner->adContent();
     RunLoop::main().postAfter(seconds, [weakBanner, weakService, unitID, shown] {
-        auto banner = weakBanner.lock();
+        auto stillShown = weakBanner.lock();
         auto service = weakService.lock();
         // Only a banner still on screen, showing the ad this refresh follows, turns on; a
         // banner loaded again since has a refresh of its own.
         const auto content = shown.lock();
-        if (!banner || !service || !content || !banner->window() || banner->adContent() != content ||
-            banner->adUnitID() != unitID)
+        if (!stillShown || !service || !content || !stillShown->window() || stillShown->adContent() != content ||
+            stillShown->adUnitID() != unitID)
             return;
-        service->loadBanner(*banner, AdRequest::request());
+        service->loadBanner(*stillShown, AdRequest::request());
     });
 }
 

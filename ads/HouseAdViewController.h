@@ -19,7 +19,6 @@ public:
     void init(HouseAdCatalogue::Ad ad) { ad_ = std::move(ad); }
 
     void loadView() override;
-    bool prefersStatusBarHidden() const override { return true; }
 
     // The close control's action.
     void closeAd();

@@ -21,7 +21,7 @@
 #include "ui/kit/platform/ShellOptions.h"
 
 
-int main(int argc, char** argv) {
+static int runLexivo(int argc, char** argv) {
     CLI::App app("Lexivo: a vocabulary trainer for 2,999 common English words and their "
                  "Spanish translations",
                  "lexivo");
@@ -67,4 +67,15 @@ int main(int argc, char** argv) {
     lexivo::ProgressRecorder::Installed progress(
         lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *wallClock);
     return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
+}
+
+// Whatever escapes (a file system that fails under us, memory that runs out) ends the program
+// with one line and status 1 instead of an abort.
+int main(int argc, char** argv) {
+    try {
+        return runLexivo(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "lexivo: " << oneLine(e.what()) << '\n';
+        return 1;
+    }
 }

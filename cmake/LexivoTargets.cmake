@@ -2,6 +2,9 @@
 
 function(lexivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LEXIVO_STRICT_WARNINGS)
+    target_compile_options(${target} PRIVATE -Werror -Wshadow -Woverloaded-virtual -Wnon-virtual-dtor)
+  endif()
   if(LEXIVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC warns falsely under the sanitizers (its manual says so), here inside libstdc++'s
     # <regex> and <optional>; after -Wall, which would switch the warning on again.

@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-lato fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth xdotool sqlite3
   desktop-file-utils appstream dpkg-dev
+  lintian help2man man-db graphviz
+  clang-format clang-tidy
 )
 
 missing=()

@@ -29,7 +29,7 @@ struct BoundedFileRead {
 
 // The bound for a settings file (the preferences, the ad settings): such a file holds a few
 // hundred bytes, so anything past 64 KiB is not one.
-inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;
+inline constexpr std::size_t kSettingsFileLimit = std::size_t{64} * 1024;
 
 enum class FileKinds {
     RegularOnly,    // settings: only a regular file (after links) is read

@@ -36,7 +36,7 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 std::filesystem::path resourceDirFor(const std::filesystem::path& exeDir, const char* environmentDir) {
     if (environmentDir && *environmentDir) return environmentDir;
     if (exeDir.empty()) return LEXIVO_SOURCE_RESOURCE_DIR;
-    const auto installed = (exeDir / LEXIVO_RESOURCES_FROM_BINDIR).lexically_normal();
+    auto installed = (exeDir / LEXIVO_RESOURCES_FROM_BINDIR).lexically_normal();
     if (isDirectory(installed)) return installed;
     if (isWithin(exeDir, LEXIVO_BUILD_DIR) && isDirectory(LEXIVO_SOURCE_RESOURCE_DIR))
         return LEXIVO_SOURCE_RESOURCE_DIR;

@@ -61,7 +61,8 @@ std::vector<std::string> faults(const HouseAdView& view) {
         for (const UILabel* other : labels)
             if (other < label && overlap(frame, other->frame()))
                 found.push_back(where.str() + " overlaps \"" + other->text() + "\"");
-        if (view.iconView() && overlap(frame, view.iconView()->frame())) found.push_back(where.str() + " overlaps the icon");
+        if (view.iconView() && overlap(frame, view.iconView()->frame()))
+            found.push_back(where.str() + " overlaps the icon");
     }
     return found;
 }

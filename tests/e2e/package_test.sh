@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package with `cpack -G DEB` and checks what a system installing it gets: the
 # program and its resources under /usr, and dependencies on the libraries it links and on the
-# fonts it draws with. Skipped (status 77) where dpkg-deb or dpkg-shlibdeps is missing.
+# fonts it draws with, its copyright file, changelog and manual page, and Debian's own checker,
+# lintian, finding no error and no warning (where lintian is installed). Skipped (status 77)
+# where dpkg-deb or dpkg-shlibdeps is missing.
 #   package_test.sh BUILD_DIR
 set -uo pipefail
 build=$(realpath "$1")
@@ -27,7 +29,16 @@ for package in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libjpeg62-turbo libsqlite3
 done
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
 for file in ./usr/bin/lexivo ./usr/share/lexivo/main-interface.json ./usr/share/applications/lexivo.desktop \
-            ./usr/share/icons/hicolor/256x256/apps/lexivo.png ./usr/share/metainfo/org.lexivo.Lexivo.metainfo.xml; do
+            ./usr/share/icons/hicolor/256x256/apps/lexivo.png ./usr/share/metainfo/org.lexivo.Lexivo.metainfo.xml \
+            ./usr/share/doc/lexivo/copyright ./usr/share/doc/lexivo/changelog.gz ./usr/share/man/man1/lexivo.1.gz; do
   grep -qx "$file" "$work/files" || fail "the package lacks $file"
 done
+if command -v lintian >/dev/null; then
+  # lintian warns that it runs as root where the tests do; that line is no finding.
+  lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+    { cat "$work/lintian" >&2; fail "lintian found errors or warnings"; }
+  echo "package test: lintian found no error and no warning"
+else
+  echo "package test: lintian is not installed, not run"
+fi
 echo "package test: $(basename "$deb") depends on: $depends"

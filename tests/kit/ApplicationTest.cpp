@@ -74,9 +74,9 @@ protected:
 
 TEST_F(ApplicationTest, MainMakesTheDelegateByNameAndRunsTheShell) {
     Shell::install(std::make_unique<ScriptedShell>());
-    UIApplication::setLaunchHandler([](UIApplication&, UIWindow& window) {
+    UIApplication::setLaunchHandler([](UIApplication&, UIWindow& launched) {
         events.push_back("launch handler");
-        window.setRootViewController(create<Screen>());
+        launched.setRootViewController(create<Screen>());
     });
     char name[] = "lexivo";
     char* argv[] = {name, nullptr};
@@ -109,7 +109,7 @@ TEST_F(ApplicationTest, UnknownClassesAndAMissingShellAreReportedNotCrashed) {
 TEST_F(ApplicationTest, InputReachesTheWindowOfTheApplication) {
     UIApplication app;
     app.setDelegate(std::make_shared<RecordingDelegate>());
-    UIApplication::setLaunchHandler([](UIApplication&, UIWindow& window) { window.setRootViewController(create<Screen>()); });
+    UIApplication::setLaunchHandler([](UIApplication&, UIWindow& launched) { launched.setRootViewController(create<Screen>()); });
     app.finishLaunching();
     ASSERT_TRUE(app.window());
     EXPECT_EQ(app.delegate()->window.get(), app.window());

@@ -14,7 +14,7 @@ namespace {
 
 class CountingSource : public UITableViewDataSource, public UITableViewDelegate {
 public:
-    explicit CountingSource(NSInteger rows) : rows(rows) {}
+    explicit CountingSource(NSInteger rowCount) : rows(rowCount) {}
     NSInteger rows;
     int countCalls = 0;
     std::map<NSInteger, int> cellCalls;

@@ -38,9 +38,9 @@ public:
     void loadInterstitial(const std::string& adUnitID, const AdRequest&, InterstitialCompletion completion) override {
         calls.push_back("interstitial");
         interstitialUnits.push_back(adUnitID);
-        auto ad = failWith ? nullptr : this->ad;
+        auto loaded = failWith ? nullptr : ad;
         auto error = failWith ? std::optional<AdError>(AdError(AdError::Code::NoFill, *failWith)) : std::nullopt;
-        RunLoop::main().post([completion, ad, error] { completion(ad, error); });
+        RunLoop::main().post([completion, loaded, error] { completion(loaded, error); });
     }
 
     int starts = 0;

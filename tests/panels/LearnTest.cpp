@@ -59,8 +59,8 @@ protected:
         return rows.empty() ? -1 : rows.front().row;
     }
 
-    void closeWith(UIView& doneButton) {
-        tapCentreOf(doneButton);
+    void closeWith(UIView& done) {
+        tapCentreOf(done);
         RunLoop::main().advance(BaseC::closeDuration);
         settle();
     }

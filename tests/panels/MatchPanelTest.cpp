@@ -277,7 +277,7 @@ TEST_F(MatchTest, AClosedOrRemovedPanelIsReleasedAndItsClockStops) {
         SCOPED_TRACE(c.what);
         open(375, 667);
         std::weak_ptr<Match> weakPanel = panel;
-        std::shared_ptr<UILabel> clock = panel->timeLabel;
+        std::shared_ptr<UILabel> timeLabel = panel->timeLabel;
         if (c.way == Way::DoneAfterTheGame) playAllPairs();
         RunLoop::main().advance(1.55);
 
@@ -299,9 +299,9 @@ TEST_F(MatchTest, AClosedOrRemovedPanelIsReleasedAndItsClockStops) {
         EXPECT_TRUE(weakPanel.expired());
         EXPECT_EQ(RunLoop::main().timerCount(), 0u);
 
-        const std::string shown = clock->text();
+        const std::string shown = timeLabel->text();
         RunLoop::main().advance(3);
-        EXPECT_EQ(clock->text(), shown);
+        EXPECT_EQ(timeLabel->text(), shown);
     }
 }
 

@@ -51,14 +51,13 @@ TEST_F(TestPanelTest, BuildsItsViewsInOrderAndWritesTheDrawnWord) {
     EXPECT_EQ(panel->backgroundColor(), UIColor::whiteColor());
 
     const auto& views = panel->subviews();
-    ASSERT_EQ(views.size(), 1u + 2u + 1u + 1u + 26u + 4u);
+    ASSERT_EQ(views.size(), 1u + 2u + 1u + 26u + 4u);
     EXPECT_EQ(views[0], panel->doneb);
     EXPECT_EQ(views[1], panel->promptCard());
     EXPECT_EQ(views[2], panel->answerCard());
-    EXPECT_EQ(views[3], panel->checktextview);
-    EXPECT_EQ(views[4], panel->GoodImage);
-    EXPECT_EQ(views[5], panel->keys().front());
-    EXPECT_EQ(views[31], panel->commandButtons().front());
+    EXPECT_EQ(views[3], panel->GoodImage);
+    EXPECT_EQ(views[4], panel->keys().front());
+    EXPECT_EQ(views[30], panel->commandButtons().front());
     EXPECT_EQ(panel->textview->superview(), panel->promptCard().get());
     EXPECT_EQ(panel->WriteText->superview(), panel->answerCard().get());
 
@@ -68,8 +67,7 @@ TEST_F(TestPanelTest, BuildsItsViewsInOrderAndWritesTheDrawnWord) {
         double size;
         bool white;
     } labels[] = {{*panel->textview, "zona", 35, true},
-                  {*panel->WriteText, "Type the answer!", 30, true},
-                  {*panel->checktextview, "", 15, false}};
+                  {*panel->WriteText, "Type the answer!", 30, true}};
     for (const auto& l : labels) {
         SCOPED_TRACE(l.text);
         EXPECT_EQ(l.label.text(), l.text);

@@ -29,9 +29,7 @@ TEST(FontLibrary, MissingConfigurationFallsBackToTheSystemFonts) {
 }
 
 TEST(ImageCache, EveryNamedImageDecodesAtTwiceItsPointSize) {
-    const char* names[] = {"search1.jpg", "done2.png",  "doneipad.png", "good.png",     "wrong.png",
-                           "next5.png",   "flip4.png",  "next5iPad.png", "back03.png",  "back04.png",
-                           "time3.png",   "tim3iPad.png", "lexivo.png"};
+    const char* names[] = {"search1.jpg", "done2.png", "doneipad.png", "good.png", "wrong.png", "lexivo.png"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         cairo_surface_t* image = ImageCache::shared().imageNamed(name);

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpellingCase{"AsStored", &asStored}, SpellingCase{"UpperCase", &upperCase},
                       SpellingCase{"LowerCase", &lowerCase},
                       SpellingCase{"DecomposedTitleCase", &decomposedTitleCase}),
-    [](const ::testing::TestParamInfo<SpellingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SpellingCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace lexivo

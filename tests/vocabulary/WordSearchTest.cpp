@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const FixtureCatalogue& c, std::string_view q) {
                        return LiteralSearch(c.english, c.spanish).search(q);
                    }}),
-    [](const ::testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EngineCase>& test) { return std::string(test.param.name); });
 
 TEST(PlainScan, ObserverSeesEveryComparedPrefixInScanOrder) {
     const FixtureCatalogue catalogue;

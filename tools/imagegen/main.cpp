@@ -41,7 +41,6 @@ constexpr Rgb kTint = rgb8(131, 211, 137);       // the search field's border an
 constexpr Rgb kTintDeep = rgb8(78, 160, 86);
 constexpr Rgb kYellow = rgb8(255, 228, 151);
 constexpr Rgb kYellowDeep = rgb8(214, 170, 60);
-constexpr Rgb kGrey1 = rgb8(232, 233, 236);
 constexpr Rgb kGrey2 = rgb8(207, 208, 211);
 constexpr Rgb kInk = rgb8(60, 64, 72);
 constexpr Rgb kCoral = rgb8(236, 112, 99);
@@ -150,114 +149,6 @@ void drawSpeaker(cairo_t* cr, double size) {
     }
 }
 
-// A right-pointing chevron centred at (cx, cy), `h` high.
-void chevron(cairo_t* cr, double cx, double cy, double h, double width, Rgb c) {
-    cairo_move_to(cr, cx - h * 0.25, cy - h / 2);
-    cairo_line_to(cr, cx + h * 0.25, cy);
-    cairo_line_to(cr, cx - h * 0.25, cy + h / 2);
-    roundStroke(cr, width, c);
-}
-
-void drawNext(cairo_t* cr, double w, double h) {
-    pill(cr, w, h, kGreen, kGreenDeep);
-    const double arrow = h * 0.36;
-    chevron(cr, w / 2 - arrow * 0.3, h / 2, arrow, h * 0.09, kWhite);
-    chevron(cr, w / 2 + arrow * 0.3, h / 2, arrow, h * 0.09, kWhite);
-}
-
-// Two curved arrows chasing each other: turn the card over.
-void drawFlip(cairo_t* cr, double size) {
-    const double inset = 2;
-    roundedRectangle(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * 0.22);
-    fillVertical(cr, 0, size, mix(kYellow, kWhite, 0.2), kYellow);
-    setColor(cr, kYellowDeep);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    const double s = size / 100.0;
-    cairo_scale(cr, s, s);
-    const double c = 50, r = 24;
-    for (int half = 0; half < 2; ++half) {
-        const double a0 = half * M_PI + 0.35, a1 = half * M_PI + M_PI - 0.35;
-        cairo_new_path(cr);
-        cairo_arc(cr, c, c, r, a0, a1);
-        roundStroke(cr, 7, kInk);
-        // Arrow head at the end of the arc, pointing along it.
-        const double ex = c + r * std::cos(a1), ey = c + r * std::sin(a1);
-        const double tx = -std::sin(a1), ty = std::cos(a1);  // tangent direction
-        const double nx = std::cos(a1), ny = std::sin(a1);   // outward normal
-        const double L = 11;
-        cairo_move_to(cr, ex + tx * L * 0.9, ey + ty * L * 0.9);
-        cairo_line_to(cr, ex + nx * L * 0.8 - tx * 2, ey + ny * L * 0.8 - ty * 2);
-        cairo_line_to(cr, ex - nx * L * 0.8 - tx * 2, ey - ny * L * 0.8 - ty * 2);
-        cairo_close_path(cr);
-        setColor(cr, kInk);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 3);
-        cairo_fill_preserve(cr);
-        cairo_stroke(cr);
-    }
-}
-
-// The back of a matching-game card: a light tile with a quiet diamond pattern.
-void drawCardBack(cairo_t* cr, double size, Rgb tile, Rgb pattern) {
-    const double inset = 2, radius = size * 0.15;
-    roundedRectangle(cr, inset, inset, size - 2 * inset, size - 2 * inset, radius);
-    fillVertical(cr, 0, size, mix(tile, kWhite, 0.3), tile);
-    setColor(cr, pattern);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    roundedRectangle(cr, inset + 12, inset + 12, size - 2 * inset - 24, size - 2 * inset - 24, radius * 0.6);
-    cairo_clip_preserve(cr);
-    setColor(cr, pattern, 0.9);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    const double step = size / 8;
-    for (double d = -size; d < 2 * size; d += step) {
-        cairo_move_to(cr, d, 0);
-        cairo_line_to(cr, d + size, size);
-        cairo_move_to(cr, d + size, 0);
-        cairo_line_to(cr, d, size);
-    }
-    setColor(cr, pattern, 0.35);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    // A small mark in the middle.
-    cairo_arc(cr, size / 2, size / 2, size * 0.12, 0, 2 * M_PI);
-    setColor(cr, kWhite);
-    cairo_fill_preserve(cr);
-    setColor(cr, kGreen);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-}
-
-// A stopwatch on a pill: the matching game's clock.
-void drawTime(cairo_t* cr, double w, double h) {
-    pill(cr, w, h, kYellow, kYellowDeep);
-    const double r = h * 0.27, cx = h * 0.55, cy = h / 2 + h * 0.04;
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    setColor(cr, kWhite);
-    cairo_fill_preserve(cr);
-    roundStroke(cr, h * 0.06, kInk);
-    cairo_move_to(cr, cx, cy - r - h * 0.05);
-    cairo_line_to(cr, cx, cy - r - h * 0.11);
-    cairo_move_to(cr, cx - h * 0.07, cy - r - h * 0.12);
-    cairo_line_to(cr, cx + h * 0.07, cy - r - h * 0.12);
-    roundStroke(cr, h * 0.06, kInk);
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx, cy - r * 0.6);
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + r * 0.45, cy + r * 0.2);
-    roundStroke(cr, h * 0.05, kGreenDeep);
-    // Dotted track for the time figures that the game writes over it.
-    for (double x = h * 1.1; x < w - h * 0.45; x += h * 0.16) {
-        cairo_arc(cr, x, h / 2, h * 0.025, 0, 2 * M_PI);
-        setColor(cr, kYellowDeep, 0.6);
-        cairo_fill(cr);
-    }
-}
-
 // The application icon: a green tile, an English card and a Spanish card with its "ñ".
 void drawIcon(cairo_t* cr, double size) {
     const double s = size / 512.0;
@@ -360,14 +251,7 @@ int main(int argc, char** argv) {
         {"wrong.png", 100, 100, [](cairo_t* cr) { drawCross(cr, 100); }},
         {"done2.png", 300, 100, [](cairo_t* cr) { pill(cr, 300, 100, kGreen, kGreenDeep); }},
         {"doneipad.png", 600, 100, [](cairo_t* cr) { pill(cr, 600, 100, kGreen, kGreenDeep); }},
-        {"next5.png", 200, 100, [](cairo_t* cr) { drawNext(cr, 200, 100); }},
-        {"next5iPad.png", 400, 160, [](cairo_t* cr) { drawNext(cr, 400, 160); }},
-        {"flip4.png", 100, 100, [](cairo_t* cr) { drawFlip(cr, 100); }},
         {"speaker.png", 80, 80, [](cairo_t* cr) { drawSpeaker(cr, 80); }},
-        {"back03.png", 160, 160, [](cairo_t* cr) { drawCardBack(cr, 160, kGrey1, kGrey2); }},
-        {"back04.png", 160, 160, [](cairo_t* cr) { drawCardBack(cr, 160, kGrey2, mix(kGrey2, kInk, 0.25)); }},
-        {"time3.png", 240, 80, [](cairo_t* cr) { drawTime(cr, 240, 80); }},
-        {"tim3iPad.png", 400, 120, [](cairo_t* cr) { drawTime(cr, 400, 120); }},
         {"lexivo.png", 256, 256, [](cairo_t* cr) { drawIcon(cr, 256); }},
         {"lexivo.svg", 256, 256, [](cairo_t* cr) { drawIcon(cr, 256); }},
     };

@@ -114,6 +114,7 @@ std::vector<Point> hotSpots(Screen screen) {
     const long w2 = static_cast<long>(W / 2), h2 = static_cast<long>(H / 2);
     const double extra = H > 700 ? 10 : 0;
     std::vector<Point> spots;
+    spots.reserve(64);
     // Main screen: the four menu squares, the search field, the result labels.
     for (int i = 0; i < 4; ++i)
         spots.push_back({static_cast<double>(i % 2 == 0 ? w2 - 70 : w2 + 70), static_cast<double>(i < 2 ? h2 - 70 : h2 + 70)});
@@ -127,8 +128,9 @@ std::vector<Point> hotSpots(Screen screen) {
     const long y0 = static_cast<long>(H * 0.5) - 3 * side - 40;
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 5; ++column)
-            spots.push_back({static_cast<double>(side / 4 + column * (side + 10) + side / 2),
-                             static_cast<double>(y0 + row * (side + 10) + side / 2)});
+            // Whole points, as the grid lays its buttons out.
+            spots.push_back({static_cast<double>(side / 4 + column * (side + 10) + side / 2),  // NOLINT(bugprone-integer-division)
+                             static_cast<double>(y0 + row * (side + 10) + side / 2)});  // NOLINT(bugprone-integer-division)
     // Word table rows.
     for (double y = 80; y < H - 80; y += 60) spots.push_back({W / 2, y});
     // Quiz keys, three rows, and the four commands.
@@ -139,7 +141,8 @@ std::vector<Point> hotSpots(Screen screen) {
             spots.push_back({(W - 10 * key - 45) / 2 + column * (key + 5) + key / 2.0, keyTop + row * (key + 8) + key / 2.0});
     const long quarter = static_cast<long>(W * 0.25);
     for (int i = 0; i < 4; ++i)
-        spots.push_back({static_cast<double>(quarter * i + quarter / 2), static_cast<double>(static_cast<long>(H - 110) - 5 - 2 * extra + 25)});
+        spots.push_back({static_cast<double>(quarter * i + quarter / 2),  // NOLINT(bugprone-integer-division)
+                         static_cast<double>(static_cast<long>(H - 110) - 5 - 2 * extra + 25)});
     // Flash card and its Next button.
     spots.push_back({W / 2, (H - 60) / 2});
     spots.push_back({W / 2, H - 110});

@@ -45,9 +45,7 @@ std::vector<std::uint64_t> parseSeeds(const std::string& text) {
     return seeds;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int stormMain(int argc, char** argv) {
     CLI::App app("Random input storms over every screen of lexivo", "lexivo-storm");
     std::string binary, seedText = "1-4", outFolder = "storm-out";
     std::vector<std::string> devices;
@@ -111,4 +109,17 @@ int main(int argc, char** argv) {
     for (const auto& screen : screens) std::cout << ' ' << screen;
     std::cout << '\n';
     return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+// A folder that cannot be made or a run that cannot be started is one line and status 1, not
+// an abort.
+int main(int argc, char** argv) {
+    try {
+        return stormMain(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "lexivo-storm: " << e.what() << '\n';
+        return 1;
+    }
 }

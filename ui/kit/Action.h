@@ -80,7 +80,7 @@ private:
         else return dynamic_cast<C*>(target);
     }
     template <class C, class F>
-    static Action make(std::shared_ptr<void> owner, C* object, F f) {
+    static Action make(const std::shared_ptr<void>& owner, C* object, F f) {
         Action a;
         a.hasTarget_ = true;
         a.targetAddress_ = object;

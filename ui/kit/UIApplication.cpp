@@ -106,7 +106,8 @@ void UIApplication::scroll(CGPoint point, double dx, double dy) {
 }
 bool UIApplication::wantsTextInput() const { return window_ && window_->wantsTextInput(); }
 
-int UIApplicationMain(int, char**, std::optional<std::string> principalClassName, std::string delegateClassName) {
+int UIApplicationMain(int, char**, const std::optional<std::string>& principalClassName,
+                      const std::string& delegateClassName) {
     std::shared_ptr<UIApplication> application;
     if (principalClassName) {
         application = ClassRegistry::make<UIApplication>(*principalClassName);

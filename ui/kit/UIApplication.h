@@ -79,7 +79,7 @@ private:
 // Creates the application (the principal class when named, registered under
 // UIApplication) and the delegate from its registered class name, then runs the installed
 // shell. An unknown class name or a missing shell is reported in one line and gives 1.
-int UIApplicationMain(int argc, char** argv, std::optional<std::string> principalClassName,
-                      std::string delegateClassName);
+int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& principalClassName,
+                      const std::string& delegateClassName);
 
 }  // namespace lexivo

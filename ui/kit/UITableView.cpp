@@ -162,9 +162,9 @@ void UITableView::scrollToBottom(bool animated) { scrollToOffsetY(maxContentOffs
 
 // Steps the scroller every frame until it ends or another one replaces it.
 void UITableView::runScroller(std::shared_ptr<Scroller> scroller) {
-    scroller_ = scroller;
-    std::weak_ptr<UITableView> weak = sharedThis<UITableView>();
     std::weak_ptr<Scroller> weakScroller = scroller;
+    scroller_ = std::move(scroller);
+    std::weak_ptr<UITableView> weak = sharedThis<UITableView>();
     RunLoop::main().addFrameCallback([weak, weakScroller](double now) {
         auto table = weak.lock();
         auto s = weakScroller.lock();
@@ -345,7 +345,7 @@ void UITableView::touchesMoved(const UITouch& touch) {
         recentMoves_.assign(1, {touch.timestamp, touch.locationInWindow.y});
         return;
     }
-    recentMoves_.push_back({touch.timestamp, touch.locationInWindow.y});
+    recentMoves_.emplace_back(touch.timestamp, touch.locationInWindow.y);
     std::erase_if(recentMoves_, [&touch](const auto& m) { return m.first < touch.timestamp - kVelocityWindow; });
     double y = offsetAtTouchStart_ + dy;
     const double maxY = maxContentOffsetY();

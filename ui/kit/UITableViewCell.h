@@ -25,8 +25,6 @@ public:
     virtual void initWithStyle(UITableViewCellStyle style, std::optional<std::string> reuseIdentifier);
     // The frame initialiser builds a default-style cell without reuse identifier.
     void initWithFrame(CGRect frame) override;
-    // Called for cells loaded from an archive; ours never are, but subclasses may hook it.
-    virtual void awakeFromNib() {}
 
     const std::shared_ptr<UIView>& contentView() const { return contentView_; }
     const std::shared_ptr<UIView>& selectedBackgroundView() const { return selectedBackgroundView_; }

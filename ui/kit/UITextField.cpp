@@ -70,7 +70,7 @@ void UITextField::setFont(const UIFont& font) {
     NeedsDisplay::set();
 }
 
-void UITextField::setPlaceholder(std::string placeholder) {
+void UITextField::setPlaceholder(const std::string& placeholder) {
     placeholder_ = cleanLine(placeholder);
     NeedsDisplay::set();
 }

@@ -43,7 +43,7 @@ public:
     const UIFont& font() const { return font_; }
     void setFont(const UIFont& font);
     const std::string& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::string placeholder);
+    void setPlaceholder(const std::string& placeholder);
 
     template <class T>
     void setDelegate(T* delegate) { delegate_ = weakProtocol<UITextFieldDelegate>(delegate); }

@@ -75,7 +75,8 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) { insertSubviewAtIn
 void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index) {
     // A view inside itself would make a cycle: refused.
     if (!view || isDescendantOfView(view.get())) return;
-    auto keep = view;
+    // `view` may be the very pointer the old parent holds, gone once the view leaves it.
+    auto keep = view;  // NOLINT(performance-unnecessary-copy-initialization)
     const bool moved = view->superview_ != this;
     if (view->superview_) {
         if (moved) {
@@ -146,7 +147,7 @@ void UIView::setAlpha(double alpha) {
 }
 
 void UIView::setBackgroundColor(std::optional<UIColor> color) {
-    backgroundColor_ = std::move(color);
+    backgroundColor_ = color;
     NeedsDisplay::set();
 }
 

@@ -31,8 +31,6 @@ public:
     virtual void viewDidLoad() {}
     // Runs once the view is in a window (the window's root view has just been set).
     virtual void viewDidAppear() {}
-    virtual void didReceiveMemoryWarning() {}
-    virtual bool prefersStatusBarHidden() const { return false; }
 
     // Covers the window with the presented controller's view (slid up from the bottom when
     // animated); dismiss takes it away again.

@@ -147,8 +147,6 @@ void ViewController::buildMainKeys() {
 
 void ViewController::reviewOpen() { openPanel<Review>(); }
 
-void ViewController::didReceiveMemoryWarning() { UIViewController::didReceiveMemoryWarning(); }
-
 void ViewController::setUpAds() {
     const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
     if (auto banner = bannerView.lock()) {
@@ -160,7 +158,7 @@ void ViewController::setUpAds() {
     auto self = sharedThis<ViewController>();
     AdService::sharedInstance().loadInterstitial(
         settings.interstitialAdUnitID(), AdRequest::request(),
-        [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+        [self](std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error) {
             if (self) self->interstitialDidLoad(std::move(ad), error);
         });
 }

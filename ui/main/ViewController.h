@@ -67,8 +67,6 @@ public:
     void viewDidLoad() override;
     // The main screen's keys become the window's default key view.
     void viewDidAppear() override;
-    void didReceiveMemoryWarning() override;
-    bool prefersStatusBarHidden() const override { return true; }
 
     // The first-launch preference: false (and the preference stored) on the first launch.
     bool checkFirstLaunch();

@@ -36,7 +36,8 @@ void Learn::initWithFrame(CGRect frame) {
         }
     }
     // As wide as a row of the grid: five sides and four gaps.
-    addLetterButton(CGRectMake(static_cast<double>(viewWidth1 / 4), static_cast<double>(yposition),
+    // Whole points: the grid's side is a whole number and its quarter is truncated.
+    addLetterButton(CGRectMake(static_cast<double>(viewWidth1 / 4), static_cast<double>(yposition),  // NOLINT(bugprone-integer-division)
                                static_cast<double>(5 * viewWidth1 + 40), static_cast<double>(viewWidth1)),
                     "All Word", kAllWordsTag);
 }

@@ -37,27 +37,18 @@ public:
 
     double xposition = 10;
     double yposition = 300;
-    double viewWidth1 = 300;  // unused
-    std::int64_t szam1 = 0;   // unused
-    std::int64_t szam2 = 0;   // unused
-    std::shared_ptr<UIView> shareView1;  // unused
-    bool boolean = false;     // unused
     std::vector<std::int64_t>& intArray = game.intArray;
     std::vector<std::int64_t>& TextArray = game.TextArray;
     std::vector<std::int64_t>& TextArray2 = game.TextArray2;
     std::vector<std::int64_t>& Selected = game.Selected;
     std::vector<std::shared_ptr<UIButton>> SelectedB;  // the word buttons in board order
     std::int64_t& counter = game.counter;
-    std::shared_ptr<UIImage> imagebutton = UIImage::imageNamed(assets::imageBack3);   // never shown
-    std::shared_ptr<UIImage> imagebutton2 = UIImage::imageNamed(assets::imageBack4);  // never shown
     std::shared_ptr<NSTimer> myTimer = std::make_shared<NSTimer>();  // idle until the clock starts
     std::shared_ptr<UILabel> timeLabel;
     double& timeCounter = game.timeCounter;
     double currentlyBest = 0;
     std::int64_t charTip = 1;
     double yyTimer = 40;
-    std::shared_ptr<UIImage> imageTime = UIImage::imageNamed(assets::imageTime);       // never shown
-    std::shared_ptr<UIImage> imageTimeiPad = UIImage::imageNamed(assets::imageTimeTablet);  // never shown
 
     void initWithFrame(CGRect frame) override;
 

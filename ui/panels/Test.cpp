@@ -74,12 +74,6 @@ void Test::buildCards(double H) {
     speaker_->addTarget(this, &Test::speakWord, UIControlEventTouchUpInside);
     promptCard_->addSubview(speaker_);
 
-    checktextview->setFrame(CGRectMake(0, 0, viewWidth1, 50));
-    checktextview->setTextAlignment(NSTextAlignment::Center);
-    checktextview->setFont(UIFont::fontWithName(assets::fontHelveticaNeue, 15));
-    checktextview->setTag(kLabelTag);
-    addSubview(checktextview);
-
     WriteText->setFrame(answerCard_->bounds());
     WriteText->setText(quiz_.answerText());
     WriteText->setTextAlignment(NSTextAlignment::Center);
@@ -121,7 +115,9 @@ void Test::buildKeys(double H) {
 
 void Test::buildCommandButtons(double H) {
     const long U = static_cast<long>(viewWidth1 * 0.25);
-    const long Y = static_cast<long>(H - 110) - 5 - tallScreenExtra - tallScreenExtra;
+    // The extra counts twice, on purpose: the row rises with the Done button below it (whose top
+    // is H - 60 - extra), and the gap between the two grows from 5 points to 5 + extra.
+    const long Y = static_cast<long>(H - 110) - 5 - 2L * tallScreenExtra;
     for (long i = 0; i < static_cast<long>(commandTitles.size()); ++i) {
         auto button = create<MenuButton>(CGRectMake(static_cast<double>(U * i + 2), static_cast<double>(Y),
                                                     static_cast<double>(U - 4), kCommandHeight));
@@ -158,10 +154,8 @@ void Test::deleteAll() {
 }
 
 void Test::clear() {
-    const bool solved = quiz_.boolGood();
     quiz_.clear();
     showAnswer();
-    if (!solved) checktextview->setText("");
 }
 
 void Test::Check() {
@@ -191,7 +185,6 @@ void Test::Next() {
     quiz_.next();
     recordGrade();
     textview->setText(std::string(quiz_.spanish()));
-    checktextview->setText("");
     showAnswer();
 }
 

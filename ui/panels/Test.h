@@ -28,7 +28,7 @@ namespace lexivo {
 class Test : public BaseC {
 public:
     static constexpr long kTag = 100;
-    // The tag of the three labels.
+    // The tag of the two labels.
     static constexpr long kLabelTag = 1;
     // The key letters in key order (the key's tag is its index): three rows, q to p, a to l,
     // z to m.
@@ -42,7 +42,6 @@ public:
     double viewWidth1 = 0;
     std::shared_ptr<UILabel> WriteText = create<UILabel>();      // the answer card's text
     std::shared_ptr<UILabel> textview = create<UILabel>();       // the Spanish word
-    std::shared_ptr<UILabel> checktextview = create<UILabel>();  // a status line; only ever emptied
     std::shared_ptr<UIImageView> GoodImage = create<UIImageView>();
     // Cursor and key size while the keyboard is laid out.
     long xposition = 10;

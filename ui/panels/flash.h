@@ -42,10 +42,6 @@ public:
     // The card's word (szam1, szam2) and its side (boolean).
     FlashCard card{&randomUInt32};
     std::shared_ptr<UIView> shareView1;
-    // Loaded with the panel and never shown.
-    std::shared_ptr<UIImage> imageNext = UIImage::imageNamed(assets::imageNext);
-    std::shared_ptr<UIImage> imageFlip = UIImage::imageNamed(assets::imageFlip);
-    std::shared_ptr<UIImage> imageNextiPad = UIImage::imageNamed(assets::imageNextTablet);
 
     void initWithFrame(CGRect frame) override;
 

@@ -18,8 +18,6 @@ void MyTableViewCell::initWithStyle(UITableViewCellStyle style, std::optional<st
     contentView()->addSubview(DeutschName);
 }
 
-void MyTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
-
 void MyTableViewCell::setSelected(bool selected, bool animated) { UITableViewCell::setSelected(selected, animated); }
 
 }  // namespace lexivo

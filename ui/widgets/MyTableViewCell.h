@@ -12,10 +12,11 @@ namespace lexivo {
 class MyTableViewCell : public UITableViewCell {
 public:
     std::shared_ptr<UILabel> EnglishName = std::make_shared<UILabel>();
+    // The Spanish word; the name says German, but the word table and its tests know the label
+    // by it.
     std::shared_ptr<UILabel> DeutschName = std::make_shared<UILabel>();
 
     void initWithStyle(UITableViewCellStyle style, std::optional<std::string> reuseIdentifier) override;
-    void awakeFromNib() override;
     void setSelected(bool selected, bool animated) override;
 };
 

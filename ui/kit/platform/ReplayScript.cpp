@@ -163,7 +163,7 @@ ReplayScript ReplayScript::load(const std::filesystem::path& file) {
     if (read.status == BoundedFileRead::Status::NotAFile)
         throw ReplayError(0, file.string() + " is a folder, not a script");
     if (read.status == BoundedFileRead::Status::TooLarge)
-        throw ReplayError(0, file.string() + " is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) +
+        throw ReplayError(0, file.string() + " is larger than " + std::to_string(kMaxFileBytes / (std::size_t{1024} * 1024)) +
                                  " MiB, too long for a script");
     if (!read.ok()) throw ReplayError(0, "cannot read " + file.string());
     return parse(read.text);

@@ -51,7 +51,7 @@ public:
     static ReplayScript parse(std::string_view source);
     // A script longer than this is a mistake (a link to /dev/zero, a stream without end):
     // thousands of commands take well under a megabyte.
-    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{8} * 1024 * 1024;
     // The time all waits and drags of a script let pass together. A replay runs its timers
     // and animations through every simulated second, so a longer script would run for hours
     // of real time; real scripts take minutes.

@@ -24,7 +24,7 @@
 namespace lexivo::platform {
 
 struct SdlLibrary {
-#define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+#define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a name
     LEXIVO_SDL_FUNCTIONS(LEXIVO_SDL_MEMBER)
 #undef LEXIVO_SDL_MEMBER
 

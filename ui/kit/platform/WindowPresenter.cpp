@@ -53,8 +53,9 @@ public:
         long area = 0;
         for (const PixelRect& r : changed) {
             for (int y = r.y; y < r.y + r.h; ++y)
-                std::memcpy(pixels + static_cast<std::size_t>(y) * target->pitch + 4 * r.x,
-                            picture.data + static_cast<std::size_t>(y) * picture.stride + 4 * r.x, 4 * r.w);
+                std::memcpy(pixels + static_cast<std::size_t>(y) * target->pitch + std::size_t{4} * r.x,
+                            picture.data + static_cast<std::size_t>(y) * picture.stride + std::size_t{4} * r.x,
+                            std::size_t{4} * r.w);
             area += static_cast<long>(r.w) * r.h;
         }
         sdl().SDL_UnlockSurface(target);
@@ -64,6 +65,7 @@ public:
             status = sdl().SDL_UpdateWindowSurface(window_);
         } else {
             std::vector<SDL_Rect> rects;
+            rects.reserve(changed.size());
             for (const PixelRect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
             status = sdl().SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         }

@@ -65,7 +65,7 @@ Pixel Canvas::pixel(int x, int y) const {
     const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
                                static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface_.get());
     std::uint32_t argb;
-    std::memcpy(&argb, row + 4 * x, 4);
+    std::memcpy(&argb, row + std::size_t{4} * x, 4);
     // An opaque canvas leaves the alpha byte unused.
     if (cairo_image_surface_get_format(surface_.get()) == CAIRO_FORMAT_RGB24) argb |= 0xFF000000;
     const std::uint8_t a = argb >> 24;

@@ -16,7 +16,7 @@ namespace lexivo::render {
 namespace {
 
 // An image file is read whole, but one past this size is no image of ours.
-constexpr std::size_t kImageFileLimit = 64 * 1024 * 1024;
+constexpr std::size_t kImageFileLimit = std::size_t{64} * 1024 * 1024;
 
 constexpr std::string_view kPngSignature = "\x89PNG";
 constexpr std::string_view kJpegSignature = "\xFF\xD8\xFF";

@@ -164,7 +164,7 @@ void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, d
 }
 
 void ViewRenderer::drawSubviews(cairo_t* cr, const UIView& view,
-                                std::vector<std::shared_ptr<UIView>> children) {
+                                std::vector<std::shared_ptr<UIView>> children) {  // NOLINT(performance-unnecessary-value-param)
     // `children` is a copy on purpose: drawing must not outlive a child, even if the tree
     // changed while it was drawn.
     if (children.empty()) return;
