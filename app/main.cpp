@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     try {
         return runLexivo(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "lexivo: " << oneLine(e.what()) << '\n';
+        lexivo::diag::error(e.what());
         return 1;
     }
 }

@@ -18,7 +18,7 @@ namespace {
 // Why an existing file is refused: it is not a store of ours, it is damaged, or it was
 // written under another model.
 struct UnreadableStore : std::runtime_error {
-    UnreadableStore(std::int64_t code, const std::string& reason) : std::runtime_error(reason), code(code) {}
+    UnreadableStore(std::int64_t errorCode, const std::string& reason) : std::runtime_error(reason), code(errorCode) {}
     std::int64_t code;
 };
 

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {G::Good, 7, 2.3077, 8.3622, 2}}},
         ReferenceCase{"GoodThenLate", {{G::Good, 0, 2.3065, 2.1181, 2}, {G::Good, 10, 25.1087, 2.1112, 25}}},
         ReferenceCase{"GoodTwiceOnOneDay", {{G::Good, 0, 2.3065, 2.1181, 2}, {G::Good, 0.25, 2.3065, 2.1112, 2}}}),
-    [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReferenceCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(FsrsScheduler, SameDayReviewsFollowTheSameDayFormula) {
     // Computed by hand from S' = S e^(w17 (G - 3 + w18)) S^-w19, for G >= 3 at least S.
