@@ -34,7 +34,7 @@ check_format() {
 check_tidy() {
   [[ -f $build/compile_commands.json ]] || { echo "lint: no $build/compile_commands.json; build first" >&2; return 1; }
   echo "lint: clang-tidy over the program's sources" >&2
-  local sources="^$root/(app|ads|storage|support|ui|vocabulary|tools|bench)/.*\\.cpp\$"
+  local sources="^$root/(app|ads|speech|storage|study|support|ui|vocabulary|tools|bench)/.*\\.cpp\$"
   run-clang-tidy -quiet -p "$build" -j "${LEXIVO_JOBS:-2}" "$sources" >"$build/clang-tidy.log" 2>&1 && return 0
   sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" | grep -E '(error|warning): ' | sort -u >&2
   echo "lint: clang-tidy found the faults above (whole output: $build/clang-tidy.log)" >&2

@@ -187,7 +187,7 @@ protected:
     // Opens the review with R, then turns and grades Good each of `cards` cards.
     static std::string reviewScript(int cards, const std::string& shot) {
         std::string script = "type r\nwait 0.5\n";
-        for (int i = 0; i < cards; ++i) script += "key space\nwait 0.35\ntype 3\n";
+        for (int i = 0; i < cards; ++i) script += "key space\nwait 0.35\nkey 3\n";
         return script + "screenshot " + shot + "\n";
     }
     std::vector<std::string> reviewedWords() {

@@ -66,8 +66,17 @@ TEST_F(KeyTableTest, EveryKeyOnEveryScreen) {
          }},
         {"search field: Escape ends editing", [&] { vc->SearchField->becomeFirstResponder(); }, {Key::Escape},
          [&] { EXPECT_FALSE(vc->SearchField->isEditing()); }},
-        {"main screen: letters open nothing", [] {}, {Key::F, Key::T, "x", Key::Escape},
+        {"main screen: letters without a button open nothing", [] {}, {Key::X, Key::Digit3, "x", Key::Escape},
          [&] { EXPECT_EQ(top(), nullptr); }},
+        {"main screen: F opens the flash cards as their button does", [] {}, {Key::F},
+         [&] { EXPECT_TRUE(top<flash>()); }},
+        {"main screen: T opens the quiz, and the next keys are the quiz's", [] {}, {Key::T, "ab"},
+         [&] { EXPECT_EQ(top<lexivo::Test>()->WriteText->text(), "ab"); }},
+        {"main screen: slash edits the search field, and then letters type", [] {}, {Key::Slash, "f"},
+         [&] {
+             EXPECT_TRUE(vc->SearchField->isEditing());
+             EXPECT_EQ(top(), nullptr) << "f typed into the field opened nothing";
+         }},
         {"flash cards: Space flips", [&] { openMenu(0); }, {Key::Space},
          [&] { EXPECT_TRUE(top<flash>()->boolean()); }},
         {"flash cards: Return flips, typed text does nothing", [&] { openMenu(0); }, {"n ", Key::Return},

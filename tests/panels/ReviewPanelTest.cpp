@@ -80,7 +80,7 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     EXPECT_EQ(panel->countLabel()->text(), "3 to review");
     const std::string first = panel->wordLabel()->text();
     EXPECT_TRUE(panel->gradeButtons()[0]->isHidden());
-    window->textInput("3");  // not turned yet: no grade
+    window->keyPress(Key::Digit3);  // not turned yet: no grade
     EXPECT_EQ(panel->wordLabel()->text(), first);
 
     window->keyPress(Key::Space);
@@ -91,13 +91,13 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     for (const auto& l : panel->intervalLabels()) intervals.push_back(l->text());
     EXPECT_EQ(intervals, (std::vector<std::string>{"1 d", "1 d", "2 d", "8 d"}));
 
-    window->textInput("1");  // Again: back after the two others, at the end
+    window->keyPress(Key::Digit1);  // Again: back after the two others, at the end
     const std::string second = panel->wordLabel()->text();
     window->keyPress(Key::Space);
     window->keyPress(Key::Return);  // Good
     const std::string third = panel->wordLabel()->text();
     window->keyPress(Key::Space);
-    window->textInput("4");
+    window->textInput("4");  // typed digits grade too
     EXPECT_EQ(panel->wordLabel()->text(), first);
     window->keyPress(Key::Space);
     window->textInput("3");

@@ -55,7 +55,8 @@ TEST(ReplayScript, KeysAreNamedAsTheDesktopKeyboardHasThem) {
     const std::pair<const char*, Key> cases[] = {
         {"escape", Key::Escape}, {"up", Key::Up},     {"pagedown", Key::PageDown}, {"home", Key::Home},
         {"space", Key::Space},   {"tab", Key::Tab},   {"delete", Key::Delete},     {"n", Key::N},
-        {"a", Key::A},           {"z", Key::Z},
+        {"a", Key::A},           {"z", Key::Z},       {"0", Key::Digit0},          {"3", Key::Digit3},
+        {"9", Key::Digit9},      {"slash", Key::Slash},
     };
     for (const auto& [name, key] : cases) {
         SCOPED_TRACE(name);
@@ -93,7 +94,8 @@ TEST(ReplayScript, BadLinesStopWithTheirLineNumber) {
         {"key\n", 1, "key takes one of"},
         {"key N\n", 1, "key takes one of"},
         {"key nn\n", 1, "key takes one of"},
-        {"key 1\n", 1, "key takes one of"},
+        {"key 12\n", 1, "key takes one of"},
+        {"key /\n", 1, "key takes one of"},
         {"type\n", 1, "type needs TEXT"},
         {"paste \n", 1, "paste needs TEXT"},
         {"type \xff\xfe\n", 1, "not valid UTF-8"},

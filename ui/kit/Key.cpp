@@ -7,7 +7,7 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys = {{
     {"backspace", Key::Backspace},
     {"return", Key::Return},
     {"escape", Key::Escape},
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
     {"delete", Key::Delete},
     {"space", Key::Space},
     {"tab", Key::Tab},
+    {"slash", Key::Slash},
 }};
 
 }  // namespace
@@ -38,13 +39,25 @@ std::optional<char> keyLetter(Key key) {
     return static_cast<char>('a' + offset);
 }
 
+std::optional<Key> digitKey(char digit) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (digit - '0'));
+}
+
+std::optional<int> keyDigit(Key key) {
+    const int offset = static_cast<int>(key) - static_cast<int>(Key::Digit0);
+    if (offset < 0 || offset > 9) return std::nullopt;
+    return offset;
+}
+
 std::string keyNames() {
     std::string names;
     for (const auto& [keyName, key] : kNamedKeys) {
         names += keyName;
         names += ", ";
     }
-    names += "or a letter a to z";
+    names.resize(names.size() - 2);
+    names += ", a letter a to z or a digit 0 to 9";
     return names;
 }
 
@@ -52,6 +65,7 @@ std::optional<Key> keyNamed(std::string_view name) {
     for (const auto& [keyName, key] : kNamedKeys)
         if (name == keyName) return key;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return letterKey(name[0]);
+    if (name.size() == 1) return digitKey(name[0]);
     return std::nullopt;
 }
 

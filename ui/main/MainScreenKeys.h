@@ -17,13 +17,17 @@ public:
     // What a typed character does; characters without an action are ignored.
     void setAction(char typed, std::function<void()> action) { actions_[typed] = std::move(action); }
 
-    bool wantsTextInput() const override { return true; }
+    // The keys themselves (a real keyboard, `key f` or `key slash` in a replay) and typed text
+    // (`type f`) do the same.
+    bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
 
 protected:
     void didMoveToSuperview() override;
 
 private:
+    bool run(char typed);
+
     std::map<char, std::function<void()>> actions_;
 };
 

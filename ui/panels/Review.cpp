@@ -183,6 +183,10 @@ void Review::showSummary() {
 }
 
 bool Review::keyDown(Key key) {
+    if (const auto digit = keyDigit(key)) {
+        if (*digit >= 1 && *digit <= 4 && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(*digit)));
+        return true;
+    }
     switch (key) {
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
         case Key::Return:

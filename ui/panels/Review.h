@@ -40,7 +40,7 @@ public:
     // The grade buttons' action.
     void gradeCard(UIButton& sender);
 
-    bool wantsTextInput() const override { return true; }
+    // Space turns the card, 1 to 4 grade it (as keys, or typed), Return is Good.
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
 

@@ -104,9 +104,12 @@ std::optional<Key> toolkitKey(SDL_Keycode key) {
         case SDLK_DELETE: return Key::Delete;
         case SDLK_SPACE: return Key::Space;
         case SDLK_TAB: return Key::Tab;
+        case SDLK_SLASH:
+        case SDLK_KP_DIVIDE: return Key::Slash;
         default:
             // SDL names a letter key by the lower-case letter the layout puts on it.
             if (key >= SDLK_a && key <= SDLK_z) return letterKey(static_cast<char>(key));
+            if (key >= SDLK_0 && key <= SDLK_9) return digitKey(static_cast<char>(key));
             return std::nullopt;
     }
 }
