@@ -15,7 +15,7 @@ namespace {
 
 // A query is a line of at most this many bytes; a longer one is no word of the catalogue, and
 // keeping all of it would let a line without end (a stream of NULs) fill the memory.
-constexpr std::size_t kMaxLineBytes = 64 * 1024;
+constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
 
 // Reads the next line into `line` (its end left off). A line longer than kMaxLineBytes stops
 // the reading there with `tooLong` set; skipLine() then drops the rest of it. False at the end

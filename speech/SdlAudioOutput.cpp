@@ -12,7 +12,7 @@ namespace {
     X(SDL_GetQueuedAudioSize) X(SDL_TLSCleanup)
 
 struct SdlAudio {
-#define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+#define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a declaration
     LEXIVO_SDL_AUDIO_FUNCTIONS(LEXIVO_SDL_MEMBER)
 #undef LEXIVO_SDL_MEMBER
 };

@@ -5,7 +5,7 @@
 namespace lexivo {
 
 StudyDay studyDayOf(WallTime time) {
-    const std::time_t shifted = static_cast<std::time_t>(unixSeconds(time) - kStudyDayStartHour * 3600);
+    const std::time_t shifted = static_cast<std::time_t>(unixSeconds(time) - std::int64_t{kStudyDayStartHour} * 3600);
     std::tm local{};
     localtime_r(&shifted, &local);
     using namespace std::chrono;

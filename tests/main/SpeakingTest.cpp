@@ -15,6 +15,7 @@
 #include "ui/kit/render/CairoPainter.h"
 #include "ui/kit/render/ViewRenderer.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/Review.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/WordSelected.h"
 #include "ui/panels/flash.h"
@@ -165,6 +166,22 @@ TEST_F(SpeakingTest, QuizTabAndTheCardsSpeakerSayTheSpanishWord) {
 }
 
 // ---- The word table ----
+
+// ---- The review card ----
+
+TEST_F(SpeakingTest, ReviewCardSaysTheSideThatIsUpAndItsSpeakerDoesNotTurnIt) {
+    auto panel = openPanel<Review>();
+    const std::string english = panel->wordLabel()->text();
+    ASSERT_FALSE(english.empty());
+    tapCentreOf(*panel->speakerButton());
+    EXPECT_FALSE(panel->cardTurned()) << "the speaker sits over the card's own button";
+    window->keyPress(Key::Space);
+    RunLoop::main().advance(Review::flipDuration);
+    window->keyPress(Key::S);
+    ASSERT_EQ(speaker->said.size(), 2u);
+    EXPECT_EQ(speaker->said[0], (Utterance{english, Voice::English}));
+    EXPECT_EQ(speaker->said[1], (Utterance{panel->wordLabel()->text(), Voice::Spanish}));
+}
 
 TEST_F(SpeakingTest, ATappedRowSaysItsSpanishWordAndKeepsItsLogLine) {
     auto vc = load(375, 667);

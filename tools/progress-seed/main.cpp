@@ -13,7 +13,9 @@
 #include "study/WallClock.h"
 #include "tools/progress-seed/SimulatedLearner.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app("Fills DIR/Documents/progress.sqlite with a simulated learner's study", "lexivo-progress-seed");
     std::string dir;
     std::string end = "2026-12-14T10:00:00Z";
@@ -49,4 +51,17 @@ int main(int argc, char** argv) {
     std::cout << events.size() << " events for " << store->words().size() << " words written to "
               << store->file().string() << '\n';
     return 0;
+}
+
+}  // namespace
+
+// Whatever escapes (a folder that cannot be written, memory that runs out) is one line and
+// status 1, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "lexivo-progress-seed: " << e.what() << '\n';
+        return 1;
+    }
 }

@@ -7,6 +7,8 @@
 #include "study/StudyDay.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
+#include "ui/widgets/SpeakerButton.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/kit/RandomSource.h"
 
 #include <algorithm>
@@ -95,6 +97,22 @@ void Review::buildCard(double W) {
     turn->setTag(kCardButtonTag);
     turn->addTarget(this, &Review::turnCard, UIControlEventTouchUpInside);
     addSubview(turn);
+
+    // In the card's top right corner, over the card's own button, so that a tap on it says the
+    // word without turning the card.
+    const double side = std::min(SpeakerButton::size, cardHeight / 4);
+    const CGRect cardFrame = card_->frame();
+    speaker_ = create<SpeakerButton>(
+        CGRectMake(cardFrame.x + cardFrame.width - side - 8, cardFrame.y + 8, side, side));
+    speaker_->setTag(kSpeakerButtonTag);
+    speaker_->addTarget(this, &Review::speakWord, UIControlEventTouchUpInside);
+    addSubview(speaker_);
+}
+
+void Review::speakWord(UIButton&) {
+    if (queue_->finished()) return;
+    if (turned_) speakSpanish(spanishFor(queue_->current()));
+    else speakEnglish(queue_->current());
 }
 
 void Review::buildGradeButtons(double W) {
@@ -168,6 +186,7 @@ void Review::gradeCard(UIButton& sender) {
 
 void Review::showSummary() {
     card_->setHidden(true);
+    speaker_->setHidden(true);
     count_->setText("");
     summary_->setHidden(false);
     const int reviewed = queue_->reviewed();
@@ -189,6 +208,7 @@ bool Review::keyDown(Key key) {
     }
     switch (key) {
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
+        case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         case Key::Return:
             if (turned_) pressControlWithTag(gradeTag(Grade::Good));
             break;

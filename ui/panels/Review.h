@@ -25,6 +25,7 @@ class Review : public BaseC {
 public:
     static constexpr long kTag = 100;
     static constexpr long kCardButtonTag = -31;
+    static constexpr long kSpeakerButtonTag = -32;
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
@@ -37,10 +38,12 @@ public:
 
     // The card's action: turns it over once, to the Spanish word.
     void turnCard(UIButton& sender);
+    // The speaker's action: says the word on the side that is up.
+    void speakWord(UIButton& sender);
     // The grade buttons' action.
     void gradeCard(UIButton& sender);
 
-    // Space turns the card, 1 to 4 grade it (as keys, or typed), Return is Good.
+    // Space turns the card, 1 to 4 grade it (as keys, or typed), Return is Good, S says the word.
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
 
@@ -51,6 +54,7 @@ public:
     bool cardTurned() const { return turned_; }
     const std::shared_ptr<UIView>& card() const { return card_; }
     const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
+    const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
@@ -72,6 +76,7 @@ private:
     std::shared_ptr<UILabel> count_;
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> word_;
+    std::shared_ptr<UIButton> speaker_;
     std::array<std::shared_ptr<MenuButton>, 4> grades_;
     std::array<std::shared_ptr<UILabel>, 4> intervals_;
     std::shared_ptr<UIView> summary_;
