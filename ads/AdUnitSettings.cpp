@@ -39,8 +39,7 @@ std::optional<Json> readSettingsFile(const std::filesystem::path& file) {
 }
 
 // The text under key, when the file has it as non-empty text.
-std::optional<std::string> textValue(const Json& settings, const char* key,
-                                     const std::filesystem::path& file) {
+std::optional<std::string> textValue(const Json& settings, const char* key, const std::filesystem::path& file) {
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return std::nullopt;
     if (!it->is_string()) {

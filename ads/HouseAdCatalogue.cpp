@@ -59,8 +59,7 @@ HouseAdCatalogue HouseAdCatalogue::load() {
     auto file = resourcePath(kFileName);
     if (!file) {
         HouseAdCatalogue empty;
-        empty.problem_ = std::string("the house-ad inventory \"") + kFileName +
-                         "\" is missing from the resources";
+        empty.problem_ = std::string("the house-ad inventory \"") + kFileName + "\" is missing from the resources";
         return empty;
     }
     return fromFile(*file);

@@ -30,9 +30,9 @@ public:
     struct Ad {
         std::string headline;
         std::string text;
-        std::string image;          // resource image name; empty for none
-        std::uint32_t background;   // 0xRRGGBB
-        std::uint32_t foreground;   // 0xRRGGBB, the colour of the text
+        std::string image;         // resource image name; empty for none
+        std::uint32_t background;  // 0xRRGGBB
+        std::uint32_t foreground;  // 0xRRGGBB, the colour of the text
     };
 
     struct Unit {

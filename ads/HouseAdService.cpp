@@ -12,8 +12,7 @@ namespace {
 
 std::string missingIdentifier(HouseAdCatalogue::Format format) {
     const bool banner = format == HouseAdCatalogue::Format::Banner;
-    return std::string("No ") + std::string(HouseAdCatalogue::formatName(format)) +
-           " ad unit identifier is set (set " +
+    return std::string("No ") + std::string(HouseAdCatalogue::formatName(format)) + " ad unit identifier is set (set " +
            (banner ? AdUnitSettings::kBannerVariable : AdUnitSettings::kInterstitialVariable) + " or \"" +
            (banner ? AdUnitSettings::kBannerKey : AdUnitSettings::kInterstitialKey) + "\" in " +
            AdUnitSettings::kFileName + ").";
@@ -46,9 +45,10 @@ std::variant<const HouseAdCatalogue::Unit*, AdError> HouseAdService::findUnit(co
         return AdError(AdError::Code::UnknownAdUnit,
                        "The ad unit identifier \"" + adUnitID + "\" is unknown to the house-ad service.");
     if (unit->format != format)
-        return AdError(AdError::Code::WrongAdFormat,
-                       "The ad unit \"" + adUnitID + "\" serves " + std::string(HouseAdCatalogue::formatName(unit->format)) +
-                           " ads, not " + std::string(HouseAdCatalogue::formatName(format)) + " ads.");
+        return AdError(AdError::Code::WrongAdFormat, "The ad unit \"" + adUnitID + "\" serves " +
+                                                         std::string(HouseAdCatalogue::formatName(unit->format)) +
+                                                         " ads, not " +
+                                                         std::string(HouseAdCatalogue::formatName(format)) + " ads.");
     return unit;
 }
 

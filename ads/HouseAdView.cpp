@@ -3,9 +3,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "ui/widgets/AssetNames.h"
-#include "ui/kit/TextMeasure.h"
 #include "ui/kit/TextClusters.h"
+#include "ui/kit/TextMeasure.h"
+#include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
 namespace {
@@ -33,8 +33,7 @@ double lineWidth(std::string_view text, const UIFont& font) {
 }
 
 UIColor colour(std::uint32_t rgb, double alpha = 1) {
-    return UIColor::initWithRed(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-                                alpha);
+    return UIColor::initWithRed(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
 }  // namespace
@@ -126,7 +125,8 @@ void HouseAdView::layOutFullScreen(double width, double height) {
     constexpr double kIconGap = 28, kHeadlineHeight = 40, kHeadlineGap = 12, kLineHeight = 26;
     const double lineWidth = std::max(0.0, width - 2 * kScreenMargin);
     const UIFont textFont = UIFont::fontWithName(assets::fontAvenirBook, kScreenTextSize);
-    const auto lines = wrap(ad_.text, [&](std::string_view line) { return ::lexivo::lineWidth(line, textFont) <= lineWidth; });
+    const auto lines =
+        wrap(ad_.text, [&](std::string_view line) { return ::lexivo::lineWidth(line, textFont) <= lineWidth; });
     // The icon, headline and text stand as one block a little above the middle.
     const double block = (icon_ ? kScreenIconSize + kIconGap : 0) + kHeadlineHeight + kHeadlineGap +
                          kLineHeight * static_cast<double>(lines.size());

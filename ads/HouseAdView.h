@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ads/HouseAdCatalogue.h"
-#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"
+#include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
 
@@ -63,7 +63,8 @@ private:
     std::shared_ptr<UILabel> makeLabel(const std::string& text, double size);
     // Sets the label's font at `size`, or smaller down to `minSize` until its text fits the
     // label's width (measured by the render layer when it is there).
-    static void fitOnOneLine(UILabel& label, double size, double minSize, const char* fontName = assets::fontAvenirMedium);
+    static void fitOnOneLine(UILabel& label, double size, double minSize,
+                             const char* fontName = assets::fontAvenirMedium);
     void layOutBanner(double width, double height);
     void layOutFullScreen(double width, double height);
 

@@ -1,14 +1,14 @@
 #include "ads/HouseAdViewController.h"
 
-#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIScreen.h"
+#include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
 
 void HouseAdViewController::loadView() {
     const CGRect screen = UIScreen::mainScreen().bounds();
-    adView_ = create<HouseAdView>(CGRectMake(0, 0, screen.width, screen.height), ad_,
-                                  HouseAdCatalogue::Format::Interstitial);
+    adView_ =
+        create<HouseAdView>(CGRectMake(0, 0, screen.width, screen.height), ad_, HouseAdCatalogue::Format::Interstitial);
 
     closeButton_ = create<UIButton>(CGRectMake(0, 0, closeButtonSize, closeButtonSize));
     closeButton_->setTitle("×", UIControlStateNormal);

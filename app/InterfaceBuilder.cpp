@@ -16,7 +16,8 @@ std::string describe(const InterfaceDescription::View& view, std::size_t positio
 
 std::shared_ptr<UIView> makeView(const InterfaceDescription::View& described, std::size_t position, CGSize screen) {
     auto view = ClassRegistry::make<UIView>(described.className);
-    if (!view) throw InterfaceError(describe(described, position) + ": unknown view class \"" + described.className + "\"");
+    if (!view)
+        throw InterfaceError(describe(described, position) + ": unknown view class \"" + described.className + "\"");
     const auto frame = described.frameIn(screen.width, screen.height);
     view->setFrame(CGRectMake(frame.x, frame.y, frame.width, frame.height));
     view->setHidden(described.hidden);
@@ -33,7 +34,8 @@ void connectAction(InterfaceConnectable& controller, UIView& view, const Interfa
     auto* control = dynamic_cast<UIControl*>(&view);
     if (!control) throw InterfaceError(describe(described, position) + ": only a control sends an \"action\"");
     if (!controller.respondsToAction(described.action))
-        throw InterfaceError(describe(described, position) + ": the controller has no action \"" + described.action + "\"");
+        throw InterfaceError(describe(described, position) + ": the controller has no action \"" + described.action +
+                             "\"");
     controller.connectAction(*control, described.action);
 }
 

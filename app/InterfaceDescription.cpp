@@ -33,20 +33,17 @@ std::optional<double> optionalNumber(const Json& object, const char* key, const 
     return it->get<double>();
 }
 
-InterfaceDescription::Axis axis(const Json& layout, const char* leading, const char* length,
-                                const char* trailing, const char* centre, const std::string& where) {
-    InterfaceDescription::Axis result{optionalNumber(layout, leading, where),
-                                      optionalNumber(layout, length, where),
-                                      optionalNumber(layout, trailing, where),
-                                      optionalNumber(layout, centre, where)};
-    const int edges = int(result.leading.has_value()) + int(result.length.has_value()) +
-                      int(result.trailing.has_value());
+InterfaceDescription::Axis axis(const Json& layout, const char* leading, const char* length, const char* trailing,
+                                const char* centre, const std::string& where) {
+    InterfaceDescription::Axis result{optionalNumber(layout, leading, where), optionalNumber(layout, length, where),
+                                      optionalNumber(layout, trailing, where), optionalNumber(layout, centre, where)};
+    const int edges =
+        int(result.leading.has_value()) + int(result.length.has_value()) + int(result.trailing.has_value());
     const bool centred = result.centre && result.length && !result.leading && !result.trailing;
     if (!centred && (result.centre || edges != 2))
-        throw InterfaceError(where + ": give exactly two of \"" + leading + "\", \"" + length +
-                             "\", \"" + trailing + "\", or \"" + length + "\" with \"" + centre + "\"");
-    if (result.length && *result.length < 0)
-        throw InterfaceError(where + ": \"" + length + "\" must not be negative");
+        throw InterfaceError(where + ": give exactly two of \"" + leading + "\", \"" + length + "\", \"" + trailing +
+                             "\", or \"" + length + "\" with \"" + centre + "\"");
+    if (result.length && *result.length < 0) throw InterfaceError(where + ": \"" + length + "\" must not be negative");
     return result;
 }
 
@@ -102,8 +99,9 @@ InterfaceDescription::Frame InterfaceDescription::View::frameIn(double screenWid
 
 InterfaceDescription InterfaceDescription::load() {
     auto file = resourcePath(kFileName);
-    if (!file) throw InterfaceError(std::string("interface description \"") + kFileName + "\" is missing from " +
-                                    resourceDir().string());
+    if (!file)
+        throw InterfaceError(std::string("interface description \"") + kFileName + "\" is missing from " +
+                             resourceDir().string());
     return fromFile(*file);
 }
 

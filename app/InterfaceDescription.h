@@ -50,10 +50,10 @@ public:
     };
 
     struct View {
-        std::string className;              // "UIButton" or "BannerView"
-        std::string outlet;                 // empty when the view is connected to nothing
-        std::string title;                  // buttons only
-        std::string action;                 // buttons only: a selector of the controller
+        std::string className;  // "UIButton" or "BannerView"
+        std::string outlet;     // empty when the view is connected to nothing
+        std::string title;      // buttons only
+        std::string action;     // buttons only: a selector of the controller
         bool hidden = false;
         Axis horizontal, vertical;
 

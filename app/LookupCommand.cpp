@@ -35,8 +35,7 @@ bool readLine(std::streambuf& in, std::string& line, bool& tooLong) {
 }
 
 void skipLine(std::streambuf& in) {
-    for (int c = in.sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = in.sbumpc()) {
-    }
+    for (int c = in.sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = in.sbumpc()) {}
 }
 
 }  // namespace
@@ -50,9 +49,7 @@ LookupCommand::LookupCommand(CLI::App& app)
                          "TEXT, one query per line is read from standard input");
 }
 
-bool LookupCommand::selected() const {
-    return command_->parsed();
-}
+bool LookupCommand::selected() const { return command_->parsed(); }
 
 int LookupCommand::run(std::istream& in, std::ostream& out, std::ostream& err) const {
     bool allMatched = true;
@@ -78,8 +75,7 @@ int LookupCommand::run(std::istream& in, std::ostream& out, std::ostream& err) c
     return allMatched ? 0 : 1;
 }
 
-bool LookupCommand::lookUp(std::string_view query, const std::string& where, std::ostream& out,
-                           std::ostream& err) {
+bool LookupCommand::lookUp(std::string_view query, const std::string& where, std::ostream& out, std::ostream& err) {
     if (!UnicodeText::isValidUtf8(query)) {
         err << "lexivo lookup: " << where << " is not valid UTF-8: \""
             << escapeControls(UnicodeText::repairedUtf8(query)) << "\" (bad bytes shown as U+FFFD)\n";
@@ -93,14 +89,13 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
         return false;
     }
     switch (result.effect) {
-    case SearchEffect::ShowMatch:
-        out << escapeControls(result.firstLabel) << '\t' << escapeControls(result.secondLabel) << '\n';
-        return true;
-    case SearchEffect::ClearAll:
-        out << "(empty query: the search field and both labels are cleared)\n";
-        return false;
-    case SearchEffect::KeepLabels:
-        break;
+        case SearchEffect::ShowMatch:
+            out << escapeControls(result.firstLabel) << '\t' << escapeControls(result.secondLabel) << '\n';
+            return true;
+        case SearchEffect::ClearAll:
+            out << "(empty query: the search field and both labels are cleared)\n";
+            return false;
+        case SearchEffect::KeepLabels: break;
     }
     out << "no catalogue word matches \"" << escapeControls(query) << "\"\n";
     return false;

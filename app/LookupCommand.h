@@ -4,8 +4,8 @@
 // ("<query><TAB><translation>"), or a line saying that no catalogue word matches. Without
 // TEXT it reads one query per line from standard input (a line of more than 64 KiB is reported
 // and skipped, so that a stream without line ends is read in constant memory). Control characters of a query (ESC,
-// BEL, NUL, a tab...) and backslashes are printed escaped (see escapeControls), never raw. Exit status: 0 when every query
-// matched, 1 when one did not (an empty or ill-formed query included).
+// BEL, NUL, a tab...) and backslashes are printed escaped (see escapeControls), never raw. Exit status: 0 when every
+// query matched, 1 when one did not (an empty or ill-formed query included).
 
 #include <iosfwd>
 #include <string>
@@ -28,8 +28,7 @@ public:
 
 private:
     // Prints the answer for one query; true when a catalogue word matched.
-    static bool lookUp(std::string_view query, const std::string& where, std::ostream& out,
-                       std::ostream& err);
+    static bool lookUp(std::string_view query, const std::string& where, std::ostream& out, std::ostream& err);
 
     CLI::App* command_;
     std::vector<std::string> texts_;

@@ -34,8 +34,8 @@ bool MainInterface::install(std::ostream& errors) {
         builder->validate();
     } catch (const InterfaceError& fault) {
         const auto file = resourcePath(InterfaceDescription::kFileName);
-        errors << "lexivo: interface description " << (file ? file->string() : InterfaceDescription::kFileName)
-               << ": " << fault.what() << '\n';
+        errors << "lexivo: interface description " << (file ? file->string() : InterfaceDescription::kFileName) << ": "
+               << fault.what() << '\n';
         return false;
     }
     UIApplication::setLaunchHandler([builder](UIApplication&, UIWindow& window) {

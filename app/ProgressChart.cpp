@@ -28,7 +28,9 @@ render::BarChart reviewsChart(const ProgressSummary& s) {
     chart.title = "Reviews per day, last 30 days";
     chart.xAxisLabel = "day";
     chart.yAxisLabel = "reviews";
-    chart.series = {{"Again", rgb(226, 96, 84)}, {"Hard", rgb(240, 170, 70)}, {"Good", rgb(80, 180, 120)},
+    chart.series = {{"Again", rgb(226, 96, 84)},
+                    {"Hard", rgb(240, 170, 70)},
+                    {"Good", rgb(80, 180, 120)},
                     {"Easy", rgb(80, 140, 215)}};
     const StudyDay first = s.today - std::chrono::days(ProgressSummary::kChartDays - 1);
     for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
@@ -57,8 +59,8 @@ render::BarChart dueChart(const ProgressSummary& s) {
 
 bool writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file, std::string& error) {
     const std::chrono::year_month_day today(summary.today);
-    const std::string heading = "Lexivo progress, " + dateText(summary.today) + " " +
-                                std::to_string(static_cast<int>(today.year()));
+    const std::string heading =
+        "Lexivo progress, " + dateText(summary.today) + " " + std::to_string(static_cast<int>(today.year()));
     return render::writeBarChartsPng({reviewsChart(summary), dueChart(summary)}, heading, kWidth, kHeight, file, error);
 }
 

@@ -30,8 +30,7 @@ int play(const speech::Utterance& utterance, std::ostream& err) {
         return 1;
     }
     // Bounded: an utterance is at most kMaximumSeconds long, whatever the device does.
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(speech::kMaximumSeconds + 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(speech::kMaximumSeconds + 1);
     while (service.isPlaying() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kPollInterval);
     std::this_thread::sleep_for(kDeviceDrain);

@@ -75,8 +75,8 @@ nlohmann::json wordJson(const StudiedWord& word) {
             {"lapses", m.lapses}};
 }
 
-void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now, const std::vector<StudiedWord>& words,
-               std::ostream& out) {
+void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now,
+               const std::vector<StudiedWord>& words, std::ostream& out) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& word : words) list.push_back(wordJson(word));
     const nlohmann::json report = {
@@ -120,10 +120,8 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const WallTime now = clock();
     const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
     const auto best = readBestMatchTime(documents);
-    if (json_)
-        printJson(summary, best, now, progress->words, out);
-    else
-        printText(summary, best, out);
+    if (json_) printJson(summary, best, now, progress->words, out);
+    else printText(summary, best, out);
     out.flush();
     if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {
         err << "lexivo stats: cannot write the chart " << escapeControls(*plotFile_) << ": " << escapeControls(error)

@@ -9,8 +9,8 @@
 #include "app/DataOptions.h"
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
-#include "app/SayCommand.h"
 #include "app/ProgramClock.h"
+#include "app/SayCommand.h"
 #include "app/StatsCommand.h"
 #include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
@@ -20,11 +20,11 @@
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
 
-
 static int runLexivo(int argc, char** argv) {
-    CLI::App app("Lexivo: a vocabulary trainer for 2,999 common English words and their "
-                 "Spanish translations",
-                 "lexivo");
+    CLI::App app(
+        "Lexivo: a vocabulary trainer for 2,999 common English words and their "
+        "Spanish translations",
+        "lexivo");
     app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
     lexivo::LookupCommand lookup(app);
     lexivo::SayCommand say(app);

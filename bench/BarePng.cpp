@@ -7,8 +7,8 @@
 
 #include <cairo.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {

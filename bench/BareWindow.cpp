@@ -9,8 +9,8 @@
 #include <SDL2/SDL.h>
 #include <cairo.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!target || SDL_BYTESPERPIXEL(target->format->format) != 4) {
         std::fprintf(stderr, "bare_window: no 32-bit window surface: %s\n", SDL_GetError());

@@ -65,8 +65,9 @@ struct ScreenCase {
 
 const ScreenCase kScreens[] = {
     {"main", "", Change::Tick},
-    {"search result", "tap 290 498\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
-                      "type house\nwait 0.6\n",
+    {"search result",
+     "tap 290 498\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+     "type house\nwait 0.6\n",
      Change::CaretBlink},
     {"letter grid", "tap 117 403\nwait 0.5\n", Change::Tick},
     {"word table", "tap 117 403\nwait 0.5\nkey s\nwait 0.6\nkey pagedown\nwait 0.35\n", Change::ScrollStep},
@@ -94,7 +95,9 @@ struct Results {
 
 Figures figures(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))]; };
+    const auto at = [&](double q) {
+        return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];
+    };
     return {at(0.5), at(0.99)};
 }
 
@@ -109,7 +112,8 @@ double millisecondsSince(double start) { return cpuMilliseconds() - start; }
 
 // One full-screen paint of an opaque picture: what presenting a finished frame costs at least.
 Figures paintFloor(const render::Canvas& canvas, int iterations) {
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.pixelWidth(), canvas.pixelHeight());
+    cairo_surface_t* picture =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.pixelWidth(), canvas.pixelHeight());
     std::vector<double> samples;
     for (int i = 0; i < iterations; ++i) {
         const double start = cpuMilliseconds();
@@ -207,8 +211,8 @@ private:
 };
 
 void printRow(std::FILE* out, const char* device, const char* screen, const char* what, Figures f, double floor) {
-    std::fprintf(out, "%-7s %-15s %-6s %8.3f %8.3f %7.1fx %7.1fx\n", device, screen, what, f.median, f.p99, f.median / floor,
-                f.p99 / floor);
+    std::fprintf(out, "%-7s %-15s %-6s %8.3f %8.3f %7.1fx %7.1fx\n", device, screen, what, f.median, f.p99,
+                 f.median / floor, f.p99 / floor);
 }
 
 }  // namespace
@@ -235,7 +239,8 @@ int main(int argc, char** argv) {
     DataPaths::setDataDirectory(data);
     if (!MainInterface::install(std::cerr)) return 1;
 
-    std::fprintf(out, "%-7s %-15s %-6s %8s %8s %8s %8s\n", "device", "screen", "draw", "median", "p99", "median/", "p99/");
+    std::fprintf(out, "%-7s %-15s %-6s %8s %8s %8s %8s\n", "device", "screen", "draw", "median", "p99", "median/",
+                 "p99/");
     std::fprintf(out, "%-7s %-15s %-6s %8s %8s %8s %8s\n", "", "", "", "ms", "ms", "paint", "paint");
     for (const char* device : {"phone", "tablet"}) {
         if (!onlyDevice.empty() && onlyDevice != device) continue;

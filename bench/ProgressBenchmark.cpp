@@ -78,13 +78,13 @@ void timeEach(benchmark::State& state, Body&& body) {
     }
 }
 
-#define LEXIVO_SINGLE_CALLS(name, repetitions, unit)                                                     \
-    BENCHMARK(name)                                                                                      \
-        ->Unit(unit)                                                                                     \
-        ->UseManualTime()                                                                                \
-        ->Iterations(1)                                                                                  \
-        ->Repetitions(repetitions)                                                                       \
-        ->ComputeStatistics("p99", percentile99)                                                         \
+#define LEXIVO_SINGLE_CALLS(name, repetitions, unit) \
+    BENCHMARK(name)                                  \
+        ->Unit(unit)                                 \
+        ->UseManualTime()                            \
+        ->Iterations(1)                              \
+        ->Repetitions(repetitions)                   \
+        ->ComputeStatistics("p99", percentile99)     \
         ->ReportAggregatesOnly(true)
 
 void BM_PlainSqliteInsert(benchmark::State& state) {

@@ -11,14 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/widgets/BaseC.h"
 #include "ui/kit/ManualClock.h"
-#include "ui/widgets/MyTableViewCell.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UITableView.h"
 #include "ui/kit/render/Canvas.h"
 #include "ui/kit/render/ImageCache.h"
 #include "ui/kit/render/ViewRenderer.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/MyTableViewCell.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <memory>

@@ -33,12 +33,11 @@ std::vector<std::string> queryMix() {
     for (std::size_t g = 0; g < english.size(); g += 3) {
         const std::size_t i = english[g].size() / 2;
         englishHits.emplace_back(english[g][i]);
-        misses.push_back(std::string(english[g][i]) + "q");          // a word with one more letter
+        misses.push_back(std::string(english[g][i]) + "q");  // a word with one more letter
         if (!isEnglishWord(spanish[g][i])) spanishHits.emplace_back(spanish[g][i]);
     }
-    std::vector<std::string> longQueries = {
-        "encogimiento de hombross", "abcdefghijklmnopqrstuvwx", "medios de comunicaciónes",
-        "SeachSeachSeachSeachSeac"};
+    std::vector<std::string> longQueries = {"encogimiento de hombross", "abcdefghijklmnopqrstuvwx",
+                                            "medios de comunicaciónes", "SeachSeachSeachSeachSeac"};
     std::vector<std::string> mix;
     for (std::size_t k = 0; k < 4; ++k) {
         mix.push_back(englishHits[k % englishHits.size()]);

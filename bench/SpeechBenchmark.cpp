@@ -17,8 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,12 +27,12 @@
 #include "speech/EspeakSynthesizer.h"
 #include "speech/SdlAudioOutput.h"
 #include "speech/SpeechService.h"
+#include "study/FlashCard.h"
 #include "ui/kit/Key.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIWindow.h"
-#include "study/FlashCard.h"
 #include "ui/panels/flash.h"
 #include "vocabulary/WordCatalogue.h"
 
@@ -94,8 +94,8 @@ struct Stage {
         RunLoop::main().setClock(clock);
         auto made = std::make_unique<TimingOutput>();
         output = made.get();
-        service = std::make_shared<speech::SpeechService>(std::make_unique<speech::EspeakSynthesizer>(),
-                                                          std::move(made));
+        service =
+            std::make_shared<speech::SpeechService>(std::make_unique<speech::EspeakSynthesizer>(), std::move(made));
         speech::setSpeaker(service);
         window = create<UIWindow>(CGRectMake(0, 0, 375, 667));
         window->makeKeyAndVisible();

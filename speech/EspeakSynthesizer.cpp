@@ -44,8 +44,8 @@ bool EspeakSynthesizer::initialize(std::string& error) {
         return false;
     }
     // Without DONT_EXIT eSpeak NG ends the process when its data folder is missing.
-    const int rate = espeak().espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMilliseconds, nullptr,
-                                                espeakINITIALIZE_DONT_EXIT);
+    const int rate =
+        espeak().espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMilliseconds, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         initializeError_ = "eSpeak NG cannot start (is espeak-ng-data installed?)";
         error = initializeError_;

@@ -6,10 +6,12 @@
 namespace lexivo::speech {
 namespace {
 
+// clang-format off
 #define LEXIVO_SDL_AUDIO_FUNCTIONS(X)                                                         \
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_OpenAudioDevice)           \
     X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_ClearQueuedAudio) \
     X(SDL_GetQueuedAudioSize) X(SDL_TLSCleanup)
+// clang-format on
 
 struct SdlAudio {
 #define LEXIVO_SDL_MEMBER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a declaration
@@ -32,11 +34,11 @@ const SdlAudio* sdlAudio(std::string& error) {
             failure = std::string("cannot load SDL2 (") + (reason ? reason : kNames[0]) + ")";
             return false;
         }
-#define LEXIVO_SDL_RESOLVE(name)                                                        \
+#define LEXIVO_SDL_RESOLVE(name)                                                       \
     functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name)); \
-    if (!functions.name) {                                                              \
-        failure = "the SDL2 library lacks " #name;                                      \
-        return false;                                                                   \
+    if (!functions.name) {                                                             \
+        failure = "the SDL2 library lacks " #name;                                     \
+        return false;                                                                  \
     }
         LEXIVO_SDL_AUDIO_FUNCTIONS(LEXIVO_SDL_RESOLVE)
 #undef LEXIVO_SDL_RESOLVE

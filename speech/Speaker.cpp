@@ -25,8 +25,8 @@ Speaker& speaker() {
     std::lock_guard lock(slotMutex());
     auto& installed = slot();
     if (!installed)
-        installed = std::make_shared<SpeechService>(std::make_unique<EspeakSynthesizer>(),
-                                                    std::make_unique<SdlAudioOutput>());
+        installed =
+            std::make_shared<SpeechService>(std::make_unique<EspeakSynthesizer>(), std::make_unique<SdlAudioOutput>());
     return *installed;
 }
 

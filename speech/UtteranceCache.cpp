@@ -6,8 +6,8 @@ namespace lexivo::speech {
 
 std::shared_ptr<const AudioClip> UtteranceCache::find(const Utterance& utterance) {
     // A list walk: 64 short entries cost less than one sample block of synthesis.
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const Entry& entry) { return entry.first == utterance; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.first == utterance; });
     if (found == entries_.end()) return nullptr;
     entries_.splice(entries_.begin(), entries_, found);
     return entries_.front().second;

@@ -114,8 +114,9 @@ StoreContext& AppDelegate::managedObjectContext() {
 // still holds can be recovered by hand) and a new store takes its place, so that the next
 // launch is normal. Null when the program goes on without the store.
 std::shared_ptr<StoreFile> AppDelegate::openStore(const std::filesystem::path& url, bool isMainStore) {
-    NSError error = NSError::make(NSCocoaErrorDomain, NSCoreDataError,
-                                  "The store cannot be opened without its data model.", {{NSFilePathErrorKey, url.string()}});
+    NSError error =
+        NSError::make(NSCocoaErrorDomain, NSCoreDataError, "The store cannot be opened without its data model.",
+                      {{NSFilePathErrorKey, url.string()}});
     // Without the model the file cannot be checked: it is left alone, whatever it holds.
     if (managedObjectModel())
         if (auto store = StoreFile::open(url, &error)) return store;

@@ -41,8 +41,7 @@ std::filesystem::path homeDirectory() {
 // The XDG base directory in `variable`, or $HOME/`fallback`. The XDG rules ignore relative
 // values.
 std::filesystem::path xdgDirectory(const char* variable, const char* fallback) {
-    if (auto value = environment(variable); value && std::filesystem::path(*value).is_absolute())
-        return *value;
+    if (auto value = environment(variable); value && std::filesystem::path(*value).is_absolute()) return *value;
     return homeDirectory() / fallback;
 }
 

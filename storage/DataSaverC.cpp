@@ -22,7 +22,8 @@ void printFailure(const char* prefix, const NSError& error) {
 
 // All EntityData records, or nothing after printing the fetch failure.
 std::optional<Records> fetchRecords(StoreContext* context, bool includesPendingChanges = true) {
-    NSError error = NSError::make(NSCocoaErrorDomain, NSCoreDataError, "There is no application delegate with a store.");
+    NSError error =
+        NSError::make(NSCocoaErrorDomain, NSCoreDataError, "There is no application delegate with a store.");
     std::optional<Records> records;
     if (context) records = context->fetch(&error, includesPendingChanges);
     if (!records) printFailure("Could not fetch ", error);

@@ -18,8 +18,7 @@ std::string timestamp() {
 
 }  // namespace
 
-std::filesystem::path moveFileAside(const std::filesystem::path& file, std::string_view tag,
-                                    std::error_code& ec) {
+std::filesystem::path moveFileAside(const std::filesystem::path& file, std::string_view tag, std::error_code& ec) {
     const std::string stem = file.string() + "." + std::string(tag) + "-" + timestamp();
     std::filesystem::path target = stem;
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)

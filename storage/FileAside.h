@@ -9,7 +9,6 @@
 namespace lexivo {
 
 // Renames `file` and returns its new path; on failure `ec` is set and the file stays.
-std::filesystem::path moveFileAside(const std::filesystem::path& file, std::string_view tag,
-                                    std::error_code& ec);
+std::filesystem::path moveFileAside(const std::filesystem::path& file, std::string_view tag, std::error_code& ec);
 
 }  // namespace lexivo

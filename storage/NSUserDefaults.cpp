@@ -27,7 +27,8 @@ json parseShallow(const std::string& text, std::string& problem) {
         json parsed = json::parse(
             text,
             [](int depth, json::parse_event_t event, json&) {
-                const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+                const bool opens =
+                    event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
                 if (opens && depth >= kMaxDepth) throw TooDeep{};
                 return true;
             },
@@ -46,10 +47,8 @@ json parseShallow(const std::string& text, std::string& problem) {
 void moveAside(const std::filesystem::path& file) {
     std::error_code ec;
     const auto target = moveFileAside(file, "damaged", ec);
-    if (ec)
-        diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + ec.message());
-    else
-        diag::systemLog("Kept the unreadable preferences file as " + target.string());
+    if (ec) diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + ec.message());
+    else diag::systemLog("Kept the unreadable preferences file as " + target.string());
 }
 
 }  // namespace

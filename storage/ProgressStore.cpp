@@ -23,12 +23,14 @@ class ForeignFile : public std::runtime_error {
 const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
     static const std::vector<std::function<void(SqliteDatabase&)>> steps = {
         [](SqliteDatabase& db) {
-            db.exec("CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL,"
-                    " stability REAL NOT NULL, difficulty REAL NOT NULL, last_review INTEGER, due INTEGER,"
-                    " reviews INTEGER NOT NULL, lapses INTEGER NOT NULL)");
-            db.exec("CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL,"
-                    " source TEXT NOT NULL, grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL,"
-                    " difficulty REAL NOT NULL, due INTEGER)");
+            db.exec(
+                "CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL,"
+                " stability REAL NOT NULL, difficulty REAL NOT NULL, last_review INTEGER, due INTEGER,"
+                " reviews INTEGER NOT NULL, lapses INTEGER NOT NULL)");
+            db.exec(
+                "CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL,"
+                " source TEXT NOT NULL, grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL,"
+                " difficulty REAL NOT NULL, due INTEGER)");
             db.exec("CREATE INDEX events_by_time ON events (time)");
         },
         // The learner's order of new words, drawn once.
@@ -41,12 +43,9 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
 
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
 
-
 void bindTime(SqliteStatement& statement, int index, const std::optional<WallTime>& time) {
-    if (time)
-        statement.bind(index, unixSeconds(*time));
-    else
-        statement.bind(index, std::optional<double>());  // NULL
+    if (time) statement.bind(index, unixSeconds(*time));
+    else statement.bind(index, std::optional<double>());  // NULL
 }
 
 std::optional<WallTime> columnTime(const SqliteStatement& statement, int column) {
@@ -127,7 +126,8 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
 }
 
 void ProgressStore::openFile() {
-    const auto mode = mode_ == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
+    const auto mode =
+        mode_ == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
     db_ = std::make_unique<SqliteDatabase>(file_, mode);
     db_->setBusyTimeout(kBusyTimeoutMs);
     // FULL syncs the WAL at every commit: an event that was recorded survives a power cut.
@@ -216,10 +216,8 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     insert.bind(1, std::string_view(event.english));
     insert.bind(2, unixSeconds(event.time));
     insert.bind(3, sourceName(event.source));
-    if (event.grade)
-        insert.bind(4, static_cast<std::int64_t>(gradeValue(*event.grade)));
-    else
-        insert.bind(4, std::optional<double>());
+    if (event.grade) insert.bind(4, static_cast<std::int64_t>(gradeValue(*event.grade)));
+    else insert.bind(4, std::optional<double>());
     insert.bind(5, static_cast<std::int64_t>(after.state));
     insert.bind(6, after.stability);
     insert.bind(7, after.difficulty);
@@ -319,7 +317,8 @@ std::optional<std::filesystem::path> ProgressStore::moveAside(const std::filesys
     std::error_code ec;
     const auto target = moveFileAside(file, "unreadable", ec);
     if (ec) {
-        if (error) *error = "the unreadable progress store " + file.string() + " could not be moved aside: " + ec.message();
+        if (error)
+            *error = "the unreadable progress store " + file.string() + " could not be moved aside: " + ec.message();
         return std::nullopt;
     }
     // A log left beside the old file would be replayed into the new one: it goes with the file.

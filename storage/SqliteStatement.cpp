@@ -14,8 +14,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : db_(other.db_), statement_(other.statement_) {
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept : db_(other.db_), statement_(other.statement_) {
     other.statement_ = nullptr;
 }
 
@@ -23,13 +22,10 @@ void SqliteStatement::bind(int index, std::optional<double> value) {
     check(value ? sqlite3_bind_double(statement_, index, *value) : sqlite3_bind_null(statement_, index));
 }
 
-void SqliteStatement::bind(int index, std::int64_t value) {
-    check(sqlite3_bind_int64(statement_, index, value));
-}
+void SqliteStatement::bind(int index, std::int64_t value) { check(sqlite3_bind_int64(statement_, index, value)); }
 
 void SqliteStatement::bind(int index, std::string_view value) {
-    check(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
-                            SQLITE_TRANSIENT));
+    check(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
 }
 
 bool SqliteStatement::step() {
@@ -41,8 +37,7 @@ bool SqliteStatement::step() {
 }
 
 void SqliteStatement::run() {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 void SqliteStatement::reset() {
@@ -50,17 +45,11 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(statement_);
 }
 
-bool SqliteStatement::isNull(int column) const {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
-double SqliteStatement::columnDouble(int column) const {
-    return sqlite3_column_double(statement_, column);
-}
+double SqliteStatement::columnDouble(int column) const { return sqlite3_column_double(statement_, column); }
 
-std::int64_t SqliteStatement::columnInt64(int column) const {
-    return sqlite3_column_int64(statement_, column);
-}
+std::int64_t SqliteStatement::columnInt64(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::string SqliteStatement::columnText(int column) const {
     const auto* text = sqlite3_column_text(statement_, column);

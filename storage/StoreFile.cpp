@@ -28,9 +28,9 @@ NSError sqliteError(const SqliteError& e, const std::filesystem::path& file) {
 
 NSError wrapped(std::int64_t code, const std::string& description, const SqliteError& e,
                 const std::filesystem::path& file) {
-    return NSError::make(NSCocoaErrorDomain, code, description,
-                         {{NSFilePathErrorKey, file.string()},
-                          {NSUnderlyingErrorKey, sqliteError(e, file).description()}});
+    return NSError::make(
+        NSCocoaErrorDomain, code, description,
+        {{NSFilePathErrorKey, file.string()}, {NSUnderlyingErrorKey, sqliteError(e, file).description()}});
 }
 
 // Sets aside a write-ahead log found beside a store that failed its checks. SQLite takes any
@@ -135,7 +135,8 @@ bool StoreFile::isUnreadableStoreError(const NSError& error) {
 // lock so that two programs starting at once do not both lay out the schema.
 void StoreFile::createSchemaIfEmpty() {
     auto isEmpty = [this] {
-        return db_.queryInt64("PRAGMA application_id") == 0 && db_.queryInt64("SELECT count(*) FROM sqlite_master") == 0;
+        return db_.queryInt64("PRAGMA application_id") == 0 &&
+               db_.queryInt64("SELECT count(*) FROM sqlite_master") == 0;
     };
     if (!isEmpty()) return;
     db_.exec("BEGIN IMMEDIATE");
@@ -164,8 +165,9 @@ void StoreFile::checkIsOurs() {
     if (db_.queryInt64("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='lexivo_metadata'") == 0)
         throw UnreadableStore(NSFileReadCorruptFileError, "The store file has no model record.");
     if (db_.queryText("SELECT value FROM lexivo_metadata WHERE key = 'model'") != kModelRecord)
-        throw UnreadableStore(NSPersistentStoreIncompatibleVersionHashError,
-                              "The model used to open the store is incompatible with the one used to create the store.");
+        throw UnreadableStore(
+            NSPersistentStoreIncompatibleVersionHashError,
+            "The model used to open the store is incompatible with the one used to create the store.");
 }
 
 std::optional<std::vector<EntityData>> StoreFile::fetch(NSError* error) {
@@ -173,7 +175,8 @@ std::optional<std::vector<EntityData>> StoreFile::fetch(NSError* error) {
         auto rows = db_.prepare("SELECT id, \"minTime\" FROM \"EntityData\" ORDER BY id");
         std::vector<EntityData> records;
         while (rows.step())
-            records.push_back({rows.columnInt64(0), rows.isNull(1) ? std::nullopt : std::optional(rows.columnDouble(1))});
+            records.push_back(
+                {rows.columnInt64(0), rows.isNull(1) ? std::nullopt : std::optional(rows.columnDouble(1))});
         return records;
     } catch (const SqliteError& e) {
         if (error) *error = wrapped(NSCoreDataError, "The records could not be read from the store.", e, file_);
@@ -222,7 +225,8 @@ bool StoreFile::commit(const Changes& changes, NSError* error) {
         return true;
     } catch (const SqliteError& e) {
         endWriting();
-        if (error) *error = wrapped(NSPersistentStoreSaveError, "The changes could not be saved to the store.", e, file_);
+        if (error)
+            *error = wrapped(NSPersistentStoreSaveError, "The changes could not be saved to the store.", e, file_);
         return false;
     }
 }

@@ -10,7 +10,8 @@ namespace lexivo {
 std::vector<std::string> catalogueEnglishWords() {
     std::vector<std::string> words;
     for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
-        for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i) words.emplace_back(WordCatalogue::englishWord(g, i));
+        for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i)
+            words.emplace_back(WordCatalogue::englishWord(g, i));
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;

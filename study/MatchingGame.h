@@ -44,8 +44,8 @@ public:
     };
     struct TapOutcome {
         TapKind kind = TapKind::Ignored;
-        std::int64_t released = 0;  // the first word's code after a wrong pair
-        bool finished = false;      // this tap made the last pair
+        std::int64_t released = 0;      // the first word's code after a wrong pair
+        bool finished = false;          // this tap made the last pair
         std::vector<WordGrade> grades;  // the words this tap graded, English side
     };
 

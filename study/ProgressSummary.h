@@ -34,7 +34,7 @@ struct ProgressSummary {
     // Over the last 30 days, reviews of words already in review, and those graded above Again.
     int retentionReviews = 0;
     int retainedReviews = 0;
-    int dayStreak = 0;     // days in a row with a graded event, up to today (or yesterday)
+    int dayStreak = 0;  // days in a row with a graded event, up to today (or yesterday)
 
     // Graded events on each of the last kChartDays days (oldest first), by grade (Again to Easy).
     std::array<std::array<int, 4>, kChartDays> reviewsByDay{};

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <set>
 
-#include "study/StudyDay.h"
 #include "study/CatalogueWords.h"
+#include "study/StudyDay.h"
 
 namespace lexivo {
 

@@ -6,7 +6,9 @@
 
 namespace lexivo {
 
-WallTime systemWallTime() { return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()); }
+WallTime systemWallTime() {
+    return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+}
 
 WallClock fixedWallClock(WallTime time) {
     return [time] { return time; };

@@ -11,9 +11,7 @@
 namespace lexivo {
 namespace {
 
-std::system_error lastError(const std::string& what) {
-    return std::system_error(errno, std::generic_category(), what);
-}
+std::system_error lastError(const std::string& what) { return std::system_error(errno, std::generic_category(), what); }
 
 void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

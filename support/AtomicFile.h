@@ -10,8 +10,8 @@
 namespace lexivo {
 
 enum class Durability {
-    Plain,    // the rename is atomic; after a power cut the file may still be the old one
-    Synced,   // the data and the rename reach the disk before the call returns
+    Plain,   // the rename is atomic; after a power cut the file may still be the old one
+    Synced,  // the data and the rename reach the disk before the call returns
 };
 
 // Throws std::system_error naming the step that failed and the system's reason; the folder

@@ -32,9 +32,9 @@ struct BoundedFileRead {
 inline constexpr std::size_t kSettingsFileLimit = std::size_t{64} * 1024;
 
 enum class FileKinds {
-    RegularOnly,    // settings: only a regular file (after links) is read
-    AnyButFolder,   // scripts: a pipe or device too (--replay <(...) or /dev/stdin), bounded;
-                    // a FIFO waits for its writer
+    RegularOnly,   // settings: only a regular file (after links) is read
+    AnyButFolder,  // scripts: a pipe or device too (--replay <(...) or /dev/stdin), bounded;
+                   // a FIFO waits for its writer
 };
 
 // Reads at most maxBytes from `file`. With RegularOnly nothing blocks: a FIFO is refused before

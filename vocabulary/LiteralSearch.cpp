@@ -14,9 +14,8 @@ struct Query {
 };
 
 // One pass over one side of the catalogue; records a match per matching group.
-void scan(const Query& query, SearchLanguage language, const WordGroups& words,
-          const WordGroups& translations, const LiteralSearch::Observer& observer,
-          SearchResult& result) {
+void scan(const Query& query, SearchLanguage language, const WordGroups& words, const WordGroups& translations,
+          const LiteralSearch::Observer& observer, SearchResult& result) {
     for (std::size_t g = 0; g < words.size(); ++g) {
         for (std::size_t i = 0; i < words[g].size(); ++i) {
             const std::optional<icu::UnicodeString> word = UnicodeText::fromUtf8(words[g][i]);
@@ -55,8 +54,7 @@ SearchResult LiteralSearch::search(std::string_view query, const Observer& obser
     const Query q{query, UnicodeText::lowered(*typed), UnicodeText::characterCount(*typed)};
 
     scan(q, SearchLanguage::English, english_, spanish_, observer, result);
-    if (result.matches.empty())
-        scan(q, SearchLanguage::Spanish, spanish_, english_, observer, result);
+    if (result.matches.empty()) scan(q, SearchLanguage::Spanish, spanish_, english_, observer, result);
     return result;
 }
 

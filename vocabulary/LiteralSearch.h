@@ -24,7 +24,7 @@ class LiteralSearch {
 public:
     struct Observer {
         std::function<void(std::string_view prefix)> compared;  // each compared prefix, UTF-8
-        std::function<void(const SearchMatch&)> matched;       // each accepted word
+        std::function<void(const SearchMatch&)> matched;        // each accepted word
     };
 
     // The groups are referenced, not copied: they must outlive the search.

@@ -14,8 +14,7 @@ namespace lexivo {
 namespace {
 
 void check(UErrorCode status, const char* what) {
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("ICU ") + what + " failed: " + u_errorName(status));
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU ") + what + " failed: " + u_errorName(status));
 }
 
 // Creating a break iterator loads rules and costs far more than using one, and an iterator
@@ -59,9 +58,7 @@ std::optional<icu::UnicodeString> UnicodeText::fromUtf8(std::string_view utf8) {
     return text;
 }
 
-bool UnicodeText::isValidUtf8(std::string_view utf8) {
-    return fromUtf8(utf8).has_value();
-}
+bool UnicodeText::isValidUtf8(std::string_view utf8) { return fromUtf8(utf8).has_value(); }
 
 std::string UnicodeText::toUtf8(const icu::UnicodeString& text) {
     std::string utf8;
@@ -70,8 +67,7 @@ std::string UnicodeText::toUtf8(const icu::UnicodeString& text) {
 }
 
 std::string UnicodeText::repairedUtf8(std::string_view utf8) {
-    return toUtf8(icu::UnicodeString::fromUTF8(
-        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+    return toUtf8(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
 }
 
 std::size_t UnicodeText::characterCount(const icu::UnicodeString& text) {
@@ -84,8 +80,7 @@ std::size_t UnicodeText::characterCount(const icu::UnicodeString& text) {
     return count;
 }
 
-std::optional<icu::UnicodeString> UnicodeText::firstCharacters(const icu::UnicodeString& text,
-                                                               std::size_t count) {
+std::optional<icu::UnicodeString> UnicodeText::firstCharacters(const icu::UnicodeString& text, std::size_t count) {
     if (count == 0) return icu::UnicodeString();
     icu::BreakIterator& breaks = characterBreaks();
     breaks.setText(text);

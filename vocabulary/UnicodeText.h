@@ -28,8 +28,7 @@ public:
     static std::size_t characterCount(const icu::UnicodeString& text);
 
     // The first `count` user-perceived characters, or nothing when the text has fewer.
-    static std::optional<icu::UnicodeString> firstCharacters(const icu::UnicodeString& text,
-                                                             std::size_t count);
+    static std::optional<icu::UnicodeString> firstCharacters(const icu::UnicodeString& text, std::size_t count);
 
     // Full Unicode lower-case mapping without a locale (the root locale): "İ" -> "i̇",
     // and "I" -> "i" whatever the process locale is.

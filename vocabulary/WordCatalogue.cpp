@@ -5,9 +5,7 @@
 namespace lexivo {
 namespace {
 
-WordGroups assemble(const GroupTables& tables) {
-    return WordGroups(tables.begin(), tables.end());
-}
+WordGroups assemble(const GroupTables& tables) { return WordGroups(tables.begin(), tables.end()); }
 
 }  // namespace
 

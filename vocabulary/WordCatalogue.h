@@ -21,12 +21,8 @@ public:
 
     static std::size_t groupCount() { return kGroupCount; }
     static std::size_t groupSize(std::size_t group) { return englishGroups()[group].size(); }
-    static std::string_view englishWord(std::size_t group, std::size_t index) {
-        return englishGroups()[group][index];
-    }
-    static std::string_view spanishWord(std::size_t group, std::size_t index) {
-        return spanishGroups()[group][index];
-    }
+    static std::string_view englishWord(std::size_t group, std::size_t index) { return englishGroups()[group][index]; }
+    static std::string_view spanishWord(std::size_t group, std::size_t index) { return spanishGroups()[group][index]; }
 };
 
 }  // namespace lexivo

@@ -33,8 +33,7 @@ WordSearch::Index WordSearch::build(const WordGroups& words, const WordGroups& t
             // Catalogue order within each key's list keeps the tie-breaks of the plain scan.
             index[std::u16string(view(key))].push_back(
                 Entry{static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(i),
-                      static_cast<std::uint32_t>(characters), UnicodeText::toUtf8(*prefix),
-                      translations[g][i]});
+                      static_cast<std::uint32_t>(characters), UnicodeText::toUtf8(*prefix), translations[g][i]});
         }
     }
     return index;
@@ -45,8 +44,8 @@ const WordSearch& WordSearch::catalogue() {
     return search;
 }
 
-bool WordSearch::collect(const std::vector<Entry>& entries, std::size_t characters,
-                         SearchLanguage language, SearchResult& result) {
+bool WordSearch::collect(const std::vector<Entry>& entries, std::size_t characters, SearchLanguage language,
+                         SearchResult& result) {
     const Entry* last = nullptr;
     for (const Entry& entry : entries) {
         if (entry.characters != characters) continue;
@@ -71,8 +70,8 @@ SearchResult WordSearch::search(std::string_view query) const {
     const icu::UnicodeString key = UnicodeText::nfc(UnicodeText::lowered(*typed));
     // Counting characters costs more than the lookup, so only count for a candidate.
     std::optional<std::size_t> characters;
-    for (const auto& [index, language] : {std::pair{&english_, SearchLanguage::English},
-                                          std::pair{&spanish_, SearchLanguage::Spanish}}) {
+    for (const auto& [index, language] :
+         {std::pair{&english_, SearchLanguage::English}, std::pair{&spanish_, SearchLanguage::Spanish}}) {
         const auto found = index->find(view(key));
         if (found == index->end()) continue;
         if (!characters) characters = UnicodeText::characterCount(*typed);
@@ -91,8 +90,8 @@ SearchResult searchCatalogue(std::string_view query) {
     if (diag::tracing()) {
         // The plain scan, so that the trace shows every compared prefix in scan order.
         const LiteralSearch literal(WordCatalogue::englishGroups(), WordCatalogue::spanishGroups());
-        return literal.search(query, {.compared = [](std::string_view prefix) { diag::trace(prefix); },
-                                      .matched = matchLine});
+        return literal.search(query,
+                              {.compared = [](std::string_view prefix) { diag::trace(prefix); }, .matched = matchLine});
     }
     SearchResult result = WordSearch::catalogue().search(query);
     for (const SearchMatch& match : result.matches) matchLine(match);

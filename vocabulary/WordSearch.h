@@ -38,21 +38,19 @@ private:
     struct Entry {
         std::uint32_t group;
         std::uint32_t index;
-        std::uint32_t characters;     // of the word as stored
-        std::string prefix;           // the word lowered and cut to `characters`, as compared
+        std::uint32_t characters;  // of the word as stored
+        std::string prefix;        // the word lowered and cut to `characters`, as compared
         std::string_view translation;
     };
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::u16string_view key) const {
-            return std::hash<std::u16string_view>{}(key);
-        }
+        std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
     };
     using Index = std::unordered_map<std::u16string, std::vector<Entry>, KeyHash, std::equal_to<>>;
 
     static Index build(const WordGroups& words, const WordGroups& translations);
-    static bool collect(const std::vector<Entry>& entries, std::size_t characters,
-                        SearchLanguage language, SearchResult& result);
+    static bool collect(const std::vector<Entry>& entries, std::size_t characters, SearchLanguage language,
+                        SearchResult& result);
 
     Index english_;
     Index spanish_;

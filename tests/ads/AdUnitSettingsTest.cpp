@@ -83,9 +83,7 @@ TEST_F(AdUnitSettingsTest, EnvironmentBeatsConfigFileWhichBeatsDefaultsKeyByKey)
 }
 
 TEST_F(AdUnitSettingsTest, DamagedFilesAreReportedAndSkipped) {
-    auto content = [](std::string text) {
-        return [text](const fs::path& file) { std::ofstream(file) << text; };
-    };
+    auto content = [](std::string text) { return [text](const fs::path& file) { std::ofstream(file) << text; }; };
     const struct {
         std::function<void(const fs::path&)> place;
         const char* complaint;

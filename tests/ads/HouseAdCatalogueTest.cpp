@@ -27,7 +27,10 @@ TEST(HouseAdCatalogue, ReadsUnitsAndAds) {
 }
 
 TEST(HouseAdCatalogue, DamagedInventoryIsEmptyAndSaysWhy) {
-    const struct { const char* json; const char* complaint; } cases[] = {
+    const struct {
+        const char* json;
+        const char* complaint;
+    } cases[] = {
         {"{", "not valid JSON"},
         {R"({"units": {}})", "expected an object with \"adUnits\""},
         {R"({"adUnits": {"b": {"format": "video", "ads": []}}})", "unknown format \"video\""},
@@ -49,8 +52,7 @@ TEST(HouseAdCatalogue, ShippedInventoryServesTheDefaultUnits) {
     ASSERT_EQ(catalogue.problem(), "");
     ASSERT_NE(catalogue.unit("lexivo-house/banner"), nullptr);
     ASSERT_NE(catalogue.unit("lexivo-house/interstitial"), nullptr);
-    EXPECT_EQ(catalogue.unit("lexivo-house/interstitial")->format,
-              HouseAdCatalogue::Format::Interstitial);
+    EXPECT_EQ(catalogue.unit("lexivo-house/interstitial")->format, HouseAdCatalogue::Format::Interstitial);
 }
 
 }  // namespace

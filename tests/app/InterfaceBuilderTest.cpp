@@ -83,14 +83,21 @@ TEST_F(InterfaceBuilderTest, FaultsNameWhatIsWrong) {
         {description(kBanner), "outlet doneButton is not connected"},
         {description(kDone), "outlet bannerView is not connected"},
         {description(kDone + "," + kBanner, "MainController"), "unknown view controller class \"MainController\""},
-        {description(kDone + "," + kBanner + R"(, {"class": "UISlider", "layout": {"left": 0, "width": 1, "top": 0, "height": 1}})"),
+        {description(kDone + "," + kBanner +
+                     R"(, {"class": "UISlider", "layout": {"left": 0, "width": 1, "top": 0, "height": 1}})"),
          "view 3: unknown view class \"UISlider\""},
-        {description(kDone + "," + kButtonAsBanner), "view 2 (outlet bannerView): ViewController has no outlet bannerView that takes a UIButton"},
-        {description(kDone + "," + kBanner + R"(, {"class": "UIButton", "outlet": "menuButton", "layout": {"left": 0, "width": 1, "top": 0, "height": 1}})"),
+        {description(kDone + "," + kButtonAsBanner),
+         "view 2 (outlet bannerView): ViewController has no outlet bannerView that takes a UIButton"},
+        {description(
+             kDone + "," + kBanner +
+             R"(, {"class": "UIButton", "outlet": "menuButton", "layout": {"left": 0, "width": 1, "top": 0, "height": 1}})"),
          "has no outlet menuButton"},
-        {description(kDone + "," + kBannerSendingAction), "view 2 (outlet bannerView): only a control sends an \"action\""},
+        {description(kDone + "," + kBannerSendingAction),
+         "view 2 (outlet bannerView): only a control sends an \"action\""},
         {description(kDone + "," + kTitleOnBanner), "only a button has a \"title\""},
-        {description(kBanner + R"(, {"class": "UIButton", "outlet": "doneButton", "action": "close", "layout": {"left": 0, "width": 1, "top": 0, "height": 1}})"),
+        {description(
+             kBanner +
+             R"(, {"class": "UIButton", "outlet": "doneButton", "action": "close", "layout": {"left": 0, "width": 1, "top": 0, "height": 1}})"),
          "the controller has no action \"close\""},
     };
     for (const auto& c : cases) EXPECT_NE(fault(c.json).find(c.message), std::string::npos) << fault(c.json);
@@ -135,8 +142,8 @@ TEST_F(MainInterfaceInstall, FaultyDescriptionGivesOneLineNamingTheFileAndTheFau
     };
     for (const auto& c : cases) EXPECT_EQ(install(c.json), c.line);
     std::filesystem::remove(dir_ / InterfaceDescription::kFileName);
-    EXPECT_EQ(install(std::nullopt), "lexivo: interface description \"main-interface.json\" is missing from " +
-                                         dir_.string() + "\n");
+    EXPECT_EQ(install(std::nullopt),
+              "lexivo: interface description \"main-interface.json\" is missing from " + dir_.string() + "\n");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 
 std::string withLayout(const std::string& layout) {
     return R"({"initialViewController": "ViewController", "views": [
-        {"class": "BannerView", "outlet": "bannerView", "layout": )" + layout + "}]}";
+        {"class": "BannerView", "outlet": "bannerView", "layout": )" +
+           layout + "}]}";
 }
 
 TEST(InterfaceDescription, LayoutsFollowTheScreenSize) {
@@ -35,7 +36,10 @@ TEST(InterfaceDescription, LayoutsFollowTheScreenSize) {
 }
 
 TEST(InterfaceDescription, FaultsAreNamedInOneLine) {
-    const struct { std::string json; const char* message; } cases[] = {
+    const struct {
+        std::string json;
+        const char* message;
+    } cases[] = {
         {"{", "not valid JSON"},
         {R"({"views": []})", "lacks \"initialViewController\""},
         {R"({"initialViewController": "ViewController"})", "lacks a \"views\" list"},

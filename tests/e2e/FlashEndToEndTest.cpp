@@ -48,9 +48,9 @@ class FlashEndToEnd : public LexivoProcessTest {};
 
 TEST_F(FlashEndToEnd, CardTurnsOverToTheTranslationAndBack) {
     write("flash.txt",
-          "tap 117 263\n"          // the FlashCards menu button
+          "tap 117 263\n"  // the FlashCards menu button
           "screenshot front.png\n"
-          "tap 187 303\n"          // the card
+          "tap 187 303\n"  // the card
           "wait 0.15\n"
           "screenshot mid.png\n"
           "wait 0.2\n"

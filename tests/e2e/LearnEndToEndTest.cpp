@@ -52,7 +52,8 @@ TEST_F(LearnEndToEnd, LetterYListsItsFirstPairsOnPhoneAndTablet) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         write("y.txt", c.script);
-        const ProcessResult run = runLexivo({"--device", c.device, "--scale", "1", "--data-dir", "data", "--replay", "y.txt"});
+        const ProcessResult run =
+            runLexivo({"--device", c.device, "--scale", "1", "--data-dir", "data", "--replay", "y.txt"});
         ASSERT_EQ(run.status, 0) << run.err;
         const Canvas shot = png("y.png");
         const double middle = c.width * 0.55;
@@ -71,7 +72,8 @@ TEST_F(LearnEndToEnd, LetterYListsItsFirstPairsOnPhoneAndTablet) {
         EXPECT_GT(yesterday, 1.5 * yard);
         // The green band above the table and the white table below it.
         const Pixel band = shot.pixel(int(c.width / 2), 20);
-        EXPECT_TRUE(band.g > band.r + 50 && band.g > band.b + 50) << int(band.r) << "," << int(band.g) << "," << int(band.b);
+        EXPECT_TRUE(band.g > band.r + 50 && band.g > band.b + 50)
+            << int(band.r) << "," << int(band.g) << "," << int(band.b);
         const Pixel table = shot.pixel(int(c.width - 20), int(kTableTop + 30));
         EXPECT_TRUE(table.r > 250 && table.g > 250 && table.b > 250);
     }

@@ -122,7 +122,8 @@ TEST_F(MainScreenEndToEnd, UnknownFullScreenAdUnitIsReportedOnceAndEveryChanceSa
     std::string script;
     for (int i = 0; i < 30; ++i) script += "tap 117 263\nwait 0.1\ntap 187 632\nwait 0.4\n";
     write("flash.txt", script);
-    const Outcome run = lexivo({"--data-dir", "data", "--replay", "flash.txt"}, "LEXIVO_INTERSTITIAL_AD_UNIT=no-such-unit");
+    const Outcome run =
+        lexivo({"--data-dir", "data", "--replay", "flash.txt"}, "LEXIVO_INTERSTITIAL_AD_UNIT=no-such-unit");
     ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);
     const std::string failure =
         "Failed to load interstitial ad with error: The ad unit identifier \"no-such-unit\" is unknown to the "
@@ -135,14 +136,17 @@ TEST_F(MainScreenEndToEnd, UnknownFullScreenAdUnitIsReportedOnceAndEveryChanceSa
 // Text from outside (a paste, an ad unit identifier from the environment, an argument) reaches
 // the terminal with its control and bidi characters escaped; the quoted parts stay as they are.
 TEST_F(MainScreenEndToEnd, OutsideTextReachesTheTerminalEscaped) {
-    write("paste.txt", "tap 290 498\npaste \x1b[2J\a\xc2\x9b" "1m\u202Eevil\n");
+    write("paste.txt",
+          "tap 290 498\npaste \x1b[2J\a\xc2\x9b"
+          "1m\u202Eevil\n");
     const Outcome run = lexivo({"--data-dir", "data", "--replay", "paste.txt"},
                                "LEXIVO_INTERSTITIAL_AD_UNIT=\"$(printf 'unit\\033[31m\\r')\"");
     ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);
     EXPECT_EQ(run.count(run.out, "Text will change to: Seach\\x1B[2J\\x07\\u009B1m\\u202Eevil"), 1)
         << ::testing::PrintToString(run.out);
-    EXPECT_EQ(run.count(run.out, "Failed to load interstitial ad with error: The ad unit identifier "
-                                 "\"unit\\x1B[31m\\r\" is unknown to the house-ad service."),
+    EXPECT_EQ(run.count(run.out,
+                        "Failed to load interstitial ad with error: The ad unit identifier "
+                        "\"unit\\x1B[31m\\r\" is unknown to the house-ad service."),
               1)
         << ::testing::PrintToString(run.out);
 
@@ -161,8 +165,9 @@ TEST_F(MainScreenEndToEnd, AdUnitsComeFromTheDataFoldersSettingsFile) {
     write("data/ad-units.json", R"({"interstitialAdUnit": "lexivo-house/banner"})");
     const Outcome run = lexivo({"--data-dir", "data", "--screenshot", "shot.png"});
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.count(run.out, "Failed to load interstitial ad with error: The ad unit \"lexivo-house/banner\" "
-                                 "serves banner ads, not interstitial ads."),
+    EXPECT_EQ(run.count(run.out,
+                        "Failed to load interstitial ad with error: The ad unit \"lexivo-house/banner\" "
+                        "serves banner ads, not interstitial ads."),
               1);
 
     write("data/ad-units.json", "{ broken");
@@ -178,8 +183,8 @@ TEST_F(MainScreenEndToEnd, FullScreenAdCoversTheScreenUntilItsCloseButtonIsTappe
     // Under LEXIVO_SEED=4 the replay's third and fourth random numbers (after the two of the
     // flash card's word) bring the one-in-five chance up.
     write("ad.txt",
-          "tap 117 263\nwait 0.5\nscreenshot ad.png\n"  // FlashCards
-          "tap 341 34\nwait 0.5\nscreenshot panel.png\n"  // the ad's close button, top right
+          "tap 117 263\nwait 0.5\nscreenshot ad.png\n"      // FlashCards
+          "tap 341 34\nwait 0.5\nscreenshot panel.png\n"    // the ad's close button, top right
           "tap 187 632\nwait 0.5\nscreenshot home.png\n");  // the panel's Done button
     const Outcome run = lexivo({"--data-dir", "data", "--replay", "ad.txt"}, "LEXIVO_SEED=4");
     ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.err);

@@ -29,8 +29,8 @@ protected:
     // opens the game (the same seed gives the same board every launch).
     std::map<long, Point> boardOfSeed() {
         write("open.txt", std::string(kOpenGame) + "wait 0.25\n");
-        const ProcessResult run = runLexivo({"--data-dir", "probe", "--replay", "open.txt"},
-                                            std::string(kSeed) + " LEXIVO_TRACE=1");
+        const ProcessResult run =
+            runLexivo({"--data-dir", "probe", "--replay", "open.txt"}, std::string(kSeed) + " LEXIVO_TRACE=1");
         EXPECT_EQ(run.status, 0) << run.err;
         const std::regex line(R"(^board button (\d+): (\d+) ".*" \(([\d.]+), ([\d.]+), ([\d.]+), ([\d.]+)\)$)");
         std::map<long, Point> centres;

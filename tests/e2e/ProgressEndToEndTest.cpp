@@ -57,9 +57,10 @@ protected:
     // The event rows, "english|source|grade|state|stability" each, read with the sqlite3 tool.
     std::vector<std::string> eventRows() {
         const auto store = dir / "data" / "Documents" / "progress.sqlite";
-        const std::string command = "sqlite3 -readonly '" + store.string() +
-                                    "' \"SELECT english, source, grade, state, round(stability, 4) FROM events ORDER BY id\" > '" +
-                                    (dir / "rows.out").string() + "' 2>&1";
+        const std::string command =
+            "sqlite3 -readonly '" + store.string() +
+            "' \"SELECT english, source, grade, state, round(stability, 4) FROM events ORDER BY id\" > '" +
+            (dir / "rows.out").string() + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << readFile(dir / "rows.out");
         return splitLines(readFile(dir / "rows.out"));
     }
@@ -78,8 +79,9 @@ protected:
 
 TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
     // A first run checks each of three words twice and moves on: the console names them.
-    const auto probe = replay(std::string(kOpenQuiz) + "key return\nkey return\nkey return\n"
-                                                       "key return\nkey return\nkey return\nkey return\n",
+    const auto probe = replay(std::string(kOpenQuiz) +
+                                  "key return\nkey return\nkey return\n"
+                                  "key return\nkey return\nkey return\nkey return\n",
                               kQuizSeed);
     std::vector<std::string> words;
     for (const auto& line : splitLines(probe.out))
@@ -88,13 +90,14 @@ TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
     ASSERT_EQ(words.size(), 3u) << probe.out;
     fs::remove_all(dir / "data");
 
-    const std::string script = std::string(kOpenQuiz) +
-                               "type " + words[0] + "\nkey return\nkey return\n" +              // right at once
-                               "type zz\nkey return\nkey backspace\nkey backspace\n"           // wrong, then right
-                               "type " + words[1] + "\nkey return\nkey return\n" +
-                               "type ?\n"                                                       // shown
+    const std::string script = std::string(kOpenQuiz) + "type " + words[0] +
+                               "\nkey return\nkey return\n" +                         // right at once
+                               "type zz\nkey return\nkey backspace\nkey backspace\n"  // wrong, then right
+                               "type " +
+                               words[1] + "\nkey return\nkey return\n" +
+                               "type ?\n"  // shown
                                "screenshot shown.png\n"
-                               "key return\n"                                                   // Next goes on
+                               "key return\n"  // Next goes on
                                "screenshot next.png\n";
     replay(script, kQuizSeed);
     EXPECT_GT(redPixelsInAnswerCard("shown.png"), 200) << "the English word in the wrong mark's colour";
@@ -113,7 +116,8 @@ TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
         EXPECT_EQ(stats[e.english]["state"], "review");
         EXPECT_NEAR(stats[e.english]["stability"].get<double>(), e.stability, 5e-5);
         EXPECT_EQ(stats[e.english]["reviews"], 1);
-        rows.push_back(e.english + "|quiz|" + e.grade + "|1|" + (e.stability == 0.212 ? "0.212" : std::to_string(e.stability).substr(0, 6)));
+        rows.push_back(e.english + "|quiz|" + e.grade + "|1|" +
+                       (e.stability == 0.212 ? "0.212" : std::to_string(e.stability).substr(0, 6)));
     }
     EXPECT_EQ(eventRows(), rows);
     const auto summary = statsJson();
@@ -124,7 +128,8 @@ TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
 TEST_F(ProgressEndToEnd, AMatchingGameWithOneWrongPairGradesTheRightWordsGoodAndThePairAgain) {
     // The board of the seed, from the trace lines of a launch that only opens the game.
     write("open.txt", std::string(kOpenGame) + "wait 0.25\n");
-    const ProcessResult open = runLexivo({"--data-dir", "probe", "--replay", "open.txt"}, "LEXIVO_SEED=4242 LEXIVO_TRACE=1");
+    const ProcessResult open =
+        runLexivo({"--data-dir", "probe", "--replay", "open.txt"}, "LEXIVO_SEED=4242 LEXIVO_TRACE=1");
     ASSERT_EQ(open.status, 0) << open.err;
     const std::regex line(R"re(^board button (\d+): (\d+) "(.*)" \(([\d.]+), ([\d.]+), ([\d.]+), ([\d.]+)\)$)re");
     std::map<long, std::pair<double, double>> at;
@@ -213,8 +218,8 @@ TEST_F(ReviewEndToEnd, TwentyNewWordsGradedGoodComeBackDueThreeDaysLaterBeforeNe
 
     // Three days on, the same twenty are due and come first, before any new word.
     write("later.txt", reviewScript(21, "later.png"));
-    const ProcessResult later = runLexivo({"--data-dir", "data", "--replay", "later.txt"},
-                                          "LEXIVO_SEED=5 LEXIVO_NOW=2026-12-17T10:00:00Z");
+    const ProcessResult later =
+        runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=5 LEXIVO_NOW=2026-12-17T10:00:00Z");
     ASSERT_EQ(later.status, 0) << later.err;
     const auto all = reviewedWords();
     ASSERT_EQ(all.size(), 41u);

@@ -28,7 +28,7 @@ protected:
 // The colour at a point of a 2x screenshot.
 Pixel at(const Canvas& shot, double x, double y) { return shot.pixel(int(x * 2), int(y * 2)); }
 
-bool greenish(Pixel p) { return p.g > 190 && p.g > p.r + 40 && p.g > p.b + 20; }   // the menu's green
+bool greenish(Pixel p) { return p.g > 190 && p.g > p.r + 40 && p.g > p.b + 20; }  // the menu's green
 bool yellowish(Pixel p) { return p.r > 240 && p.g > 200 && p.b < 190; }           // the menu's yellow
 bool white(Pixel p) { return p.r > 250 && p.g > 250 && p.b > 250; }
 

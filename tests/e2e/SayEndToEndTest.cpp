@@ -30,8 +30,16 @@ Wav readWav(const std::string& bytes) {
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ") ||
         bytes.compare(36, 4, "data"))
         return wav;
-    auto u32 = [&](std::size_t at) { std::uint32_t v; std::memcpy(&v, bytes.data() + at, 4); return v; };
-    auto u16 = [&](std::size_t at) { std::uint16_t v; std::memcpy(&v, bytes.data() + at, 2); return v; };
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](std::size_t at) {
+        std::uint16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
     if (u32(4) != bytes.size() - 8 || u32(40) != bytes.size() - 44) return wav;
     wav.format = u16(20);
     wav.channels = u16(22);
@@ -50,10 +58,7 @@ TEST_F(SayTest, WordsAndPhrasesBecomeAudibleWavFiles) {
         const char* text;
     };
     const Case cases[] = {
-        {"es", "casa"},
-        {"es", "acerca de"},
-        {"es", "encogimiento de hombros"},
-        {"es-419", "Nuevo Testamento"},
+        {"es", "casa"},     {"es", "acerca de"}, {"es", "encogimiento de hombros"}, {"es-419", "Nuevo Testamento"},
         {"en-us", "shrug"},
     };
     double casaSeconds = 0, shrugSeconds = 0, phraseSeconds = 0;
@@ -84,7 +89,11 @@ TEST_F(SayTest, TextThatCannotBeSaidIsAClearErrorAndWritesNothing) {
     const Case cases[] = {
         {{"say", "", "--wav", "out.wav"}, "lexivo say: there is no text to say"},
         {{"say", "   ", "--wav", "out.wav"}, "lexivo say: there is no text to say"},
-        {{"say", "ca\xff" "sa", "--wav", "out.wav"}, "lexivo say: the text is not valid UTF-8"},
+        {{"say",
+          "ca\xff"
+          "sa",
+          "--wav", "out.wav"},
+         "lexivo say: the text is not valid UTF-8"},
         {{"say", "--voice", "fr", "casa", "--wav", "out.wav"}, "--voice: fr not in {es,es-419,en-us}"},
         {{"say", "--wav", "out.wav"}, "TEXT is required"},
     };

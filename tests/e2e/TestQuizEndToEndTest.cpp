@@ -17,9 +17,7 @@ constexpr const char* kOpenQuiz = "tap 257 263\nwait 0.1\n";  // the "Test" menu
 constexpr const char* kCheck = "tap 232 577\n";
 
 // Where the mark shows between the cards: two points inside its disc, clear of its strokes.
-constexpr struct {
-    double x, y;
-} kMarkProbes[] = {{172, 226}, {203, 226}};
+constexpr struct { double x, y; } kMarkProbes[] = {{172, 226}, {203, 226}};
 
 bool markGreen(Pixel p) { return p.g > p.r + 40 && p.g > p.b + 30; }
 bool markRed(Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; }
@@ -51,7 +49,8 @@ protected:
     // The English word that the seed draws when the quiz opens.
     std::string drawnWord() {
         const auto out = run(kOpenQuiz);
-        const auto line = std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("ww: ", 0) == 0; });
+        const auto line =
+            std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("ww: ", 0) == 0; });
         if (line == out.end()) {
             ADD_FAILURE() << "no \"ww: \" line";
             return "a";

@@ -16,13 +16,13 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -86,8 +86,8 @@ int compareWithPng(Display* display, Window window, const char* file) {
     }
     const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
     if (w != attributes.width || h != attributes.height) {
-        std::fprintf(stderr, "x11window: the window is %dx%d, %s is %dx%d\n", attributes.width, attributes.height,
-                     file, w, h);
+        std::fprintf(stderr, "x11window: the window is %dx%d, %s is %dx%d\n", attributes.width, attributes.height, file,
+                     w, h);
         cairo_surface_destroy(png);
         return 1;
     }
@@ -159,19 +159,15 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const Window window = std::strtoul(argv[2], nullptr, 0);
     int status = 2;
-    if (command == "close")
-        status = closeWindow(display, window);
+    if (command == "close") status = closeWindow(display, window);
     else if (command == "pixel" && argc == 5)
         status = printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
     else if (command == "ink" && argc == 7)
-        status = countInk(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
-                          std::atoi(argv[6]));
-    else if (command == "png" && argc == 4)
-        status = writePng(display, window, argv[3]);
-    else if (command == "compare" && argc == 4)
-        status = compareWithPng(display, window, argv[3]);
-    else if (command == "cover")
-        status = cover(display, window);
+        status =
+            countInk(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    else if (command == "png" && argc == 4) status = writePng(display, window, argv[3]);
+    else if (command == "compare" && argc == 4) status = compareWithPng(display, window, argv[3]);
+    else if (command == "cover") status = cover(display, window);
     XCloseDisplay(display);
     return status;
 }

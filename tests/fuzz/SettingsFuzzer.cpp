@@ -1,6 +1,6 @@
 // The two settings readers on arbitrary file contents: the preferences (read, then a value
-// written and read back, the file written no larger than the one read) and the ad unit settings. A file they cannot use is reported and
-// set aside or skipped; nothing crashes, and the preferences work afterwards.
+// written and read back, the file written no larger than the one read) and the ad unit settings. A file they cannot use
+// is reported and set aside or skipped; nothing crashes, and the preferences work afterwards.
 
 #include "ads/AdUnitSettings.h"
 #include "storage/NSUserDefaults.h"

@@ -48,10 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::size_t take = std::min(length, size - at);
                 const std::string_view text(reinterpret_cast<const char*>(data + at), take);
                 at += take;
-                if (op % 6 == 0)
-                    window->textInput(text);
-                else
-                    window->paste(std::string(text) + std::string(op, 'x'));  // also long pastes
+                if (op % 6 == 0) window->textInput(text);
+                else window->paste(std::string(text) + std::string(op, 'x'));  // also long pastes
                 break;
             }
             case 2: window->keyPress(static_cast<Key>((op / 6) % (static_cast<int>(Key::Z) + 1))); break;

@@ -109,7 +109,8 @@ TEST_F(ApplicationTest, UnknownClassesAndAMissingShellAreReportedNotCrashed) {
 TEST_F(ApplicationTest, InputReachesTheWindowOfTheApplication) {
     UIApplication app;
     app.setDelegate(std::make_shared<RecordingDelegate>());
-    UIApplication::setLaunchHandler([](UIApplication&, UIWindow& launched) { launched.setRootViewController(create<Screen>()); });
+    UIApplication::setLaunchHandler(
+        [](UIApplication&, UIWindow& launched) { launched.setRootViewController(create<Screen>()); });
     app.finishLaunching();
     ASSERT_TRUE(app.window());
     EXPECT_EQ(app.delegate()->window.get(), app.window());

@@ -4,8 +4,8 @@
 
 #include "KitFixture.h"
 
-#include "ui/widgets/BaseC.h"
 #include "ui/kit/UITextField.h"
+#include "ui/widgets/BaseC.h"
 
 #include <algorithm>
 #include <string>

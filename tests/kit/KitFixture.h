@@ -4,8 +4,8 @@
 
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/UIWindow.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 

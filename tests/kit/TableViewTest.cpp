@@ -3,8 +3,8 @@
 
 #include "KitFixture.h"
 
-#include "ui/widgets/MyTableViewCell.h"
 #include "ui/kit/UITableView.h"
+#include "ui/widgets/MyTableViewCell.h"
 
 #include <map>
 #include <vector>
@@ -30,7 +30,9 @@ public:
         cell->EnglishName->setText("word " + std::to_string(path.row));
         return cell;
     }
-    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& path) override { selected.push_back(path.row); }
+    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& path) override {
+        selected.push_back(path.row);
+    }
 
     std::vector<NSInteger> rowsAsked() const {
         std::vector<NSInteger> rowsList;

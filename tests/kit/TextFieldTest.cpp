@@ -21,7 +21,8 @@ public:
     };
     std::vector<Edit> edits;
     bool allow = true;
-    bool textFieldShouldChangeCharactersInRange(UITextField& field, NSRange range, std::string_view replacement) override {
+    bool textFieldShouldChangeCharactersInRange(UITextField& field, NSRange range,
+                                                std::string_view replacement) override {
         edits.push_back({range, std::string(replacement), field.text()});
         return allow;
     }
@@ -59,7 +60,7 @@ TEST_F(TextFieldTest, EditsAreOfferedWithUTF16RangesAndClustersGoWhole) {
         std::string replacement;
         std::string after;
     };
-    const std::string decomposed = "e\xCC\x81";      // e + combining acute: one cluster, 2 units
+    const std::string decomposed = "e\xCC\x81";                     // e + combining acute: one cluster, 2 units
     const std::string thumbs = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // thumbs up + skin tone: 4 units
     const std::vector<Step> steps = {
         {"type caf", [&] { window->textInput("caf"); }, {0, 0}, "caf", "caf"},
@@ -119,8 +120,14 @@ TEST_F(TextFieldTest, BadInputIsCleanedNotRefused) {
     window->paste("one\ntwo\r\nthree");
     EXPECT_EQ(field->text(), "one two three") << "one line";
     field->setText("");
-    window->textInput(std::string("a\xFF" "b", 3));
-    EXPECT_EQ(field->text(), "a\xEF\xBF\xBD" "b") << "broken UTF-8 becomes U+FFFD";
+    window->textInput(
+        std::string("a\xFF"
+                    "b",
+                    3));
+    EXPECT_EQ(field->text(),
+              "a\xEF\xBF\xBD"
+              "b")
+        << "broken UTF-8 becomes U+FFFD";
 }
 
 // However much arrives at once, the field keeps maximumLength UTF-16 units and drops the rest

@@ -34,7 +34,9 @@ public:
     std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView&, const NSIndexPath&) override {
         return create<UITableViewCell>(UITableViewCellStyle::Default, std::nullopt);
     }
-    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& path) override { selected.push_back(path.row); }
+    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& path) override {
+        selected.push_back(path.row);
+    }
 };
 
 class TouchTest : public KitFixture {
@@ -61,10 +63,8 @@ TEST_F(TouchTest, TouchUpInsideFiresOnlyWhenTheTouchEndsNearTheButton) {
         int presses;
     };
     const Case cases[] = {
-        {"tap inside", {150, 125}, {150, 125}, 1},
-        {"slide to an edge", {150, 125}, {199, 149}, 1},
-        {"end within the slop", {150, 125}, {260, 125}, 1},
-        {"end past the slop", {150, 125}, {300, 125}, 0},
+        {"tap inside", {150, 125}, {150, 125}, 1},          {"slide to an edge", {150, 125}, {199, 149}, 1},
+        {"end within the slop", {150, 125}, {260, 125}, 1}, {"end past the slop", {150, 125}, {300, 125}, 0},
         {"begin outside", {50, 125}, {150, 125}, 0},
     };
     for (const auto& c : cases) {

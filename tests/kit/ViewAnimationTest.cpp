@@ -64,8 +64,8 @@ TEST_F(ViewAnimationTest, AnimatingViewsTakeNoTouches) {
 TEST_F(ViewAnimationTest, ALaterAnimationStartsFromWhereTheViewIsShown) {
     auto view = create<UIView>(CGRectMake(0, 0, 10, 10));
     std::vector<bool> first;
-    UIView::animateWithDuration(1.0, [&] { view->setFrame(CGRectMake(0, 100, 10, 10)); },
-                                [&](bool finished) { first.push_back(finished); });
+    UIView::animateWithDuration(
+        1.0, [&] { view->setFrame(CGRectMake(0, 100, 10, 10)); }, [&](bool finished) { first.push_back(finished); });
     loop().advance(0.5);
     UIView::animateWithDuration(1.0, [&] { view->setFrame(CGRectMake(0, 0, 10, 10)); });
     EXPECT_NEAR(view->presentationFrame().y, 50, 1e-6);
@@ -78,7 +78,8 @@ TEST_F(ViewAnimationTest, ALaterAnimationStartsFromWhereTheViewIsShown) {
 TEST_F(ViewAnimationTest, ZeroDurationCompletesOnTheNextCycle) {
     bool done = false;
     auto view = create<UIView>(CGRectZero);
-    UIView::animateWithDuration(0, [&] { view->setAlpha(0.2); }, [&](bool) { done = true; });
+    UIView::animateWithDuration(
+        0, [&] { view->setAlpha(0.2); }, [&](bool) { done = true; });
     EXPECT_FALSE(done);
     loop().runDue();
     EXPECT_TRUE(done);
@@ -111,8 +112,9 @@ TEST_F(ViewAnimationTest, FlipFromBottomSwapsOncePerTapEvenWhileRunning) {
     int completions = 0;
     flipButton->addAction(
         [&](UIControl&) {
-            UIView::transitionWithView(card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom,
-                                       [&] { card->showOtherSide(); }, [&](bool) { ++completions; });
+            UIView::transitionWithView(
+                card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [&] { card->showOtherSide(); },
+                [&](bool) { ++completions; });
         },
         UIControlEventTouchUpInside);
     const int before = card->flips;

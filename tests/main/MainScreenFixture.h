@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "RecordingAdService.h"
 #include "ads/AdService.h"
 #include "ads/AdUnitSettings.h"
 #include "ads/BannerView.h"
-#include "RecordingAdService.h"
 #include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
@@ -26,12 +26,12 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIWindow.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/main/ViewController.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 namespace lexivo::testing {
 

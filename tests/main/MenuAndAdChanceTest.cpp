@@ -21,8 +21,8 @@ TEST_F(MainScreenTest, EachMenuButtonOpensItsPanelOnTop) {
     const struct {
         int tag;
         bool (*check)(const std::shared_ptr<UIView>&);
-        std::optional<std::size_t> draws;  // random numbers drawn by the opening
-    } cases[] = {{0, &isA<flash>, 4},  // two for the card's word, then two for the ad chance
+        std::optional<std::size_t> draws;     // random numbers drawn by the opening
+    } cases[] = {{0, &isA<flash>, 4},         // two for the card's word, then two for the ad chance
                  {1, &isA<lexivo::Test>, 2},  // two for the quiz's word
                  {2, &isA<Learn>, 2},
                  {3, &isA<Match>, std::nullopt}};  // the game draws its board; no ad chance
@@ -96,9 +96,8 @@ struct ChanceCase {
 
 // r1 % 10 at most 2 and r2 % 3 not 0.
 const ChanceCase kChances[] = {
-    {0, 1, true},   {2, 2, true},     {12, 4, true},   {4294967292u, 4294967294u, true},
-    {3, 1, false},  {2, 0, false},    {2, 3, false},   {9, 5, false},
-    {13, 1, false}, {4294967295u, 1, false},
+    {0, 1, true},  {2, 2, true},  {12, 4, true},  {4294967292u, 4294967294u, true}, {3, 1, false}, {2, 0, false},
+    {2, 3, false}, {9, 5, false}, {13, 1, false}, {4294967295u, 1, false},
 };
 
 TEST_F(MainScreenTest, AdChanceRuleAtItsBoundaries) {

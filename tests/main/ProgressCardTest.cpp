@@ -21,7 +21,8 @@ bool isA(const std::shared_ptr<UIView>& view) {
 }
 
 TEST_F(MainScreenTest, TheProgressCardLiesInTheBandAboveTheMenuOnEveryScreenAndCoversNothing) {
-    const std::pair<double, double> presets[] = {{375, 667}, {320, 568}, {375, 812}, {414, 896}, {430, 932}, {768, 1024}};
+    const std::pair<double, double> presets[] = {{375, 667}, {320, 568}, {375, 812},
+                                                 {414, 896}, {430, 932}, {768, 1024}};
     for (const auto& [w, h] : presets) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto vc = load(w, h);

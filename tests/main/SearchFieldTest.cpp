@@ -39,9 +39,9 @@ TEST_F(SearchFieldTest, TypingAWordShowsItAndItsTranslation) {
     EXPECT_EQ(vc->SearchField->text(), "house");
     EXPECT_EQ(vc->SearchResult1->text(), "house");
     EXPECT_EQ(vc->SearchResult2->text(), "casa");
-    EXPECT_EQ(editLines(), (std::vector<std::string>{"Text will change to: h", "Text will change to: ho",
-                                                     "Text will change to: hou", "Text will change to: hous",
-                                                     "Text will change to: house"}));
+    EXPECT_EQ(editLines(),
+              (std::vector<std::string>{"Text will change to: h", "Text will change to: ho", "Text will change to: hou",
+                                        "Text will change to: hous", "Text will change to: house"}));
     // The edit line comes before the search's own line.
     const auto& lines = log.consoleLines();
     ASSERT_GE(lines.size(), 2u);
@@ -61,9 +61,9 @@ TEST_F(SearchFieldTest, DeletingBackToEmptyClearsFieldAndLabels) {
     EXPECT_EQ(vc->SearchField->text(), "");
     EXPECT_EQ(vc->SearchResult1->text(), "");
     EXPECT_EQ(vc->SearchResult2->text(), "");
-    EXPECT_EQ(editLines(), (std::vector<std::string>{"Text will change to: hous", "Text will change to: hou",
-                                                     "Text will change to: ho", "Text will change to: h",
-                                                     "Text will change to: "}));
+    EXPECT_EQ(editLines(),
+              (std::vector<std::string>{"Text will change to: hous", "Text will change to: hou",
+                                        "Text will change to: ho", "Text will change to: h", "Text will change to: "}));
 }
 
 TEST_F(SearchFieldTest, InitialTextTakesPartInTheSearch) {

@@ -3,22 +3,22 @@
 // The screens talk to a recording speaker here; the last tests put the real speech service
 // behind them, with SDL's dummy audio driver, to show that a key never waits for the sound.
 
-#include "tests/main/MainScreenFixture.h"
-#include "tests/speech/SpeechFakes.h"
 #include "speech/EspeakSynthesizer.h"
 #include "speech/SdlAudioOutput.h"
 #include "speech/SpeechService.h"
-#include "ui/widgets/ColorS.h"
+#include "tests/main/MainScreenFixture.h"
+#include "tests/speech/SpeechFakes.h"
 #include "ui/kit/Key.h"
-#include "ui/widgets/SpeakerButton.h"
-#include "ui/kit/render/Canvas.h"
 #include "ui/kit/render/CairoPainter.h"
+#include "ui/kit/render/Canvas.h"
 #include "ui/kit/render/ViewRenderer.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/WordSelected.h"
 #include "ui/panels/flash.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/SpeakerButton.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <cstdlib>
@@ -107,8 +107,7 @@ TEST_F(SpeakingTest, SpeakOnFlipSaysEachSideAsItTurnsUpInTheChosenVoice) {
     window->keyPress(Key::Space);
     RunLoop::main().advance(flash::flipDuration);
     window->keyPress(Key::N);  // a new card comes up without turning: nothing said
-    EXPECT_EQ(speaker->said,
-              (std::vector<Utterance>{{"bebé", Voice::LatinAmericanSpanish}, {"baby", Voice::English}}));
+    EXPECT_EQ(speaker->said, (std::vector<Utterance>{{"bebé", Voice::LatinAmericanSpanish}, {"baby", Voice::English}}));
 }
 
 TEST_F(SpeakingTest, CardsTurnSilentlyByDefault) {
@@ -125,9 +124,12 @@ TEST_F(SpeakingTest, SpanishVoicePreferenceReadsEsOrEs419) {
         Voice voice;
         bool logged;
     } cases[] = {
-        {std::nullopt, Voice::Spanish, false}, {"es", Voice::Spanish, false},
-        {"es-419", Voice::LatinAmericanSpanish, false}, {"en-us", Voice::Spanish, true},
-        {"ES-419", Voice::Spanish, true},        {"\x1b[31m", Voice::Spanish, true},
+        {std::nullopt, Voice::Spanish, false},
+        {"es", Voice::Spanish, false},
+        {"es-419", Voice::LatinAmericanSpanish, false},
+        {"en-us", Voice::Spanish, true},
+        {"ES-419", Voice::Spanish, true},
+        {"\x1b[31m", Voice::Spanish, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(absent)"));
@@ -219,11 +221,11 @@ TEST_F(SpeakingTest, SOnTheWordTableSaysTheSelectedRowOrTheTopOne) {
     window->keyPress(Key::S);
     const auto last = static_cast<NSInteger>(table->contentOffset().y / table->rowHeight());
     EXPECT_EQ(speaker->said,
-              (std::vector<Utterance>{{std::string(WordCatalogue::spanishWord(0, 0)), Voice::Spanish},
-                                      {std::string(WordCatalogue::spanishWord(0, 2)), Voice::Spanish},
-                                      {std::string(WordCatalogue::spanishWord(0, 4)), Voice::Spanish},
-                                      {std::string(WordCatalogue::spanishWord(0, static_cast<std::size_t>(last))),
-                                       Voice::Spanish}}));
+              (std::vector<Utterance>{
+                  {std::string(WordCatalogue::spanishWord(0, 0)), Voice::Spanish},
+                  {std::string(WordCatalogue::spanishWord(0, 2)), Voice::Spanish},
+                  {std::string(WordCatalogue::spanishWord(0, 4)), Voice::Spanish},
+                  {std::string(WordCatalogue::spanishWord(0, static_cast<std::size_t>(last))), Voice::Spanish}}));
 }
 
 // ---- The search field ----
@@ -257,8 +259,8 @@ protected:
     }
     // The service with a held synthesiser and the SDL output, installed as the speaker.
     std::shared_ptr<speech::SpeechService> installService(std::unique_ptr<speech::Synthesizer> synthesizer) {
-        auto service = std::make_shared<speech::SpeechService>(std::move(synthesizer),
-                                                               std::make_unique<speech::SdlAudioOutput>());
+        auto service =
+            std::make_shared<speech::SpeechService>(std::move(synthesizer), std::make_unique<speech::SdlAudioOutput>());
         speech::setSpeaker(service);
         return service;
     }

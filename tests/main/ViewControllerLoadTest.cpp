@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "MainScreenFixture.h"
+#include "ui/kit/UIImageView.h"
+#include "ui/kit/UITapGestureRecognizer.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
-#include "ui/kit/UIImageView.h"
-#include "ui/kit/UITapGestureRecognizer.h"
 
 namespace lexivo::testing {
 namespace {
@@ -23,29 +23,85 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-    {375, 667, "height: 667.0",
+    {375,
+     667,
+     "height: 667.0",
      {{57, 203, 120, 120}, {197, 203, 120, 120}, {57, 343, 120, 120}, {197, 343, 120, 120}},
-     {57, 473, 260, 50}, {47, 528, 140, 50}, {177, 528, 140, 50}, {0, 50, 375, 552}, 0, 0, false},
-    {375, 812, "height: 812.0",
+     {57, 473, 260, 50},
+     {47, 528, 140, 50},
+     {177, 528, 140, 50},
+     {0, 50, 375, 552},
+     0,
+     0,
+     false},
+    {375,
+     812,
+     "height: 812.0",
      {{57, 276, 120, 120}, {197, 276, 120, 120}, {57, 416, 120, 120}, {197, 416, 120, 120}},
-     {57, 546, 260, 50}, {47, 601, 140, 50}, {177, 601, 140, 50}, {0, 50, 375, 697}, 10, -20, false},
+     {57, 546, 260, 50},
+     {47, 601, 140, 50},
+     {177, 601, 140, 50},
+     {0, 50, 375, 697},
+     10,
+     -20,
+     false},
     // Halves are truncated before the offsets: W2 = 207, H2 = 448.
-    {414.5, 896.5, "height: 896.5",
+    {414.5,
+     896.5,
+     "height: 896.5",
      {{77, 318, 120, 120}, {217, 318, 120, 120}, {77, 458, 120, 120}, {217, 458, 120, 120}},
-     {77, 588, 260, 50}, {67, 643, 140, 50}, {197, 643, 140, 50}, {0, 50, 414.5, 781.5}, 10, 0, false},
-    {414, 896, "height: 896.0",
+     {77, 588, 260, 50},
+     {67, 643, 140, 50},
+     {197, 643, 140, 50},
+     {0, 50, 414.5, 781.5},
+     10,
+     0,
+     false},
+    {414,
+     896,
+     "height: 896.0",
      {{77, 318, 120, 120}, {217, 318, 120, 120}, {77, 458, 120, 120}, {217, 458, 120, 120}},
-     {77, 588, 260, 50}, {67, 643, 140, 50}, {197, 643, 140, 50}, {0, 50, 414, 781}, 10, -20, false},
-    {768, 1024, "height: 1024.0",
+     {77, 588, 260, 50},
+     {67, 643, 140, 50},
+     {197, 643, 140, 50},
+     {0, 50, 414, 781},
+     10,
+     -20,
+     false},
+    {768,
+     1024,
+     "height: 1024.0",
      {{254, 382, 120, 120}, {394, 382, 120, 120}, {254, 522, 120, 120}, {394, 522, 120, 120}},
-     {254, 652, 260, 50}, {244, 707, 140, 50}, {374, 707, 140, 50}, {0, 50, 768, 909}, 10, 0, true},
+     {254, 652, 260, 50},
+     {244, 707, 140, 50},
+     {374, 707, 140, 50},
+     {0, 50, 768, 909},
+     10,
+     0,
+     true},
     // The thresholds themselves: 700 wide is a tablet, 700 high is not tall.
-    {700, 700, "height: 700.0",
+    {700,
+     700,
+     "height: 700.0",
      {{220, 220, 120, 120}, {360, 220, 120, 120}, {220, 360, 120, 120}, {360, 360, 120, 120}},
-     {220, 490, 260, 50}, {210, 545, 140, 50}, {340, 545, 140, 50}, {0, 50, 700, 585}, 0, 0, true},
-    {699, 701, "height: 701.0",
+     {220, 490, 260, 50},
+     {210, 545, 140, 50},
+     {340, 545, 140, 50},
+     {0, 50, 700, 585},
+     0,
+     0,
+     true},
+    {699,
+     701,
+     "height: 701.0",
      {{219, 220, 120, 120}, {359, 220, 120, 120}, {219, 360, 120, 120}, {359, 360, 120, 120}},
-     {219, 490, 260, 50}, {209, 545, 140, 50}, {339, 545, 140, 50}, {0, 50, 699, 586}, 10, 0, false},
+     {219, 490, 260, 50},
+     {209, 545, 140, 50},
+     {339, 545, 140, 50},
+     {0, 50, 699, 586},
+     10,
+     0,
+     false},
 };
 
 TEST_F(MainScreenTest, LayoutFollowsTheScreenSize) {
@@ -88,8 +144,13 @@ TEST_F(MainScreenTest, ScreenHoldsItsViewsInOrderWithTheirLooks) {
     EXPECT_EQ(doneButton->tag(), 33);
     EXPECT_EQ(doneButton->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
 
-    const struct { const char* title; UIColor colour; } menu[] = {
-        {"FlashCards", ColorS::tone8()}, {"Test", ColorS::tone9()}, {"Learn", ColorS::tone9()}, {"Match", ColorS::tone8()}};
+    const struct {
+        const char* title;
+        UIColor colour;
+    } menu[] = {{"FlashCards", ColorS::tone8()},
+                {"Test", ColorS::tone9()},
+                {"Learn", ColorS::tone9()},
+                {"Match", ColorS::tone8()}};
     for (int i = 0; i < 4; ++i) {
         const auto& button = vc->MButtonA[i];
         EXPECT_NE(std::dynamic_pointer_cast<ButtonR>(button), nullptr);
@@ -142,9 +203,15 @@ TEST_F(MainScreenTest, WordListsHoldTheWholeCatalogueInGroupOrder) {
     load(375, 667);
     ASSERT_EQ(listedEnglish().size(), 2999u);
     ASSERT_EQ(listedSpanish().size(), 2999u);
-    const struct { std::size_t at; const char* english; const char* spanish; } pairs[] = {
-        {0, "abandon", "abandonar"}, {219, "awful", "horrible"}, {220, "baby", "bebé"},
-        {1311, "I", "yo"}, {2998, "zone", "zona"}};
+    const struct {
+        std::size_t at;
+        const char* english;
+        const char* spanish;
+    } pairs[] = {{0, "abandon", "abandonar"},
+                 {219, "awful", "horrible"},
+                 {220, "baby", "bebé"},
+                 {1311, "I", "yo"},
+                 {2998, "zone", "zona"}};
     for (const auto& p : pairs) {
         EXPECT_EQ(listedEnglish()[p.at], p.english) << p.at;
         EXPECT_EQ(listedSpanish()[p.at], p.spanish) << p.at;

@@ -30,9 +30,8 @@ TEST_F(MainScreenTest, RowsFollowTheSelectedGroup) {
         const char* english;
         const char* spanish;
     } cases[] = {
-        {0, 220, 0, "abandon", "abandonar"},  {24, 1, 0, "zone", "zona"},
-        {16, 12, 11, "quote", "citar"},       {26, 2999, 0, "abandon", "abandonar"},
-        {26, 2999, 2998, "zone", "zona"},     {26, 2999, 220, "baby", "bebé"},
+        {0, 220, 0, "abandon", "abandonar"},   {24, 1, 0, "zone", "zona"},       {16, 12, 11, "quote", "citar"},
+        {26, 2999, 0, "abandon", "abandonar"}, {26, 2999, 2998, "zone", "zona"}, {26, 2999, 220, "baby", "bebé"},
         {1000, 2999, 1311, "I", "yo"},
     };
     for (const auto& c : cases) {
@@ -70,7 +69,8 @@ TEST_F(MainScreenTest, LongWordsShrinkOnPhonesOnly) {
         SCOPED_TRACE(screen.width);
         resetScreenMetrics();
         auto vc = load(screen.width, 1024);
-        const auto plainFont = create<MyTableViewCell>(UITableViewCellStyle::Default, std::nullopt)->EnglishName->font();
+        const auto plainFont =
+            create<MyTableViewCell>(UITableViewCellStyle::Default, std::nullopt)->EnglishName->font();
         selectedGroupIndex = 18;  // S
         auto shrug = cellAt(*vc, rowOf(18, "shrug"));
         EXPECT_EQ(shrug->DeutschName->text(), "encogimiento de hombros");

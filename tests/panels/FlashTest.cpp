@@ -1,11 +1,11 @@
 // The flash cards: the card's rules on their own (the draw, the side, a flip, a new card) with
 // scripted random numbers, then the panel's layout, taps and keys on the view model.
 
-#include "tests/kit/KitFixture.h"
-#include "ui/widgets/ColorS.h"
-#include "ui/kit/ScriptedRandom.h"
 #include "study/FlashCard.h"
+#include "tests/kit/KitFixture.h"
+#include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/flash.h"
+#include "ui/widgets/ColorS.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,10 @@ TEST(FlashCardRules, DrawsGroupThenWordAndNeverTheLastGroup) {
     };
     const Case cases[] = {
         {0, 0, 0, 0, "abandon", "abandonar"},
-        {23, 0, 23, 0, "yard", "yarda"},         // Y is the highest group drawn
-        {24, 0, 0, 0, "abandon", "abandonar"},   // 24 would be Z: it wraps round to A
-        {47, 14, 23, 14, "youth", "juventud"},   // 47 = 24 + 23; Y's last word
-        {1, 145, 1, 0, "baby", "bebé"},          // B has 145 words
+        {23, 0, 23, 0, "yard", "yarda"},                        // Y is the highest group drawn
+        {24, 0, 0, 0, "abandon", "abandonar"},                  // 24 would be Z: it wraps round to A
+        {47, 14, 23, 14, "youth", "juventud"},                  // 47 = 24 + 23; Y's last word
+        {1, 145, 1, 0, "baby", "bebé"},                         // B has 145 words
         {0xFFFFFFFFu, 0xFFFFFFFFu, 15, 159, nullptr, nullptr},  // both reduced, no overflow
     };
     for (const auto& c : cases) {
@@ -59,7 +59,8 @@ TEST(FlashCardRules, DrawsGroupThenWordAndNeverTheLastGroup) {
         FlashCard card(&randomUInt32);
         card.draw();
         ASSERT_LT(card.szam1(), 24) << r1;
-        ASSERT_LT(static_cast<std::size_t>(card.szam2()), WordCatalogue::groupSize(static_cast<std::size_t>(card.szam1())));
+        ASSERT_LT(static_cast<std::size_t>(card.szam2()),
+                  WordCatalogue::groupSize(static_cast<std::size_t>(card.szam1())));
     }
 }
 
@@ -137,7 +138,7 @@ TEST_F(FlashPanelTest, CardLabelAndButtonsArePlacedByThePanelSize) {
         {375, 667, {20, 136, 335, 335}, {5, 142.5, 325, 50}, {93.75, 537, 187.5, 40}},
         {320, 568, {20, 114, 280, 280}, {5, 115, 270, 50}, {80, 438, 160, 40}},
         {768, 1024, {184, 282, 400, 400}, {5, 175, 390, 50}, {192, 894, 384, 40}},
-        {700, 1000, {20, 140, 660, 660}, {5, 305, 650, 50}, {175, 870, 350, 40}},      // W - 40 up to 700
+        {700, 1000, {20, 140, 660, 660}, {5, 305, 650, 50}, {175, 870, 350, 40}},          // W - 40 up to 700
         {701, 1000, {150.5, 270, 400, 400}, {5, 175, 390, 50}, {175.25, 870, 350.5, 40}},  // then 400
     };
     for (const auto& c : cases) {
@@ -245,9 +246,9 @@ TEST_F(FlashPanelTest, KeysActAsTheButtonsTheyStandFor) {
         bool flips, draws, closes;
     };
     const Case cases[] = {
-        {Key::Space, true, false, false},  {Key::Return, true, false, false}, {Key::Right, false, true, false},
-        {Key::N, false, true, false},      {Key::Escape, false, false, true}, {Key::Left, false, false, false},
-        {Key::F, false, false, false},     {Key::Tab, false, false, false},
+        {Key::Space, true, false, false}, {Key::Return, true, false, false}, {Key::Right, false, true, false},
+        {Key::N, false, true, false},     {Key::Escape, false, false, true}, {Key::Left, false, false, false},
+        {Key::F, false, false, false},    {Key::Tab, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));

@@ -3,11 +3,11 @@
 // going back to its first row and surviving closed panels, and the keys doing what the
 // buttons do.
 #include "tests/main/MainScreenFixture.h"
+#include "ui/panels/Learn.h"
+#include "ui/panels/WordSelected.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/MyTableViewCell.h"
 #include "ui/widgets/abcButton.h"
-#include "ui/panels/Learn.h"
-#include "ui/panels/WordSelected.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo::testing {
@@ -94,8 +94,9 @@ TEST_F(LearnTest, GridAndAllWordOnThreeScreens) {
             auto b = button(*learn, i);
             ASSERT_TRUE(b);
             EXPECT_EQ(b->currentTitle(), letters[i]);
-            EXPECT_EQ(b->frame(), CGRectMake(c.x0 + step * static_cast<double>(i % 5), c.y0 + step * static_cast<double>(i / 5),
-                                             static_cast<double>(c.side), static_cast<double>(c.side)))
+            EXPECT_EQ(b->frame(),
+                      CGRectMake(c.x0 + step * static_cast<double>(i % 5), c.y0 + step * static_cast<double>(i / 5),
+                                 static_cast<double>(c.side), static_cast<double>(c.side)))
                 << letters[i];
         }
         auto all = button(*learn, Learn::kAllWordsTag);
@@ -208,7 +209,8 @@ TEST_F(LearnTest, AClosedPanelLeavesTheTableAliveWithoutParentForTheNextLetter) 
 
     // Tapping a row still reaches the main screen.
     log.clear();
-    const CGRect row = table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)), nullptr);
+    const CGRect row =
+        table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)), nullptr);
     window->tap(CGPointMake(CGRectGetMidX(row), CGRectGetMidY(row)));
     EXPECT_EQ(log.systemLogLines(), std::vector<std::string>{"Num: 2"});
 }
@@ -298,9 +300,10 @@ TEST_F(LearnTest, TableKeysScrollTheShownTable) {
         Key key;
         double offset;
     } presses[] = {
-        {Key::Down, 44}, {Key::Down, 88}, {Key::Up, 44},   {Key::PageDown, 44 + 12 * 44},
-        {Key::End, end}, {Key::PageUp, (2987.0 - 12) * 44},    {Key::Home, 0},
-        {Key::Up, 0},
+        {Key::Down, 44}, {Key::Down, 88},
+        {Key::Up, 44},   {Key::PageDown, 44 + 12 * 44},
+        {Key::End, end}, {Key::PageUp, (2987.0 - 12) * 44},
+        {Key::Home, 0},  {Key::Up, 0},
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(static_cast<int>(p.key));

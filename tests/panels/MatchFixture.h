@@ -21,10 +21,10 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/SeededRandom.h"
 #include "ui/kit/UIWindow.h"
 #include "ui/panels/Match.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 namespace lexivo::testing {
 

@@ -96,7 +96,10 @@ TEST_F(MatchTest, TheScreenWidthPicksTheSizeClassOfTheWordFonts) {
 TEST_F(MatchTest, TenCharactersTakeTheLargerSizeElevenTheSmaller) {
     const std::string ten = "abcdefghij", eleven = "abcdefghijk";
     // Ten characters written with combining tildes: more code points and bytes, still ten.
-    const std::string tenWithMarks = "man\xCC\x83" "anaman\xCC\x83" "a";
+    const std::string tenWithMarks =
+        "man\xCC\x83"
+        "anaman\xCC\x83"
+        "a";
     const struct {
         std::int64_t charTip;
         double large, small;
@@ -214,8 +217,8 @@ TEST_F(MatchTest, TheEighthPairStopsTheClockStoresTheTimeAndShowsTheResultCard) 
     EXPECT_EQ(card.layer().cornerRadius(), 25);
     EXPECT_TRUE(card.clipsToBounds());
     EXPECT_EQ(cardTexts(card), (std::vector<std::string>{"Time", "Best", "Current", "00:37.6", "00:37.6"}));
-    const CGRect frames[] = {{127.5, 5, 80, 40}, {43.75, 55, 80, 40}, {211.25, 55, 80, 40},
-                             {0, 75, 167.5, 100}, {167.5, 75, 167.5, 100}};
+    const CGRect frames[] = {
+        {127.5, 5, 80, 40}, {43.75, 55, 80, 40}, {211.25, 55, 80, 40}, {0, 75, 167.5, 100}, {167.5, 75, 167.5, 100}};
     const double sizes[] = {30, 15, 15, 40, 40};
     for (std::size_t i = 0; i < 5; ++i) {
         const UILabel& label = labelAt(card, i);

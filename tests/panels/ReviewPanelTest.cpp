@@ -107,8 +107,9 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     EXPECT_EQ(panel->summaryLines()[0]->text(), "Reviewed 4 cards");
     EXPECT_EQ(panel->summaryLines()[1]->text(), "75 % not Again");
     EXPECT_EQ(panel->summaryLines()[2]->text(), "1 word due tomorrow");  // Again, then Good: S 0.24
-    EXPECT_EQ(recordedGrades(), (std::vector<WordGrade>{{first, Grade::Again}, {second, Grade::Good},
-                                                        {third, Grade::Easy}, {first, Grade::Good}}));
+    EXPECT_EQ(recordedGrades(),
+              (std::vector<WordGrade>{
+                  {first, Grade::Again}, {second, Grade::Good}, {third, Grade::Easy}, {first, Grade::Good}}));
     panel->removeFromSuperview();
 
     auto again = open();  // the day's new words are done

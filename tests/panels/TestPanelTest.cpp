@@ -4,10 +4,10 @@
 #include "tests/kit/KitFixture.h"
 
 #include "support/Diagnostics.h"
-#include "ui/widgets/ColorS.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/UIImage.h"
 #include "ui/panels/Test.h"
+#include "ui/widgets/ColorS.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +39,8 @@ protected:
         return image ? image->name() : "none";
     }
 
-    std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{24, 0, 1, 144});
+    std::shared_ptr<ScriptedRandom> random =
+        std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{24, 0, 1, 144});
     ScopedRandomSource scopedRandom{random};
     diag::ScopedCapture capture;
 };
@@ -66,8 +67,7 @@ TEST_F(TestPanelTest, BuildsItsViewsInOrderAndWritesTheDrawnWord) {
         const char* text;
         double size;
         bool white;
-    } labels[] = {{*panel->textview, "zona", 35, true},
-                  {*panel->WriteText, "Type the answer!", 30, true}};
+    } labels[] = {{*panel->textview, "zona", 35, true}, {*panel->WriteText, "Type the answer!", 30, true}};
     for (const auto& l : labels) {
         SCOPED_TRACE(l.text);
         EXPECT_EQ(l.label.text(), l.text);
@@ -96,7 +96,7 @@ TEST_F(TestPanelTest, KeysAndCommandsFollowTheScreenSize) {
         {375, 667, 0, 0, 31, {{10, 426}, {25, 465}, {56, 504}}, 552, 93},
         {375, 812, -20, 10, 31, {{10, 551}, {25, 590}, {56, 629}}, 677, 93},
         {768, 1024, 0, 10, 64, {{41, 652}, {73, 724}, {137, 796}}, 889, 192},  // 50 lower: wider than 600
-        {601, 700, 0, 0, 50, {{28, 405}, {53, 463}, {103, 521}}, 585, 150},  // just wide enough for that
+        {601, 700, 0, 0, 50, {{28, 405}, {53, 463}, {103, 521}}, 585, 150},    // just wide enough for that
         {600, 700, 0, 0, 50, {{27, 355}, {52, 413}, {102, 471}}, 585, 150},
     };
     const std::string letters = "qwertyuiopasdfghjklzxcvbnm";
@@ -119,8 +119,8 @@ TEST_F(TestPanelTest, KeysAndCommandsFollowTheScreenSize) {
             const std::size_t row = i < 10 ? 0 : i < 19 ? 1 : 2;
             const std::size_t column = i - (row == 0 ? 0 : row == 1 ? 10 : 19);
             const auto& key = panel->keys()[i];
-            EXPECT_TRUE(RectNear(key->frame(), CGRectMake(c.rows[row].x + static_cast<double>(column) * (S + 5),
-                                                          c.rows[row].y, S, S)))
+            EXPECT_TRUE(RectNear(
+                key->frame(), CGRectMake(c.rows[row].x + static_cast<double>(column) * (S + 5), c.rows[row].y, S, S)))
                 << "key " << letters[i];
             EXPECT_EQ(key->currentTitle(), std::string(1, letters[i]));
             EXPECT_EQ(key->tag(), static_cast<long>(i));

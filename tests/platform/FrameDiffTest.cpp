@@ -11,7 +11,9 @@
 
 namespace lexivo::platform {
 
-void PrintTo(const PixelRect& r, std::ostream* out) { *out << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
+void PrintTo(const PixelRect& r, std::ostream* out) {
+    *out << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
 
 namespace {
 

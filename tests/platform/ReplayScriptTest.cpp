@@ -53,9 +53,9 @@ TEST(ReplayScript, TypeKeepsBlanksAfterTheSeparator) {
 TEST(ReplayScript, KeysAreNamedAsTheDesktopKeyboardHasThem) {
     using lexivo::Key;
     const std::pair<const char*, Key> cases[] = {
-        {"escape", Key::Escape}, {"up", Key::Up},     {"pagedown", Key::PageDown}, {"home", Key::Home},
-        {"space", Key::Space},   {"tab", Key::Tab},   {"delete", Key::Delete},     {"n", Key::N},
-        {"a", Key::A},           {"z", Key::Z},       {"0", Key::Digit0},          {"3", Key::Digit3},
+        {"escape", Key::Escape}, {"up", Key::Up},       {"pagedown", Key::PageDown}, {"home", Key::Home},
+        {"space", Key::Space},   {"tab", Key::Tab},     {"delete", Key::Delete},     {"n", Key::N},
+        {"a", Key::A},           {"z", Key::Z},         {"0", Key::Digit0},          {"3", Key::Digit3},
         {"9", Key::Digit9},      {"slash", Key::Slash},
     };
     for (const auto& [name, key] : cases) {
@@ -136,7 +136,8 @@ TEST(ReplayScript, UnreadableFilesAreReported) {
             ReplayScript::load(endless);
             ADD_FAILURE() << endless << " was read";
         } catch (const ReplayError& e) {
-            EXPECT_EQ(std::string(e.what()), "replay: " + endless.string() + " is larger than 8 MiB, too long for a script");
+            EXPECT_EQ(std::string(e.what()),
+                      "replay: " + endless.string() + " is larger than 8 MiB, too long for a script");
             EXPECT_EQ(e.line(), 0);
         }
     }

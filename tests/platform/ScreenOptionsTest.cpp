@@ -1,7 +1,7 @@
 #include "ui/kit/platform/ScreenOptions.h"
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <vector>
 

@@ -78,8 +78,8 @@ TEST(ImageCache, MissingOrDamagedImagesGiveNoImage) {
     EXPECT_EQ(ImageCache::shared().imageNamed("../fonts.conf"), nullptr);
     const auto damaged = std::filesystem::temp_directory_path() / "lexivo-damaged.img";
     const std::string jpegStart("\xFF\xD8\xFF\xE0", 4);
-    for (const std::string& bytes : {std::string("\x89PNG\r\n\x1a\nnot really"), jpegStart + "not really",
-                                     jpegStart, std::string("GIF89a"), std::string()}) {
+    for (const std::string& bytes : {std::string("\x89PNG\r\n\x1a\nnot really"), jpegStart + "not really", jpegStart,
+                                     std::string("GIF89a"), std::string()}) {
         std::ofstream(damaged, std::ios::binary) << bytes;
         EXPECT_EQ(ImageCache::decode(damaged), nullptr) << bytes.size() << " bytes";
         EXPECT_FALSE(ImageCache::declaredSize(damaged)) << bytes.size() << " bytes";

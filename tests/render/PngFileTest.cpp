@@ -58,8 +58,7 @@ TEST_F(PngFileTest, AFifoAtThePathIsReplacedWithoutWaitingForAReader) {
         const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
         char buffer[4096];
         while (writing.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            while (::read(fd, buffer, sizeof buffer) > 0) {
-            }
+            while (::read(fd, buffer, sizeof buffer) > 0) {}
         ::close(fd);
     }
     ASSERT_TRUE(done) << "the writer waited for a reader of the FIFO";

@@ -227,7 +227,10 @@ TEST_F(ViewRendererTest, LabelKeepsItsLayoutOnlyUntilWhatShapesItChanges) {
          [](const Box& before, const Box& after) { EXPECT_LT(after.left, before.left - 20); }},
         {"alignment", [&] { label->setTextAlignment(NSTextAlignment::Left); },
          [](const Box& before, const Box& after) { EXPECT_LT(after.left, before.left - 20); }},
-        {"width", [&] { label->setFrame(CGRect{0, 0, 120, 60}); },
+        {"width",
+         [&] {
+             label->setFrame(CGRect{0, 0, 120, 60});
+         },
          [](const Box& before, const Box& after) { EXPECT_LT(after.right, before.right - 20); }},
     };
     for (const auto& c : cases) {
@@ -514,8 +517,8 @@ TEST_F(ViewRendererTest, FlipTurnsInPerspectiveWithTheLeadingEdgeNearer) {
     // leading edge comes towards the viewer and is drawn longer than the trailing one.
     struct Case {
         UIViewAnimationOptions kind;
-        bool vertical;       // turns about the horizontal middle line
-        bool nearEndLeads;   // the bottom or right edge leads
+        bool vertical;      // turns about the horizontal middle line
+        bool nearEndLeads;  // the bottom or right edge leads
     };
     const Case cases[] = {
         {UIViewAnimationOptionTransitionFlipFromBottom, true, true},

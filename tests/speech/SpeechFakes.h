@@ -10,9 +10,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <string_view>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexivo::speech::testing {

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace lexivo::speech::testing {
 namespace {
@@ -144,8 +144,8 @@ TEST(SpeakableText, TrimsCutsAndRefuses) {
         {"  acerca de \n", "acerca de"},
         {"", ""},
         {" \t\n", ""},
-        {"ca\xc3", ""},                     // cut inside a character
-        {"\xed\xa0\x80", ""},               // a UTF-16 surrogate encoded in UTF-8
+        {"ca\xc3", ""},        // cut inside a character
+        {"\xed\xa0\x80", ""},  // a UTF-16 surrogate encoded in UTF-8
         {std::string(10000, 'x'), std::string(kMaximumTextBytes, 'x')},
         {longAccented, std::string(kMaximumTextBytes - 1, 'a')},
     };
@@ -205,8 +205,16 @@ TEST(WavFileTest, WritesA16BitMonoHeaderAndTheSamples) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
     ASSERT_EQ(bytes.size(), 44u + 10u);
-    auto u32 = [&](std::size_t at) { std::uint32_t v; std::memcpy(&v, bytes.data() + at, 4); return v; };
-    auto u16 = [&](std::size_t at) { std::uint16_t v; std::memcpy(&v, bytes.data() + at, 2); return v; };
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](std::size_t at) {
+        std::uint16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(u32(4), 36u + 10u);
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");

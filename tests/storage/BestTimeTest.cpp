@@ -4,14 +4,14 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <functional>
 
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
-#include "ui/kit/UIApplication.h"
 #include "tests/storage/StoreFixture.h"
+#include "ui/kit/UIApplication.h"
 
 namespace lexivo {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(BestTimeTest, UpdateKeepsTheSmallerTimeExactly) {
         {0.30000000000000004, 0.3, 0.3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "null")
-                                        << ", offered " << c.offered);
+        SCOPED_TRACE(::testing::Message()
+                     << "stored " << (c.stored ? std::to_string(*c.stored) : "null") << ", offered " << c.offered);
         seedStore({c.stored});
         {
             auto run = launch();
@@ -158,7 +158,7 @@ TEST_F(BestTimeTest, WithoutADelegateTheOperationsPrintAndGoOn) {
 // Real reasons for a save to fail, each of which can be lifted again.
 struct SaveBlocker {
     const char* name;
-    const char* reason;  // in the "Could not save" line
+    const char* reason;                                                              // in the "Could not save" line
     std::function<std::function<void()>(const std::filesystem::path& store)> block;  // returns the lift
 };
 

@@ -47,7 +47,8 @@ TEST(ProgressRecorder, AStoreThatCannotBeOpenedIsReportedOnce) {
     recorder.record("cat", StudySource::Quiz, Grade::Good);
     recorder.flush();
     ASSERT_EQ(log.systemLogLines().size(), 1u);
-    EXPECT_TRUE(log.systemLogLines()[0].starts_with("Going on without the progress store: ")) << log.systemLogLines()[0];
+    EXPECT_TRUE(log.systemLogLines()[0].starts_with("Going on without the progress store: "))
+        << log.systemLogLines()[0];
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ protected:
     std::vector<std::filesystem::path> keptAside() const {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-            if (entry.path().filename().string().starts_with("progress.sqlite.unreadable-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("progress.sqlite.unreadable-"))
+                found.push_back(entry.path());
         return found;
     }
     std::int64_t count(const std::string& sql) {
@@ -70,11 +71,17 @@ TEST_F(ProgressStoreTest, AFileOfTheFirstVersionIsBroughtUpToDateWithItsEventsKe
         // Version 1 as the first release laid it out, with one event.
         SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWriteCreate);
         db.exec("PRAGMA application_id=" + std::to_string(ProgressStore::kApplicationId));
-        db.exec("CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL, stability REAL NOT NULL,"
-                " difficulty REAL NOT NULL, last_review INTEGER, due INTEGER, reviews INTEGER NOT NULL, lapses INTEGER NOT NULL)");
-        db.exec("CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL, source TEXT NOT NULL,"
-                " grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL, difficulty REAL NOT NULL, due INTEGER)");
-        db.exec("INSERT INTO events (english, time, source, grade, state, stability, difficulty) VALUES ('cat', 1, 'quiz', 3, 1, 2.3, 2.1)");
+        db.exec(
+            "CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL, stability REAL NOT NULL,"
+            " difficulty REAL NOT NULL, last_review INTEGER, due INTEGER, reviews INTEGER NOT NULL, lapses INTEGER NOT "
+            "NULL)");
+        db.exec(
+            "CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL, source TEXT "
+            "NOT NULL,"
+            " grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL, difficulty REAL NOT NULL, due INTEGER)");
+        db.exec(
+            "INSERT INTO events (english, time, source, grade, state, stability, difficulty) VALUES ('cat', 1, 'quiz', "
+            "3, 1, 2.3, 2.1)");
         db.exec("PRAGMA user_version=1");
     }
     auto store = open();
@@ -209,7 +216,8 @@ TEST_F(ProgressStoreTest, TwoProgramsRecordingAtOnceLoseNothing) {
             for (int i = 0; i < kEach; ++i) {
                 // Both also write one shared word, so that they meet on the same row.
                 if (!store->record({word, kNoon + std::chrono::hours(i), StudySource::Quiz, Grade::Good})) return false;
-                if (!store->record({"both", kNoon + std::chrono::hours(i), StudySource::Match, Grade::Good})) return false;
+                if (!store->record({"both", kNoon + std::chrono::hours(i), StudySource::Match, Grade::Good}))
+                    return false;
             }
             return true;
         }));
@@ -234,8 +242,8 @@ TEST_F(ProgressStoreTest, AKillDuringARecordLeavesTheEventWholeOrAbsent) {
             auto store = ProgressStore::open(path);
             if (!store) return false;
             for (int i = 0;; ++i)
-                store->record({std::string(1, 'w') += std::to_string(i % 7), kNoon + std::chrono::hours(i), StudySource::Quiz,
-                               i % 5 ? Grade::Good : Grade::Again});
+                store->record({std::string(1, 'w') += std::to_string(i % 7), kNoon + std::chrono::hours(i),
+                               StudySource::Quiz, i % 5 ? Grade::Good : Grade::Again});
         });
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
@@ -248,7 +256,8 @@ TEST_F(ProgressStoreTest, AKillDuringARecordLeavesTheEventWholeOrAbsent) {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
         ASSERT_EQ(db.queryText("PRAGMA integrity_check"), "ok");
         // The word row and the event row are written together: the counts always agree.
-        ASSERT_EQ(db.queryInt64("SELECT count(*) FROM events"), db.queryInt64("SELECT coalesce(sum(reviews), 0) FROM words"));
+        ASSERT_EQ(db.queryInt64("SELECT count(*) FROM events"),
+                  db.queryInt64("SELECT coalesce(sum(reviews), 0) FROM words"));
     }
     EXPECT_GT(count("SELECT count(*) FROM events"), 0);
     EXPECT_TRUE(keptAside().empty());

@@ -28,9 +28,9 @@ using storetest::offeredTime;
 
 // What the child reported before it died.
 struct ChildReport {
-    bool ensured = false;  // "E": the record exists
+    bool ensured = false;           // "E": the record exists
     std::optional<long> lastSaved;  // the last offer whose save returned
-    std::string failure;   // an "F" line
+    std::string failure;            // an "F" line
 };
 
 class KilledChild {
@@ -61,7 +61,8 @@ public:
     bool waitForLine(const std::string& line, std::chrono::milliseconds timeout) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (text_.find("\n" + line + "\n") == std::string::npos && text_.rfind(line + "\n", 0) != 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
         }
         return true;
@@ -73,8 +74,7 @@ public:
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
-        while (readSome(-1)) {
-        }
+        while (readSome(-1)) {}
         std::istringstream lines(text_);
         for (std::string line; std::getline(lines, line);) {
             if (line == "E") report.ensured = true;
@@ -104,7 +104,7 @@ private:
 struct Reopened {
     std::vector<std::string> systemLog;
     std::optional<std::vector<double>> times;  // nothing when the fetch failed
-    std::string integrity;                      // the first line of PRAGMA integrity_check
+    std::string integrity;                     // the first line of PRAGMA integrity_check
 };
 
 Reopened reopen(const std::filesystem::path& dataDir) {
@@ -176,8 +176,8 @@ TEST(StoreDurabilityTest, KilledWhileSavingTheStoreHoldsTheOldOrTheNewBest) {
         savesSeen += before - stored;
         stored = best == offeredTime(before) ? before : before + 1;
     }
-    std::cout << "durability: " << kRuns << " runs, " << killedBeforeRecord
-              << " killed before the record existed, " << savesSeen << " saves completed in all\n";
+    std::cout << "durability: " << kRuns << " runs, " << killedBeforeRecord << " killed before the record existed, "
+              << savesSeen << " saves completed in all\n";
     EXPECT_GT(savesSeen, 0) << "no run reached a save: the kills tested nothing";
 }
 

@@ -23,7 +23,8 @@ protected:
 
     std::vector<std::filesystem::path> filesBeside() const {
         std::vector<std::filesystem::path> found;
-        for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) found.push_back(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
+            found.push_back(entry.path());
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -49,9 +50,14 @@ TEST_F(UserDefaultsTest, StoredValuesReadAsText) {
                                      "list": [1], "nothing": null})");
     NSUserDefaults defaults(file());
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"yes", "1"}, {"no", "0"},  // a stored false still counts as a stored value
-        {"word", "hola"}, {"count", "3"}, {"half", "0.5"},
-        {"list", std::nullopt}, {"nothing", std::nullopt}, {"absent", std::nullopt},
+        {"yes", "1"},
+        {"no", "0"},  // a stored false still counts as a stored value
+        {"word", "hola"},
+        {"count", "3"},
+        {"half", "0.5"},
+        {"list", std::nullopt},
+        {"nothing", std::nullopt},
+        {"absent", std::nullopt},
     };
     for (const auto& [key, expected] : cases) EXPECT_EQ(defaults.stringForKey(key), expected) << key;
 }

@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {G::Good, 2, 10.9643, 2.1112, 11},
                        {G::Good, 13, 46.2802, 2.1043, 46},
                        {G::Good, 59, 162.8622, 2.0975, 163}}},
-        ReferenceCase{"AgainThenGood",
-                      {{G::Again, 0, 0.2120, 6.4133, 1}, {G::Good, 1, 1.8868, 6.4021, 2}, {G::Good, 3, 6.2692, 6.3909, 6}}},
+        ReferenceCase{
+            "AgainThenGood",
+            {{G::Again, 0, 0.2120, 6.4133, 1}, {G::Good, 1, 1.8868, 6.4021, 2}, {G::Good, 3, 6.2692, 6.3909, 6}}},
         ReferenceCase{"EasyTwice", {{G::Easy, 0, 8.2956, 1.0000, 8}, {G::Easy, 8, 65.6242, 1.0000, 66}}},
         ReferenceCase{"HardGoodAgainGood",
                       {{G::Hard, 0, 1.2931, 5.1122, 1},
@@ -137,7 +138,8 @@ std::vector<FixtureLine> readFixture() {
         if (text.empty() || text[0] == '#') continue;
         std::istringstream fields(text);
         FixtureLine l{};
-        fields >> l.history >> l.seconds >> l.grade >> l.stability >> l.difficulty >> l.interval >> l.reviews >> l.lapses;
+        fields >> l.history >> l.seconds >> l.grade >> l.stability >> l.difficulty >> l.interval >> l.reviews >>
+            l.lapses;
         if (!fields) ADD_FAILURE() << "unreadable fixture line: " << text;
         lines.push_back(l);
     }

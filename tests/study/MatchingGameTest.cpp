@@ -1,9 +1,9 @@
 // The matching game's rules without views: the shuffle and the draws, the pairing of two taps,
 // the pair count, the grades of the words, and the clock and result texts.
 
+#include "study/MatchingGame.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/SeededRandom.h"
-#include "study/MatchingGame.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,8 +67,7 @@ TEST(MatchingGameDeal, ShufflesWithTwoDrawsPerSwapThenDrawsEightPairsGroupThenWo
     EXPECT_EQ(script->draws(), values.size());
     EXPECT_EQ(game.wordOf(1), WordCatalogue::englishWord(0, 5));
     EXPECT_EQ(game.wordOf(20), WordCatalogue::spanishWord(23, 1));
-    for (const std::int64_t notOnBoard : {0, 9, 11, 90, -10, 100})
-        EXPECT_EQ(game.wordOf(notOnBoard), "") << notOnBoard;
+    for (const std::int64_t notOnBoard : {0, 9, 11, 90, -10, 100}) EXPECT_EQ(game.wordOf(notOnBoard), "") << notOnBoard;
 }
 
 TEST(MatchingGameDeal, NoTextStandsOnButtonsOfTwoDifferentPairs) {
@@ -85,7 +84,8 @@ TEST(MatchingGameDeal, NoTextStandsOnButtonsOfTwoDifferentPairs) {
         {"one Spanish word for two English ones", {near, close, close, foot}, {near, foot}},
         {"an English word that is another pair's Spanish", {foot, pie, actor}, {foot, actor}},
         {"the same text on both sides of one pair", {actor, near}, {actor, near}},
-        {"a clash with any earlier pair, not only the last", {near, foot, actor, close, pie, near, {1, 7}},
+        {"a clash with any earlier pair, not only the last",
+         {near, foot, actor, close, pie, near, {1, 7}},
          {near, foot, actor, {1, 7}}},
     };
     for (const auto& c : cases) {
@@ -139,8 +139,8 @@ struct TapCase {
 };
 
 TEST(MatchingGameTap, TheSecondWordMatchesTheFirstOnlyAsItsTranslation) {
-    const TapCase cases[] = {{3, 30, true}, {30, 3, true}, {3, 4, false}, {30, 40, false}, {3, 40, false},
-                             {40, 3, false}, {1, 10, true}, {80, 8, true}};
+    const TapCase cases[] = {{3, 30, true},  {30, 3, true},  {3, 4, false}, {30, 40, false},
+                             {3, 40, false}, {40, 3, false}, {1, 10, true}, {80, 8, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         MatchingGame game(&randomUInt32);
@@ -160,7 +160,6 @@ TEST(MatchingGameTap, TheSecondWordMatchesTheFirstOnlyAsItsTranslation) {
             EXPECT_EQ(second.released, c.first);
             EXPECT_EQ(game.counter, 8);
             EXPECT_FALSE(game.isMatched(c.first) || game.isMatched(c.second));
-
         }
         EXPECT_FALSE(second.finished);
     }
@@ -218,13 +217,13 @@ TEST(MatchingGameClock, ClockAndResultTexts) {
     } cases[] = {
         {0, "00:00", "00:00.0"},
         {0.9999999999999999, "00:00", "00:00.9"},
-        {59.99, "00:59", "00:59.9"},      // cut, not rounded
+        {59.99, "00:59", "00:59.9"},  // cut, not rounded
         {60, "01:00", "01:00.0"},
         {75.3, "01:15", "01:15.3"},
-        {200, "03:20", "03:20.0"},        // what an empty store gives
-        {500, "08:20", "08:20.0"},        // a new store's record
+        {200, "03:20", "03:20.0"},  // what an empty store gives
+        {500, "08:20", "08:20.0"},  // a new store's record
         {5999.9, "99:59", "99:59.9"},
-        {6000, "100:00", "100:00.0"},     // minutes in full past 99
+        {6000, "100:00", "100:00.0"},  // minutes in full past 99
         {60 * 1234 + 5.5, "1234:05", "1234:05.5"},
         // Whatever a damaged store holds is shown without harm.
         {-4, "00:00", "00:00.0"},

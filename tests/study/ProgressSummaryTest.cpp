@@ -25,10 +25,8 @@ public:
         ::tzset();
     }
     ~InTimeZone() {
-        if (previous_)
-            ::setenv("TZ", previous_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
+        else ::unsetenv("TZ");
         ::tzset();
     }
 
@@ -127,7 +125,7 @@ TEST_F(ProgressSummaryTest, TheStreakCountsDaysInARowAndSurvivesADayNotYetStudie
     review("b", "2026-12-12T10:00:00Z", Grade::Good);
     review("c", "2026-12-13T03:30:00Z", Grade::Good);  // before 04:00: still the 12th
     review("d", "2026-12-13T22:00:00Z", Grade::Good);
-    seen("e", "2026-12-11T10:00:00Z");  // a card only seen is no review
+    seen("e", "2026-12-11T10:00:00Z");                        // a card only seen is no review
     EXPECT_EQ(summary("2026-12-14T03:00:00Z").dayStreak, 2);  // still the 13th: 12th and 13th
     EXPECT_EQ(summary("2026-12-14T10:00:00Z").dayStreak, 2);  // the 14th not yet studied
     review("e", "2026-12-14T10:00:00Z", Grade::Again);

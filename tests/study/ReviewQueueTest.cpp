@@ -53,10 +53,10 @@ protected:
 };
 
 TEST_F(ReviewQueueTest, DueWordsComeFirstTheMostOverdueFirstThenNewWordsInTheLearnersOrder) {
-    learnt("late", "2026-12-01T10:00:00Z");  // due 12-03
-    learnt("later", "2026-12-10T10:00:00Z");  // due 12-12
+    learnt("late", "2026-12-01T10:00:00Z");      // due 12-03
+    learnt("later", "2026-12-10T10:00:00Z");     // due 12-12
     learnt("tomorrow", "2026-12-13T10:00:00Z");  // due 12-15: not today
-    learnt("tonight", "2026-12-12T23:00:00Z");  // due 12-14 23:00: still today's
+    learnt("tonight", "2026-12-12T23:00:00Z");   // due 12-14 23:00: still today's
     ReviewQueue queue(words(), order_, {.newWordsPerDay = 3, .newTakenUpToday = 0}, at("2026-12-14T10:00:00Z"));
     EXPECT_EQ(sitting(queue, "2026-12-14T10:00:00Z"),
               (std::vector<std::string>{"late", "later", "tonight", "n1", "n2", "n3"}));

@@ -1,8 +1,8 @@
 // The typing quiz's rules without views: the word drawn for given random numbers, editing the
 // answer, the check and its lock, and "Next".
 
-#include "ui/kit/ScriptedRandom.h"
 #include "study/TypingQuiz.h"
+#include "ui/kit/ScriptedRandom.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +46,10 @@ TEST(TypingQuiz, DrawsGroupThenWordFromTwoRandomNumbers) {
         const char *english, *spanish;
     } cases[] = {
         {0, 0, 0, 0, "abandon", "abandonar"},
-        {24, 0, 24, 0, "zone", "zona"},             // the last group has one word:
-        {4000000024u, 77, 24, 0, "zone", "zona"},   // every second number lands on it
-        {26, 144, 1, 144, "by", "por"},             // the last word of B, the group wrapping round
-        {8, 126, 8, 0, "I", "yo"},                  // the word index wraps round within I
+        {24, 0, 24, 0, "zone", "zona"},            // the last group has one word:
+        {4000000024u, 77, 24, 0, "zone", "zona"},  // every second number lands on it
+        {26, 144, 1, 144, "by", "por"},            // the last word of B, the group wrapping round
+        {8, 126, 8, 0, "I", "yo"},                 // the word index wraps round within I
         {4, 45, 4, 45, "e-mail", "correo electrónico"},
     };
     for (const auto& c : cases) {
@@ -83,11 +83,11 @@ TEST(TypingQuiz, EditingCheckingAndTheLockOfARightAnswer) {
         {"zo#", "", "", Mark::None, false},
         {"#", "", "", Mark::None, false},
         {"zonezonezonezone", "zonezonezonezone", "zonezonezonezone", Mark::None, false},  // no limit
-        {"?", "", "Type the answer!", Mark::Wrong, false},  // an empty answer is wrong
+        {"?", "", "Type the answer!", Mark::Wrong, false},                                // an empty answer is wrong
         {"zon?", "zon", "zon", Mark::Wrong, false},
         {"zones?", "zones", "zones", Mark::Wrong, false},
         {"zon?e", "zone", "zone", Mark::None, false},  // the first edit after a wrong check
-        {"zon?<", "zo", "zo", Mark::None, false},       // takes the mark away
+        {"zon?<", "zo", "zo", Mark::None, false},      // takes the mark away
         {"zon?#", "", "", Mark::None, false},
         {"?<", "", "Type the answer!", Mark::None, false},
         {"zon??", "zon", "zone", Mark::Wrong, false},  // a second wrong check shows the answer
@@ -207,13 +207,15 @@ TEST(TypingQuizGrades, EachWordEarnsOneGradeWhenItIsSettled) {
         std::vector<WordGrade> grades;
     } cases[] = {
         {"zone?", {{"zone", Grade::Good}}},
-        {"zone?" "?>", {{"zone", Grade::Good}}},  // two literals: no trigraph
+        {"zone?"
+         "?>",
+         {{"zone", Grade::Good}}},  // two literals: no trigraph
         {"zon?e?", {{"zone", Grade::Hard}}},
-        {"zon??", {{"zone", Grade::Again}}},            // a second wrong check shows the answer
-        {"!", {{"zone", Grade::Again}}},                // the answer shown
+        {"zon??", {{"zone", Grade::Again}}},  // a second wrong check shows the answer
+        {"!", {{"zone", Grade::Again}}},      // the answer shown
         {"zon?!?>", {{"zone", Grade::Again}}},
-        {"zon?>", {{"zone", Grade::Again}}},            // left after a miss
-        {">", {}},                                      // skipped unchecked: nothing to say
+        {"zon?>", {{"zone", Grade::Again}}},  // left after a miss
+        {">", {}},                            // skipped unchecked: nothing to say
         {"zo>by?", {{"by", Grade::Good}}},
         {"zone?>b?y?", {{"zone", Grade::Good}, {"by", Grade::Hard}}},
         {"!>!", {{"zone", Grade::Again}, {"by", Grade::Again}}},
@@ -226,10 +228,8 @@ TEST(TypingQuizGrades, EachWordEarnsOneGradeWhenItIsSettled) {
         quiz.start();
         std::vector<WordGrade> grades;
         for (const char step : std::string_view(c.steps)) {
-            if (step == '!')
-                quiz.showAnswer();
-            else
-                play(quiz, std::string(1, step));
+            if (step == '!') quiz.showAnswer();
+            else play(quiz, std::string(1, step));
             if (auto grade = quiz.takeGrade()) grades.push_back(*grade);
         }
         EXPECT_EQ(grades, c.grades);

@@ -1,7 +1,7 @@
 // The shared word draw: group first, then word, both from the program's random source.
 
-#include "ui/kit/ScriptedRandom.h"
 #include "study/WordDraw.h"
+#include "ui/kit/ScriptedRandom.h"
 #include "vocabulary/WordCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,9 @@ TEST(WordDraw, GroupThenWordEachByRemainder) {
         const char* english;
     };
     const Case cases[] = {
-        {0, 0, 25, {0, 0}, "abandon"},
-        {24, 0, 25, {24, 0}, "zone"},   // Z has one word: every second draw lands on it
-        {24, 77, 25, {24, 0}, "zone"},
-        {24, 5, 24, {0, 5}, nullptr},   // without Z, 24 wraps round to A
-        {49, 12, 25, {24, 0}, "zone"},
-        {16, 12, 25, {16, 0}, nullptr},  // Q has 12 words
+        {0, 0, 25, {0, 0}, "abandon"}, {24, 0, 25, {24, 0}, "zone"},    // Z has one word: every second draw lands on it
+        {24, 77, 25, {24, 0}, "zone"}, {24, 5, 24, {0, 5}, nullptr},    // without Z, 24 wraps round to A
+        {49, 12, 25, {24, 0}, "zone"}, {16, 12, 25, {16, 0}, nullptr},  // Q has 12 words
     };
     for (const auto& c : cases) {
         auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{c.r1, c.r2});
@@ -36,7 +33,7 @@ TEST(WordDraw, GroupThenWordEachByRemainder) {
             EXPECT_EQ(drawn.english(), c.english);
         }
         EXPECT_EQ(drawn.spanish(), WordCatalogue::spanishWord(static_cast<std::size_t>(drawn.group),
-                                                             static_cast<std::size_t>(drawn.word)));
+                                                              static_cast<std::size_t>(drawn.word)));
     }
 }
 

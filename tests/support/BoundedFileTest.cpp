@@ -87,15 +87,15 @@ TEST_F(BoundedFileTest, FifosNeitherBlockNorRunPastTheBound) {
     EXPECT_EQ(readBoundedFile(fifo, 64).status, Status::NotAFile);
 
     // A writer that never stops: a script read ends at the bound.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     std::thread writer([&fifo] {
         const int fd = ::open(fifo.c_str(), O_WRONLY);
         if (fd < 0) return;
         const std::string chunk(4096, 'x');
-        while (::write(fd, chunk.data(), chunk.size()) > 0) {
-        }
+        while (::write(fd, chunk.data(), chunk.size()) > 0) {}
         ::close(fd);
     });
     const auto endless = readBoundedFile(fifo, 100000, FileKinds::AnyButFolder);

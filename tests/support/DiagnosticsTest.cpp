@@ -9,9 +9,12 @@ namespace lexivo::diag {
 namespace {
 
 TEST(FormatDouble, ShortestRoundTripWithAFractionDigit) {
-    const struct { double value; const char* text; } cases[] = {
-        {500.0, "500.0"}, {37.4, "37.4"}, {0.0, "0.0"}, {844.0, "844.0"},
-        {0.9999999999999999, "0.9999999999999999"}, {200.0, "200.0"}, {-20.5, "-20.5"},
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {500.0, "500.0"}, {37.4, "37.4"},   {0.0, "0.0"}, {844.0, "844.0"}, {0.9999999999999999, "0.9999999999999999"},
+        {200.0, "200.0"}, {-20.5, "-20.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatDouble(c.value), c.text) << c.value;
     EXPECT_EQ(formatDouble(std::numeric_limits<double>::infinity()), "inf");
@@ -34,7 +37,9 @@ TEST(Diagnostics, CaptureSeparatesChannelsAndTracingIsOffByDefault) {
 // characters shown, not obeyed; the program's own text is left as it is.
 TEST(Diagnostics, EveryLineIsEscapedOnTheWayOut) {
     ScopedCapture capture;
-    console("Text will change to: \x1b[2J\a\xc2\x9b" "31m");
+    console(
+        "Text will change to: \x1b[2J\a\xc2\x9b"
+        "31m");
     systemLog("Num: \u202Eabc\r\n");
     setTracing(true);
     trace("ww:\u2028x");

@@ -16,10 +16,12 @@ TEST(EscapeControls, ControlCharactersAreShownNotObeyed) {
         {std::string("a\0b", 3), "a\\x00b"},
         {"bell\a\x7f", "bell\\x07\\x7F"},
         {"tab\there\r\nline", "tab\\there\\r\\nline"},
-        {"\xc2\x9b" "31m", "\\u009B31m"},  // the one-character CSI
-        {"\xc2\xa0", "\xc2\xa0"},           // no-break space is text
+        {"\xc2\x9b"
+         "31m",
+         "\\u009B31m"},            // the one-character CSI
+        {"\xc2\xa0", "\xc2\xa0"},  // no-break space is text
         {"back\\slash", "back\\\\slash"},
-        {"\xc2", "\xc2"},                   // a cut sequence passes as it is
+        {"\xc2", "\xc2"},  // a cut sequence passes as it is
         // Bidi controls reorder what the terminal shows; the separators break its lines.
         {"abc\u202Egnp.exe", "abc\\u202Egnp.exe"},
         {"\u202A\u202B\u202C\u202D", "\\u202A\\u202B\\u202C\\u202D"},

@@ -23,7 +23,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static fs::path installedFor(const fs::path& bin) { return (bin / LEXIVO_RESOURCES_FROM_BINDIR).lexically_normal(); }
+    static fs::path installedFor(const fs::path& bin) {
+        return (bin / LEXIVO_RESOURCES_FROM_BINDIR).lexically_normal();
+    }
 
     fs::path root;
 };
@@ -39,7 +41,8 @@ TEST_F(ResourceDirTest, EachExecutablePlaceFindsItsOwnFolder) {
     } cases[] = {
         {"the environment wins", root / "prefix" / "bin", "/somewhere/else", "/somewhere/else"},
         {"an empty environment value is unset", root / "prefix" / "bin", "", installedFor(root / "prefix" / "bin")},
-        {"installed: the prefix's share folder", root / "prefix" / "bin", nullptr, installedFor(root / "prefix" / "bin")},
+        {"installed: the prefix's share folder", root / "prefix" / "bin", nullptr,
+         installedFor(root / "prefix" / "bin")},
         {"the build tree: the source resources", build / "app", nullptr, source},
         {"installed without resources: named, never the source tree", root / "bare" / "bin", nullptr,
          installedFor(root / "bare" / "bin")},

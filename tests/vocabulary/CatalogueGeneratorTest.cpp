@@ -19,9 +19,9 @@ namespace {
 class CatalogueGenerator : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lexivo-gen-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("lexivo-gen-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -63,7 +63,10 @@ TEST_F(CatalogueGenerator, StopsAtTheFirstBrokenLine) {
     const auto withSecondLine = [&](const std::string& line) {
         return good.substr(0, afterFirstLine) + line + good.substr(afterFirstLine);
     };
-    const struct { std::string words; std::string message; } cases[] = {
+    const struct {
+        std::string words;
+        std::string message;
+    } cases[] = {
         {withSecondLine("A\tabout\n"), ":2: error: wrong column count"},
         {withSecondLine("A\tabout\tacerca\tde\n"), ":2: error: wrong column count"},
         {withSecondLine("\n"), ":2: error: empty line"},
@@ -75,8 +78,7 @@ TEST_F(CatalogueGenerator, StopsAtTheFirstBrokenLine) {
         {withSecondLine("A\tabout\tacerca\xe9\n"), ":2: error: Spanish text is not well-formed UTF-8"},
         {withSecondLine("A\tabout\tbebe\u0301\n"), ":2: error: Spanish text \"bebe\u0301\" is not in NFC"},
         {good + "A\tabout\tacerca de\n", ":26: error: group out of order: letter A after letter Z"},
-        {good.substr(0, good.find("Q\t")) + good.substr(good.find("R\t")),
-         ":17: error: group Q has no pairs"},
+        {good.substr(0, good.find("Q\t")) + good.substr(good.find("R\t")), ":17: error: group Q has no pairs"},
         {good.substr(0, good.find("Y\t")), ":23: error: the file ends before groups Y, Z"},
         {"", "words.tsv: error: the word list holds no pairs"},
         {"\xEF\xBB\xBF" + good, ":1: error: the file starts with a byte order mark"},

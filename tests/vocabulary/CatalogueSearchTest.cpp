@@ -30,15 +30,34 @@ protected:
 };
 
 TEST_F(CatalogueSearch, DocumentedExamples) {
-    const struct { const char* query; const char* translation; } matches[] = {
-        {"house", "casa"}, {"House", "casa"}, {"HOUSE", "casa"},
-        {"am", "A.M"}, {"a.m", "AM"}, {"A.M", "AM"},
-        {"cerca", "near"}, {"CERCA", "near"}, {"seguro", "safe"}, {"casa", "home"},
-        {"m\u00e1s", "plus"}, {"ma\u0301s", "plus"}, {"M\u00c1S", "plus"},
-        {"I", "yo"}, {"i", "yo"}, {"n't", "Nuevo Testamento"},
-        {"Mil millones", "billion"}, {"mil millones", "billion"},
-        {"pie", "tarta"}, {"foot", "pie"}, {"acerca de", "about"},
-        {"encogimiento de hombros", "shrug"}, {"zone", "zona"}, {"zona", "zone"},
+    const struct {
+        const char* query;
+        const char* translation;
+    } matches[] = {
+        {"house", "casa"},
+        {"House", "casa"},
+        {"HOUSE", "casa"},
+        {"am", "A.M"},
+        {"a.m", "AM"},
+        {"A.M", "AM"},
+        {"cerca", "near"},
+        {"CERCA", "near"},
+        {"seguro", "safe"},
+        {"casa", "home"},
+        {"m\u00e1s", "plus"},
+        {"ma\u0301s", "plus"},
+        {"M\u00c1S", "plus"},
+        {"I", "yo"},
+        {"i", "yo"},
+        {"n't", "Nuevo Testamento"},
+        {"Mil millones", "billion"},
+        {"mil millones", "billion"},
+        {"pie", "tarta"},
+        {"foot", "pie"},
+        {"acerca de", "about"},
+        {"encogimiento de hombros", "shrug"},
+        {"zone", "zona"},
+        {"zona", "zone"},
         {"e-mail", "correo electr\u00f3nico"},
     };
     for (const auto& m : matches) {
@@ -56,8 +75,7 @@ TEST_F(CatalogueSearch, DocumentedExamples) {
 
 TEST_F(CatalogueSearch, WritesOneMatchLinePerMatchingGroupAndNoTraceByDefault) {
     searchCatalogue("CERCA");  // close (C), fence (F), near (N); closer and nearby are skipped
-    EXPECT_EQ(capture_.consoleLines(),
-              std::vector<std::string>(3, "match cerca   CERCA"));
+    EXPECT_EQ(capture_.consoleLines(), std::vector<std::string>(3, "match cerca   CERCA"));
     capture_.clear();
     searchCatalogue("hous");
     searchCatalogue("");
@@ -101,9 +119,7 @@ std::optional<std::string> ifChanged(std::string_view word, std::string changed)
     return changed;
 }
 
-std::optional<std::string> asStored(std::string_view word) {
-    return std::string(word);
-}
+std::optional<std::string> asStored(std::string_view word) { return std::string(word); }
 
 std::optional<std::string> upperCase(std::string_view word) {
     return mapped(word, [](icu::UnicodeString& t) { t.toUpper(icu::Locale::getRoot()); });
@@ -128,9 +144,7 @@ struct SpellingCase {
     Spelling spell;
 };
 
-void PrintTo(const SpellingCase& spelling, std::ostream* out) {
-    *out << spelling.name;
-}
+void PrintTo(const SpellingCase& spelling, std::ostream* out) { *out << spelling.name; }
 
 class IndexAgreesWithPlainScan : public ::testing::TestWithParam<SpellingCase> {};
 
@@ -151,12 +165,13 @@ TEST_P(IndexAgreesWithPlainScan, OnEveryCatalogueWord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spellings, IndexAgreesWithPlainScan,
-    ::testing::Values(SpellingCase{"AsStored", &asStored}, SpellingCase{"UpperCase", &upperCase},
-                      SpellingCase{"LowerCase", &lowerCase},
-                      SpellingCase{"DecomposedTitleCase", &decomposedTitleCase}),
-    [](const ::testing::TestParamInfo<SpellingCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spellings, IndexAgreesWithPlainScan,
+                         ::testing::Values(SpellingCase{"AsStored", &asStored}, SpellingCase{"UpperCase", &upperCase},
+                                           SpellingCase{"LowerCase", &lowerCase},
+                                           SpellingCase{"DecomposedTitleCase", &decomposedTitleCase}),
+                         [](const ::testing::TestParamInfo<SpellingCase>& test) {
+                             return std::string(test.param.name);
+                         });
 
 }  // namespace
 }  // namespace lexivo

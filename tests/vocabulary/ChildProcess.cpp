@@ -47,8 +47,7 @@ ProcessResult ChildProcess::run(const std::vector<std::string>& arguments, const
     ProcessResult result;
     if (spawned == 0) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.out = slurp(out);
         result.err = slurp(err);

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/vocabulary/ChildProcess.h"
@@ -36,7 +36,9 @@ TEST(LookupCommand, PrintsTheTwoLabelTextsForEachQuery) {
         {{"lookup", "--", "-x"}, "", 1, "no catalogue word matches \"-x\"\n"},
         {{"lookup", ""}, "", 1, "(empty query: the search field and both labels are cleared)\n"},
         // Without TEXT: one query per line of standard input, CRLF line ends allowed.
-        {{"lookup"}, "n't\r\nMil millones\nacerca de", 0,
+        {{"lookup"},
+         "n't\r\nMil millones\nacerca de",
+         0,
          "n't\tNuevo Testamento\nMil millones\tbillion\nacerca de\tabout\n"},
         {{"lookup"}, "A.M\nmas\n", 1, "A.M\tAM\nno catalogue word matches \"mas\"\n"},
         {{"lookup"}, "", 0, ""},
@@ -70,7 +72,9 @@ TEST(LookupCommand, ControlCharactersOfAQueryArePrintedEscaped) {
               "no catalogue word matches \"tab\\there\"\n"
               "no catalogue word matches \"back\\\\slash\"\n");
 
-    run = lexivo({"lookup"}, std::string("ho\0use\n\x1b\xff\n\xc2\x9b" "1m\n", 15));
+    run = lexivo({"lookup"}, std::string("ho\0use\n\x1b\xff\n\xc2\x9b"
+                                         "1m\n",
+                                         15));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "no catalogue word matches \"ho\\x00use\"\nno catalogue word matches \"\\u009B1m\"\n");
     EXPECT_EQ(run.err, "lexivo lookup: line 2 is not valid UTF-8: \"\\x1B\uFFFD\" (bad bytes shown as U+FFFD)\n");

@@ -53,10 +53,18 @@ TEST(WordCatalogue, GroupsAndPairsAreWhereTheProgramLooksForThem) {
     EXPECT_EQ(total, 2999u);
     EXPECT_EQ(startOfB, 220u);
 
-    const struct { std::size_t group, index; const char* english; const char* spanish; } pairs[] = {
-        {0, 0, "abandon", "abandonar"}, {4, 44, "elsewhere", nullptr},
-        {4, 45, "e-mail", "correo electr\u00f3nico"}, {4, 46, "embrace", nullptr},
-        {8, 0, "I", "yo"}, {23, 0, "yard", "yarda"}, {24, 0, "zone", "zona"},
+    const struct {
+        std::size_t group, index;
+        const char* english;
+        const char* spanish;
+    } pairs[] = {
+        {0, 0, "abandon", "abandonar"},
+        {4, 44, "elsewhere", nullptr},
+        {4, 45, "e-mail", "correo electr\u00f3nico"},
+        {4, 46, "embrace", nullptr},
+        {8, 0, "I", "yo"},
+        {23, 0, "yard", "yarda"},
+        {24, 0, "zone", "zona"},
     };
     for (const auto& p : pairs) {
         EXPECT_EQ(WordCatalogue::englishWord(p.group, p.index), p.english);

@@ -60,33 +60,27 @@ std::string sortKey(std::string_view english) {
     return key;
 }
 
-const std::set<std::string_view> kJoined = {"african-American", "e-mail", "long-term",
-                                            "mm-hmm", "n't", "so-called"};
+const std::set<std::string_view> kJoined = {"african-American", "e-mail", "long-term", "mm-hmm", "n't", "so-called"};
 const std::set<std::string_view> kCapitalised = {
-    "AIDS", "AM", "American", "Bible", "British", "Catholic", "Chinese", "Christian", "Christmas",
-    "Congress", "DNA", "Democrat", "English", "European", "French", "German", "God", "I",
-    "Indian", "Irish", "Israeli", "Italian", "Japanese", "Jewish", "Mexican", "Mr", "Mrs", "Ms",
-    "OK", "Republican", "Russian", "Soviet", "Spanish", "TV"};
+    "AIDS",     "AM",    "American",   "Bible",   "British",  "Catholic", "Chinese", "Christian", "Christmas",
+    "Congress", "DNA",   "Democrat",   "English", "European", "French",   "German",  "God",       "I",
+    "Indian",   "Irish", "Israeli",    "Italian", "Japanese", "Jewish",   "Mexican", "Mr",        "Mrs",
+    "Ms",       "OK",    "Republican", "Russian", "Soviet",   "Spanish",  "TV"};
 const std::string_view kAccented[] = {"\u00e1", "\u00e9", "\u00ed", "\u00f3", "\u00fa", "\u00f1"};
 // Words with capitals that do not begin with one.
 const std::set<std::string_view> kInnerCapitals = {"cEO", "african-American"};
 
-void checkText(std::size_t line, std::string_view text, const char* side,
-               std::vector<std::string>& problems) {
+void checkText(std::size_t line, std::string_view text, const char* side, std::vector<std::string>& problems) {
     const std::string what = std::string(side) + " text " + quoted(text);
     if (text.empty()) {
         problems.push_back(at(line, "empty text", std::string(side) + " text is empty"));
         return;
     }
-    if (std::any_of(text.begin(), text.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-        }))
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         problems.push_back(at(line, "control character", what + " holds a control character"));
     const auto decoded = UnicodeText::fromUtf8(text);
-    if (!decoded)
-        problems.push_back(at(line, "UTF-8", std::string(side) + " text is not well-formed UTF-8"));
-    else if (!UnicodeText::isNfc(*decoded))
-        problems.push_back(at(line, "NFC", what + " is not in NFC"));
+    if (!decoded) problems.push_back(at(line, "UTF-8", std::string(side) + " text is not well-formed UTF-8"));
+    else if (!UnicodeText::isNfc(*decoded)) problems.push_back(at(line, "NFC", what + " is not in NFC"));
     if (text.front() == ' ' || text.back() == ' ')
         problems.push_back(at(line, "spaces", what + " has a leading or trailing space"));
     if (text.find("  ") != std::string_view::npos)
@@ -97,29 +91,29 @@ void checkText(std::size_t line, std::string_view text, const char* side,
 
 WordListRules::WordListRules(std::string_view content) {
     std::vector<std::string_view> lines = split(content, '\n');
-    if (lines.back().empty())
-        lines.pop_back();
-    else
-        formatProblems_.push_back(at(lines.size(), "final newline", "the file must end with a newline"));
+    if (lines.back().empty()) lines.pop_back();
+    else formatProblems_.push_back(at(lines.size(), "final newline", "the file must end with a newline"));
 
     std::size_t previousGroup = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::size_t line = n + 1;
         const std::vector<std::string_view> fields = split(lines[n], '\t');
         if (fields.size() != 3) {
-            formatProblems_.push_back(at(line, "columns", "expected letter<TAB>English<TAB>Spanish, found " +
-                                                             std::to_string(fields.size()) + " column(s)"));
+            formatProblems_.push_back(
+                at(line, "columns",
+                   "expected letter<TAB>English<TAB>Spanish, found " + std::to_string(fields.size()) + " column(s)"));
             continue;
         }
         const std::size_t group = fields[0].size() == 1 ? kGroupLetters.find(fields[0]) : std::string_view::npos;
         if (group == std::string_view::npos) {
-            formatProblems_.push_back(at(line, "group letter", quoted(fields[0]) + " is not one of " +
-                                                                  std::string(kGroupLetters)));
+            formatProblems_.push_back(
+                at(line, "group letter", quoted(fields[0]) + " is not one of " + std::string(kGroupLetters)));
             continue;
         }
         if (group < previousGroup)
-            formatProblems_.push_back(at(line, "group order", std::string("letter ") + kGroupLetters[group] +
-                                                                 " after letter " + kGroupLetters[previousGroup]));
+            formatProblems_.push_back(
+                at(line, "group order",
+                   std::string("letter ") + kGroupLetters[group] + " after letter " + kGroupLetters[previousGroup]));
         previousGroup = std::max(previousGroup, group);
         checkText(line, fields[1], "English", formatProblems_);
         checkText(line, fields[2], "Spanish", formatProblems_);
@@ -127,9 +121,7 @@ WordListRules::WordListRules(std::string_view content) {
     }
 }
 
-std::vector<std::string> WordListRules::lineFormat() const {
-    return formatProblems_;
-}
+std::vector<std::string> WordListRules::lineFormat() const { return formatProblems_; }
 
 std::vector<std::string> WordListRules::englishWords() const {
     std::vector<std::string> problems;
@@ -143,16 +135,16 @@ std::vector<std::string> WordListRules::englishWords() const {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '\'';
         });
         if (!plain)
-            problems.push_back(at(p.line, "English characters",
-                                  quoted(word) + " may hold only ASCII letters, '-' and '''"));
+            problems.push_back(
+                at(p.line, "English characters", quoted(word) + " may hold only ASCII letters, '-' and '''"));
         if (characters(word) > 16)
             problems.push_back(at(p.line, "English length", quoted(word) + " is longer than 16 characters"));
         if (asciiLower(word.substr(0, 1)) != asciiLower(kGroupLetters.substr(p.group, 1)))
-            problems.push_back(at(p.line, "English first letter",
-                                  quoted(word) + " is in group " + kGroupLetters[p.group]));
+            problems.push_back(
+                at(p.line, "English first letter", quoted(word) + " is in group " + kGroupLetters[p.group]));
         if (word.find_first_of("-'") != std::string_view::npos && !kJoined.contains(word))
-            problems.push_back(at(p.line, "hyphen or apostrophe",
-                                  quoted(word) + " is not one of the six joined words"));
+            problems.push_back(
+                at(p.line, "hyphen or apostrophe", quoted(word) + " is not one of the six joined words"));
         const bool hasCapital = std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
         if (hasCapital && !kCapitalised.contains(word) && !kInnerCapitals.contains(word))
             problems.push_back(at(p.line, "capitals",
@@ -160,9 +152,9 @@ std::vector<std::string> WordListRules::englishWords() const {
                                                  "and \"african-American\" have capitals)"));
         const auto [previous, fresh] = seen.emplace(asciiLower(word), p.line);
         if (!fresh)
-            problems.push_back(at(p.line, "unique English",
-                                  quoted(word) + " repeats line " + std::to_string(previous->second) +
-                                      " (case ignored)"));
+            problems.push_back(
+                at(p.line, "unique English",
+                   quoted(word) + " repeats line " + std::to_string(previous->second) + " (case ignored)"));
     }
     for (const auto* required : {&kJoined, &kCapitalised, &kInnerCapitals})
         for (std::string_view word : *required)
@@ -179,13 +171,13 @@ std::vector<std::string> WordListRules::dictionaryOrder() const {
         if (before.group != p.group) continue;
         const std::string a = sortKey(before.english), b = sortKey(p.english);
         if (a == b)
-            problems.push_back(at(p.line, "dictionary order", quoted(p.english) + " sorts equal to " +
-                                                                  quoted(before.english) + " (line " +
-                                                                  std::to_string(before.line) + ")"));
+            problems.push_back(at(p.line, "dictionary order",
+                                  quoted(p.english) + " sorts equal to " + quoted(before.english) + " (line " +
+                                      std::to_string(before.line) + ")"));
         else if (b < a)
-            problems.push_back(at(p.line, "dictionary order", quoted(p.english) + " must come before " +
-                                                                  quoted(before.english) + " (line " +
-                                                                  std::to_string(before.line) + ")"));
+            problems.push_back(at(p.line, "dictionary order",
+                                  quoted(p.english) + " must come before " + quoted(before.english) + " (line " +
+                                      std::to_string(before.line) + ")"));
     }
     return problems;
 }
@@ -225,7 +217,11 @@ std::vector<const WordListRules::Pair*> WordListRules::withSpanish(std::string_v
 }
 
 std::vector<std::string> WordListRules::groupTable() const {
-    struct Row { std::size_t pairs; const char* first[2]; const char* last[2]; };
+    struct Row {
+        std::size_t pairs;
+        const char* first[2];
+        const char* last[2];
+    };
     static const Row table[kGroupCount] = {
         {220, {"abandon", "abandonar"}, {"awful", "horrible"}},
         {145, {"baby", "beb\u00e9"}, {"by", "por"}},
@@ -262,11 +258,11 @@ std::vector<std::string> WordListRules::groupTable() const {
         if (members.size() != row.pairs)
             problems.push_back(overall(name + " size", expectedFound(row.pairs, members.size())));
         if (members.empty()) continue;
-        const auto check = [&](const Pair& p, const char* const (&expected)[2], const char* which) {
+        const auto check = [&](const Pair& p, const char* const(&expected)[2], const char* which) {
             if (p.english != expected[0] || p.spanish != expected[1])
                 problems.push_back(at(p.line, name + " " + which + " pair",
-                                      "expected " + quoted(expected[0]) + " / " + quoted(expected[1]) +
-                                          ", found " + quoted(p.english) + " / " + quoted(p.spanish)));
+                                      "expected " + quoted(expected[0]) + " / " + quoted(expected[1]) + ", found " +
+                                          quoted(p.english) + " / " + quoted(p.spanish)));
         };
         check(*members.front(), row.first, "first");
         check(*members.back(), row.last, "last");
@@ -310,7 +306,8 @@ std::vector<std::string> WordListRules::catalogueFigures() const {
     expect("pairs with the same text on both sides", 106, identical);
     for (const char* required : {"encogimiento de hombros", "medios de comunicaci\u00f3n", "Desafortunadamente"})
         if (!longTexts.contains(required))
-            problems.push_back(overall("Spanish texts longer than 17 characters", quoted(required) + " is not among them"));
+            problems.push_back(
+                overall("Spanish texts longer than 17 characters", quoted(required) + " is not among them"));
 
     std::size_t repeated = 0, repeatedPairs = 0;
     for (const auto& [text, where] : lines) {
@@ -320,8 +317,9 @@ std::vector<std::string> WordListRules::catalogueFigures() const {
         if (where.size() > 5) {
             std::string list;
             for (std::size_t line : where) list += (list.empty() ? "" : ", ") + std::to_string(line);
-            problems.push_back(at(where[5], "repeats", quoted(text) + " occurs " + std::to_string(where.size()) +
-                                                          " times, at most 5 allowed (lines " + list + ")"));
+            problems.push_back(at(where[5], "repeats",
+                                  quoted(text) + " occurs " + std::to_string(where.size()) +
+                                      " times, at most 5 allowed (lines " + list + ")"));
         }
     }
     expect("Spanish texts occurring more than once", 284, repeated);
@@ -331,29 +329,51 @@ std::vector<std::string> WordListRules::catalogueFigures() const {
 
 std::vector<std::string> WordListRules::namedPairs() const {
     std::vector<std::string> problems;
-    const struct { const char* english; const char* spanish; } pairs[] = {
-        {"about", "acerca de"}, {"actor", "actor"}, {"actress", "Actriz"}, {"AIDS", "SIDA"},
-        {"AM", "A.M"}, {"african-American", nullptr}, {"billion", "Mil millones"},
-        {"close", "cerca"}, {"closer", "cerca"}, {"cEO", nullptr},
-        {"e-mail", "correo electr\u00f3nico"}, {"fence", "cerca"}, {"foot", "pie"},
-        {"home", "casa"}, {"house", "casa"}, {"long-term", nullptr},
-        {"media", "medios de comunicaci\u00f3n"}, {"mm-hmm", nullptr}, {"near", "cerca"},
-        {"nearby", "cerca"}, {"n't", "Nuevo Testamento"}, {"pie", "tarta"}, {"plus", "m\u00e1s"},
-        {"safe", "seguro"}, {"shrug", "encogimiento de hombros"}, {"so-called", nullptr},
+    const struct {
+        const char* english;
+        const char* spanish;
+    } pairs[] = {
+        {"about", "acerca de"},
+        {"actor", "actor"},
+        {"actress", "Actriz"},
+        {"AIDS", "SIDA"},
+        {"AM", "A.M"},
+        {"african-American", nullptr},
+        {"billion", "Mil millones"},
+        {"close", "cerca"},
+        {"closer", "cerca"},
+        {"cEO", nullptr},
+        {"e-mail", "correo electr\u00f3nico"},
+        {"fence", "cerca"},
+        {"foot", "pie"},
+        {"home", "casa"},
+        {"house", "casa"},
+        {"long-term", nullptr},
+        {"media", "medios de comunicaci\u00f3n"},
+        {"mm-hmm", nullptr},
+        {"near", "cerca"},
+        {"nearby", "cerca"},
+        {"n't", "Nuevo Testamento"},
+        {"pie", "tarta"},
+        {"plus", "m\u00e1s"},
+        {"safe", "seguro"},
+        {"shrug", "encogimiento de hombros"},
+        {"so-called", nullptr},
         {"unfortunately", "Desafortunadamente"},
     };
     for (const auto& named : pairs) {
         const Pair* p = findEnglish(named.english);
-        if (!p)
-            problems.push_back(overall("named pairs", quoted(named.english) + " is missing"));
+        if (!p) problems.push_back(overall("named pairs", quoted(named.english) + " is missing"));
         else if (named.spanish && p->spanish != named.spanish)
-            problems.push_back(at(p->line, "named pairs", quoted(named.english) + " must translate as " +
-                                                              quoted(named.spanish) + ", not " + quoted(p->spanish)));
+            problems.push_back(at(
+                p->line, "named pairs",
+                quoted(named.english) + " must translate as " + quoted(named.spanish) + ", not " + quoted(p->spanish)));
     }
 
-    const std::vector<std::vector<const char*>> runs = {
-        {"aid", "aide", "AIDS", "aim"}, {"jail", "Japanese", "jet"}, {"nowhere", "n't", "nuclear"},
-        {"elsewhere", "e-mail", "embrace"}};
+    const std::vector<std::vector<const char*>> runs = {{"aid", "aide", "AIDS", "aim"},
+                                                        {"jail", "Japanese", "jet"},
+                                                        {"nowhere", "n't", "nuclear"},
+                                                        {"elsewhere", "e-mail", "embrace"}};
     for (const auto& run : runs) {
         for (std::size_t k = 1; k < run.size(); ++k) {
             const Pair* before = findEnglish(run[k - 1]);
@@ -362,41 +382,50 @@ std::vector<std::string> WordListRules::namedPairs() const {
                 problems.push_back(overall("consecutive words", quoted(before ? run[k] : run[k - 1]) + " is missing"));
             else if (p->line != before->line + 1)
                 problems.push_back(at(p->line, "consecutive words",
-                                      quoted(run[k]) + " must directly follow " + quoted(run[k - 1]) +
-                                          " (line " + std::to_string(before->line) + ")"));
+                                      quoted(run[k]) + " must directly follow " + quoted(run[k - 1]) + " (line " +
+                                          std::to_string(before->line) + ")"));
         }
     }
     const std::vector<const Pair*> e = group(4);
     if (e.size() > 45 && e[45]->english != "e-mail")
-        problems.push_back(at(e[45]->line, "e-mail position", "index 45 of group E must be \"e-mail\", found " +
-                                                                  quoted(e[45]->english)));
+        problems.push_back(at(e[45]->line, "e-mail position",
+                              "index 45 of group E must be \"e-mail\", found " + quoted(e[45]->english)));
     return problems;
 }
 
 std::vector<std::string> WordListRules::searchAnswers() const {
     std::vector<std::string> problems;
-    const struct { const char* spanish; std::set<std::string_view> english; } reserved[] = {
-        {"cerca", {"close", "closer", "fence", "near", "nearby"}}, {"casa", {"home", "house"}},
-        {"acerca de", {"about"}}, {"Mil millones", {"billion"}}, {"A.M", {"AM"}},
+    const struct {
+        const char* spanish;
+        std::set<std::string_view> english;
+    } reserved[] = {
+        {"cerca", {"close", "closer", "fence", "near", "nearby"}},
+        {"casa", {"home", "house"}},
+        {"acerca de", {"about"}},
+        {"Mil millones", {"billion"}},
+        {"A.M", {"AM"}},
     };
     for (const auto& r : reserved)
         for (const Pair* p : withSpanish(r.spanish))
             if (!r.english.contains(p->english))
-                problems.push_back(at(p->line, "reserved answer", quoted(r.spanish) + " may not translate " +
-                                                                      quoted(p->english)));
+                problems.push_back(
+                    at(p->line, "reserved answer", quoted(r.spanish) + " may not translate " + quoted(p->english)));
 
     // The search shows the first pair of the last group holding a text: these must stay the answer.
-    const struct { const char* spanish; const char* answer; std::size_t group; } last[] = {
-        {"m\u00e1s", "plus", 15}, {"seguro", "safe", 18}};
+    const struct {
+        const char* spanish;
+        const char* answer;
+        std::size_t group;
+    } last[] = {{"m\u00e1s", "plus", 15}, {"seguro", "safe", 18}};
     for (const auto& l : last) {
         const std::vector<const Pair*> holders = withSpanish(l.spanish);
         for (const Pair* p : holders) {
             if (p->group > l.group)
-                problems.push_back(at(p->line, "reserved answer", quoted(l.spanish) + " may not be used after group " +
-                                                                      kGroupLetters[l.group]));
+                problems.push_back(at(p->line, "reserved answer",
+                                      quoted(l.spanish) + " may not be used after group " + kGroupLetters[l.group]));
         }
-        const auto firstInGroup = std::find_if(holders.begin(), holders.end(),
-                                               [&](const Pair* p) { return p->group == l.group; });
+        const auto firstInGroup =
+            std::find_if(holders.begin(), holders.end(), [&](const Pair* p) { return p->group == l.group; });
         if (firstInGroup != holders.end() && (*firstInGroup)->english != l.answer)
             problems.push_back(at((*firstInGroup)->line, "reserved answer",
                                   quoted(l.answer) + " must be the first pair of group " +

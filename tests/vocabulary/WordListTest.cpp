@@ -20,9 +20,9 @@ std::string joined(const std::vector<std::string>& problems) {
     return text;
 }
 
-#define EXPECT_NO_VIOLATIONS(problems)                                                     \
-    do {                                                                                   \
-        const std::vector<std::string> found_ = (problems);                               \
+#define EXPECT_NO_VIOLATIONS(problems)                                                      \
+    do {                                                                                    \
+        const std::vector<std::string> found_ = (problems);                                 \
         EXPECT_TRUE(found_.empty()) << found_.size() << " violation(s):" << joined(found_); \
     } while (false)
 
@@ -39,9 +39,7 @@ protected:
         delete rules_;
         rules_ = nullptr;
     }
-    void SetUp() override {
-        ASSERT_NE(rules_, nullptr) << "cannot read the word list " << LEXIVO_WORDS_TSV;
-    }
+    void SetUp() override { ASSERT_NE(rules_, nullptr) << "cannot read the word list " << LEXIVO_WORDS_TSV; }
     static const WordListRules& rules() { return *rules_; }
 
 private:
@@ -60,7 +58,10 @@ TEST_F(WordList, SearchAnswersStayUnambiguous) { EXPECT_NO_VIOLATIONS(rules().se
 // The checks themselves: a faulty line is reported with its number and rule.
 TEST(WordListRules, NameTheLineAndRuleOfEachFault) {
     const std::string good = "A\tabandon\tabandonar\n";
-    const struct { std::string secondLine; const char* violation; } cases[] = {
+    const struct {
+        std::string secondLine;
+        const char* violation;
+    } cases[] = {
         {"A\tabout\n", "line 2: columns"},
         {"A\tabout\tacerca de\textra\n", "line 2: columns"},
         {"X\txylophone\txil\u00f3fono\n", "line 2: group letter"},
@@ -94,18 +95,16 @@ TEST(WordListRules, NameTheLineAndRuleOfEachFault) {
         for (const auto& part : {rules.lineFormat(), rules.englishWords(), rules.dictionaryOrder(),
                                  rules.spanishTexts(), rules.searchAnswers()})
             all.insert(all.end(), part.begin(), part.end());
-        const bool reported = std::any_of(all.begin(), all.end(), [&](const std::string& p) {
-            return p.starts_with(c.violation);
-        });
-        EXPECT_TRUE(reported) << "expected \"" << c.violation << "\" for " << c.secondLine
-                              << "found:" << joined(all);
+        const bool reported =
+            std::any_of(all.begin(), all.end(), [&](const std::string& p) { return p.starts_with(c.violation); });
+        EXPECT_TRUE(reported) << "expected \"" << c.violation << "\" for " << c.secondLine << "found:" << joined(all);
     }
 
     // Whole-list figures name the rule and both counts.
     const std::vector<std::string> figures = WordListRules(good).catalogueFigures();
-    EXPECT_NE(std::find(figures.begin(), figures.end(),
-                        "word list: Spanish texts of several words: expected 123, found 0"),
-              figures.end())
+    EXPECT_NE(
+        std::find(figures.begin(), figures.end(), "word list: Spanish texts of several words: expected 123, found 0"),
+        figures.end())
         << joined(figures);
 }
 
@@ -114,8 +113,7 @@ TEST(WordListRules, FindNothingWrongWithGoodLines) {
         "A\tabandon\tabandonar\nA\taid\tayuda\nA\taide\tayudante\nA\tAIDS\tSIDA\nA\taim\tobjetivo\n"
         "A\tAM\tA.M\nB\tbaby\tbeb\u00e9\nE\telsewhere\ten otro lugar\nE\te-mail\tcorreo electr\u00f3nico\n"
         "S\tshrug\tencogimiento de hombros\n");
-    for (const auto& part : {rules.lineFormat(), rules.dictionaryOrder(), rules.spanishTexts(),
-                             rules.searchAnswers()})
+    for (const auto& part : {rules.lineFormat(), rules.dictionaryOrder(), rules.spanishTexts(), rules.searchAnswers()})
         EXPECT_NO_VIOLATIONS(part);
 }
 

@@ -69,9 +69,7 @@ struct Case {
     std::vector<Location> matches;
 };
 
-void PrintTo(const EngineCase& engine, std::ostream* out) {
-    *out << engine.name;
-}
+void PrintTo(const EngineCase& engine, std::ostream* out) { *out << engine.name; }
 
 class SearchRules : public ::testing::TestWithParam<EngineCase> {
 protected:
@@ -106,70 +104,70 @@ TEST_P(SearchRules, EmptyQueryClearsFieldAndLabels) {
 
 TEST_P(SearchRules, OnlyWholeWordsMatchInAnyCase) {
     expectCases({
-                    {"house", "casa", {{Lang::English, 0, 5}}},
-                    {"House", "casa", {{Lang::English, 0, 5}}},
-                    {"HOUSE", "casa", {{Lang::English, 0, 5}}},
-                    {"hous", "", {}},     // a prefix of a word is not a match
-                    {"houses", "", {}},   // nor is a longer text
-                    {"h", "", {}},
-                    {"am", "A.M", {{Lang::English, 0, 0}}},
-                    {"nearbynearbynearbynearby", "", {}},
-                });
+        {"house", "casa", {{Lang::English, 0, 5}}},
+        {"House", "casa", {{Lang::English, 0, 5}}},
+        {"HOUSE", "casa", {{Lang::English, 0, 5}}},
+        {"hous", "", {}},    // a prefix of a word is not a match
+        {"houses", "", {}},  // nor is a longer text
+        {"h", "", {}},
+        {"am", "A.M", {{Lang::English, 0, 0}}},
+        {"nearbynearbynearbynearby", "", {}},
+    });
 }
 
 TEST_P(SearchRules, EnglishBeforeSpanishAndLastGroupDecides) {
     expectCases({
-                    // English "pie" wins over the Spanish "pie" of "foot": Spanish is not searched.
-                    {"pie", "tarta", {{Lang::English, 2, 4}}},
-                    {"foot", "pie", {{Lang::English, 1, 3}}},
-                    // One match per group (its first word), the last group's shown.
-                    {"cerca", "near", {{Lang::Spanish, 0, 3}, {Lang::Spanish, 1, 2}, {Lang::Spanish, 2, 1}}},
-                    {"CERCA", "near", {{Lang::Spanish, 0, 3}, {Lang::Spanish, 1, 2}, {Lang::Spanish, 2, 1}}},
-                    {"casa", "home", {{Lang::Spanish, 0, 5}, {Lang::Spanish, 2, 0}}},
-                    // English follows the same rules: first of a group, last group decides.
-                    {"BANK", "banco", {{Lang::English, 0, 1}}},
-                    {"ok", "de acuerdo", {{Lang::English, 1, 4}, {Lang::English, 2, 3}}},
-                });
+        // English "pie" wins over the Spanish "pie" of "foot": Spanish is not searched.
+        {"pie", "tarta", {{Lang::English, 2, 4}}},
+        {"foot", "pie", {{Lang::English, 1, 3}}},
+        // One match per group (its first word), the last group's shown.
+        {"cerca", "near", {{Lang::Spanish, 0, 3}, {Lang::Spanish, 1, 2}, {Lang::Spanish, 2, 1}}},
+        {"CERCA", "near", {{Lang::Spanish, 0, 3}, {Lang::Spanish, 1, 2}, {Lang::Spanish, 2, 1}}},
+        {"casa", "home", {{Lang::Spanish, 0, 5}, {Lang::Spanish, 2, 0}}},
+        // English follows the same rules: first of a group, last group decides.
+        {"BANK", "banco", {{Lang::English, 0, 1}}},
+        {"ok", "de acuerdo", {{Lang::English, 1, 4}, {Lang::English, 2, 3}}},
+    });
 }
 
 TEST_P(SearchRules, SpacesPunctuationAndAccentsCompareLikeLetters) {
     expectCases({
-                    {"acerca de", "about", {{Lang::Spanish, 1, 0}}},
-                    {"acerca", "", {}},
-                    {"a.m", "AM", {{Lang::Spanish, 0, 0}}},
-                    {"A.M", "AM", {{Lang::Spanish, 0, 0}}},
-                    {"am", "A.M", {{Lang::English, 0, 0}}},
-                    {"n't", "Nuevo Testamento", {{Lang::English, 0, 8}}},
-                    {"N'T", "Nuevo Testamento", {{Lang::English, 0, 8}}},
-                    {"nt", "", {}},
-                    {"caf\u00e9", "coffee", {{Lang::Spanish, 1, 1}}},
-                    {"CAF\u00c9", "coffee", {{Lang::Spanish, 1, 1}}},
-                    {"cafe", "", {}},  // accents are significant
-                    {"nuevo  testamento", "", {}},
-                });
+        {"acerca de", "about", {{Lang::Spanish, 1, 0}}},
+        {"acerca", "", {}},
+        {"a.m", "AM", {{Lang::Spanish, 0, 0}}},
+        {"A.M", "AM", {{Lang::Spanish, 0, 0}}},
+        {"am", "A.M", {{Lang::English, 0, 0}}},
+        {"n't", "Nuevo Testamento", {{Lang::English, 0, 8}}},
+        {"N'T", "Nuevo Testamento", {{Lang::English, 0, 8}}},
+        {"nt", "", {}},
+        {"caf\u00e9", "coffee", {{Lang::Spanish, 1, 1}}},
+        {"CAF\u00c9", "coffee", {{Lang::Spanish, 1, 1}}},
+        {"cafe", "", {}},  // accents are significant
+        {"nuevo  testamento", "", {}},
+    });
 }
 
 TEST_P(SearchRules, CanonicallyEquivalentTextsAreEqual) {
     expectCases({
-                    // A decomposed accent is one character: the query still has four.
-                    {"cafe\u0301", "coffee", {{Lang::Spanish, 1, 1}}},
-                    {"CAFE\u0301", "coffee", {{Lang::Spanish, 1, 1}}},
-                    {"curri\u0301culum", "re\u0301sume\u0301", {{Lang::Spanish, 1, 5}}},
-                    // A catalogue word stored decomposed matches the precomposed query.
-                    {"r\u00e9sum\u00e9", "curr\u00edculum", {{Lang::English, 1, 5}}},
-                    {"R\u00c9SUM\u00c9", "curr\u00edculum", {{Lang::English, 1, 5}}},
-                });
+        // A decomposed accent is one character: the query still has four.
+        {"cafe\u0301", "coffee", {{Lang::Spanish, 1, 1}}},
+        {"CAFE\u0301", "coffee", {{Lang::Spanish, 1, 1}}},
+        {"curri\u0301culum", "re\u0301sume\u0301", {{Lang::Spanish, 1, 5}}},
+        // A catalogue word stored decomposed matches the precomposed query.
+        {"r\u00e9sum\u00e9", "curr\u00edculum", {{Lang::English, 1, 5}}},
+        {"R\u00c9SUM\u00c9", "curr\u00edculum", {{Lang::English, 1, 5}}},
+    });
 }
 
 TEST_P(SearchRules, LowerCaseIsTheFullMappingOfTheRootLocale) {
     expectCases({
-                    // Full mapping: "İ" lowers to "i" + combining dot above, not to plain "i".
-                    {"\u0130zmir", "Esmirna", {{Lang::English, 0, 6}}},
-                    {"\u0130ZMIR", "Esmirna", {{Lang::English, 0, 6}}},
-                    {"i\u0307zmir", "Esmirna", {{Lang::English, 0, 6}}},
-                    {"izmir", "", {}},
-                    {"INK", "tinta", {{Lang::English, 0, 7}}},
-                });
+        // Full mapping: "İ" lowers to "i" + combining dot above, not to plain "i".
+        {"\u0130zmir", "Esmirna", {{Lang::English, 0, 6}}},
+        {"\u0130ZMIR", "Esmirna", {{Lang::English, 0, 6}}},
+        {"i\u0307zmir", "Esmirna", {{Lang::English, 0, 6}}},
+        {"izmir", "", {}},
+        {"INK", "tinta", {{Lang::English, 0, 7}}},
+    });
 
     // Not the process's locale: in Turkish "I" would lower to a dotless "ı".
     const icu::Locale previous = icu::Locale::getDefault();
@@ -196,18 +194,16 @@ TEST_P(SearchRules, IllFormedUtf8MatchesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engines, SearchRules,
-    ::testing::Values(
-        EngineCase{"Index",
-                   [](const FixtureCatalogue& c, std::string_view q) {
-                       return WordSearch(c.english, c.spanish).search(q);
-                   }},
-        EngineCase{"PlainScan",
-                   [](const FixtureCatalogue& c, std::string_view q) {
-                       return LiteralSearch(c.english, c.spanish).search(q);
-                   }}),
-    [](const ::testing::TestParamInfo<EngineCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engines, SearchRules,
+                         ::testing::Values(EngineCase{"Index",
+                                                      [](const FixtureCatalogue& c, std::string_view q) {
+                                                          return WordSearch(c.english, c.spanish).search(q);
+                                                      }},
+                                           EngineCase{"PlainScan",
+                                                      [](const FixtureCatalogue& c, std::string_view q) {
+                                                          return LiteralSearch(c.english, c.spanish).search(q);
+                                                      }}),
+                         [](const ::testing::TestParamInfo<EngineCase>& test) { return std::string(test.param.name); });
 
 TEST(PlainScan, ObserverSeesEveryComparedPrefixInScanOrder) {
     const FixtureCatalogue catalogue;
@@ -218,9 +214,8 @@ TEST(PlainScan, ObserverSeesEveryComparedPrefixInScanOrder) {
                          .matched = [&](const SearchMatch& m) { matched.push_back(m.prefix); }});
     // Words shorter than the query ("AM", "ok", "pie") are skipped before any comparison; the
     // scan goes on after the match, through the last group.
-    EXPECT_EQ(compared, (std::vector<std::string>{"bank", "bank", "clos", "clos", "hous", "i\u0307zmi",
-                                                  "abou", "coff", "fenc", "foot", "home", "near",
-                                                  "near"}));
+    EXPECT_EQ(compared, (std::vector<std::string>{"bank", "bank", "clos", "clos", "hous", "i\u0307zmi", "abou", "coff",
+                                                  "fenc", "foot", "home", "near", "near"}));
     EXPECT_EQ(matched, (std::vector<std::string>{"foot"}));
 }
 

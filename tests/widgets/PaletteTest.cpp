@@ -1,10 +1,10 @@
 // The palette, the colour conversion the renderer relies on, the metrics' defaults, and
 // images and fonts by name.
 
-#include "ui/widgets/ColorS.h"
-#include "ui/widgets/ScreenMetrics.h"
 #include "ui/kit/UIFont.h"
 #include "ui/kit/UIImage.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,9 @@ TEST(PaletteTest, TonesAreDisplayP3EightBitValues) {
         double a;
     };
     const Case cases[] = {
-        {ColorS::tone1(), 232, 233, 236, 1},   {ColorS::tone2(), 207, 208, 211, 1},
-        {ColorS::tone3(), 131, 211, 157, 0.2}, {ColorS::tone4(), 47, 206, 87, 0.4},
-        {ColorS::tone5(), 229, 229, 229, 1},   {ColorS::tone6(), 244, 244, 244, 1},
-        {ColorS::tone7(), 198, 230, 255, 1},   {ColorS::tone8(), 131, 211, 157, 1},
-        {ColorS::tone9(), 255, 228, 151, 1},
+        {ColorS::tone1(), 232, 233, 236, 1}, {ColorS::tone2(), 207, 208, 211, 1}, {ColorS::tone3(), 131, 211, 157, 0.2},
+        {ColorS::tone4(), 47, 206, 87, 0.4}, {ColorS::tone5(), 229, 229, 229, 1}, {ColorS::tone6(), 244, 244, 244, 1},
+        {ColorS::tone7(), 198, 230, 255, 1}, {ColorS::tone8(), 131, 211, 157, 1}, {ColorS::tone9(), 255, 228, 151, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.color.space(), UIColorSpace::DisplayP3) << c.color.description();

@@ -16,8 +16,7 @@ void writeSide(std::ostringstream& out, const char* side,
     }
     out << "}  // namespace\n\n";
     out << "const GroupTables " << side << " = {\n";
-    for (std::size_t g = 0; g < kGroupCount; ++g)
-        out << "    WordList(" << side << kGroupLetters[g] << "),\n";
+    for (std::size_t g = 0; g < kGroupCount; ++g) out << "    WordList(" << side << kGroupLetters[g] << "),\n";
     out << "};\n\n";
 }
 

@@ -64,16 +64,17 @@ void WordListReader::parseLine(std::string_view line) {
     const std::string_view letter = columns[0];
     const std::size_t group = letter.size() == 1 ? kGroupLetters.find(letter[0]) : std::string_view::npos;
     if (group == std::string_view::npos)
-        fail("unknown group letter \"" + std::string(letter) + "\" (expected one of " +
-             std::string(kGroupLetters) + ")");
+        fail("unknown group letter \"" + std::string(letter) + "\" (expected one of " + std::string(kGroupLetters) +
+             ")");
     const int groupIndex = static_cast<int>(group);
     if (groupIndex < currentGroup_)
-        fail(std::string("group out of order: letter ") + letter[0] + " after letter " +
-             kGroupLetters[currentGroup_] + " (groups run A to Z, each in one block)");
+        fail(std::string("group out of order: letter ") + letter[0] + " after letter " + kGroupLetters[currentGroup_] +
+             " (groups run A to Z, each in one block)");
     if (groupIndex > currentGroup_ + 1)
-        fail(std::string("group ") + kGroupLetters[currentGroup_ + 1] + " has no pairs (letter " +
-             letter[0] + " follows " + (currentGroup_ < 0 ? std::string("the start of the file")
-                                                          : std::string(1, kGroupLetters[currentGroup_])) + ")");
+        fail(std::string("group ") + kGroupLetters[currentGroup_ + 1] + " has no pairs (letter " + letter[0] +
+             " follows " +
+             (currentGroup_ < 0 ? std::string("the start of the file") : std::string(1, kGroupLetters[currentGroup_])) +
+             ")");
     currentGroup_ = groupIndex;
 
     checkText(columns[1], "English");

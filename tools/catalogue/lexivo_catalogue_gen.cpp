@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path output = argv[2];
     try {
         const lexivo::tools::WordList list = lexivo::tools::WordListReader::readFile(input);
-        const std::string source = lexivo::tools::CatalogueSourceWriter::write(
-            list, std::filesystem::path(input).filename().string());
+        const std::string source =
+            lexivo::tools::CatalogueSourceWriter::write(list, std::filesystem::path(input).filename().string());
         if (!writeAtomically(output, source)) {
             std::cerr << output.string() << ": error: cannot write the catalogue source\n";
             return 1;

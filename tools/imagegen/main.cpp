@@ -35,9 +35,9 @@ struct Rgb {
 constexpr Rgb rgb8(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
 // The interface palette.
-constexpr Rgb kGreen = rgb8(131, 211, 157);      // menu buttons, borders
-constexpr Rgb kGreenDeep = rgb8(84, 170, 114);   // outlines and shadows of green shapes
-constexpr Rgb kTint = rgb8(131, 211, 137);       // the search field's border and text
+constexpr Rgb kGreen = rgb8(131, 211, 157);     // menu buttons, borders
+constexpr Rgb kGreenDeep = rgb8(84, 170, 114);  // outlines and shadows of green shapes
+constexpr Rgb kTint = rgb8(131, 211, 137);      // the search field's border and text
 constexpr Rgb kTintDeep = rgb8(78, 160, 86);
 constexpr Rgb kYellow = rgb8(255, 228, 151);
 constexpr Rgb kYellowDeep = rgb8(214, 170, 60);
@@ -193,8 +193,7 @@ struct Image {
 bool writeJpeg(cairo_surface_t* surface, const std::string& path) {
     SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(
         cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface), 32, cairo_image_surface_get_stride(surface),
-        SDL_PIXELFORMAT_ARGB8888);
+        cairo_image_surface_get_height(surface), 32, cairo_image_surface_get_stride(surface), SDL_PIXELFORMAT_ARGB8888);
     if (!sdl) return false;
     const bool ok = IMG_SaveJPG(sdl, path.c_str(), 95) == 0;
     SDL_FreeSurface(sdl);
@@ -224,10 +223,8 @@ bool render(const Image& image, const std::filesystem::path& dir) {
     cairo_surface_flush(surface);
     const std::string path = (dir / image.name).string();
     bool ok;
-    if (path.ends_with(".jpg"))
-        ok = writeJpeg(surface, path);
-    else
-        ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (path.ends_with(".jpg")) ok = writeJpeg(surface, path);
+    else ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) std::fprintf(stderr, "lexivo-images: could not write %s\n", path.c_str());
     return ok;

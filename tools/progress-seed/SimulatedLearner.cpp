@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "study/FsrsScheduler.h"
 #include "study/CatalogueWords.h"
+#include "study/FsrsScheduler.h"
 
 namespace lexivo {
 namespace {
@@ -43,7 +43,8 @@ std::vector<StudyEvent> SimulatedLearner::history(WallTime end) const {
         std::vector<std::string> today;
         for (const auto& [english, memory] : words)
             if (memory.due && *memory.due <= dayStart + std::chrono::hours(12)) today.push_back(english);
-        for (int n = 0; n < plan_.newWordsPerDay && nextNew < catalogue.size(); ++n) today.push_back(catalogue[nextNew++]);
+        for (int n = 0; n < plan_.newWordsPerDay && nextNew < catalogue.size(); ++n)
+            today.push_back(catalogue[nextNew++]);
         for (const auto& english : today) {
             const Grade grade = drawGrade();
             words[english] = scheduler.review(words[english], grade, now);

@@ -70,25 +70,20 @@ RunResult runStorm(const RunSettings& settings, const std::vector<std::string>& 
         std::ofstream script(work / "storm.replay");
         for (const auto& line : lines) script << line << '\n';
     }
-    const std::string command =
-        "cd " + quoted(work) +
-        " && env -u DISPLAY -u WAYLAND_DISPLAY LEXIVO_REPLAY_SCREENS=1"
-        " UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 timeout -s KILL " +
-        std::to_string(settings.timeoutSeconds) + " " + quoted(settings.binary) + " --data-dir data --device " +
-        settings.device + " --replay storm.replay >out 2>err";
+    const std::string command = "cd " + quoted(work) +
+                                " && env -u DISPLAY -u WAYLAND_DISPLAY LEXIVO_REPLAY_SCREENS=1"
+                                " UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 timeout -s KILL " +
+                                std::to_string(settings.timeoutSeconds) + " " + quoted(settings.binary) +
+                                " --data-dir data --device " + settings.device + " --replay storm.replay >out 2>err";
     const int raw = std::system(command.c_str());
     RunResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     const std::string errors = readFile(work / "err");
     readErrors(errors, result);
-    if (mentionsSanitizer(errors))
-        result.outcome = Outcome::Sanitizer;
-    else if (result.status == 137 || result.status == 124)
-        result.outcome = Outcome::Hang;
-    else if (result.status == 2)
-        result.outcome = Outcome::Rejected;
-    else if (result.status != 0)
-        result.outcome = Outcome::Crash;
+    if (mentionsSanitizer(errors)) result.outcome = Outcome::Sanitizer;
+    else if (result.status == 137 || result.status == 124) result.outcome = Outcome::Hang;
+    else if (result.status == 2) result.outcome = Outcome::Rejected;
+    else if (result.status != 0) result.outcome = Outcome::Crash;
     return result;
 }
 

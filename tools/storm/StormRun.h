@@ -17,8 +17,8 @@ const char* outcomeName(Outcome outcome);
 struct RunResult {
     Outcome outcome = Outcome::Pass;
     int status = 0;
-    std::string report;              // the first lines of what the run wrote to standard error
-    std::set<std::string> screens;   // the screens the replay was on at some point
+    std::string report;             // the first lines of what the run wrote to standard error
+    std::set<std::string> screens;  // the screens the replay was on at some point
 };
 
 struct RunSettings {
@@ -33,7 +33,7 @@ RunResult runStorm(const RunSettings& settings, const std::vector<std::string>& 
 
 // The shortest script found (removing ever smaller runs of lines) that still ends with the
 // outcome of the first run; tries at most maxRuns runs.
-std::vector<std::string> shrinkStorm(const RunSettings& settings, std::vector<std::string> lines,
-                                     Outcome outcome, std::size_t maxRuns = 400);
+std::vector<std::string> shrinkStorm(const RunSettings& settings, std::vector<std::string> lines, Outcome outcome,
+                                     std::size_t maxRuns = 400);
 
 }  // namespace lexivo::storm

@@ -13,19 +13,35 @@ namespace {
 // with joiners and modifiers, right-to-left scripts, combining marks piled up, lone
 // punctuation, catalogue words in odd case.
 constexpr std::array<std::string_view, 22> kTexts = {
-    "house", "CASA", "más", "ma\xCC\x81s", "acerca de", "n't", "e-mail", "AIDS", "zone", "Seach",
+    "house",
+    "CASA",
+    "más",
+    "ma\xCC\x81s",
+    "acerca de",
+    "n't",
+    "e-mail",
+    "AIDS",
+    "zone",
+    "Seach",
     "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",  // family emoji
     "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",                                          // thumbs up, skin tone
     "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",                                          // Hebrew
     "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",                                  // Arabic
     "e\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81",                         // piled accents
-    "\xE2\x80\xAE" "abc",                                                        // right-to-left override
-    "a b  c", "#", "%s%n", "\\", "qwertyuiopasdfghjklzxcvbnm", "\xEF\xBB\xBF" "bom",
+    "\xE2\x80\xAE"
+    "abc",  // right-to-left override
+    "a b  c",
+    "#",
+    "%s%n",
+    "\\",
+    "qwertyuiopasdfghjklzxcvbnm",
+    "\xEF\xBB\xBF"
+    "bom",
 };
 
 constexpr std::array<std::string_view, 19> kKeys = {
     "backspace", "return", "escape", "left", "right", "up", "down", "pageup", "pagedown", "home",
-    "end", "delete", "space", "tab", "n", "a", "y", "z", "x",
+    "end",       "delete", "space",  "tab",  "n",     "a",  "y",    "z",      "x",
 };
 
 std::string number(double value) {
@@ -57,7 +73,9 @@ public:
     }
 
 private:
-    int uniform(long low, long high) { return static_cast<int>(std::uniform_int_distribution<long>(low, high)(random_)); }
+    int uniform(long low, long high) {
+        return static_cast<int>(std::uniform_int_distribution<long>(low, high)(random_));
+    }
     double real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
 
     Point spot() {
@@ -117,7 +135,8 @@ std::vector<Point> hotSpots(Screen screen) {
     spots.reserve(64);
     // Main screen: the four menu squares, the search field, the result labels.
     for (int i = 0; i < 4; ++i)
-        spots.push_back({static_cast<double>(i % 2 == 0 ? w2 - 70 : w2 + 70), static_cast<double>(i < 2 ? h2 - 70 : h2 + 70)});
+        spots.push_back(
+            {static_cast<double>(i % 2 == 0 ? w2 - 70 : w2 + 70), static_cast<double>(i < 2 ? h2 - 70 : h2 + 70)});
     spots.push_back({static_cast<double>(w2), static_cast<double>(h2 + 165)});
     spots.push_back({static_cast<double>(w2 - 70), static_cast<double>(h2 + 220)});
     // Every panel's Done button, and the word table's lower one.
@@ -129,8 +148,9 @@ std::vector<Point> hotSpots(Screen screen) {
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 5; ++column)
             // Whole points, as the grid lays its buttons out.
-            spots.push_back({static_cast<double>(side / 4 + column * (side + 10) + side / 2),  // NOLINT(bugprone-integer-division)
-                             static_cast<double>(y0 + row * (side + 10) + side / 2)});  // NOLINT(bugprone-integer-division)
+            spots.push_back(
+                {static_cast<double>(side / 4 + column * (side + 10) + side / 2),  // NOLINT(bugprone-integer-division)
+                 static_cast<double>(y0 + row * (side + 10) + side / 2)});         // NOLINT(bugprone-integer-division)
     // Word table rows.
     for (double y = 80; y < H - 80; y += 60) spots.push_back({W / 2, y});
     // Quiz keys, three rows, and the four commands.
@@ -138,7 +158,8 @@ std::vector<Point> hotSpots(Screen screen) {
     const double keyTop = static_cast<long>(H - 80 - 5.5 * key) + 10 + (W > 600 ? 50 : 0);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 10; ++column)
-            spots.push_back({(W - 10 * key - 45) / 2 + column * (key + 5) + key / 2.0, keyTop + row * (key + 8) + key / 2.0});
+            spots.push_back(
+                {(W - 10 * key - 45) / 2 + column * (key + 5) + key / 2.0, keyTop + row * (key + 8) + key / 2.0});
     const long quarter = static_cast<long>(W * 0.25);
     for (int i = 0; i < 4; ++i)
         spots.push_back({static_cast<double>(quarter * i + quarter / 2),  // NOLINT(bugprone-integer-division)

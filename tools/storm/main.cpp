@@ -91,9 +91,11 @@ int stormMain(int argc, char** argv) {
             if (result.outcome == Outcome::Pass) continue;
             ++failures;
             std::cout << device.name << " seed " << seed << ": " << outcomeName(result.outcome) << " (status "
-                      << result.status << ")\n" << result.report;
+                      << result.status << ")\n"
+                      << result.report;
             const auto shortest = shrinkStorm(settings, lines, result.outcome);
-            const fs::path kept = fs::path(outFolder) / (std::string(device.name) + "-" + std::to_string(seed) + ".replay");
+            const fs::path kept =
+                fs::path(outFolder) / (std::string(device.name) + "-" + std::to_string(seed) + ".replay");
             std::ofstream out(kept);
             out << "# lexivo-storm: " << outcomeName(result.outcome) << " on --device " << device.name << ", seed "
                 << seed << "\n";

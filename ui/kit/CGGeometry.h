@@ -38,9 +38,7 @@ inline constexpr CGPoint CGPointZero{};
 
 inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return {x, y}; }
 inline CGSize CGSizeMake(CGFloat width, CGFloat height) { return {width, height}; }
-inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat width, CGFloat height) {
-    return {x, y, width, height};
-}
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat width, CGFloat height) { return {x, y, width, height}; }
 
 inline CGFloat CGRectGetMinX(const CGRect& r) { return r.x; }
 inline CGFloat CGRectGetMinY(const CGRect& r) { return r.y; }
@@ -60,9 +58,7 @@ inline CGRect CGRectInset(const CGRect& r, CGFloat dx, CGFloat dy) {
     return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
 }
 
-inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) {
-    return {r.x + dx, r.y + dy, r.width, r.height};
-}
+inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) { return {r.x + dx, r.y + dy, r.width, r.height}; }
 
 inline bool CGRectIsEmpty(const CGRect& r) { return r.width <= 0 || r.height <= 0; }
 
@@ -75,8 +71,6 @@ inline CGRect CGRectIntersection(const CGRect& a, const CGRect& b) {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
-inline bool CGRectIntersectsRect(const CGRect& a, const CGRect& b) {
-    return !CGRectIsEmpty(CGRectIntersection(a, b));
-}
+inline bool CGRectIntersectsRect(const CGRect& a, const CGRect& b) { return !CGRectIsEmpty(CGRectIntersection(a, b)); }
 
 }  // namespace lexivo

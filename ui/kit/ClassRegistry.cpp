@@ -23,9 +23,7 @@ std::shared_ptr<void> ClassRegistry::makeAny(std::type_index base, const std::st
     return found->second();
 }
 
-bool ClassRegistry::has(std::type_index base, const std::string& name) {
-    return registry().count({base, name}) > 0;
-}
+bool ClassRegistry::has(std::type_index base, const std::string& name) { return registry().count({base, name}) > 0; }
 
 std::vector<std::string> ClassRegistry::namesOf(std::type_index base) {
     std::vector<std::string> names;

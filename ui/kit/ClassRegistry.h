@@ -30,7 +30,7 @@ public:
     template <class Base, class T>
     static void registerClass(const std::string& name) {
         registerFactory<Base>(name, []() -> std::shared_ptr<Base> {
-            if constexpr (requires(T& t) { t.init(); }) return lexivo::create<T>();
+            if constexpr (requires(T & t) { t.init(); }) return lexivo::create<T>();
             else return std::make_shared<T>();
         });
     }

@@ -22,12 +22,12 @@ public:
     static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(double interval, T* target, Method selector,
                                                                    const std::any& userInfo, bool repeats) {
         auto strong = target ? std::shared_ptr<void>(target->weak_from_this().lock()) : nullptr;
-        return schedule(interval, Action<NSTimer>::bind(target, selector), std::move(strong),
-                        userInfo, repeats);
+        return schedule(interval, Action<NSTimer>::bind(target, selector), std::move(strong), userInfo, repeats);
     }
     template <class T, class Method>
     static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(double interval, const std::shared_ptr<T>& target,
-                                                                   Method selector, const std::any& userInfo, bool repeats) {
+                                                                   Method selector, const std::any& userInfo,
+                                                                   bool repeats) {
         return schedule(interval, Action<NSTimer>::bind(target, selector), target, userInfo, repeats);
     }
     static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(double interval, bool repeats,

@@ -76,7 +76,8 @@ std::size_t RunLoop::runDue() {
         const double t = now() + epsilon;
         std::shared_ptr<NSTimer> timer;
         for (const auto& candidate : timers_)
-            if (candidate->isValid() && candidate->fireDate() <= t && (!timer || candidate->fireDate() < timer->fireDate()))
+            if (candidate->isValid() && candidate->fireDate() <= t &&
+                (!timer || candidate->fireDate() < timer->fireDate()))
                 timer = candidate;
         auto delayed = delayed_.end();
         for (auto d = delayed_.begin(); d != delayed_.end(); ++d)

@@ -7,7 +7,6 @@
 #include "ui/kit/Shell.h"
 #include "ui/kit/UIScreen.h"
 
-
 namespace lexivo {
 
 namespace {

@@ -16,7 +16,9 @@ public:
     virtual ~UIGestureRecognizer() = default;
 
     template <class T, class Method>
-    void initWithTarget(T* target, Method action) { action_ = Action<UIGestureRecognizer>::bind(target, action); }
+    void initWithTarget(T* target, Method action) {
+        action_ = Action<UIGestureRecognizer>::bind(target, action);
+    }
     template <class T, class Method>
     void initWithTarget(const std::shared_ptr<T>& target, Method action) {
         action_ = Action<UIGestureRecognizer>::bind(target, action);
@@ -26,7 +28,9 @@ public:
     }
     // create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard)
     template <class T, class Method>
-    void init(T&& target, Method action) { initWithTarget(std::forward<T>(target), action); }
+    void init(T&& target, Method action) {
+        initWithTarget(std::forward<T>(target), action);
+    }
 
     UIView* view() const { return view_; }
     bool isEnabled() const { return enabled_; }

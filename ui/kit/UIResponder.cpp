@@ -16,6 +16,8 @@ bool UIResponder::isFirstResponder() const {
 
 std::shared_ptr<UIResponder> UIResponder::currentFirstResponder() { return firstResponder().lock(); }
 
-void UIResponder::setCurrentFirstResponder(const std::shared_ptr<UIResponder>& responder) { firstResponder() = responder; }
+void UIResponder::setCurrentFirstResponder(const std::shared_ptr<UIResponder>& responder) {
+    firstResponder() = responder;
+}
 
 }  // namespace lexivo

@@ -84,7 +84,8 @@ NSInteger UITableView::numberOfRows() const {
     if (rowCount_) return *rowCount_;
     auto source = dataSource_.lock();
     if (!source) return 0;
-    const NSInteger rows = std::max<NSInteger>(0, source->tableViewNumberOfRowsInSection(const_cast<UITableView&>(*this), 0));
+    const NSInteger rows =
+        std::max<NSInteger>(0, source->tableViewNumberOfRowsInSection(const_cast<UITableView&>(*this), 0));
     const_cast<UITableView*>(this)->rowCount_ = rows;
     return rows;
 }
@@ -154,7 +155,9 @@ void UITableView::scrollByRows(NSInteger rows, bool animated) {
     scrollToOffsetY((row + static_cast<double>(rows)) * rowHeight_, animated);
 }
 
-void UITableView::scrollByScreens(NSInteger screens, bool animated) { scrollByRows(screens * rowsPerScreen(), animated); }
+void UITableView::scrollByScreens(NSInteger screens, bool animated) {
+    scrollByRows(screens * rowsPerScreen(), animated);
+}
 
 void UITableView::scrollToTop(bool animated) { scrollToOffsetY(0, animated); }
 
@@ -251,7 +254,8 @@ void UITableView::loadVisibleRows() {
     const double top = bounds().y;
     const double lastRow = static_cast<double>(rows - 1);
     const auto first = static_cast<NSInteger>(std::clamp(std::floor(top / rowHeight_), 0.0, lastRow + 1));
-    const auto last = static_cast<NSInteger>(std::clamp(std::ceil((top + frame().height) / rowHeight_) - 1, -1.0, lastRow));
+    const auto last =
+        static_cast<NSInteger>(std::clamp(std::ceil((top + frame().height) / rowHeight_) - 1, -1.0, lastRow));
 
     // Rows that left the view give up their cells.
     for (auto it = cells_.begin(); it != cells_.end();) {

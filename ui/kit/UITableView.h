@@ -37,10 +37,14 @@ public:
     void initWithFrame(CGRect frame) override;
 
     template <class T>
-    void setDataSource(T* dataSource) { setDataSourceRef(weakProtocol<UITableViewDataSource>(dataSource)); }
+    void setDataSource(T* dataSource) {
+        setDataSourceRef(weakProtocol<UITableViewDataSource>(dataSource));
+    }
     void setDataSource(const std::shared_ptr<UITableViewDataSource>& dataSource) { setDataSourceRef(dataSource); }
     template <class T>
-    void setDelegate(T* delegate) { delegate_ = weakProtocol<UITableViewDelegate>(delegate); }
+    void setDelegate(T* delegate) {
+        delegate_ = weakProtocol<UITableViewDelegate>(delegate);
+    }
     void setDelegate(const std::shared_ptr<UITableViewDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<UITableViewDataSource> dataSource() const { return dataSource_.lock(); }
     std::shared_ptr<UITableViewDelegate> delegate() const { return delegate_.lock(); }

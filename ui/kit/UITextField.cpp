@@ -42,7 +42,8 @@ std::string_view prefixWithin(std::string_view text, std::size_t units) {
         do ++cut;
         while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80);
     }
-    if (cut < text.size() && !TextClusters::isClusterBoundary(text, cut)) cut = TextClusters::previousCluster(text, cut);
+    if (cut < text.size() && !TextClusters::isClusterBoundary(text, cut))
+        cut = TextClusters::previousCluster(text, cut);
     return text.substr(0, cut);
 }
 
@@ -152,7 +153,9 @@ bool UITextField::resignFirstResponder() {
 
 void UITextField::didTouchUpInside() { becomeFirstResponder(); }
 
-std::size_t UITextField::caretUTF16Offset() const { return TextClusters::utf16Length(std::string_view(text_).substr(0, caret_)); }
+std::size_t UITextField::caretUTF16Offset() const {
+    return TextClusters::utf16Length(std::string_view(text_).substr(0, caret_));
+}
 
 void UITextField::setCaretByteOffset(std::size_t offset) {
     offset = std::min(offset, text_.size());
@@ -164,7 +167,8 @@ void UITextField::setCaretByteOffset(std::size_t offset) {
 
 bool UITextField::replace(std::size_t from, std::size_t to, std::string_view replacement) {
     const std::string_view view(text_);
-    const NSRange range{TextClusters::utf16Length(view.substr(0, from)), TextClusters::utf16Length(view.substr(from, to - from))};
+    const NSRange range{TextClusters::utf16Length(view.substr(0, from)),
+                        TextClusters::utf16Length(view.substr(from, to - from))};
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) return false;
     // The delegate may have changed the text itself; apply the edit only if it still fits.
@@ -201,20 +205,13 @@ bool UITextField::keyDown(Key key) {
         case Key::Backspace:
             if (caret_ > 0) replace(TextClusters::previousCluster(text_, caret_), caret_, "");
             break;
-        case Key::Left:
-            setCaretByteOffset(TextClusters::previousCluster(text_, caret_));
-            break;
-        case Key::Right:
-            setCaretByteOffset(TextClusters::nextCluster(text_, caret_));
-            break;
+        case Key::Left: setCaretByteOffset(TextClusters::previousCluster(text_, caret_)); break;
+        case Key::Right: setCaretByteOffset(TextClusters::nextCluster(text_, caret_)); break;
         case Key::Return:
             if (auto d = delegate()) d->textFieldShouldReturn(*this);
             break;
-        case Key::Escape:
-            resignFirstResponder();
-            break;
-        default:
-            break;  // letters arrive as text; the other keys do nothing in a field
+        case Key::Escape: resignFirstResponder(); break;
+        default: break;  // letters arrive as text; the other keys do nothing in a field
     }
     return true;
 }

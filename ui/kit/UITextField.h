@@ -46,7 +46,9 @@ public:
     void setPlaceholder(const std::string& placeholder);
 
     template <class T>
-    void setDelegate(T* delegate) { delegate_ = weakProtocol<UITextFieldDelegate>(delegate); }
+    void setDelegate(T* delegate) {
+        delegate_ = weakProtocol<UITextFieldDelegate>(delegate);
+    }
     void setDelegate(const std::shared_ptr<UITextFieldDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
 

@@ -4,6 +4,8 @@
 
 namespace lexivo {
 
-CGPoint UITouch::locationInView(const UIView& view) const { return view.convertPointFromView(locationInWindow, nullptr); }
+CGPoint UITouch::locationInView(const UIView& view) const {
+    return view.convertPointFromView(locationInWindow, nullptr);
+}
 
 }  // namespace lexivo

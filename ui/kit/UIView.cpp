@@ -32,7 +32,8 @@ UIView::~UIView() {
 void UIView::initWithFrame(CGRect frame) { setFrame(frame); }
 
 void UIView::setFrame(CGRect frame) {
-    if (UIViewAnimation::capturing() && frame != frame_) UIViewAnimation::recordFrame(*this, presentationFrame(), frame);
+    if (UIViewAnimation::capturing() && frame != frame_)
+        UIViewAnimation::recordFrame(*this, presentationFrame(), frame);
     const bool resized = !sameSize(frame, frame_);
     frame_ = frame;
     NeedsDisplay::set();
@@ -97,10 +98,8 @@ void UIView::removeFromSuperview() {
     if (!superview_) return;
     auto keep = weak_from_this().lock();  // the parent may hold the last reference
     auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
-    if (responder.get() == this && !previousResponder_.expired())
-        giveBackFirstResponder();
-    else if (responder && responder->isDescendantOfView(this))
-        responder->resignFirstResponder();
+    if (responder.get() == this && !previousResponder_.expired()) giveBackFirstResponder();
+    else if (responder && responder->isDescendantOfView(this)) responder->resignFirstResponder();
     detachFromParent();
     NeedsDisplay::set();
     didMoveToSuperview();
@@ -141,7 +140,8 @@ void UIView::setHidden(bool hidden) {
 
 void UIView::setAlpha(double alpha) {
     alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
-    if (UIViewAnimation::capturing() && alpha != alpha_) UIViewAnimation::recordAlpha(*this, presentationAlpha(), alpha);
+    if (UIViewAnimation::capturing() && alpha != alpha_)
+        UIViewAnimation::recordAlpha(*this, presentationAlpha(), alpha);
     alpha_ = alpha;
     NeedsDisplay::set();
 }
@@ -165,7 +165,8 @@ bool UIView::interactionBlockedByAnimation() const {
 bool UIView::pointInside(CGPoint point) const { return CGRectContainsPoint(bounds(), point); }
 
 UIView* UIView::hitTest(CGPoint point) {
-    if (hidden_ || alpha_ < kMinimumHitAlpha || !userInteractionEnabled_ || interactionBlockedByAnimation()) return nullptr;
+    if (hidden_ || alpha_ < kMinimumHitAlpha || !userInteractionEnabled_ || interactionBlockedByAnimation())
+        return nullptr;
     if (!pointInside(point)) return nullptr;
     // Topmost first; a child may be removed by nothing here, but copy to be safe.
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
@@ -227,9 +228,13 @@ CGPoint fromRoot(CGPoint point, const UIView* view) {
 
 }  // namespace
 
-CGPoint UIView::convertPointToView(CGPoint point, const UIView* view) const { return fromRoot(toRoot(point, this), view); }
+CGPoint UIView::convertPointToView(CGPoint point, const UIView* view) const {
+    return fromRoot(toRoot(point, this), view);
+}
 
-CGPoint UIView::convertPointFromView(CGPoint point, const UIView* view) const { return fromRoot(toRoot(point, view), this); }
+CGPoint UIView::convertPointFromView(CGPoint point, const UIView* view) const {
+    return fromRoot(toRoot(point, view), this);
+}
 
 CGRect UIView::convertRectToView(CGRect rect, const UIView* view) const {
     const CGPoint origin = convertPointToView(rect.origin(), view);

@@ -55,7 +55,16 @@ inline constexpr UIViewAnimationOptions UIViewAnimationOptionTransitionCrossDiss
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionTransitionFlipFromTop = 6u << 20;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionTransitionFlipFromBottom = 7u << 20;
 
-enum class UIViewTransition { None, FlipFromLeft, FlipFromRight, CurlUp, CurlDown, CrossDissolve, FlipFromTop, FlipFromBottom };
+enum class UIViewTransition {
+    None,
+    FlipFromLeft,
+    FlipFromRight,
+    CurlUp,
+    CurlDown,
+    CrossDissolve,
+    FlipFromTop,
+    FlipFromBottom
+};
 
 // What the renderer needs to draw a view during a transition.
 struct UIViewTransitionState {
@@ -196,8 +205,8 @@ public:
     // from the old subviews to the new over `duration`; `completion` runs after it. A transition
     // on a view that is still in one starts from what is shown at that moment: a flip turns on
     // from its present angle, with the side now showing as the old content.
-    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration,
-                                   UIViewAnimationOptions options, const std::function<void()>& animations,
+    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, UIViewAnimationOptions options,
+                                   const std::function<void()>& animations,
                                    std::function<void(bool finished)> completion = {});
 
     // What to draw now: the model values when nothing animates.

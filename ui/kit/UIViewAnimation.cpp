@@ -56,8 +56,7 @@ bool tick(double now) {
         if (state.alpha && !running(now, state.alpha->start, state.alpha->duration)) state.alpha.reset();
         if (state.transition) {
             if (!running(now, state.transition->start, state.transition->duration)) state.transition.reset();
-            else if (state.transition->progress(now) >= 0.5)
-                state.transition->oldSubviews.clear();
+            else if (state.transition->progress(now) >= 0.5) state.transition->oldSubviews.clear();
         }
         if (!state.frame && !state.alpha && !state.transition) {
             UIViewAnimation::clearState(*view);
@@ -73,8 +72,7 @@ bool tick(double now) {
 void track(UIView& view) {
     auto self = view.sharedThis<UIView>();
     if (!self) return;
-    if (std::none_of(animatedViews.begin(), animatedViews.end(),
-                     [&self](const auto& w) { return w.lock() == self; }))
+    if (std::none_of(animatedViews.begin(), animatedViews.end(), [&self](const auto& w) { return w.lock() == self; }))
         animatedViews.push_back(self);
     if (frameCallbackAlive.expired()) {
         auto alive = std::make_shared<bool>(true);
@@ -87,9 +85,8 @@ void track(UIView& view) {
 void scheduleCompletion(const std::shared_ptr<Transaction>& transaction, std::function<void(bool)> completion) {
     if (!completion) return;
     const double delay = std::max(0.0, transaction->start + transaction->duration - RunLoop::main().now());
-    RunLoop::main().postAfter(delay, [transaction, completion = std::move(completion)] {
-        completion(!transaction->superseded);
-    });
+    RunLoop::main().postAfter(
+        delay, [transaction, completion = std::move(completion)] { completion(!transaction->superseded); });
 }
 
 bool isFlip(UIViewTransition kind) {
@@ -191,13 +188,15 @@ void UIViewAnimation::transition(const std::shared_ptr<UIView>& view, double dur
         record.duration = transaction->duration;
         record.oldSubviews = view->subviews();
         auto& state = UIViewAnimation::stateOf(*view);
-        if (const auto& earlier = state.transition; earlier && running(record.start, earlier->start, earlier->duration)) {
+        if (const auto& earlier = state.transition;
+            earlier && running(record.start, earlier->start, earlier->duration)) {
             // Start from what is shown now, so that nothing jumps: before its midpoint the
             // earlier transition still shows its old side. A flip of the same kind turns on
             // from its present angle, the side now showing being this flip's old side.
             const double shown = earlier->progress(record.start);
             if (shown < 0.5) record.oldSubviews = earlier->oldSubviews;
-            if (isFlip(record.kind) && record.kind == earlier->kind) record.startProgress = shown < 0.5 ? shown : shown - 1;
+            if (isFlip(record.kind) && record.kind == earlier->kind)
+                record.startProgress = shown < 0.5 ? shown : shown - 1;
         }
         state.transition = std::move(record);
         state.options = options;

@@ -22,8 +22,7 @@ void UIWindow::initWithFrame(CGRect frame) {
 }
 
 void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
-    if (rootViewController_ && rootViewController_->isViewLoaded() &&
-        rootViewController_->view()->superview() == this)
+    if (rootViewController_ && rootViewController_->isViewLoaded() && rootViewController_->view()->superview() == this)
         rootViewController_->view()->removeFromSuperview();
     rootViewController_ = std::move(controller);
     if (!rootViewController_) return;

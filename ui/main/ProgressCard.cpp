@@ -5,9 +5,9 @@
 #include "study/CatalogueWords.h"
 #include "study/ProgressSummary.h"
 #include "study/StudyDay.h"
+#include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
-#include "ui/panels/Review.h"
 
 #include <algorithm>
 
@@ -45,7 +45,8 @@ Counts readCounts(WallTime now) {
     const int unseen = static_cast<int>(catalogueEnglishWords().size()) - summary.inReview;
     c.newLeft = std::clamp(Review::newWordsPerDay() - takenToday, 0, std::max(0, unseen));
     for (const auto& word : words)
-        if (word.memory.state == MemoryState::Review && word.memory.due && (!c.nextDue || *word.memory.due < *c.nextDue))
+        if (word.memory.state == MemoryState::Review && word.memory.due &&
+            (!c.nextDue || *word.memory.due < *c.nextDue))
             c.nextDue = word.memory.due;
     return c;
 }

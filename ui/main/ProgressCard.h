@@ -5,9 +5,9 @@
 // toolkit's labels and a button; refresh() reads the progress store again (read only: a
 // learner who never studied has no store, and the card shows what a new one would).
 
-#include "ui/widgets/ButtonR.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"
+#include "ui/widgets/ButtonR.h"
 
 #include <memory>
 

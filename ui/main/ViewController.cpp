@@ -14,21 +14,21 @@
 #include "storage/DataSaverC.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
-#include "ui/widgets/ButtonR.h"
-#include "ui/widgets/ColorS.h"
-#include "ui/widgets/MyTableViewCell.h"
 #include "ui/kit/RandomSource.h"
-#include "ui/widgets/ScreenMetrics.h"
+#include "ui/kit/TextClusters.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UITapGestureRecognizer.h"
-#include "ui/kit/TextClusters.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/Learn.h"
-#include "ui/panels/Pronunciation.h"
 #include "ui/panels/Match.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
+#include "ui/widgets/ButtonR.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/MyTableViewCell.h"
+#include "ui/widgets/ScreenMetrics.h"
 #include "vocabulary/WordCatalogue.h"
 #include "vocabulary/WordSearch.h"
 
@@ -59,9 +59,9 @@ std::string replacedText(std::string_view text, NSRange range, std::string_view 
     const auto length = static_cast<std::size_t>(utf16.length());
     const auto start = static_cast<int32_t>(std::min(range.location, length));
     const auto count = static_cast<int32_t>(std::min(range.length, length - static_cast<std::size_t>(start)));
-    utf16.replace(start, count,
-                  icu::UnicodeString::fromUTF8(
-                      icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))));
+    utf16.replace(
+        start, count,
+        icu::UnicodeString::fromUTF8(icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))));
     std::string result;
     utf16.toUTF8String(result);
     return result;
@@ -342,10 +342,10 @@ void ViewController::searchCatalogue(std::string_view query) {
             SearchResult2->setText(result.secondLabel);
             // The labels show the last match; its pair's Spanish side, whichever side matched.
             if (!result.matches.empty())
-                shownSpanishWord_ = WordCatalogue::spanishWord(result.matches.back().group, result.matches.back().index);
+                shownSpanishWord_ =
+                    WordCatalogue::spanishWord(result.matches.back().group, result.matches.back().index);
             break;
-        case SearchEffect::KeepLabels:
-            break;
+        case SearchEffect::KeepLabels: break;
     }
 }
 
@@ -389,9 +389,8 @@ void ViewController::setOutlet(std::string_view name, const std::shared_ptr<UIVi
 }
 
 bool ViewController::respondsToAction(std::string_view selector) const {
-    static const std::string_view actions[] = {"touchBWithSender:", "flashCardOpen", "TestOpen",
-                                               "LearnOpen",        "matchOpen",     "flashexit:",
-                                               "dismissKeyboard"};
+    static const std::string_view actions[] = {"touchBWithSender:", "flashCardOpen", "TestOpen",       "LearnOpen",
+                                               "matchOpen",         "flashexit:",    "dismissKeyboard"};
     return std::find(std::begin(actions), std::end(actions), selector) != std::end(actions);
 }
 

@@ -9,8 +9,8 @@
 // controls to its actions (see InterfaceConnectable).
 
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +18,6 @@
 #include "ads/AdError.h"
 #include "ads/BannerView.h"
 #include "ads/InterstitialAd.h"
-#include "ui/widgets/AssetNames.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
@@ -29,6 +28,7 @@
 #include "ui/main/InterfaceConnectable.h"
 #include "ui/main/MainScreenKeys.h"
 #include "ui/main/ProgressCard.h"
+#include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
 

@@ -1,8 +1,8 @@
 #include "ui/panels/Learn.h"
 
-#include "ui/widgets/abcButton.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/WordSelected.h"
+#include "ui/widgets/abcButton.h"
 
 #include <algorithm>
 
@@ -37,7 +37,8 @@ void Learn::initWithFrame(CGRect frame) {
     }
     // As wide as a row of the grid: five sides and four gaps.
     // Whole points: the grid's side is a whole number and its quarter is truncated.
-    addLetterButton(CGRectMake(static_cast<double>(viewWidth1 / 4), static_cast<double>(yposition),  // NOLINT(bugprone-integer-division)
+    addLetterButton(CGRectMake(static_cast<double>(viewWidth1 / 4),
+                               static_cast<double>(yposition),  // NOLINT(bugprone-integer-division)
                                static_cast<double>(5 * viewWidth1 + 40), static_cast<double>(viewWidth1)),
                     "All Word", kAllWordsTag);
 }

@@ -4,8 +4,8 @@
 // button records its tag in selectedGroupIndex and lays a word group panel over this one.
 // On a desktop a letter key does what that letter's button does.
 
-#include "ui/widgets/BaseC.h"
 #include "ui/kit/UIButton.h"
+#include "ui/widgets/BaseC.h"
 
 #include <string>
 #include <vector>

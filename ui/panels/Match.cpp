@@ -3,10 +3,10 @@
 #include "storage/DataSaverC.h"
 #include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
+#include "ui/kit/TextClusters.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/LabelC.h"
-#include "ui/kit/TextClusters.h"
 
 #include <sstream>
 #include <string>
@@ -49,9 +49,9 @@ void traceDeal(const std::vector<std::int64_t>& codes, const std::vector<std::in
 
 void traceButton(std::size_t position, std::int64_t code, const std::string& title, const CGRect& r) {
     std::ostringstream line;
-    line << "board button " << position << ": " << code << " \"" << title << "\" (" << diag::formatDouble(r.x)
-         << ", " << diag::formatDouble(r.y) << ", " << diag::formatDouble(r.width) << ", "
-         << diag::formatDouble(r.height) << ')';
+    line << "board button " << position << ": " << code << " \"" << title << "\" (" << diag::formatDouble(r.x) << ", "
+         << diag::formatDouble(r.y) << ", " << diag::formatDouble(r.width) << ", " << diag::formatDouble(r.height)
+         << ')';
     diag::trace(line.str());
 }
 

@@ -10,14 +10,14 @@
 // runs the clock. The clock also stops when the panel leaves the view tree, closed or removed
 // before the game's end: the timer holds the panel, which would otherwise tick on unseen.
 
-#include "ui/widgets/AssetNames.h"
-#include "ui/widgets/BaseC.h"
+#include "study/MatchingGame.h"
 #include "ui/kit/NSTimer.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
-#include "study/MatchingGame.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/BaseC.h"
 
 #include <cstdint>
 #include <memory>

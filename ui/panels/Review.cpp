@@ -5,11 +5,11 @@
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
 #include "study/StudyDay.h"
+#include "ui/kit/RandomSource.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/SpeakerButton.h"
-#include "ui/panels/Pronunciation.h"
-#include "ui/kit/RandomSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,8 @@ constexpr double kIntervalHeight = 20;
 constexpr double kGap = 14;
 constexpr double kWordFontSize = 32;
 
-std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color, const char* font = assets::fontAvenirMedium) {
+std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
+                               const char* font = assets::fontAvenirMedium) {
     auto l = create<UILabel>(frame);
     l->setTextAlignment(NSTextAlignment::Center);
     l->setFont(UIFont::fontWithName(font, size));
@@ -102,8 +103,7 @@ void Review::buildCard(double W) {
     // word without turning the card.
     const double side = std::min(SpeakerButton::size, cardHeight / 4);
     const CGRect cardFrame = card_->frame();
-    speaker_ = create<SpeakerButton>(
-        CGRectMake(cardFrame.x + cardFrame.width - side - 8, cardFrame.y + 8, side, side));
+    speaker_ = create<SpeakerButton>(CGRectMake(cardFrame.x + cardFrame.width - side - 8, cardFrame.y + 8, side, side));
     speaker_->setTag(kSpeakerButtonTag);
     speaker_->addTarget(this, &Review::speakWord, UIControlEventTouchUpInside);
     addSubview(speaker_);
@@ -141,8 +141,8 @@ void Review::buildSummary(double W) {
     addSubview(summary_);
     const double lineHeight = summary_->frame().height / 4;
     for (int i = 0; i < 4; ++i) {
-        auto line = label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 26 : 18,
-                          UIColor::whiteColor());
+        auto line =
+            label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 26 : 18, UIColor::whiteColor());
         summary_->addSubview(line);
         summaryLines_.push_back(line);
     }
@@ -164,9 +164,8 @@ void Review::showNext() {
 void Review::turnCard(UIButton&) {
     if (turned_ || queue_->finished()) return;
     turned_ = true;
-    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this] {
-        word_->setText(std::string(spanishFor(queue_->current())));
-    });
+    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+                               [this] { word_->setText(std::string(spanishFor(queue_->current()))); });
     const WallTime now = studyNow();
     for (std::size_t i = 0; i < grades_.size(); ++i) {
         grades_[i]->setHidden(false);
@@ -191,11 +190,11 @@ void Review::showSummary() {
     summary_->setHidden(false);
     const int reviewed = queue_->reviewed();
     char share[64] = "";
-    if (reviewed > 0)
-        std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / reviewed);
+    if (reviewed > 0) std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / reviewed);
     const int tomorrow = queue_->dueTomorrow(studyNow());
-    summaryLines_[0]->setText(reviewed > 0 ? "Reviewed " + std::to_string(reviewed) + (reviewed == 1 ? " card" : " cards")
-                                           : std::string("All done for today"));
+    summaryLines_[0]->setText(reviewed > 0
+                                  ? "Reviewed " + std::to_string(reviewed) + (reviewed == 1 ? " card" : " cards")
+                                  : std::string("All done for today"));
     summaryLines_[1]->setText(share);
     summaryLines_[2]->setText(std::to_string(tomorrow) + (tomorrow == 1 ? " word" : " words") + " due tomorrow");
     summaryLines_[3]->setText("");

@@ -10,10 +10,10 @@
 // each through the action of the button it stands for.
 
 #include "study/ReviewQueue.h"
-#include "ui/widgets/BaseC.h"
-#include "ui/widgets/MenuButton.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/MenuButton.h"
 
 #include <array>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/ScreenMetrics.h"
 #include "ui/widgets/SpeakerButton.h"
-#include "ui/panels/Pronunciation.h"
 
 #include <algorithm>
 #include <string>

@@ -11,13 +11,13 @@
 // button) shows the answer, as a second wrong check does. Each word's grade is recorded as
 // the quiz decides it.
 
-#include "ui/widgets/BaseC.h"
-#include "ui/widgets/MenuButton.h"
+#include "study/TypingQuiz.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/MenuButton.h"
 #include "ui/widgets/keyBButton.h"
-#include "study/TypingQuiz.h"
 
 #include <array>
 #include <memory>
@@ -40,8 +40,8 @@ public:
     static constexpr std::array<const char*, 4> commandTitles = {"<", "Clear", "Check", "Next"};
 
     double viewWidth1 = 0;
-    std::shared_ptr<UILabel> WriteText = create<UILabel>();      // the answer card's text
-    std::shared_ptr<UILabel> textview = create<UILabel>();       // the Spanish word
+    std::shared_ptr<UILabel> WriteText = create<UILabel>();  // the answer card's text
+    std::shared_ptr<UILabel> textview = create<UILabel>();   // the Spanish word
     std::shared_ptr<UIImageView> GoodImage = create<UIImageView>();
     // Cursor and key size while the keyboard is laid out.
     long xposition = 10;

@@ -1,8 +1,8 @@
 #include "ui/panels/WordSelected.h"
 
-#include "ui/widgets/ColorS.h"
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/widgets/ColorS.h"
 
 namespace lexivo {
 
@@ -68,12 +68,24 @@ bool WordSelected::keyDown(Key key) {
     const auto& table = sharedWordTable();
     const bool shown = table->superview() == this;
     switch (key) {
-        case Key::Up: if (shown) table->scrollByRows(-1, false); break;
-        case Key::Down: if (shown) table->scrollByRows(1, false); break;
-        case Key::PageUp: if (shown) table->scrollByScreens(-1, true); break;
-        case Key::PageDown: if (shown) table->scrollByScreens(1, true); break;
-        case Key::Home: if (shown) table->scrollToTop(true); break;
-        case Key::End: if (shown) table->scrollToBottom(true); break;
+        case Key::Up:
+            if (shown) table->scrollByRows(-1, false);
+            break;
+        case Key::Down:
+            if (shown) table->scrollByRows(1, false);
+            break;
+        case Key::PageUp:
+            if (shown) table->scrollByScreens(-1, true);
+            break;
+        case Key::PageDown:
+            if (shown) table->scrollByScreens(1, true);
+            break;
+        case Key::Home:
+            if (shown) table->scrollToTop(true);
+            break;
+        case Key::End:
+            if (shown) table->scrollToBottom(true);
+            break;
         case Key::S:
             if (const auto row = shown ? rowInView() : std::nullopt) speakSpanish(wordTablePair(*row).second);
             break;

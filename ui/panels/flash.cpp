@@ -1,9 +1,9 @@
 #include "ui/panels/flash.h"
 
 #include "storage/ProgressRecorder.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/SpeakerButton.h"
-#include "ui/panels/Pronunciation.h"
 
 #include <algorithm>
 
@@ -73,8 +73,8 @@ void flash::addSpeakerButton(double nextButtonTop) {
     const double gap = nextButtonTop - cardBottom;
     const double side = std::min(SpeakerButton::size, gap - 8);
     if (side <= 0) return;
-    auto speaker = create<SpeakerButton>(
-        CGRectMake((frame().width - side) / 2, cardBottom + (gap - side) / 2, side, side));
+    auto speaker =
+        create<SpeakerButton>(CGRectMake((frame().width - side) / 2, cardBottom + (gap - side) / 2, side, side));
     speaker->addTarget(this, &flash::speakPush, UIControlEventTouchUpInside);
     speaker->setTag(kSpeakerButtonTag);
     addSubview(speaker);

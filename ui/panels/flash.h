@@ -2,8 +2,8 @@
 // The flash cards panel, laid over the main screen by its menu button: one large green card
 // with a random English word. A tap on the card turns it over from the bottom edge in 0.3
 // seconds to the Spanish translation, and every further tap turns it back and forth; "Next"
-// shows a new random word, English side up, at once. Each card shown is recorded as seen. The card's rules live in FlashCard; this
-// class builds the views and forwards taps and keys to it.
+// shows a new random word, English side up, at once. Each card shown is recorded as seen. The card's rules live in
+// FlashCard; this class builds the views and forwards taps and keys to it.
 //
 // A speaker button in the gap below the card says the word on the side that is up; with the
 // speakOnFlip preference each side is also said as it turns up.
@@ -11,13 +11,13 @@
 // Keys: Space or Return flips the card, Right arrow or N draws the next card, S says the word,
 // each through the action of the button they stand for; Escape closes the panel (BaseC).
 
-#include "ui/widgets/AssetNames.h"
-#include "ui/widgets/BaseC.h"
+#include "study/FlashCard.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
-#include "study/FlashCard.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/BaseC.h"
 
 #include <cstdint>
 #include <memory>

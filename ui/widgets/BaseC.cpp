@@ -13,7 +13,8 @@ void BaseC::initWithFrame(CGRect frame) {
     // Width and height are cut to whole points before the offsets are applied.
     const long h = static_cast<long>(frame.height);
     const long w = static_cast<long>(frame.width);
-    doneb = create<DoneButton>(CGRectMake(15, static_cast<double>(h - 60 - tallScreenExtra), static_cast<double>(w - 30), 50));
+    doneb = create<DoneButton>(
+        CGRectMake(15, static_cast<double>(h - 60 - tallScreenExtra), static_cast<double>(w - 30), 50));
     doneb->addTarget(this, &BaseC::close, UIControlEventTouchUpInside);
     doneb->layer().setBorderColor(ColorS::tone8().CGColor());
     doneb->layer().setBorderWidth(1);
@@ -60,6 +61,5 @@ bool BaseC::keyDown(Key key) {
     if (key == Key::Escape) close();
     return true;
 }
-
 
 }  // namespace lexivo

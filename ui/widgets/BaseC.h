@@ -4,8 +4,8 @@
 // removes it. A panel class gives its fields their initial values in its declaration, then
 // in initWithFrame calls BaseC::initWithFrame (which builds doneb) and adds its content.
 
-#include "ui/widgets/DoneButton.h"
 #include "ui/kit/UIView.h"
+#include "ui/widgets/DoneButton.h"
 
 #include <functional>
 #include <memory>

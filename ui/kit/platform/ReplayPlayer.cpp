@@ -59,21 +59,11 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
             loop.runDue();
             application_.touchEnded({command.x1, command.y1});
             break;
-        case Kind::Drag:
-            drag(command);
-            break;
-        case Kind::Type:
-            application_.textInput(command.text);
-            break;
-        case Kind::Key:
-            application_.keyPress(command.key);
-            break;
-        case Kind::Paste:
-            application_.paste(command.text);
-            break;
-        case Kind::Wait:
-            loop.advance(command.seconds);
-            break;
+        case Kind::Drag: drag(command); break;
+        case Kind::Type: application_.textInput(command.text); break;
+        case Kind::Key: application_.keyPress(command.key); break;
+        case Kind::Paste: application_.paste(command.text); break;
+        case Kind::Wait: loop.advance(command.seconds); break;
         case Kind::Screenshot:
             loop.runDue();
             if (!capture_.writePng(application_, command.text, error)) {

@@ -77,8 +77,7 @@ public:
             command.text = std::string(trim(rest_));
             if (command.text.empty()) fail("screenshot needs a FILE");
         } else {
-            fail("unknown command " + quoted(name_) +
-                 " (expected tap, drag, type, key, paste, wait or screenshot)");
+            fail("unknown command " + quoted(name_) + " (expected tap, drag, type, key, paste, wait or screenshot)");
         }
         return command;
     }
@@ -163,7 +162,8 @@ ReplayScript ReplayScript::load(const std::filesystem::path& file) {
     if (read.status == BoundedFileRead::Status::NotAFile)
         throw ReplayError(0, file.string() + " is a folder, not a script");
     if (read.status == BoundedFileRead::Status::TooLarge)
-        throw ReplayError(0, file.string() + " is larger than " + std::to_string(kMaxFileBytes / (std::size_t{1024} * 1024)) +
+        throw ReplayError(0, file.string() + " is larger than " +
+                                 std::to_string(kMaxFileBytes / (std::size_t{1024} * 1024)) +
                                  " MiB, too long for a script");
     if (!read.ok()) throw ReplayError(0, "cannot read " + file.string());
     return parse(read.text);

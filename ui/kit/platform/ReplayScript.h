@@ -27,12 +27,12 @@ namespace lexivo::platform {
 struct ReplayCommand {
     enum class Kind { Tap, Drag, Type, Key, Paste, Wait, Screenshot };
     Kind kind = Kind::Wait;
-    int line = 0;          // 1-based line in the script
+    int line = 0;           // 1-based line in the script
     double x1 = 0, y1 = 0;  // tap point, drag start
     double x2 = 0, y2 = 0;  // drag end
     double seconds = 0;     // drag and wait
     Key key = Key::Return;
-    std::string text;       // type and paste text, screenshot file
+    std::string text;  // type and paste text, screenshot file
 };
 
 // A script line that cannot be read; what() is the one-line message, with the line number.

@@ -73,7 +73,8 @@ ScreenGeometry ScreenOptions::parseSize(std::string_view text) {
         throw ScreenOptionError("--size: each side must be between 1 and " +
                                 std::to_string(static_cast<int>(kMaxPoints)) + " points");
     if (*width < kMinWidth || *height < kMinHeight)
-        throw ScreenOptionError("--size: " + std::string(text) + " is smaller than the smallest screen the layouts are made for, " +
+        throw ScreenOptionError("--size: " + std::string(text) +
+                                " is smaller than the smallest screen the layouts are made for, " +
                                 std::to_string(static_cast<int>(kMinWidth)) + "x" +
                                 std::to_string(static_cast<int>(kMinHeight)) + " points");
     ScreenGeometry geometry;
@@ -99,7 +100,8 @@ ScreenGeometry ScreenOptions::resolve() const {
     if (scale) {
         const auto value = number(*scale);
         if (!value || *value < kMinScale || *value > kMaxScale)
-            throw ScreenOptionError("--scale: \"" + *scale + "\" is not a number of pixels per point between 0.1 and 8");
+            throw ScreenOptionError("--scale: \"" + *scale +
+                                    "\" is not a number of pixels per point between 0.1 and 8");
         geometry.scale = *value;
         checkPictureSize(geometry, *value);
     }

@@ -46,7 +46,8 @@ public:
     void addTo(CLI::App& app);
 
     // The screen the options describe; throws ScreenOptionError for an unknown device, a size
-    // that is not WxH with two positive numbers or is below 320x480 (the presets are not checked), a scale that is not a positive number, or
+    // that is not WxH with two positive numbers or is below 320x480 (the presets are not checked), a scale that is not
+    // a positive number, or
     // --device together with --size.
     ScreenGeometry resolve() const;
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+// clang-format off
 #define LEXIVO_SDL_FUNCTIONS(X)                                                                       \
     X(SDL_Init) X(SDL_Quit) X(SDL_SetHint) X(SDL_GetError) X(SDL_GetCurrentVideoDriver) X(SDL_free)  \
     X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize) X(SDL_GetWindowSizeInPixels)       \
@@ -20,6 +21,7 @@
     X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects)               \
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)          \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent)
+// clang-format on
 
 namespace lexivo::platform {
 

@@ -82,7 +82,7 @@ public:
         }
         const FrameView picture = frameView(frame);
         SDL_Surface* source = sdl().SDL_CreateRGBSurfaceWithFormatFrom(picture.data, picture.width, picture.height, 32,
-                                                                 picture.stride, SDL_PIXELFORMAT_RGB888);
+                                                                       picture.stride, SDL_PIXELFORMAT_RGB888);
         if (!source) {
             error = sdlError();
             return false;
@@ -108,8 +108,8 @@ private:
     // same bytes), so that rows can be compared and copied as they are.
     static bool sameLayout(const SDL_Surface* target, const FrameView& picture) {
         const Uint32 format = target->format->format;
-        return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
-               target->w == picture.width && target->h == picture.height;
+        return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && target->w == picture.width &&
+               target->h == picture.height;
     }
 
     SDL_Window* window_;
@@ -136,7 +136,7 @@ public:
         if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
             if (texture_) sdl().SDL_DestroyTexture(texture_);
             texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                         picture.width, picture.height);
+                                               picture.width, picture.height);
             if (!texture_) {
                 error = sdlError();
                 return false;

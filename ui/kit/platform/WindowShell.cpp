@@ -14,12 +14,11 @@
 #include "ui/kit/render/ImageCache.h"
 #include "ui/kit/render/TextMeasurer.h"
 
-
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -156,8 +155,8 @@ public:
         const double scale = fitToDisplay(screen_.scale.value_or(displayScale()), !screen_.scale);
 
         window_.reset(sdl().SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+                                             windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) {
             error = std::string("SDL: ") + sdl().SDL_GetError();
             return false;
@@ -171,7 +170,7 @@ public:
         const double native = ww > 0 ? static_cast<double>(pw) / ww : 1;
         if (native > 1.01) {
             sdl().SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
-                              static_cast<int>(std::lround(screen_.height * scale / native)));
+                                    static_cast<int>(std::lround(screen_.height * scale / native)));
             sdl().SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         }
         pixelScale_ = pw / screen_.width;
@@ -213,10 +212,8 @@ public:
             if (quit_) break;
             loop.runDue();
             followFirstResponder();
-            if (NeedsDisplay::testAndClear() || !framesShown_)
-                present();
-            else if (exposed_)
-                repaint();
+            if (NeedsDisplay::testAndClear() || !framesShown_) present();
+            else if (exposed_) repaint();
             if (framesShown_ == 1 && !iconSet_) afterFirstFrame();
         }
     }
@@ -224,7 +221,9 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    int windowUnits(double points, double scale) const { return std::max(1, static_cast<int>(std::lround(points * scale))); }
+    int windowUnits(double points, double scale) const {
+        return std::max(1, static_cast<int>(std::lround(points * scale)));
+    }
 
     // The scale lowered until the window fits the display's usable area: the display's own
     // scale in whole steps (a scale of 1 always stays), an asked one to the largest that fits.
@@ -273,7 +272,9 @@ private:
     static std::uint32_t unpremultiplied(std::uint32_t argb) {
         const std::uint32_t a = argb >> 24;
         if (a == 0 || a == 255) return argb;
-        auto channel = [&](int shift) { return std::min<std::uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+        auto channel = [&](int shift) {
+            return std::min<std::uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+        };
         return (a << 24) | channel(16) | channel(8) | channel(0);
     }
 
@@ -400,10 +401,8 @@ private:
         const bool editing = app_.wantsTextInput();
         if (editing == textInput_) return;
         textInput_ = editing;
-        if (editing)
-            sdl().SDL_StartTextInput();
-        else
-            sdl().SDL_StopTextInput();
+        if (editing) sdl().SDL_StartTextInput();
+        else sdl().SDL_StopTextInput();
     }
 
     void present() {

@@ -14,7 +14,7 @@ constexpr double kMargin = 24;
 constexpr double kHeadingHeight = 44;
 constexpr double kTitleHeight = 28;
 constexpr double kLegendHeight = 26;
-constexpr double kValueAxisWidth = 56;  // the y axis label and the tick numbers
+constexpr double kValueAxisWidth = 56;      // the y axis label and the tick numbers
 constexpr double kCategoryAxisHeight = 48;  // the tick labels and the x axis label
 constexpr int kMaxTicks = 6;
 constexpr Rgba kInk{0.15, 0.15, 0.18, 1};
@@ -71,7 +71,8 @@ private:
             cairo_rectangle(cr_, cursor, y + 8, 12, 12);
             cairo_fill(cr_);
             const double width = text_.measure(s.name, style(13, TextAlign::Left)).width;
-            text_.draw(cr_, s.name, style(13, TextAlign::Left), cursor + 17, y, std::min(width + 2, w), kLegendHeight, kMutedInk);
+            text_.draw(cr_, s.name, style(13, TextAlign::Left), cursor + 17, y, std::min(width + 2, w), kLegendHeight,
+                       kMutedInk);
             cursor += 17 + width + 18;
         }
     }

@@ -110,7 +110,8 @@ void CairoPainter::drawText(std::string_view text, const TextAttributes& attribu
     }
     auto kept = std::static_pointer_cast<KeptLayout>(cache->kept());
     if (!kept || kept->painter != &text_ || kept->width != box.width) {
-        kept = std::make_shared<KeptLayout>(KeptLayout{&text_, box.width, text_.sharedLayout(text, styleFor(attributes), box.width)});
+        kept = std::make_shared<KeptLayout>(
+            KeptLayout{&text_, box.width, text_.sharedLayout(text, styleFor(attributes), box.width)});
         cache->kept() = kept;
     }
     text_.drawLayout(cr_, kept->layout.get(), box.x, box.y, box.height, rgba(color));

@@ -33,16 +33,22 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
 }  // namespace
 
 Canvas::Canvas(double width, double height, double scale)
-    : width_(width), height_(height), scale_(scale > 0 ? scale : 1),
+    : width_(width),
+      height_(height),
+      scale_(scale > 0 ? scale : 1),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(width, scale_), pixels(height, scale_))) {}
 
 Canvas::Canvas(double width, double height, double scale, Opaque)
-    : width_(width), height_(height), scale_(scale > 0 ? scale : 1),
+    : width_(width),
+      height_(height),
+      scale_(scale > 0 ? scale : 1),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels(width, scale_), pixels(height, scale_))) {}
 
 Canvas::Canvas(SurfacePtr surface, double scale)
     : width_(cairo_image_surface_get_width(surface.get()) / scale),
-      height_(cairo_image_surface_get_height(surface.get()) / scale), scale_(scale), surface_(std::move(surface)) {}
+      height_(cairo_image_surface_get_height(surface.get()) / scale),
+      scale_(scale),
+      surface_(std::move(surface)) {}
 
 int Canvas::pixelWidth() const { return cairo_image_surface_get_width(surface_.get()); }
 int Canvas::pixelHeight() const { return cairo_image_surface_get_height(surface_.get()); }

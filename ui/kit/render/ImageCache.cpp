@@ -97,7 +97,8 @@ std::optional<PixelSize> pngSize(std::string_view bytes) {
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
     auto number = [&](std::size_t at) {
         const unsigned char* b = byteData(bytes) + at;
-        return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+        return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+               std::uint32_t{b[3]};
     };
     const std::uint32_t w = number(16), h = number(20);
     if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;

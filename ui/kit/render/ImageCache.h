@@ -49,7 +49,7 @@ public:
     static double pointHeight(cairo_surface_t* image);
 
 private:
-    std::unordered_map<std::string, SurfacePtr> images_;  // by path; a null entry remembers a miss
+    std::unordered_map<std::string, SurfacePtr> images_;               // by path; a null entry remembers a miss
     std::unordered_map<std::string, std::optional<PixelSize>> sizes_;  // of images not decoded yet
 };
 

@@ -1,9 +1,9 @@
 #include "ui/kit/render/TextMeasurer.h"
 
 #include "ui/kit/TextMeasure.h"
+#include "ui/kit/render/CairoPainter.h"
 #include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/TextPainter.h"
-#include "ui/kit/render/CairoPainter.h"
 
 namespace lexivo::render {
 

@@ -52,8 +52,7 @@ TextPainter::TextPainter(FontLibrary& fonts, std::size_t cacheCapacity)
 
 TextPainter::~TextPainter() = default;
 
-GObjectPtr<PangoLayout> TextPainter::makeLayout(std::string_view text, const TextStyle& style,
-                                                double width) const {
+GObjectPtr<PangoLayout> TextPainter::makeLayout(std::string_view text, const TextStyle& style, double width) const {
     GObjectPtr<PangoLayout> layout(pango_layout_new(fonts_.context()));
     PangoLayout* l = layout.get();
 
@@ -102,8 +101,8 @@ TextSize TextPainter::measure(std::string_view text, const TextStyle& style, dou
     return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
 }
 
-void TextPainter::draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double y,
-                       double width, double height, Rgba color) {
+void TextPainter::draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double y, double width,
+                       double height, Rgba color) {
     if (text.empty() || color.a <= 0) return;
     drawLayout(cr, layoutFor(text, style, width), x, y, height, color);
 }
@@ -126,8 +125,7 @@ void TextPainter::drawLayout(cairo_t* cr, PangoLayout* layout, double x, double 
     cairo_restore(cr);
 }
 
-double TextPainter::caretOffset(std::string_view text, const TextStyle& style, double width,
-                                std::size_t byteIndex) {
+double TextPainter::caretOffset(std::string_view text, const TextStyle& style, double width, std::size_t byteIndex) {
     PangoLayout* layout = layoutFor(text, style, width);
     // The layout holds the text made valid; damaged input can differ in length, so clamp.
     const int length = static_cast<int>(std::string_view(pango_layout_get_text(layout)).size());

@@ -49,8 +49,8 @@ public:
 
     // Draws the text in the box (points, in the context's current coordinates), aligned
     // horizontally as the style says and centred vertically, as a label does.
-    void draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double y,
-              double width, double height, Rgba color);
+    void draw(cairo_t* cr, std::string_view text, const TextStyle& style, double x, double y, double width,
+              double height, Rgba color);
 
     // The layout draw() would use, held for the caller (a view that keeps it between frames),
     // and the drawing of such a layout in a box of that height.

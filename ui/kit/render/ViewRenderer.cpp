@@ -41,7 +41,7 @@ void drawTurnedSide(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind, d
     // right edge) comes.
     const double towardsViewer = (leadsWithFarEnd ? 1 : -1) * std::sin(angle);
 
-    const double length = vertical ? height : width;  // across the turning axis
+    const double length = vertical ? height : width;   // across the turning axis
     const double breadth = vertical ? width : height;  // along it
     const double middle = length / 2, centre = breadth / 2;
     const double eye = flipEyeDistance * std::max(width, height);
@@ -58,16 +58,12 @@ void drawTurnedSide(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind, d
     auto layBand = [&](double s0, double s1, double d0, double d1, double k) {
         const double g = (d1 - d0) / (s1 - s0);
         cairo_matrix_t band;
-        if (vertical)
-            cairo_matrix_init(&band, k, 0, 0, g, centre * (1 - k), middle + d0 - (s0 + middle) * g);
-        else
-            cairo_matrix_init(&band, g, 0, 0, k, middle + d0 - (s0 + middle) * g, centre * (1 - k));
+        if (vertical) cairo_matrix_init(&band, k, 0, 0, g, centre * (1 - k), middle + d0 - (s0 + middle) * g);
+        else cairo_matrix_init(&band, g, 0, 0, k, middle + d0 - (s0 + middle) * g, centre * (1 - k));
         cairo_save(cr);
         cairo_transform(cr, &band);
-        if (vertical)
-            cairo_rectangle(cr, 0, s0 + middle, breadth, s1 - s0);
-        else
-            cairo_rectangle(cr, s0 + middle, 0, s1 - s0, breadth);
+        if (vertical) cairo_rectangle(cr, 0, s0 + middle, breadth, s1 - s0);
+        else cairo_rectangle(cr, s0 + middle, 0, s1 - s0, breadth);
         cairo_set_source(cr, side);
         cairo_fill_preserve(cr);
         if (shade > 0) {
@@ -139,8 +135,7 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
 
     if (auto transition = view.activeTransition(); transition && transition->kind != UIViewTransition::None)
         drawTransition(cr, view, frame.width, frame.height);
-    else
-        drawContents(cr, view, frame.width, frame.height);
+    else drawContents(cr, view, frame.width, frame.height);
 
     if (group) {
         cairo_pop_group_to_source(cr);
@@ -163,8 +158,9 @@ void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, d
     view.drawBorder(painter, rect);
 }
 
-void ViewRenderer::drawSubviews(cairo_t* cr, const UIView& view,
-                                std::vector<std::shared_ptr<UIView>> children) {  // NOLINT(performance-unnecessary-value-param)
+void ViewRenderer::drawSubviews(
+    cairo_t* cr, const UIView& view,
+    std::vector<std::shared_ptr<UIView>> children) {  // NOLINT(performance-unnecessary-value-param)
     // `children` is a copy on purpose: drawing must not outlive a child, even if the tree
     // changed while it was drawn.
     if (children.empty()) return;
@@ -180,9 +176,7 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
     const bool oldSide = transition.showsOldSide;
 
     // The content to show: the view with its old subviews before the turn, its current ones after.
-    auto content = [&] {
-        drawContents(cr, view, width, height, oldSide ? &transition.oldSubviews : nullptr);
-    };
+    auto content = [&] { drawContents(cr, view, width, height, oldSide ? &transition.oldSubviews : nullptr); };
 
     switch (transition.kind) {
         case UIViewTransition::FlipFromTop:
@@ -209,9 +203,7 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
             cairo_paint_with_alpha(cr, oldSide ? 1 - p : p);
             return;
         }
-        default:
-            content();
-            return;
+        default: content(); return;
     }
 }
 

@@ -39,7 +39,6 @@ public:
 
     TextPainter& text() { return text_; }
 
-
 private:
     // Draws the view's own content and its subviews, or `children` in their place (the old
     // side of a transition).
