@@ -37,8 +37,8 @@ void Learn::initWithFrame(CGRect frame) {
     }
     // As wide as a row of the grid: five sides and four gaps.
     // Whole points: the grid's side is a whole number and its quarter is truncated.
-    addLetterButton(CGRectMake(static_cast<double>(viewWidth1 / 4),
-                               static_cast<double>(yposition),  // NOLINT(bugprone-integer-division)
+    // NOLINTNEXTLINE(bugprone-integer-division)
+    addLetterButton(CGRectMake(static_cast<double>(viewWidth1 / 4), static_cast<double>(yposition),
                                static_cast<double>(5 * viewWidth1 + 40), static_cast<double>(viewWidth1)),
                     "All Word", kAllWordsTag);
 }
