@@ -1,6 +1,6 @@
 #include "speech/EspeakLibrary.h"
 
-#include <dlfcn.h>
+#include "support/SharedLibrary.h"
 
 #include <mutex>
 
@@ -20,28 +20,20 @@ constexpr const char* kNames[] = {"libespeak-ng.so.1", "libespeak-ng.so"};
 
 bool EspeakLibrary::load(std::string& error) {
     static std::mutex mutex;
-    static void* handle = nullptr;
+    static bool loaded = false;
     std::lock_guard lock(mutex);
-    if (handle) return true;
-    void* opened = nullptr;
-    for (const char* name : kNames)
-        if ((opened = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!opened) {
-        const char* reason = dlerror();
-        error = std::string("cannot load eSpeak NG (") + (reason ? reason : kNames[0]) + ")";
-        return false;
-    }
+    if (loaded) return true;
+    SharedLibrary opened;
+    if (!opened.open(kNames, "eSpeak NG", error)) return false;
     EspeakLibrary& functions = library();
-#define LEXIVO_ESPEAK_RESOLVE(name)                                                    \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(opened, #name)); \
-    if (!functions.name) {                                                             \
-        error = "the eSpeak NG library lacks " #name;                                  \
-        dlclose(opened);                                                               \
-        return false;                                                                  \
+#define LEXIVO_ESPEAK_RESOLVE(name)                      \
+    if (!opened.resolve(#name, functions.name, error)) { \
+        opened.close();                                  \
+        return false;                                    \
     }
     LEXIVO_ESPEAK_FUNCTIONS(LEXIVO_ESPEAK_RESOLVE)
 #undef LEXIVO_ESPEAK_RESOLVE
-    handle = opened;
+    loaded = true;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #include "speech/SdlAudioOutput.h"
 
+#include "support/SharedLibrary.h"
+
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 namespace lexivo::speech {
 namespace {
@@ -26,20 +27,10 @@ const SdlAudio* sdlAudio(std::string& error) {
     static SdlAudio functions;
     static std::string failure;
     static const bool loaded = [] {
-        void* handle = nullptr;
-        for (const char* name : kNames)
-            if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-        if (!handle) {
-            const char* reason = dlerror();
-            failure = std::string("cannot load SDL2 (") + (reason ? reason : kNames[0]) + ")";
-            return false;
-        }
-#define LEXIVO_SDL_RESOLVE(name)                                                       \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name)); \
-    if (!functions.name) {                                                             \
-        failure = "the SDL2 library lacks " #name;                                     \
-        return false;                                                                  \
-    }
+        SharedLibrary library;
+        if (!library.open(kNames, "SDL2", failure)) return false;
+#define LEXIVO_SDL_RESOLVE(name) \
+    if (!library.resolve(#name, functions.name, failure)) return false;
         LEXIVO_SDL_AUDIO_FUNCTIONS(LEXIVO_SDL_RESOLVE)
 #undef LEXIVO_SDL_RESOLVE
         return true;

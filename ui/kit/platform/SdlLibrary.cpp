@@ -1,6 +1,6 @@
 #include "ui/kit/platform/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "support/SharedLibrary.h"
 
 namespace lexivo::platform {
 namespace {
@@ -21,27 +21,19 @@ constexpr const char* kNames[] = {"libSDL2-2.0.so.0", "libSDL2.so"};
 }  // namespace
 
 bool SdlLibrary::load(std::string& error) {
-    static void* handle = nullptr;
-    if (handle) return true;
-    void* opened = nullptr;
-    for (const char* name : kNames)
-        if ((opened = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!opened) {
-        const char* reason = dlerror();
-        error = std::string("cannot load SDL2 (") + (reason ? reason : kNames[0]) + ")";
-        return false;
-    }
+    static bool loaded = false;
+    if (loaded) return true;
+    SharedLibrary opened;
+    if (!opened.open(kNames, "SDL2", error)) return false;
     SdlLibrary& functions = library();
-#define LEXIVO_SDL_RESOLVE(name)                                                       \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(opened, #name)); \
-    if (!functions.name) {                                                             \
-        error = "the SDL2 library lacks " #name;                                       \
-        dlclose(opened);                                                               \
-        return false;                                                                  \
+#define LEXIVO_SDL_RESOLVE(name)                         \
+    if (!opened.resolve(#name, functions.name, error)) { \
+        opened.close();                                  \
+        return false;                                    \
     }
     LEXIVO_SDL_FUNCTIONS(LEXIVO_SDL_RESOLVE)
 #undef LEXIVO_SDL_RESOLVE
-    handle = opened;
+    loaded = true;
     return true;
 }
 
