@@ -3,8 +3,10 @@
 // replay to that screen, then times
 //   - "whole": a draw of the whole screen, as a screenshot makes it;
 //   - "frame": the draw the window makes for the screen's typical change (a caret blink, a
-//     clock tick, one frame of a flip or of a flicked table, one scroll step), the change
-//     itself not timed;
+//     clock tick, one frame of a flip or of a flicked table, one scroll step): only what
+//     changed, drawn into the kept picture; the change itself not timed;
+//   - "redraw": the same change drawn as a whole screen, as every frame was drawn before the
+//     window kept its picture (the baseline of "frame");
 // and prints the median and 99th percentile of each, in milliseconds and as a ratio to one
 // full-screen paint of an opaque picture of the same size measured in the same run (the floor
 // of any frame).
@@ -90,7 +92,7 @@ struct Figures {
 };
 
 struct Results {
-    Figures floor, whole, frame;
+    Figures floor, whole, frame, redraw;
 };
 
 Figures figures(std::vector<double> samples) {
@@ -152,7 +154,8 @@ public:
         results_.floor = paintFloor(capture.draw(application), iterations_);
         results_.whole = time([&] { capture.draw(application); });
         int frame = 0;
-        results_.frame = time([&] { capture.draw(application); }, [&] { change(player, frame++); });
+        results_.redraw = time([&] { capture.draw(application); }, [&] { change(player, frame++); });
+        results_.frame = time([&] { capture.drawChanges(application); }, [&] { change(player, frame++); });
         return 0;
     }
 
@@ -258,6 +261,7 @@ int main(int argc, char** argv) {
             if (UIApplicationMain(1, args, std::nullopt, AppDelegate::kClassName) != 0) return 1;
             printRow(out, device, screen.name, "floor", results.floor, results.floor.median);
             printRow(out, device, screen.name, "whole", results.whole, results.floor.median);
+            printRow(out, device, screen.name, "redraw", results.redraw, results.floor.median);
             printRow(out, device, screen.name, "frame", results.frame, results.floor.median);
         }
     }

@@ -8,16 +8,21 @@ namespace lexivo {
 
 void CALayer::setCornerRadius(double radius) {
     cornerRadius_ = std::max(0.0, radius);
-    NeedsDisplay::set();
+    changed();
 }
 
 void CALayer::setBorderWidth(double width) {
     borderWidth_ = std::max(0.0, width);
-    NeedsDisplay::set();
+    changed();
 }
 
 void CALayer::setBorderColor(const UIColor& color) {
     borderColor_ = color;
+    changed();
+}
+
+void CALayer::changed() {
+    ++version_;
     NeedsDisplay::set();
 }
 

@@ -4,6 +4,8 @@
 
 #include "ui/kit/UIColor.h"
 
+#include <cstdint>
+
 namespace lexivo {
 
 class CALayer {
@@ -17,10 +19,16 @@ public:
     void setBorderWidth(double width);
     void setBorderColor(const UIColor& color);
 
+    // Moves with every change, so that the view's window redraws it.
+    std::uint64_t version() const { return version_; }
+
 private:
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     UIColor borderColor_ = UIColor::blackColor();
+    std::uint64_t version_ = 0;
+
+    void changed();
 };
 
 }  // namespace lexivo

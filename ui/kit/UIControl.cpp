@@ -1,7 +1,5 @@
 #include "ui/kit/UIControl.h"
 
-#include "ui/kit/NeedsDisplay.h"
-
 #include <algorithm>
 
 namespace lexivo {
@@ -27,21 +25,21 @@ void UIControl::setEnabled(bool enabled) {
         tracking_ = false;
         highlighted_ = false;
     }
-    NeedsDisplay::set();
+    setNeedsDisplay();
     stateDidChange();
 }
 
 void UIControl::setHighlighted(bool highlighted) {
     if (highlighted_ == highlighted) return;
     highlighted_ = highlighted;
-    NeedsDisplay::set();
+    setNeedsDisplay();
     stateDidChange();
 }
 
 void UIControl::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
-    NeedsDisplay::set();
+    setNeedsDisplay();
     stateDidChange();
 }
 

@@ -1,6 +1,5 @@
 #include "ui/kit/UIImageView.h"
 
-#include "ui/kit/NeedsDisplay.h"
 #include "ui/kit/Painter.h"
 
 #include <algorithm>
@@ -17,12 +16,12 @@ void UIImageView::initWithImage(std::shared_ptr<UIImage> image) {
 
 void UIImageView::setImage(std::shared_ptr<UIImage> image) {
     image_ = std::move(image);
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UIImageView::setContentMode(UIViewContentMode mode) {
     contentMode_ = mode;
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 CGRect UIImageView::imageRect() const {
@@ -55,6 +54,14 @@ CGRect UIImageView::imageRect() const {
 
 void UIImageView::draw(Painter& painter, CGRect) const {
     if (image_) painter.drawImage(*image_, imageRect());
+}
+
+CGRect UIImageView::drawingBounds(CGRect rect) const {
+    const CGRect image = imageRect();
+    if (CGRectIsEmpty(image)) return rect;
+    const double x = std::min(rect.x, image.x), y = std::min(rect.y, image.y);
+    return {x, y, std::max(CGRectGetMaxX(rect), CGRectGetMaxX(image)) - x,
+            std::max(CGRectGetMaxY(rect), CGRectGetMaxY(image)) - y};
 }
 
 }  // namespace lexivo

@@ -29,6 +29,8 @@ public:
     CGRect imageRect() const;
 
     void draw(Painter& painter, CGRect rect) const override;
+    // An image that fills its view or keeps its own size may stand past the view's edges.
+    CGRect drawingBounds(CGRect rect) const override;
 
 private:
     std::shared_ptr<UIImage> image_;

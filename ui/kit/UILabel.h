@@ -28,6 +28,7 @@ public:
     void setLineBreakMode(NSLineBreakMode mode);
 
     void draw(Painter& painter, CGRect rect) const override;
+    CGRect drawingBounds(CGRect rect) const override;
 
 private:
     std::string text_;

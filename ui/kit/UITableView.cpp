@@ -1,6 +1,5 @@
 #include "ui/kit/UITableView.h"
 
-#include "ui/kit/NeedsDisplay.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIViewAnimation.h"
 
@@ -100,7 +99,7 @@ void UITableView::setRowHeight(double height) {
 void UITableView::setSeparatorsShown(bool shown) {
     separatorsShown_ = shown;
     for (auto& [row, cell] : cells_) cell->setSeparatorHidden(!shown);
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 CGSize UITableView::contentSize() const { return {frame().width, static_cast<double>(numberOfRows()) * rowHeight_}; }
@@ -312,7 +311,7 @@ void UITableView::selectRowAtIndexPath(std::optional<NSIndexPath> indexPath, boo
     selected_ = indexPath;
     if (selected_)
         if (auto cell = cells_.find(selected_->row); cell != cells_.end()) cell->second->setSelected(true, animated);
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UITableView::deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated) {

@@ -1,6 +1,5 @@
 #include "ui/kit/UITableViewCell.h"
 
-#include "ui/kit/NeedsDisplay.h"
 #include "ui/kit/UIScreen.h"
 
 namespace lexivo {
@@ -51,7 +50,7 @@ void UITableViewCell::setSelected(bool selected, bool) {
     selected_ = selected;
     if (selectedBackgroundView_)
         selectedBackgroundView_->setHidden(!(selected && selectionStyle_ != UITableViewCellSelectionStyle::None));
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UITableViewCell::setSelectionStyle(UITableViewCellSelectionStyle style) {

@@ -1,6 +1,5 @@
 #include "ui/kit/UITextField.h"
 
-#include "ui/kit/NeedsDisplay.h"
 #include "ui/kit/Painter.h"
 #include "ui/kit/TextClusters.h"
 
@@ -58,22 +57,22 @@ UITextField::~UITextField() {
 void UITextField::setText(std::string_view text) {
     text_ = std::string(prefixWithin(cleanLine(text), maximumLength));
     caret_ = text_.size();
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UITextField::setTextColor(const UIColor& color) {
     textColor_ = color;
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UITextField::setFont(const UIFont& font) {
     font_ = font;
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UITextField::setPlaceholder(const std::string& placeholder) {
     placeholder_ = cleanLine(placeholder);
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UITextField::setLeftView(std::shared_ptr<UIView> view) {
@@ -133,7 +132,7 @@ bool UITextField::becomeFirstResponder() {
     caret_ = text_.size();
     restartBlink();
     placeLeftView();
-    NeedsDisplay::set();
+    setNeedsDisplay();
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     if (d) d->textFieldDidBeginEditing(*this);
     return true;
@@ -145,7 +144,7 @@ bool UITextField::resignFirstResponder() {
     setCurrentFirstResponder(nullptr);
     stopBlink();
     placeLeftView();
-    NeedsDisplay::set();
+    setNeedsDisplay();
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     return true;
@@ -162,7 +161,7 @@ void UITextField::setCaretByteOffset(std::size_t offset) {
     if (!TextClusters::isClusterBoundary(text_, offset)) offset = TextClusters::previousCluster(text_, offset);
     caret_ = offset;
     restartBlink();
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 bool UITextField::replace(std::size_t from, std::size_t to, std::string_view replacement) {
@@ -176,7 +175,7 @@ bool UITextField::replace(std::size_t from, std::size_t to, std::string_view rep
     text_.replace(from, to - from, replacement);
     caret_ = from + replacement.size();
     restartBlink();
-    NeedsDisplay::set();
+    setNeedsDisplay();
     sendActionsForControlEvents(UIControlEventEditingChanged);
     return true;
 }
@@ -229,7 +228,7 @@ void UITextField::restartBlink() {
             return;
         }
         field->editingCaretVisible_ = !field->editingCaretVisible_;
-        NeedsDisplay::set();
+        field->setNeedsDisplay();
     });
 }
 

@@ -22,7 +22,10 @@ bool sameSize(const CGRect& a, const CGRect& b) { return a.width == b.width && a
 
 }  // namespace
 
-UIView::UIView() = default;
+UIView::UIView() {
+    static std::uint64_t made = 0;  // views are made on the main thread only
+    serialNumber_ = ++made;
+}
 
 UIView::~UIView() {
     for (auto& child : subviews_) child->superview_ = nullptr;
@@ -148,11 +151,16 @@ void UIView::setAlpha(double alpha) {
 
 void UIView::setBackgroundColor(std::optional<UIColor> color) {
     backgroundColor_ = color;
-    NeedsDisplay::set();
+    setNeedsDisplay();
 }
 
 void UIView::setClipsToBounds(bool clips) {
     clipsToBounds_ = clips;
+    setNeedsDisplay();
+}
+
+void UIView::setNeedsDisplay() {
+    ++displayVersion_;
     NeedsDisplay::set();
 }
 

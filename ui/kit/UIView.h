@@ -142,6 +142,20 @@ public:
     virtual void drawOverSubviews(Painter&, CGRect) const {}
     void drawBorder(Painter& painter, CGRect rect) const;
     virtual bool clipsSubviews() const { return clipsToBounds_; }
+    // Where the view's own drawing may reach, in its own coordinates, for a `rect` as above: the
+    // rect itself unless a view draws past it (a line of text taller than its box, an image
+    // larger than its view). The window redraws this much when the view changes.
+    virtual CGRect drawingBounds(CGRect rect) const { return rect; }
+
+    // Asks for the view to be drawn again because its content changed (text, colour, image,
+    // highlight, caret). Changes of frame, alpha, visibility, order and subviews need no call:
+    // the window finds them by comparing the tree with the last frame's.
+    void setNeedsDisplay();
+    // Moves with every content change of the view or its layer.
+    std::uint64_t displayVersion() const { return displayVersion_ + layer_.version(); }
+    // A number no other view of this run has, to tell views apart across frames (an address
+    // may be reused by a view made after another was freed).
+    std::uint64_t serialNumber() const { return serialNumber_; }
 
     // Input.
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
@@ -246,6 +260,8 @@ private:
     bool needsLayout_ = false;
     CALayer layer_;
     std::unique_ptr<UIViewAnimationState> animation_;
+    std::uint64_t displayVersion_ = 0;
+    std::uint64_t serialNumber_;
 };
 
 }  // namespace lexivo

@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -63,7 +64,7 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
         case Kind::Type: application_.textInput(command.text); break;
         case Kind::Key: application_.keyPress(command.key); break;
         case Kind::Paste: application_.paste(command.text); break;
-        case Kind::Wait: loop.advance(command.seconds); break;
+        case Kind::Wait: wait(command.seconds); break;
         case Kind::Screenshot:
             loop.runDue();
             if (!capture_.writePng(application_, command.text, error)) {
@@ -73,7 +74,25 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
             break;
     }
     loop.runDue();
+    frameDone();
     return true;
+}
+
+void ReplayPlayer::wait(double seconds) {
+    RunLoop& loop = RunLoop::main();
+    if (!frameObserver_) {
+        loop.advance(seconds);
+        return;
+    }
+    for (double left = seconds; left > 0; left -= RunLoop::frameInterval) {
+        loop.advance(std::min(left, RunLoop::frameInterval));
+        loop.runDue();
+        frameDone();
+    }
+}
+
+void ReplayPlayer::frameDone() {
+    if (frameObserver_) frameObserver_();
 }
 
 void ReplayPlayer::drag(const ReplayCommand& command) {
@@ -88,6 +107,7 @@ void ReplayPlayer::drag(const ReplayCommand& command) {
         const double t = static_cast<double>(i) / steps;
         application_.touchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
         loop.runDue();
+        frameDone();
     }
     application_.touchEnded(to);
 }

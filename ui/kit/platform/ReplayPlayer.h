@@ -7,6 +7,7 @@
 #include "ui/kit/platform/ReplayScript.h"
 #include "ui/kit/platform/ScreenCapture.h"
 
+#include <functional>
 #include <string>
 
 namespace lexivo {
@@ -24,11 +25,19 @@ public:
     bool play(const ReplayScript& script, std::string& error);
     bool play(const ReplayCommand& command, std::string& error);
 
+    // Called after every command and after every animation frame that a wait or a drag lets
+    // pass, where a window would draw a frame (a test that checks every frame draws there).
+    // Without one, a wait lets the clock run its whole length at once.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+
 private:
     void drag(const ReplayCommand& command);
+    void wait(double seconds);
+    void frameDone();
 
     UIApplication& application_;
     ScreenCapture& capture_;
+    std::function<void()> frameObserver_;
 };
 
 }  // namespace lexivo::platform

@@ -1,9 +1,9 @@
 #include "ui/kit/platform/WindowPresenter.h"
 
 #include "support/Diagnostics.h"
-#include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/platform/SdlLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -34,7 +34,7 @@ class SurfacePresenter : public WindowPresenter {
 public:
     explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
-    bool present(const render::Canvas& frame, std::string& error) override {
+    bool present(const render::Canvas& frame, const std::vector<PixelRect>& changed, std::string& error) override {
         SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
         if (!target) {
             error = sdlError();
@@ -42,33 +42,34 @@ public:
         }
         const FrameView picture = frameView(frame);
         if (target != shownOn_ || !sameLayout(target, picture)) return repaint(frame, error);
+        if (changed.empty()) return true;
 
         if (sdl().SDL_LockSurface(target) != 0) {
             error = sdlError();
             return false;
         }
         auto* pixels = static_cast<std::uint8_t*>(target->pixels);
-        std::vector<PixelRect> changed =
-            changedRectangles(pixels, target->pitch, picture.data, picture.stride, picture.width, picture.height);
         long area = 0;
+        std::vector<SDL_Rect> rects;
+        rects.reserve(changed.size());
         for (const PixelRect& r : changed) {
-            for (int y = r.y; y < r.y + r.h; ++y)
-                std::memcpy(pixels + static_cast<std::size_t>(y) * target->pitch + std::size_t{4} * r.x,
-                            picture.data + static_cast<std::size_t>(y) * picture.stride + std::size_t{4} * r.x,
-                            std::size_t{4} * r.w);
-            area += static_cast<long>(r.w) * r.h;
+            // Kept inside both pictures, whatever the caller says.
+            const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+            const int x1 = std::min(picture.width, r.x + r.w), y1 = std::min(picture.height, r.y + r.h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(pixels + static_cast<std::size_t>(y) * target->pitch + std::size_t{4} * x0,
+                            picture.data + static_cast<std::size_t>(y) * picture.stride + std::size_t{4} * x0,
+                            std::size_t{4} * (x1 - x0));
+            area += static_cast<long>(x1 - x0) * (y1 - y0);
+            rects.push_back({x0, y0, x1 - x0, y1 - y0});
         }
         sdl().SDL_UnlockSurface(target);
-        if (changed.empty()) return true;
-        int status = 0;
-        if (area > kWholeWindowShare * picture.width * picture.height) {
-            status = sdl().SDL_UpdateWindowSurface(window_);
-        } else {
-            std::vector<SDL_Rect> rects;
-            rects.reserve(changed.size());
-            for (const PixelRect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
-            status = sdl().SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-        }
+        if (rects.empty()) return true;
+        const int status =
+            area > kWholeWindowShare * picture.width * picture.height
+                ? sdl().SDL_UpdateWindowSurface(window_)
+                : sdl().SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         if (status != 0) error = sdlError();
         return status == 0;
     }
@@ -131,7 +132,24 @@ public:
         return renderer_ != nullptr;
     }
 
-    bool present(const render::Canvas& frame, std::string& error) override {
+    bool present(const render::Canvas& frame, const std::vector<PixelRect>&, std::string& error) override {
+        return upload(frame, error) && repaint(frame, error);
+    }
+
+    bool repaint(const render::Canvas& frame, std::string& error) override {
+        if (!texture_ && !upload(frame, error)) return false;
+        sdl().SDL_RenderClear(renderer_);
+        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+            error = sdlError();
+            return false;
+        }
+        sdl().SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+private:
+    // The whole picture into the texture (made again when the size changed).
+    bool upload(const render::Canvas& frame, std::string& error) {
         const FrameView picture = frameView(frame);
         if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
             if (texture_) sdl().SDL_DestroyTexture(texture_);
@@ -148,21 +166,9 @@ public:
             error = sdlError();
             return false;
         }
-        return repaint(frame, error);
-    }
-
-    bool repaint(const render::Canvas& frame, std::string& error) override {
-        if (!texture_) return present(frame, error);
-        sdl().SDL_RenderClear(renderer_);
-        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
-            error = sdlError();
-            return false;
-        }
-        sdl().SDL_RenderPresent(renderer_);
         return true;
     }
 
-private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;

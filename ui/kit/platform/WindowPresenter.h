@@ -2,8 +2,8 @@
 // Puts the pictures Cairo draws into the window. Two ways:
 //
 // - Surface (the default): the picture is copied into SDL's window surface, plain memory that
-//   SDL hands to the display (shared memory on X11), and only the rectangles that differ from
-//   the frame on screen are sent. No GPU context is created, which keeps a window's memory
+//   SDL hands to the display (shared memory on X11), and only the rectangles drawn anew are
+//   copied and sent. No GPU context is created, which keeps a window's memory
 //   close to that of its picture.
 // - Renderer: the picture is uploaded into a texture of an SDL renderer (OpenGL where there is
 //   one). Used where the window surface cannot hold the picture pixel for pixel: a desktop that
@@ -11,10 +11,12 @@
 //   there, and only a renderer's drawable has the screen's pixels. LEXIVO_PRESENT=renderer
 //   chooses it anywhere (SDL_RENDER_DRIVER then picks the renderer, e.g. "software").
 
+#include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/render/Canvas.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -26,8 +28,9 @@ public:
 
     virtual ~WindowPresenter() = default;
 
-    // Shows a newly drawn frame; false (with the reason in `error`) when it cannot.
-    virtual bool present(const render::Canvas& frame, std::string& error) = 0;
+    // Shows a frame of which only the `changed` pixel rectangles were drawn anew since the last
+    // one shown; false (with the reason in `error`) when it cannot.
+    virtual bool present(const render::Canvas& frame, const std::vector<PixelRect>& changed, std::string& error) = 0;
     // Shows the whole frame again, unchanged: the window was uncovered, shown again or moved.
     virtual bool repaint(const render::Canvas& frame, std::string& error) = 0;
 

@@ -23,6 +23,8 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace lexivo::platform {
 namespace {
@@ -406,9 +408,13 @@ private:
     }
 
     void present() {
-        exposed_ = false;
+        const bool uncovered = std::exchange(exposed_, false);
+        const std::vector<PixelRect> changed = capture_->drawChanges(app_);
+        // A window uncovered meanwhile shows the whole picture again, not only what changed.
         std::string error;
-        if (presenter_->present(capture_->draw(app_), error)) {
+        const bool shown = uncovered ? presenter_->repaint(capture_->canvas(), error)
+                                     : presenter_->present(capture_->canvas(), changed, error);
+        if (shown) {
             ++framesShown_;
         } else {
             fail(error);
