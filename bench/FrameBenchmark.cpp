@@ -186,7 +186,7 @@ private:
     void change(platform::ReplayPlayer& player, int frame) {
         RunLoop& loop = RunLoop::main();
         switch (screen_.change) {
-            case Change::Tick: loop.advance(0.1); break;
+            case Change::Tick: loop.advance(1); break;  // the clocks show whole seconds
             case Change::CaretBlink: loop.advance(0.5); break;
             case Change::FlipFrame:
                 // A flip lasts 0.3 s: a new one starts every 20 frames.

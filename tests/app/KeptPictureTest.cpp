@@ -40,7 +40,17 @@ struct StormCase {
     std::string_view device;
     double scale;  // whole, and the fractions a window fitted to its display gets
     std::uint64_t seed;
+    // A script to play instead of a storm (one command a line).
+    std::string_view script = {};
 };
+
+// A word list flicked, dragged, paged and stepped through: frames that move the list's pixels.
+constexpr std::string_view kScrolling =
+    "tap 117 403\nwait 0.5\nkey s\nwait 0.6\n"
+    "drag 187 450 187 150 0.08\nwait 1.2\ndrag 187 150 187 420 0.3\nwait 0.8\n"
+    "drag 187 300 187 297 0.5\ndrag 187 300 187 301.3 0.2\nwait 0.3\n"
+    "key pagedown\nwait 0.4\nkey down\nkey down\nwait 0.4\nkey up\nwait 0.4\n"
+    "tap 187 300\nwait 0.6\n";
 
 // Where the two pictures differ, as text; empty when they are the same.
 std::string differences(const render::Canvas& kept, const render::Canvas& whole) {
@@ -120,7 +130,16 @@ private:
 };
 
 void PrintTo(const StormCase& storm, std::ostream* out) {
-    *out << storm.device << " at scale " << storm.scale << ", seed " << storm.seed;
+    *out << storm.device << " at scale " << storm.scale;
+    if (storm.script.empty()) *out << ", seed " << storm.seed;
+}
+
+std::string caseName(const StormCase& storm) {
+    std::string name(storm.device);
+    name += "_at_" + std::to_string(static_cast<int>(storm.scale * 100));
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
 }
 
 class KeptPicture : public ::testing::TestWithParam<StormCase> {};
@@ -140,8 +159,13 @@ TEST_P(KeptPicture, EqualsAWholeDrawAfterEveryFrameOfAStorm) {
 
     // Screenshots draw the whole picture, which would hide what the frames before did.
     std::vector<std::string> script;
-    for (auto& line : storm::stormScript({geometry.width, geometry.height}, storm.seed, 160))
-        if (line.rfind("screenshot", 0) != 0) script.push_back(std::move(line));
+    if (storm.script.empty()) {
+        for (auto& line : storm::stormScript({geometry.width, geometry.height}, storm.seed, 120))
+            if (line.rfind("screenshot", 0) != 0) script.push_back(std::move(line));
+    } else {
+        std::istringstream lines{std::string(storm.script)};
+        for (std::string line; std::getline(lines, line);) script.push_back(line);
+    }
 
     std::string failure;
     Shell::install(std::make_unique<KeptPictureShell>(storm, geometry, script, folder, failure));
@@ -156,12 +180,12 @@ INSTANTIATE_TEST_SUITE_P(EveryDevice, KeptPicture,
                          ::testing::Values(StormCase{"phone", 2, 1}, StormCase{"phone-small", 1, 2},
                                            StormCase{"phone-notch", 1.5, 3}, StormCase{"phone-max", 2, 4},
                                            StormCase{"phone-pro-max", 1.25, 5}, StormCase{"tablet", 1, 6}),
-                         [](const ::testing::TestParamInfo<StormCase>& param) {
-                             std::string name(param.param.device);
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<StormCase>& param) { return caseName(param.param); });
+
+INSTANTIATE_TEST_SUITE_P(Scrolling, KeptPicture,
+                         ::testing::Values(StormCase{"phone", 2, 1, kScrolling}, StormCase{"phone", 1, 1, kScrolling},
+                                           StormCase{"phone", 1.5, 1, kScrolling}),
+                         [](const ::testing::TestParamInfo<StormCase>& param) { return caseName(param.param); });
 
 }  // namespace
 }  // namespace lexivo

@@ -74,10 +74,10 @@ protected:
 TEST_F(DamageTrackerTest, TheFirstFrameAndOneAfterForgetAreWhole) {
     Tree tree;
     DamageTracker tracker;
-    EXPECT_EQ(tracker.changes(*tree.root), std::vector<CGRect>{CGRectMake(0, 0, 300, 300)});
+    EXPECT_EQ(tracker.changes(*tree.root).rects, std::vector<CGRect>{CGRectMake(0, 0, 300, 300)});
     EXPECT_TRUE(tracker.changes(*tree.root).empty());
     tracker.forget();
-    EXPECT_EQ(tracker.changes(*tree.root), std::vector<CGRect>{CGRectMake(0, 0, 300, 300)});
+    EXPECT_EQ(tracker.changes(*tree.root).rects, std::vector<CGRect>{CGRectMake(0, 0, 300, 300)});
 }
 
 TEST_F(DamageTrackerTest, EachChangeRedrawsWhereItShowedAndShowsNowAndNothingFar) {
@@ -114,7 +114,7 @@ TEST_F(DamageTrackerTest, EachChangeRedrawsWhereItShowedAndShowsNowAndNothingFar
         DamageTracker tracker;
         tracker.changes(*tree.root);
         change.apply(tree);
-        const auto damage = tracker.changes(*tree.root);
+        const auto damage = tracker.changes(*tree.root).rects;
         if (change.mustCover.empty()) {
             EXPECT_TRUE(damage.empty());
         }
@@ -141,7 +141,7 @@ TEST_F(DamageTrackerTest, DrawingPastTheFrameIsRedrawn) {
     DamageTracker tracker;
     tracker.changes(*tree.root);
     tree.label->setText("tall");
-    const auto damage = tracker.changes(*tree.root);
+    const auto damage = tracker.changes(*tree.root).rects;
     EXPECT_TRUE(covers(damage, {110, 150, 80, 50})) << "the label's text above and below its box";
 }
 
@@ -151,11 +151,74 @@ TEST_F(DamageTrackerTest, AnAnimationRedrawsEachFrameAndStopsWhenItEnds) {
     tracker.changes(*tree.root);
     UIView::animateWithDuration(0.2, [&] { tree.child->setFrame(CGRectMake(60, 10, 20, 20)); });
     RunLoop::main().advance(0.1);
-    auto mid = tracker.changes(*tree.root);
+    auto mid = tracker.changes(*tree.root).rects;
     EXPECT_TRUE(covers(mid, kChild)) << "where it was";
     RunLoop::main().advance(0.2);
-    EXPECT_TRUE(covers(tracker.changes(*tree.root), {160, 110, 20, 20})) << "where it ends";
+    EXPECT_TRUE(covers(tracker.changes(*tree.root).rects, {160, 110, 20, 20})) << "where it ends";
     EXPECT_TRUE(tracker.changes(*tree.root).empty());
+}
+
+// A list that scrolls: an opaque panel that clips, with rows, and a badge drawn over it.
+struct ScrollingTree {
+    std::shared_ptr<UIView> root = create<UIView>(CGRectMake(0, 0, 300, 300));
+    std::shared_ptr<UIView> list = create<UIView>(CGRectMake(0, 100, 300, 100));
+    std::shared_ptr<UIView> row = create<UIView>(CGRectMake(0, 40, 300, 20));
+    std::shared_ptr<UIView> other = create<UIView>(CGRectMake(0, 80, 300, 20));
+    std::shared_ptr<UIView> badge = create<UIView>(CGRectMake(250, 90, 40, 40));
+
+    ScrollingTree() {
+        root->addSubview(list);
+        list->setClipsToBounds(true);
+        list->setBackgroundColor(UIColor::whiteColor());
+        list->addSubview(row);
+        list->addSubview(other);
+        root->addSubview(badge);
+    }
+};
+
+TEST_F(DamageTrackerTest, AScrollByWholePixelsMovesThePixelsAndDrawsOnlyTheStripScrolledIn) {
+    ScrollingTree tree;
+    DamageTracker tracker;
+    tracker.changes(*tree.root, 2);
+    tree.list->setBounds(CGRectMake(0, 10.5, 300, 100));  // 21 pixels at scale 2
+    const auto damage = tracker.changes(*tree.root, 2);
+    ASSERT_EQ(damage.moves.size(), 1u);
+    EXPECT_EQ(damage.moves[0], (DamageTracker::Move{{0, 100, 300, 100}, {0, 10.5}}));
+    EXPECT_TRUE(covers(damage.rects, {0, 189.5, 300, 10.5})) << "the strip scrolled into sight";
+    EXPECT_TRUE(covers(damage.rects, {250, 100, 40, 30})) << "the badge where it lies over the list";
+    EXPECT_FALSE(touches(damage.rects, {250, 90, 40, 10})) << "the badge outside the list stays";
+    EXPECT_FALSE(touches(damage.rects, {0, 130, 200, 40})) << "the rows moved, not drawn";
+}
+
+TEST_F(DamageTrackerTest, AScrollThatCannotMoveWholePixelsOrWithAChangedRowIsDrawn) {
+    {
+        ScrollingTree tree;
+        DamageTracker tracker;
+        tracker.changes(*tree.root, 2);
+        tree.list->setBounds(CGRectMake(0, 10.25, 300, 100));  // half a pixel
+        const auto damage = tracker.changes(*tree.root, 2);
+        EXPECT_TRUE(damage.moves.empty());
+        EXPECT_TRUE(covers(damage.rects, {0, 130, 300, 20})) << "the rows drawn where they are now";
+    }
+    {
+        ScrollingTree tree;
+        tree.list->setBackgroundColor(UIColor::initWithWhite(1, 0.5));  // what is under it shows
+        DamageTracker tracker;
+        tracker.changes(*tree.root, 2);
+        tree.list->setBounds(CGRectMake(0, 10, 300, 100));
+        EXPECT_TRUE(tracker.changes(*tree.root, 2).moves.empty());
+    }
+    {
+        ScrollingTree tree;
+        DamageTracker tracker;
+        tracker.changes(*tree.root, 2);
+        tree.list->setBounds(CGRectMake(0, 10, 300, 100));
+        tree.row->setBackgroundColor(UIColor::blackColor());
+        const auto damage = tracker.changes(*tree.root, 2);
+        ASSERT_EQ(damage.moves.size(), 1u);
+        EXPECT_TRUE(covers(damage.rects, {0, 130, 300, 20})) << "the changed row where it is now";
+        EXPECT_TRUE(covers(damage.rects, {0, 140, 300, 10})) << "where its old pixels went";
+    }
 }
 
 TEST(JoinRectangles, JoinsWhatOverlapsOrLiesCloseAndKeepsFarOnesApart) {

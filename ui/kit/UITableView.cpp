@@ -1,5 +1,7 @@
 #include "ui/kit/UITableView.h"
 
+#include "ui/kit/UIScreen.h"
+
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIViewAnimation.h"
 
@@ -109,6 +111,9 @@ double UITableView::maxContentOffsetY() const { return std::max(0.0, contentSize
 bool UITableView::isDecelerating() const { return scroller_ && scroller_->mode == Scroller::Mode::Decelerating; }
 
 void UITableView::setOffsetY(double y) {
+    // On whole pixels, so that the window can move what stays in sight instead of drawing it.
+    if (const double scale = UIScreen::mainScreen().scale(); scale > 0 && y > 0 && y < maxContentOffsetY())
+        y = std::min(std::round(y * scale) / scale, maxContentOffsetY());
     if (y == bounds().y) return;
     setBounds({bounds().x, y, frame().width, frame().height});
     setNeedsLayout();

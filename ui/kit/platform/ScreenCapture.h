@@ -36,6 +36,10 @@ private:
     // Paints white and draws the window inside the current clip.
     void drawWindow(UIApplication& application, cairo_t* cr);
     std::vector<PixelRect> pixelRectangles(const std::vector<CGRect>& points) const;
+    // Moves the kept picture's pixels as the damage says; returns the pixels changed, and adds
+    // to `redraw` the edges of the moved area that are not whole pixels.
+    std::vector<PixelRect> movePixels(const std::vector<render::DamageTracker::Move>& moves,
+                                      std::vector<PixelRect>& redraw);
 
     render::Canvas canvas_;
     render::ViewRenderer renderer_;

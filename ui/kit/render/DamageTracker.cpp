@@ -3,6 +3,8 @@
 #include "ui/kit/UIView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace lexivo::render {
 namespace {
@@ -23,50 +25,148 @@ CGRect turningInk(const CGRect& rect) {
     return CGRectInset(rect, -grow, -grow);
 }
 
-bool isTurn(UIViewTransition kind) { return kind != UIViewTransition::None; }
+bool wholePixels(double points, double pixelsPerPoint) {
+    const double pixels = points * pixelsPerPoint;
+    return std::abs(pixels - std::round(pixels)) < 1e-6;
+}
+
+// The strips of `area` whose pixels have no source inside it after a move by `by`.
+void exposedStrips(const CGRect& area, const CGPoint& by, std::vector<CGRect>& out) {
+    if (by.y > 0) out.push_back({area.x, CGRectGetMaxY(area) - by.y, area.width, by.y});
+    if (by.y < 0) out.push_back({area.x, area.y, area.width, -by.y});
+    if (by.x > 0) out.push_back({CGRectGetMaxX(area) - by.x, area.y, by.x, area.height});
+    if (by.x < 0) out.push_back({area.x, area.y, -by.x, area.height});
+}
 
 }  // namespace
 
 // What a view's subviews inherit from it.
 struct DamageTracker::Place {
     std::uint64_t parentSerial = 0;
-    std::size_t index = 0;
+    std::uint64_t below = 0;
     CGPoint origin{};  // the parent's bounds origin in root coordinates
     CGRect clip{};     // what the ancestors let show, in root coordinates
     bool clipped = false;
     double alpha = 1;
     double transition = 0;
+    std::uint64_t owner = 0;  // the nearest ancestor that clips
+    std::size_t ownerOrder = 0;
+    CGPoint ownerOrigin{};  // its bounds origin in root coordinates
 };
 
-std::vector<CGRect> DamageTracker::changes(const UIView& root) {
-    seen_.clear();
-    Place top;
-    walk(root, top);
-    std::sort(seen_.begin(), seen_.end(), [](const Note& a, const Note& b) { return a.serial < b.serial; });
+namespace {
 
-    std::vector<CGRect> damage;
+// Whether the two notes draw the same, their place on the root aside.
+template <class Note>
+bool sameButPlace(const Note& a, const Note& b) {
+    return a.serial == b.serial && a.parentSerial == b.parentSerial && a.below == b.below && a.owner == b.owner &&
+           a.inOwner == b.inOwner && a.scroll == b.scroll && a.version == b.version && a.alpha == b.alpha &&
+           a.transition == b.transition && a.opaque == b.opaque && a.cornerRadius == b.cornerRadius;
+}
+
+template <class Note>
+bool sameDrawing(const Note& a, const Note& b) {
+    return sameButPlace(a, b) && a.ink == b.ink;
+}
+
+// Whether `now` is `was` scrolled and nothing else.
+template <class Note>
+bool onlyScrolled(const Note& was, const Note& now) {
+    Note unscrolled = now;
+    unscrolled.scroll = was.scroll;
+    return now.scroll != was.scroll && sameDrawing(was, unscrolled);
+}
+
+}  // namespace
+
+DamageTracker::Damage DamageTracker::changes(const UIView& root, double pixelsPerPoint) {
+    seen_.clear();
+    walk(root, Place{});
+
+    Damage damage;
+    std::vector<CGRect>& rects = damage.rects;
     if (whole_) {
-        damage.push_back(root.presentationFrame());
+        rects.push_back(root.presentationFrame());
         whole_ = false;
-    } else {
-        // Both lists are in serial order: one pass pairs the views of the two frames.
-        auto before = last_.begin();
-        for (const Note& now : seen_) {
-            while (before != last_.end() && before->serial < now.serial) damage.push_back((before++)->ink);
-            if (before != last_.end() && before->serial == now.serial) {
-                if (!(*before == now)) {
-                    damage.push_back(before->ink);
-                    damage.push_back(now.ink);
+        std::swap(seen_, last_);
+        return damage;
+    }
+
+    // The views of the last frame by serial, to pair them with this frame's.
+    std::vector<std::pair<std::uint64_t, std::size_t>> lastBySerial;
+    lastBySerial.reserve(last_.size());
+    for (std::size_t i = 0; i < last_.size(); ++i) lastBySerial.emplace_back(last_[i].serial, i);
+    std::sort(lastBySerial.begin(), lastBySerial.end());
+    std::vector<bool> stillShown(last_.size(), false);
+    auto lastNote = [&](std::uint64_t serial) -> const Note* {
+        auto found = std::lower_bound(lastBySerial.begin(), lastBySerial.end(), std::make_pair(serial, std::size_t{0}));
+        if (found == lastBySerial.end() || found->first != serial) return nullptr;
+        stillShown[found->second] = true;
+        return &last_[found->second];
+    };
+
+    // A place of the last picture: drawn again there, and where a move took its pixels.
+    auto redrawOld = [&](const CGRect& r) {
+        rects.push_back(r);
+        for (const Move& move : damage.moves)
+            rects.push_back(CGRectIntersection(CGRectOffset(r, -move.by.x, -move.by.y), move.area));
+    };
+
+    // In drawing order, so that a view's owner is decided before the view.
+    std::vector<int> moveOf(seen_.size(), -1);
+    std::vector<std::size_t> movedView;  // for each move, the view scrolled
+    for (std::size_t i = 0; i < seen_.size(); ++i) {
+        const Note& now = seen_[i];
+        const Note* was = lastNote(now.serial);
+        if (!was) {
+            rects.push_back(now.ink);
+            continue;
+        }
+        if (now.opaque && onlyScrolled(*was, now) && !CGRectIsEmpty(now.ink)) {
+            const CGPoint by{now.scroll.x - was->scroll.x, now.scroll.y - was->scroll.y};
+            // Rounded corners show what is under them: the rows (or columns) they take are
+            // drawn, the rest moves.
+            const CGRect moving =
+                CGRectInset(now.ink, by.x != 0 ? now.cornerRadius : 0, by.y != 0 ? now.cornerRadius : 0);
+            if (wholePixels(by.x, pixelsPerPoint) && wholePixels(by.y, pixelsPerPoint) &&
+                std::abs(by.x) < moving.width && std::abs(by.y) < moving.height) {
+                moveOf[i] = static_cast<int>(damage.moves.size());
+                damage.moves.push_back({moving, by});
+                movedView.push_back(i);
+                exposedStrips(moving, by, rects);
+                if (moving != now.ink) {
+                    const CGPoint corner{moving.x - now.ink.x, moving.y - now.ink.y};
+                    exposedStrips(now.ink, corner, rects);                  // the far corners
+                    exposedStrips(now.ink, {-corner.x, -corner.y}, rects);  // the near ones
                 }
-                ++before;
-            } else {
-                damage.push_back(now.ink);
+                continue;
             }
         }
-        for (; before != last_.end(); ++before) damage.push_back(before->ink);
+        if (now.owner != 0 && moveOf[now.ownerOrder] >= 0 && sameButPlace(*was, now)) {
+            moveOf[i] = moveOf[now.ownerOrder];  // its pixels moved with its owner's
+            continue;
+        }
+        if (sameDrawing(*was, now)) continue;
+        redrawOld(was->ink);
+        rects.push_back(now.ink);
     }
+    for (std::size_t j = 0; j < last_.size(); ++j)
+        if (!stillShown[j]) redrawOld(last_[j].ink);
+
+    // What is drawn over a moved view without being part of it was moved with its pixels.
+    for (std::size_t m = 0; m < damage.moves.size(); ++m) {
+        const Move& move = damage.moves[m];
+        for (std::size_t i = seen_[movedView[m]].end; i < seen_.size(); ++i) {
+            const CGRect& ink = seen_[i].ink;
+            if (!CGRectIntersectsRect(ink, move.area)) continue;
+            rects.push_back(CGRectIntersection(ink, move.area));
+            rects.push_back(CGRectIntersection(CGRectOffset(ink, -move.by.x, -move.by.y), move.area));
+        }
+    }
+
     std::swap(seen_, last_);
-    return joinRectangles(std::move(damage), maximumRectangles);
+    rects = joinRectangles(std::move(rects), maximumRectangles);
+    return damage;
 }
 
 void DamageTracker::forget() { whole_ = true; }
@@ -78,23 +178,32 @@ void DamageTracker::walk(const UIView& view, const Place& place) {
     const CGRect frame = view.presentationFrame();
     const CGRect local{0, 0, frame.width, frame.height};
     const auto transition = view.activeTransition();
-    const bool turning = transition && isTurn(transition->kind);
+    const bool turning = transition && transition->kind != UIViewTransition::None;
 
     CGRect ink = view.clipsSubviews() ? local : unionOf(local, view.drawingBounds(local));
     if (turning) ink = turningInk(local);
     ink = CGRectOffset(ink, place.origin.x + frame.x, place.origin.y + frame.y);
-    if (place.clipped) ink = CGRectIntersection(ink, place.clip);
 
+    const std::size_t order = seen_.size();
     Note note;
     note.serial = view.serialNumber();
     note.parentSerial = place.parentSerial;
-    note.index = place.index;
-    note.ink = ink;
+    note.below = place.below;
+    note.ink = place.clipped ? CGRectIntersection(ink, place.clip) : ink;
+    note.owner = place.owner;
+    note.inOwner = CGRectOffset(ink, -place.ownerOrigin.x, -place.ownerOrigin.y);
+    note.scroll = view.bounds().origin();
     note.version = view.displayVersion();
     note.alpha = place.alpha * alpha;
     note.transition = place.transition;
     if (turning)
         note.transition = note.transition * 31 + static_cast<double>(transition->kind) * 16 + transition->progress + 2;
+    const auto& background = view.backgroundColor();
+    note.opaque = background && background->alpha() >= 1 && note.alpha >= 1 && note.transition == 0 &&
+                  view.layer().borderWidth() <= 0;
+    note.cornerRadius = std::min(view.layer().cornerRadius(), std::min(frame.width, frame.height) / 2);
+    note.order = order;
+    note.ownerOrder = place.ownerOrder;
     seen_.push_back(note);
 
     Place inside;
@@ -103,19 +212,26 @@ void DamageTracker::walk(const UIView& view, const Place& place) {
     inside.origin = {place.origin.x + frame.x - bounds.x, place.origin.y + frame.y - bounds.y};
     inside.clip = place.clip;
     inside.clipped = place.clipped;
+    inside.owner = place.owner;
+    inside.ownerOrder = place.ownerOrder;
+    inside.ownerOrigin = place.ownerOrigin;
     // A turning view draws its content clipped to its frame before laying it down.
     if (view.clipsSubviews() || turning) {
         const CGRect own = CGRectOffset(local, place.origin.x + frame.x, place.origin.y + frame.y);
         inside.clip = place.clipped ? CGRectIntersection(place.clip, own) : own;
         inside.clipped = true;
+        inside.owner = note.serial;
+        inside.ownerOrder = order;
+        inside.ownerOrigin = inside.origin;
     }
     inside.alpha = note.alpha;
     inside.transition = note.transition;
     const auto& children = turning && transition->showsOldSide ? transition->oldSubviews : view.subviews();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        inside.index = i;
-        walk(*children[i], inside);
+    for (const auto& child : children) {
+        walk(*child, inside);
+        inside.below = child->serialNumber();
     }
+    seen_[order].end = seen_.size();
 }
 
 std::vector<CGRect> joinRectangles(std::vector<CGRect> rects, std::size_t limit) {
