@@ -73,4 +73,12 @@ inline CGRect CGRectIntersection(const CGRect& a, const CGRect& b) {
 
 inline bool CGRectIntersectsRect(const CGRect& a, const CGRect& b) { return !CGRectIsEmpty(CGRectIntersection(a, b)); }
 
+// The smallest rectangle holding both; an empty one counts for nothing.
+inline CGRect CGRectUnion(const CGRect& a, const CGRect& b) {
+    if (CGRectIsEmpty(a)) return b;
+    if (CGRectIsEmpty(b)) return a;
+    const CGFloat x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
 }  // namespace lexivo

@@ -56,12 +56,6 @@ void UIImageView::draw(Painter& painter, CGRect) const {
     if (image_) painter.drawImage(*image_, imageRect());
 }
 
-CGRect UIImageView::drawingBounds(CGRect rect) const {
-    const CGRect image = imageRect();
-    if (CGRectIsEmpty(image)) return rect;
-    const double x = std::min(rect.x, image.x), y = std::min(rect.y, image.y);
-    return {x, y, std::max(CGRectGetMaxX(rect), CGRectGetMaxX(image)) - x,
-            std::max(CGRectGetMaxY(rect), CGRectGetMaxY(image)) - y};
-}
+CGRect UIImageView::drawingBounds(CGRect rect) const { return CGRectUnion(rect, imageRect()); }
 
 }  // namespace lexivo

@@ -9,13 +9,6 @@
 namespace lexivo::render {
 namespace {
 
-CGRect unionOf(const CGRect& a, const CGRect& b) {
-    if (CGRectIsEmpty(a)) return b;
-    if (CGRectIsEmpty(b)) return a;
-    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(CGRectGetMaxX(a), CGRectGetMaxX(b)) - x, std::max(CGRectGetMaxY(a), CGRectGetMaxY(b)) - y};
-}
-
 double area(const CGRect& r) { return CGRectIsEmpty(r) ? 0 : r.width * r.height; }
 
 // A turning view is laid down in perspective: its leading edge comes up to a fifth longer and
@@ -180,7 +173,7 @@ void DamageTracker::walk(const UIView& view, const Place& place) {
     const auto transition = view.activeTransition();
     const bool turning = transition && transition->kind != UIViewTransition::None;
 
-    CGRect ink = view.clipsSubviews() ? local : unionOf(local, view.drawingBounds(local));
+    CGRect ink = view.clipsSubviews() ? local : CGRectUnion(local, view.drawingBounds(local));
     if (turning) ink = turningInk(local);
     ink = CGRectOffset(ink, place.origin.x + frame.x, place.origin.y + frame.y);
 
@@ -242,7 +235,7 @@ std::vector<CGRect> joinRectangles(std::vector<CGRect> rects, std::size_t limit)
     // too many, the pair whose join adds the least.
     constexpr double allowance = 32 * 32;
     auto worthJoining = [&](const CGRect& a, const CGRect& b) {
-        return CGRectIntersectsRect(a, b) || area(unionOf(a, b)) <= area(a) + area(b) + allowance;
+        return CGRectIntersectsRect(a, b) || area(CGRectUnion(a, b)) <= area(a) + area(b) + allowance;
     };
     for (bool joined = true; joined;) {
         joined = false;
@@ -252,7 +245,7 @@ std::vector<CGRect> joinRectangles(std::vector<CGRect> rects, std::size_t limit)
                     ++j;
                     continue;
                 }
-                rects[i] = unionOf(rects[i], rects[j]);
+                rects[i] = CGRectUnion(rects[i], rects[j]);
                 rects[j] = rects.back();
                 rects.pop_back();
                 j = i + 1;  // the grown rectangle may now reach ones it passed
@@ -264,10 +257,10 @@ std::vector<CGRect> joinRectangles(std::vector<CGRect> rects, std::size_t limit)
         double bestCost = -1;
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const double cost = area(unionOf(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                const double cost = area(CGRectUnion(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
                 if (bestCost < 0 || cost < bestCost) bestCost = cost, bestI = i, bestJ = j;
             }
-        rects[bestI] = unionOf(rects[bestI], rects[bestJ]);
+        rects[bestI] = CGRectUnion(rects[bestI], rects[bestJ]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
     }
     return rects;
