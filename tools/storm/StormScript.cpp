@@ -39,9 +39,12 @@ constexpr std::array<std::string_view, 22> kTexts = {
     "bom",
 };
 
-constexpr std::array<std::string_view, 19> kKeys = {
-    "backspace", "return", "escape", "left", "right", "up", "down", "pageup", "pagedown", "home",
-    "end",       "delete", "space",  "tab",  "n",     "a",  "y",    "z",      "x",
+// Besides the editing keys, the main screen's (r opens the review, s says a word) and the
+// review's grades.
+constexpr std::array<std::string_view, 25> kKeys = {
+    "backspace", "return", "escape", "left",  "right", "up", "down",  "pageup", "pagedown",
+    "home",      "end",    "delete", "space", "tab",   "n",  "a",     "y",      "z",
+    "x",         "r",      "s",      "1",     "3",     "4",  "slash",
 };
 
 std::string number(double value) {
@@ -171,6 +174,9 @@ std::vector<Point> hotSpots(Screen screen) {
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             spots.push_back({W / 8 + column * W / 4, H / 2 - W / 2 + W / 8 + row * W / 4});
+    // The review's four grades, above the Done button.
+    const double slot = (W - 10) / 4;
+    for (int i = 0; i < 4; ++i) spots.push_back({5 + slot * (i + 0.5), H - 119 - extra});
     // The full-screen ad's close button in the top right corner.
     spots.push_back({W - 30, 30});
     spots.push_back({W - 30, 50});
