@@ -29,12 +29,14 @@ enum class Write { Store, Over };
 void resampleRow(const std::uint16_t* row, std::int64_t position, std::int64_t advance, int count, unsigned shade255,
                  std::uint32_t* out, std::ptrdiff_t step, Write write);
 
+// The instruction sets the loops use: the widest this processor and build have, unless limited
+// (the tests compare them).
+enum class Kernels { Portable, Sse2, Avx2 };
+Kernels widestKernels();
+void limitKernels(Kernels widest);
+
 // One pixel as resampleRow writes it, its sample first scaled by `coverage256` (256ths).
 void samplePixel(const std::uint16_t* row, std::int64_t position, unsigned coverage256, unsigned shade255,
                  std::uint32_t& out, Write write);
-
-// A pixel laid down and then darkened as Cairo does it (black at `shade255` times the pixel's
-// alpha over it), folded into one premultiplied pixel that goes over the destination.
-std::uint32_t shadedPixel(std::uint32_t pixel, unsigned shade255);
 
 }  // namespace lexivo::render::turned

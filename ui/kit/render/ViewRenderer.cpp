@@ -28,6 +28,8 @@ ViewRenderer::ViewRenderer(FontLibrary& fonts, ImageCache& images)
 
 ViewRenderer::~ViewRenderer() = default;
 
+std::size_t ViewRenderer::keptTurnedSides() const { return turnedSides_->size(); }
+
 void ViewRenderer::render(const UIView& root, Canvas& canvas, std::optional<UIColor> background) {
     canvas.clear();
     auto cr = canvas.context();

@@ -41,6 +41,8 @@ public:
     void drawView(cairo_t* cr, const UIView& view);
 
     TextPainter& text() { return text_; }
+    // How many flipping sides are kept drawn (freed once their transition ended).
+    std::size_t keptTurnedSides() const;
 
 private:
     // Draws the view's own content and its subviews, or `children` in their place (the old
