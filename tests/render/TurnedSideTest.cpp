@@ -70,8 +70,8 @@ struct Case {
 
 std::string describe(const Case& c) {
     std::ostringstream out;
-    out << "kind " << static_cast<int>(c.kind) << " progress " << c.progress << " scale " << c.scale << " at "
-        << c.x << "," << c.y << " setting " << static_cast<int>(c.setting);
+    out << "kind " << static_cast<int>(c.kind) << " progress " << c.progress << " scale " << c.scale << " at " << c.x
+        << "," << c.y << " setting " << static_cast<int>(c.setting);
     return out.str();
 }
 
@@ -154,8 +154,8 @@ Difference compare(const Canvas& a, const Canvas& b, const Canvas& background) {
     for (int y = 0; y < a.pixelHeight(); ++y)
         for (int x = 0; x < a.pixelWidth(); ++x) {
             const Pixel p = a.pixel(x, y), q = b.pixel(x, y), g = background.pixel(x, y);
-            const int off = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                                      std::abs(p.a - q.a)});
+            const int off =
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
             d.largest = std::max(d.largest, off);
             if (off > kRounding) ++d.beyondRounding;
             if (p != g || q != g) ++d.inked;

@@ -125,9 +125,8 @@ void layDownWithCairo(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind,
     cairo_get_matrix(cr, &device);
     const double scale = vertical ? device.yy : device.xx;
     const double origin = (vertical ? device.y0 : device.x0) + middle * scale;
-    forEachRow(flip, origin, scale, [&](double, double s0, double s1, double d0, double d1, double k) {
-        layBand(s0, s1, d0, d1, k);
-    });
+    forEachRow(flip, origin, scale,
+               [&](double, double s0, double s1, double d0, double d1, double k) { layBand(s0, s1, d0, d1, k); });
 }
 
 bool TurnedSideKey::operator==(const TurnedSideKey& other) const {
@@ -141,8 +140,7 @@ bool TurnedSideKey::operator==(const TurnedSideKey& other) const {
 }
 
 std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransitionState& transition, double width,
-                                                 double height,
-                                                 const std::vector<std::shared_ptr<UIView>>& subviews) {
+                                                 double height, const std::vector<std::shared_ptr<UIView>>& subviews) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
@@ -160,7 +158,8 @@ std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransi
     key.scaleY = m.yy;
     key.offsetX = m.x0 - std::floor(m.x0);
     key.offsetY = m.y0 - std::floor(m.y0);
-    key.transposed = transition.kind == UIViewTransition::FlipFromLeft || transition.kind == UIViewTransition::FlipFromRight;
+    key.transposed =
+        transition.kind == UIViewTransition::FlipFromLeft || transition.kind == UIViewTransition::FlipFromRight;
     key.subviews.assign(subviews.begin(), subviews.end());
     return key;
 }
@@ -344,8 +343,7 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
         const double source = b.s0 + (shown - b.d0) / g;
         double filter = 1 / g;
         filter = filter < 4.0 / 3 ? 1 : std::min(filter, 16.0);
-        const double rowCoverage =
-            coverage(row.pixel, middleLine + b.d0 * scaleAlong, middleLine + b.d1 * scaleAlong);
+        const double rowCoverage = coverage(row.pixel, middleLine + b.d0 * scaleAlong, middleLine + b.d1 * scaleAlong);
         if (!filterRow((source + flip.middle) * scaleAlong + offsetAlong, filter, rowCoverage)) continue;
 
         // Each device pixel across samples the row at its centre, mapped back through the
@@ -361,8 +359,8 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
         // Only pixels whose two neighbours lie within row_.
         const std::int64_t end = (static_cast<std::int64_t>(columns_) + 1) << 32;
         const int from = position >= 0 ? first : first + static_cast<int>((-position + advance - 1) / advance);
-        const int to = position >= end ? first
-                                       : std::min<std::int64_t>(last, first + (end - position + advance - 1) / advance);
+        const int to =
+            position >= end ? first : std::min<std::int64_t>(last, first + (end - position + advance - 1) / advance);
         if (to <= from) continue;
         const auto positionAt = [&](int x) { return position + (x - first) * advance; };
         const auto along = static_cast<int>(row.pixel);
@@ -395,14 +393,16 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
 }
 
 TurnedSide* TurnedSides::side(const UIView& view, TurnedSideKey key, const std::function<void(cairo_t*)>& draw) {
-    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.view.lock().get() == &view; });
+    auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.view.lock().get() == &view; });
     if (found != entries_.end()) {
         if (!(found->side->key() == key)) found->side = std::make_unique<TurnedSide>(std::move(key), draw);
         return found->side.get();
     }
     const auto owner = view.weak_from_this().lock();
     if (!owner) return nullptr;
-    entries_.push_back({std::shared_ptr<const UIView>(owner, &view), std::make_unique<TurnedSide>(std::move(key), draw)});
+    entries_.push_back(
+        {std::shared_ptr<const UIView>(owner, &view), std::make_unique<TurnedSide>(std::move(key), draw)});
     return entries_.back().side.get();
 }
 

@@ -35,13 +35,13 @@ struct FlipPerspective {
 
     FlipPerspective(UIViewTransition kind, double progress, double width, double height);
 
-    bool vertical;            // turns about the horizontal middle line (a flip from the top or bottom)
-    double length, breadth;   // across the turning axis, along it
-    double middle, centre;    // half of each
-    double eye;               // the viewer's distance
-    double cosine;            // of the side's angle
-    double towardsViewer;     // how much nearer a point one unit past the middle line comes
-    double shade;             // the darkening, 0 when flat
+    bool vertical;           // turns about the horizontal middle line (a flip from the top or bottom)
+    double length, breadth;  // across the turning axis, along it
+    double middle, centre;   // half of each
+    double eye;              // the viewer's distance
+    double cosine;           // of the side's angle
+    double towardsViewer;    // how much nearer a point one unit past the middle line comes
+    double shade;            // the darkening, 0 when flat
 
     // Where a point of the side at `along` (from the middle line) is shown, and how wide.
     double projected(double along) const { return along * cosine * eye / (eye - along * towardsViewer); }
@@ -66,7 +66,7 @@ void layDownWithCairo(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind,
 struct TurnedSideKey {
     std::uint64_t transition = 0;  // UIViewTransitionState::serial
     bool oldSide = false;
-    double width = 0, height = 0;  // of the view, in points
+    double width = 0, height = 0;     // of the view, in points
     double scaleX = 0, scaleY = 0;    // device pixels per point
     double offsetX = 0, offsetY = 0;  // where the view's origin falls within its device pixel
     bool transposed = false;          // turns about the vertical line: the picture's rows are columns

@@ -171,9 +171,10 @@ void resampleRowSse2(const std::uint16_t* row, std::int64_t position, std::int64
         std::uint32_t* first = out + n * step;
         std::uint32_t* second = first + step;
         if (write == Write::Over && !opaque) {
-            const __m128i destination = _mm_unpacklo_epi8(
-                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(*first)), _mm_cvtsi32_si128(static_cast<int>(*second))),
-                zero);
+            const __m128i destination =
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(*first)),
+                                                     _mm_cvtsi32_si128(static_cast<int>(*second))),
+                                  zero);
             pixels = _mm_add_epi16(pixels, div255(_mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha))));
         }
         const __m128i bytes = _mm_packus_epi16(pixels, pixels);
@@ -214,9 +215,10 @@ __attribute__((target("avx2"))) std::size_t filterRowsAvx2(const std::uint8_t* p
             const __m256i bytes = _mm256_loadu_si256(
                 reinterpret_cast<const __m256i*>(picture + static_cast<std::size_t>(weights[n].row) * rowBytes + c));
             const __m256i weight = _mm256_set1_epi16(static_cast<short>(weights[n].weight));
-            low = _mm256_add_epi16(low, _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)), weight));
-            high = _mm256_add_epi16(high,
-                                    _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)), weight));
+            low =
+                _mm256_add_epi16(low, _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)), weight));
+            high = _mm256_add_epi16(
+                high, _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)), weight));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + c), _mm256_srli_epi16(low, 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + c + 16), _mm256_srli_epi16(high, 8));
@@ -225,8 +227,8 @@ __attribute__((target("avx2"))) std::size_t filterRowsAvx2(const std::uint8_t* p
 }
 
 // The weighted pairs of two pixels' samples, the first in the low 128 bits.
-__attribute__((target("avx2"))) __m256i weightedPairs(const std::uint16_t* row, std::int64_t first,
-                                                      std::int64_t second, const BlendWeights& weights) {
+__attribute__((target("avx2"))) __m256i weightedPairs(const std::uint16_t* row, std::int64_t first, std::int64_t second,
+                                                      const BlendWeights& weights) {
     const auto pairAt = [row](std::int64_t position) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<std::size_t>(position >> 32) * 4));
     };
@@ -245,8 +247,8 @@ __attribute__((target("avx2"))) int resampleRowAvx2(const std::uint16_t* row, st
     const BlendWeights& weights = blendWeights();
     const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
     const auto kept = static_cast<short>(255 - shade255);
-    const __m256i keptOpaque = _mm256_set_epi16(255, kept, kept, kept, 255, kept, kept, kept, 255, kept, kept, kept,
-                                                255, kept, kept, kept);
+    const __m256i keptOpaque =
+        _mm256_set_epi16(255, kept, kept, kept, 255, kept, kept, kept, 255, kept, kept, kept, 255, kept, kept, kept);
     const __m256i shade = _mm256_set1_epi16(static_cast<short>(shade255));
     const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
     int n = 0;
@@ -267,7 +269,8 @@ __attribute__((target("avx2"))) int resampleRowAvx2(const std::uint16_t* row, st
                 const __m256i colours = div255(_mm256_mullo_epi16(pixels, keptEach));
                 const __m256i alphas =
                     _mm256_sub_epi16(full, div255(_mm256_mullo_epi16(_mm256_sub_epi16(full, alpha), keptEach)));
-                pixels = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, colours), _mm256_and_si256(alphaLanes, alphas));
+                pixels =
+                    _mm256_or_si256(_mm256_andnot_si256(alphaLanes, colours), _mm256_and_si256(alphaLanes, alphas));
                 alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xff), 0xff);
             }
         }
@@ -281,7 +284,8 @@ __attribute__((target("avx2"))) int resampleRowAvx2(const std::uint16_t* row, st
             pixels = _mm256_add_epi16(pixels, div255(_mm256_mullo_epi16(destination, _mm256_sub_epi16(full, alpha))));
         }
         // Packing works within each half: pixels 0 and 1 are in the first 64 bits, 2 and 3 in the third.
-        const __m128i bytes = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08));
+        const __m128i bytes =
+            _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08));
         if (step == 1) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), bytes);
         } else {
@@ -294,7 +298,6 @@ __attribute__((target("avx2"))) int resampleRowAvx2(const std::uint16_t* row, st
     return n;
 }
 #endif
-
 
 }  // namespace
 

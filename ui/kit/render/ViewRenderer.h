@@ -51,8 +51,8 @@ private:
                       const std::vector<std::shared_ptr<UIView>>* children = nullptr);
     void drawSubviews(cairo_t* cr, const UIView& view, std::vector<std::shared_ptr<UIView>> children);
     void drawTransition(cairo_t* cr, const UIView& view, double width, double height);
-    void drawTurnedSideWithCairo(cairo_t* cr, const UIView& view, const UIViewTransitionState& transition,
-                                 double width, double height);
+    void drawTurnedSideWithCairo(cairo_t* cr, const UIView& view, const UIViewTransitionState& transition, double width,
+                                 double height);
 
     ImageCache& images_;
     TextPainter text_;
