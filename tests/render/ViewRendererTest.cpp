@@ -579,3 +579,58 @@ TEST_F(ViewRendererTest, TapDuringAFlipChangesNothingOnScreenAtThatMoment) {
         EXPECT_NEAR(word.midY(), 100, 3);
     }
 }
+
+// A card that counts how often it is drawn.
+class CountedCard : public UIView {
+public:
+    void draw(Painter& painter, CGRect rect) const override {
+        ++draws;
+        painter.fill(rect, 0, kGreen);
+    }
+    mutable int draws = 0;
+};
+
+TEST_F(ViewRendererTest, FlippingSideIsDrawnOncePerTransitionAndSide) {
+    auto root = create<UIView>(CGRect{0, 0, 200, 200});
+    auto card = create<CountedCard>(CGRect{50, 50, 100, 100});
+    card->addSubview(FlipFixture::word("house"));
+    root->addSubview(card);
+    const auto flip = [&](const std::string& to) {
+        UIView::transitionWithView(card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [&] {
+            card->subviews().front()->removeFromSuperview();
+            card->addSubview(FlipFixture::word(to));
+        });
+    };
+    const auto frames = [&](int count) {  // 20 ms apart
+        for (int i = 0; i < count; ++i) {
+            draw(*root, 200, 200, 2);
+            advance(0.02);
+        }
+    };
+
+    flip("casa");
+    frames(7);  // 0 to 0.12 s: the old side, turning away
+    EXPECT_EQ(card->draws, 1);
+    frames(8);  // to 0.28 s: past the middle, the new side
+    EXPECT_EQ(card->draws, 2);
+    advance(0.02);
+    EXPECT_FALSE(card->activeTransition());
+    draw(*root, 200, 200, 2);
+    EXPECT_EQ(renderer.keptTurnedSides(), 0u) << "freed once the transition ended";
+    EXPECT_EQ(card->draws, 3) << "drawn flat again";
+
+    flip("house");
+    frames(3);
+    EXPECT_EQ(renderer.keptTurnedSides(), 1u);
+    EXPECT_EQ(card->draws, 4);
+    flip("casa");  // a tap mid-turn: a new transition draws its side anew
+    frames(3);
+    EXPECT_EQ(card->draws, 5);
+    frames(7);  // past its middle
+    EXPECT_EQ(card->draws, 6);
+    // The new side's subviews replaced during the turn (Next pressed): drawn with them.
+    card->subviews().front()->removeFromSuperview();
+    card->addSubview(FlipFixture::word("perro"));
+    frames(1);
+    EXPECT_EQ(card->draws, 7);
+}

@@ -79,6 +79,9 @@ struct UIViewTransitionState {
     // the side an unfinished transition was showing at that moment. Kept until the midpoint;
     // the renderer draws these instead of the current subviews while showsOldSide is true.
     std::vector<std::shared_ptr<class UIView>> oldSubviews;
+    // Tells transitions apart: every transition started gets a new number, also one that takes
+    // over from a running one (a renderer keeps what it drew for a transition under it).
+    std::uint64_t serial = 0;
 };
 
 class UIView : public UIResponder {

@@ -28,6 +28,9 @@ std::vector<std::shared_ptr<Transaction>> recording;
 // Views with animation records, for the per-frame clean-up.
 std::vector<std::weak_ptr<UIView>> animatedViews;
 
+// The number of the last transition started.
+std::uint64_t lastTransitionSerial = 0;
+
 // The frame callback is dropped when the run loop is reset; this tells whether it still runs.
 std::weak_ptr<bool> frameCallbackAlive;
 
@@ -187,6 +190,7 @@ void UIViewAnimation::transition(const std::shared_ptr<UIView>& view, double dur
         record.start = transaction->start;
         record.duration = transaction->duration;
         record.oldSubviews = view->subviews();
+        record.serial = ++lastTransitionSerial;
         auto& state = UIViewAnimation::stateOf(*view);
         if (const auto& earlier = state.transition;
             earlier && running(record.start, earlier->start, earlier->duration)) {
@@ -233,6 +237,7 @@ std::optional<UIViewTransitionState> UIViewAnimation::transitionState(const UIVi
     result.kind = record.kind;
     result.progress = record.progress(now);
     result.showsOldSide = result.progress < 0.5;
+    result.serial = record.serial;
     if (result.showsOldSide) result.oldSubviews = record.oldSubviews;
     return result;
 }

@@ -6,6 +6,7 @@
 #include "ui/kit/CGGeometry.h"
 #include "ui/kit/UIView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ struct TransitionRecord {
     // angle that one was shown at (between -0.5 and 0.5, in half turns).
     double startProgress = 0;
     std::vector<std::shared_ptr<UIView>> oldSubviews;
+    std::uint64_t serial = 0;  // see UIViewTransitionState
 
     double progress(double now) const;
 };

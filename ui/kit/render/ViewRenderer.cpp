@@ -4,6 +4,7 @@
 #include "ui/kit/render/CairoPainter.h"
 #include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/ImageCache.h"
+#include "ui/kit/render/TurnedSide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,92 +19,16 @@ bool visibleInClip(cairo_t* cr, const CGRect& frame) {
     return frame.x < x2 && frame.y < y2 && frame.x + frame.width > x1 && frame.y + frame.height > y1;
 }
 
-// A flipping view is seen from this many times its longer side away (a touch of perspective),
-// darkens by up to this much as it turns edge-on, and shows as a line this many points thick
-// when edge-on.
-constexpr double flipEyeDistance = 3;
-constexpr double flipShade = 0.3;
-constexpr double flipEdgeWidth = 1;
-
-// Lays one side of a flipping view, drawn flat into `side`, down at the angle `progress` gives.
-void drawTurnedSide(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind, double progress, double width,
-                    double height) {
-    // The view turns half a revolution about its middle line (horizontal for a flip from the
-    // top or bottom, vertical for one from the left or right) and is seen in perspective: the
-    // edge that leads the turn comes towards the viewer and widens, the other recedes. The old
-    // side turns from flat to edge-on, the new one from edge-on to flat, so the angle of the side
-    // being drawn runs over -90 to 90 degrees.
-    const bool vertical = kind == UIViewTransition::FlipFromTop || kind == UIViewTransition::FlipFromBottom;
-    const bool leadsWithFarEnd = kind == UIViewTransition::FlipFromBottom || kind == UIViewTransition::FlipFromRight;
-    const double angle = (progress < 0.5 ? progress : progress - 1) * M_PI;
-    const double cosine = std::cos(angle);
-    // How much nearer to the viewer a point one unit past the middle line (towards the bottom or
-    // right edge) comes.
-    const double towardsViewer = (leadsWithFarEnd ? 1 : -1) * std::sin(angle);
-
-    const double length = vertical ? height : width;   // across the turning axis
-    const double breadth = vertical ? width : height;  // along it
-    const double middle = length / 2, centre = breadth / 2;
-    const double eye = flipEyeDistance * std::max(width, height);
-    // Shading deepens as the side turns away from the light.
-    const double shade = flipShade * (1 - std::abs(cosine));
-
-    // Where a point of the side at `along` (from the middle line) is drawn, and how wide.
-    auto projected = [&](double along) { return along * cosine * eye / (eye - along * towardsViewer); };
-    auto widening = [&](double along) { return eye / (eye - along * towardsViewer); };
-    // The inverse of `projected`: which point of the side shows at `shown`.
-    auto source = [&](double shown) { return shown * eye / (cosine * eye + shown * towardsViewer); };
-
-    // One band of the side, [s0, s1] along, is laid at [d0, d1], widened by `k` about the centre.
-    auto layBand = [&](double s0, double s1, double d0, double d1, double k) {
-        const double g = (d1 - d0) / (s1 - s0);
-        cairo_matrix_t band;
-        if (vertical) cairo_matrix_init(&band, k, 0, 0, g, centre * (1 - k), middle + d0 - (s0 + middle) * g);
-        else cairo_matrix_init(&band, g, 0, 0, k, middle + d0 - (s0 + middle) * g, centre * (1 - k));
-        cairo_save(cr);
-        cairo_transform(cr, &band);
-        if (vertical) cairo_rectangle(cr, 0, s0 + middle, breadth, s1 - s0);
-        else cairo_rectangle(cr, s0 + middle, 0, s1 - s0, breadth);
-        cairo_set_source(cr, side);
-        cairo_fill_preserve(cr);
-        if (shade > 0) {
-            cairo_set_source_rgba(cr, 0, 0, 0, shade);
-            cairo_clip(cr);
-            cairo_mask(cr, side);
-        }
-        cairo_restore(cr);
-    };
-
-    const double top = projected(-middle), bottom = projected(middle);
-    if (bottom - top < flipEdgeWidth) {
-        // Edge-on: the side shows as a line along the middle.
-        layBand(-middle, middle, -flipEdgeWidth / 2, flipEdgeWidth / 2, 1);
-        return;
-    }
-
-    // Band by band, one device pixel each, so that neighbouring bands meet without a seam.
-    // The renderer only ever translates and scales, so device rows are user rows scaled.
-    cairo_matrix_t device;
-    cairo_get_matrix(cr, &device);
-    const double scale = vertical ? device.yy : device.xx;
-    const double origin = (vertical ? device.y0 : device.x0) + middle * scale;  // the middle line on the device
-    if (!(scale > 0)) return;
-    const double first = std::floor(origin + top * scale), last = std::ceil(origin + bottom * scale);
-    for (double pixel = first; pixel < last; ++pixel) {
-        const double d0 = std::max(top, (pixel - origin) / scale);
-        const double d1 = std::min(bottom, (pixel + 1 - origin) / scale);
-        if (d1 <= d0) continue;
-        const double s0 = std::max(-middle, source(d0)), s1 = std::min(middle, source(d1));
-        if (s1 <= s0) continue;
-        layBand(s0, s1, d0, d1, widening((s0 + s1) / 2));
-    }
-}
-
 }  // namespace
 
 ViewRenderer::ViewRenderer() : ViewRenderer(FontLibrary::shared(), ImageCache::shared()) {}
 
-ViewRenderer::ViewRenderer(FontLibrary& fonts, ImageCache& images) : images_(images), text_(fonts) {}
+ViewRenderer::ViewRenderer(FontLibrary& fonts, ImageCache& images)
+    : images_(images), text_(fonts), turnedSides_(std::make_unique<TurnedSides>()) {}
+
+ViewRenderer::~ViewRenderer() = default;
+
+std::size_t ViewRenderer::keptTurnedSides() const { return turnedSides_->size(); }
 
 void ViewRenderer::render(const UIView& root, Canvas& canvas, std::optional<UIColor> background) {
     canvas.clear();
@@ -118,6 +43,14 @@ void ViewRenderer::render(const UIView& root, Canvas& canvas, std::optional<UICo
 }
 
 void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
+    // A drawing of the whole tree begins: the flips that ended give their pictures back.
+    if (depth_ == 0) turnedSides_->dropFinished();
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+
     const double alpha = view.presentationAlpha();
     if (view.isHidden() || alpha <= 0) return;
     const CGRect frame = view.presentationFrame();
@@ -171,6 +104,20 @@ void ViewRenderer::drawSubviews(
     cairo_restore(cr);
 }
 
+void ViewRenderer::drawTurnedSideWithCairo(cairo_t* cr, const UIView& view, const UIViewTransitionState& transition,
+                                           double width, double height) {
+    // Drawn anew each frame into a group, for a context the kept pictures cannot serve.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    drawContents(cr, view, width, height, transition.showsOldSide ? &transition.oldSubviews : nullptr);
+    cairo_pattern_t* side = cairo_pop_group(cr);
+    cairo_restore(cr);
+    layDownWithCairo(cr, side, transition.kind, transition.progress, width, height);
+    cairo_pattern_destroy(side);
+}
+
 void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width, double height) {
     const auto transition = *view.activeTransition();
     const bool oldSide = transition.showsOldSide;
@@ -183,16 +130,16 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
         case UIViewTransition::FlipFromBottom:
         case UIViewTransition::FlipFromLeft:
         case UIViewTransition::FlipFromRight: {
-            // The side is drawn flat into a picture of its own, which is then laid down turned.
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, 0, width, height);
-            cairo_clip(cr);
-            cairo_push_group(cr);
-            content();
-            cairo_pattern_t* side = cairo_pop_group(cr);
-            cairo_restore(cr);
-            drawTurnedSide(cr, side, transition.kind, transition.progress, width, height);
-            cairo_pattern_destroy(side);
+            // The side is drawn flat into a picture of its own once, which each frame lays down
+            // turned.
+            const auto& subviews = oldSide ? transition.oldSubviews : view.subviews();
+            TurnedSide* side = nullptr;
+            if (auto key = TurnedSideKey::make(cr, transition, width, height, subviews))
+                side = turnedSides_->side(view, std::move(*key), [&](cairo_t* flat) {
+                    drawContents(flat, view, width, height, oldSide ? &transition.oldSubviews : nullptr);
+                });
+            if (side) side->layDown(cr, transition.kind, transition.progress);
+            else drawTurnedSideWithCairo(cr, view, transition, width, height);
             return;
         }
         case UIViewTransition::CrossDissolve: {

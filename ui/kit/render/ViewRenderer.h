@@ -6,7 +6,7 @@
 // alpha and transitions. It knows no kind of view. Views are drawn
 // as they are at this moment of the run loop: a sliding panel at its presentation frame, a
 // fading view at its presentation alpha, a flipping view turned about its middle line in
-// perspective, with its old content until the turn is half done.
+// perspective, with its old content until the turn is half done (see TurnedSide).
 
 #include "ui/kit/UIColor.h"
 #include "ui/kit/render/Canvas.h"
@@ -18,17 +18,20 @@
 
 namespace lexivo {
 class UIView;
+struct UIViewTransitionState;
 }  // namespace lexivo
 
 namespace lexivo::render {
 
 class FontLibrary;
 class ImageCache;
+class TurnedSides;
 
 class ViewRenderer {
 public:
     ViewRenderer();
     ViewRenderer(FontLibrary& fonts, ImageCache& images);
+    ~ViewRenderer();
 
     // Clears the canvas to `background` (transparent when none) and draws the tree with the
     // root at its frame's origin.
@@ -38,6 +41,8 @@ public:
     void drawView(cairo_t* cr, const UIView& view);
 
     TextPainter& text() { return text_; }
+    // How many flipping sides are kept drawn (freed once their transition ended).
+    std::size_t keptTurnedSides() const;
 
 private:
     // Draws the view's own content and its subviews, or `children` in their place (the old
@@ -46,9 +51,14 @@ private:
                       const std::vector<std::shared_ptr<UIView>>* children = nullptr);
     void drawSubviews(cairo_t* cr, const UIView& view, std::vector<std::shared_ptr<UIView>> children);
     void drawTransition(cairo_t* cr, const UIView& view, double width, double height);
+    void drawTurnedSideWithCairo(cairo_t* cr, const UIView& view, const UIViewTransitionState& transition, double width,
+                                 double height);
 
     ImageCache& images_;
     TextPainter text_;
+    // The flipping views' sides, each drawn once per transition and side.
+    std::unique_ptr<TurnedSides> turnedSides_;
+    int depth_ = 0;  // of drawView calls: 0 between drawings of a tree
 };
 
 }  // namespace lexivo::render
