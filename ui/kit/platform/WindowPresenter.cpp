@@ -161,11 +161,14 @@ public:
             error = sdlError();
             return false;
         }
-        return repaint(frame, error);
+        return show(error);
     }
 
-    bool repaint(const render::Canvas& frame, std::string& error) override {
-        if (!texture_) return present(frame, error);
+    // The texture is uploaded again: after a resize the frame is a new one (of the new size).
+    bool repaint(const render::Canvas& frame, std::string& error) override { return present(frame, error); }
+
+private:
+    bool show(std::string& error) {
         sdl().SDL_RenderClear(renderer_);
         if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
             error = sdlError();
@@ -175,7 +178,6 @@ public:
         return true;
     }
 
-private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
