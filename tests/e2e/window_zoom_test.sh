@@ -16,7 +16,7 @@ source "$(dirname "$0")/window_common.sh"
 # image's filter samples by the device pixel, so a picture moved by an odd number of pixels may
 # differ by one step of a colour channel here and there: within anti-aliasing.
 matches() {
-  local what=$1 picture=$2 result= tolerance=0
+  local what=$1 picture=$2 result='' tolerance=0
   shift 2
   (($# == 2)) && tolerance=2
   for _ in $(seq 50); do
