@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitTable,
                                            FitCase{"VeryWide", {375, 667}, 2000, 667, 1, 812, 0},
                                            FitCase{"OnePixel", {375, 667}, 1, 1, 1.0 / 667, 0, 0},
                                            FitCase{"NoneAtAllCountsAsOnePixel", {375, 667}, 0, -5, 1.0 / 667, 0, 0}),
-                         [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FitCase>& test) { return std::string(test.param.name); });
 
 // A window's capture draws the screen at the fitted scale and place, the margin in the root
 // view's background, and nothing of a view that lies outside the screen (a panel about to
