@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace lexivo;
@@ -23,6 +24,11 @@ struct FitCase {
     int pixelWidth, pixelHeight;
     double scale, offsetX, offsetY;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.screen.width << "x" << c.screen.height << " points in " << c.pixelWidth << "x" << c.pixelHeight
+         << " pixels";
+}
 
 class ScreenFitTable : public ::testing::TestWithParam<FitCase> {};
 

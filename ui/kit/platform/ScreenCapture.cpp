@@ -4,8 +4,6 @@
 #include "ui/kit/UIViewController.h"
 #include "ui/kit/UIWindow.h"
 
-#include <cmath>
-
 namespace lexivo::platform {
 namespace {
 

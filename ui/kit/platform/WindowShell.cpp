@@ -298,12 +298,14 @@ private:
     CGPoint toPoints(double windowX, double windowY) const {
         int ww = 1, wh = 1;
         sdl().SDL_GetWindowSize(window_.get(), &ww, &wh);
-        return fit_.toPoint(windowX * fit_.pixelWidth / std::max(1, ww), windowY * fit_.pixelHeight / std::max(1, wh));
+        const WindowPresenter::Size drawable = presenter_->drawableSize();
+        return fit_.toPoint(windowX * drawable.width / std::max(1, ww), windowY * drawable.height / std::max(1, wh));
     }
 
     // A finger's place is given from 0 to 1 across the window.
     CGPoint fingerPoint(const SDL_TouchFingerEvent& finger) const {
-        return fit_.toPoint(finger.x * fit_.pixelWidth, finger.y * fit_.pixelHeight);
+        const WindowPresenter::Size drawable = presenter_->drawableSize();
+        return fit_.toPoint(finger.x * drawable.width, finger.y * drawable.height);
     }
 
     void handle(const SDL_Event& event) {
