@@ -9,6 +9,9 @@
 //   x11window compare WINDOW FILE  compares what the window shows with a PNG file of the same
 //                                  size: prints how many pixels differ and the largest
 //                                  difference of a colour channel (0..255)
+//   x11window compare WINDOW FILE X Y
+//                                  the same for a window larger than the PNG, which it shows at
+//                                  (X, Y): every other pixel of the window is to be white
 //   x11window cover WINDOW         puts another window over it for a moment, then removes it
 
 #include <X11/Xlib.h>
@@ -75,7 +78,7 @@ int writePng(Display* display, Window window, const char* file) {
     return ok ? 0 : 1;
 }
 
-int compareWithPng(Display* display, Window window, const char* file) {
+int compareWithPng(Display* display, Window window, const char* file, int left = 0, int top = 0) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return 1;
     cairo_surface_t* png = cairo_image_surface_create_from_png(file);
@@ -85,13 +88,16 @@ int compareWithPng(Display* display, Window window, const char* file) {
         return 1;
     }
     const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-    if (w != attributes.width || h != attributes.height) {
-        std::fprintf(stderr, "x11window: the window is %dx%d, %s is %dx%d\n", attributes.width, attributes.height, file,
-                     w, h);
+    const bool framed = left != 0 || top != 0;
+    if (framed ? left < 0 || top < 0 || left + w > attributes.width || top + h > attributes.height
+               : w != attributes.width || h != attributes.height) {
+        std::fprintf(stderr, "x11window: the window is %dx%d, %s is %dx%d at %d,%d\n", attributes.width,
+                     attributes.height, file, w, h, left, top);
         cairo_surface_destroy(png);
         return 1;
     }
-    XImage* image = XGetImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image) {
         cairo_surface_destroy(png);
         return 1;
@@ -101,10 +107,12 @@ int compareWithPng(Display* display, Window window, const char* file) {
     const int stride = cairo_image_surface_get_stride(png);
     long differing = 0;
     int largest = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t argb;
-            std::memcpy(&argb, data + static_cast<long>(y) * stride + 4 * x, sizeof argb);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const int px = x - left, py = y - top;
+            std::uint32_t argb = 0xFFFFFFFF;  // white around the picture
+            if (px >= 0 && py >= 0 && px < w && py < h)
+                std::memcpy(&argb, data + static_cast<long>(py) * stride + 4 * px, sizeof argb);
             const unsigned long pixel = XGetPixel(image, x, y);
             const int shown[3] = {static_cast<int>((pixel & image->red_mask) >> 16),
                                   static_cast<int>((pixel & image->green_mask) >> 8),
@@ -167,6 +175,8 @@ int main(int argc, char** argv) {
             countInk(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     else if (command == "png" && argc == 4) status = writePng(display, window, argv[3]);
     else if (command == "compare" && argc == 4) status = compareWithPng(display, window, argv[3]);
+    else if (command == "compare" && argc == 6)
+        status = compareWithPng(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     else if (command == "cover") status = cover(display, window);
     XCloseDisplay(display);
     return status;

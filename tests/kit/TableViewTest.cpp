@@ -3,6 +3,7 @@
 
 #include "KitFixture.h"
 
+#include "ui/kit/UIScreen.h"
 #include "ui/kit/UITableView.h"
 #include "ui/widgets/MyTableViewCell.h"
 
@@ -311,6 +312,28 @@ TEST_F(TableViewTest, DequeueGivesBackRegisteredCells) {
     ASSERT_TRUE(std::dynamic_pointer_cast<MyTableViewCell>(cell));
     EXPECT_EQ(cell->reuseIdentifier(), "MyCell");
     EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("Other"));
+}
+
+// A row's separator is one device pixel: when the screen's scale changes (a resized window),
+// rows on screen and rows taken back from the reuse pool follow it.
+TEST_F(KitFixture, RowSeparatorsFollowTheScreensScale) {
+    struct ScaleRestorer {
+        ~ScaleRestorer() { UIScreen::mainScreen().setScale(1); }
+    } restore;
+    UIScreen::mainScreen().setScale(1);
+    auto shown = create<UITableViewCell>(UITableViewCellStyle::Default, "Row");
+    shown->setFrame({0, 0, 375, 44});
+    window->addSubview(shown);
+    auto pooled = create<UITableViewCell>(UITableViewCellStyle::Default, "Row");
+    pooled->setFrame({0, 0, 375, 44});
+    ASSERT_EQ(shown->separatorView()->frame().height, 1);
+
+    UIScreen::mainScreen().setScale(2);
+    window->screenScaleDidChange();
+    window->layoutIfNeeded();
+    EXPECT_EQ(shown->separatorView()->frame(), CGRectMake(15, 43.5, 360, 0.5));
+    window->addSubview(pooled);
+    EXPECT_EQ(pooled->separatorView()->frame(), CGRectMake(15, 43.5, 360, 0.5));
 }
 
 }  // namespace

@@ -40,11 +40,20 @@ void UITableViewCell::placeSubviews() {
     contentView_->setFrame(b);
     selectedBackgroundView_->setFrame(b);
     // A hairline: one device pixel.
-    const double line = 1.0 / UIScreen::mainScreen().scale();
+    placedAtScale_ = UIScreen::mainScreen().scale();
+    const double line = 1.0 / placedAtScale_;
     separatorView_->setFrame({separatorInsetLeft, b.height - line, std::max(0.0, b.width - separatorInsetLeft), line});
 }
 
 void UITableViewCell::boundsSizeDidChange() { placeSubviews(); }
+
+void UITableViewCell::layoutSubviews() {
+    if (placedAtScale_ != UIScreen::mainScreen().scale()) placeSubviews();
+}
+
+void UITableViewCell::didMoveToSuperview() {
+    if (superview() && placedAtScale_ != UIScreen::mainScreen().scale()) placeSubviews();
+}
 
 void UITableViewCell::setSelected(bool selected, bool) {
     selected_ = selected;

@@ -43,6 +43,10 @@ public:
 
 protected:
     void boundsSizeDidChange() override;
+    // The separator is one device pixel high: a row placed before the screen's scale changed
+    // places it again when laid out or taken back into a table.
+    void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
     void placeSubviews();
@@ -55,6 +59,7 @@ private:
     UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::Default;
     bool selected_ = false;
     bool initialised_ = false;
+    double placedAtScale_ = 0;
 };
 
 }  // namespace lexivo

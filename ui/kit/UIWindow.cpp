@@ -156,4 +156,12 @@ bool UIWindow::scroll(CGPoint point, double dx, double dy) {
     return false;
 }
 
+void UIWindow::screenScaleDidChange() {
+    const auto markThroughout = [](const auto& self, UIView& view) -> void {
+        view.setNeedsLayout();
+        for (const auto& child : view.subviews()) self(self, *child);
+    };
+    markThroughout(markThroughout, *this);
+}
+
 }  // namespace lexivo

@@ -60,6 +60,10 @@ public:
     // The view that the current touch went to (nullptr when none is down).
     UIView* touchedView() const { return touchView_.get(); }
 
+    // The screen's pixels per point changed (the window was resized): every view in the window
+    // lays out again, so that what is placed by the pixel (a table row's hairline) follows.
+    void screenScaleDidChange();
+
 private:
     UITouch makeTouch(CGPoint point, UITouchPhase phase) const;
     void finishTouch(const UITouch& touch);

@@ -1,70 +1,111 @@
 #include "ui/kit/platform/ScreenCapture.h"
 
 #include "ui/kit/UIApplication.h"
+#include "ui/kit/UIViewController.h"
+#include "ui/kit/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace lexivo::platform {
+namespace {
+
+// The colour of the screen where no view covers it, and of the margin around it in a window:
+// the background of the window's root view when it is opaque, else white.
+SRGBComponents screenBackground(UIWindow* window) {
+    if (window && window->rootViewController())
+        if (const auto& colour = window->rootViewController()->view()->backgroundColor())
+            if (SRGBComponents c = colour->toSRGB(); c.alpha >= 1) return c;
+    return UIColor::whiteColor().toSRGB();
+}
+
+// Whether the screen leaves at least one whole pixel of the canvas uncovered: only then can a
+// view outside the screen (a panel sliding in) show beside it, and the screen is clipped.
+bool hasMargin(const ScreenFit& fit) {
+    return fit.screen.width * fit.scale <= fit.pixelWidth - 1 || fit.screen.height * fit.scale <= fit.pixelHeight - 1;
+}
+
+}  // namespace
 
 ScreenCapture::ScreenCapture(double width, double height, double scale)
-    : canvas_(width, height, scale, render::Canvas::Opaque{}) {}
+    : canvas_(width, height, scale, render::Canvas::Opaque{}) {
+    fit_.screen = {width, height};
+    fit_.pixelWidth = canvas_.pixelWidth();
+    fit_.pixelHeight = canvas_.pixelHeight();
+    fit_.scale = canvas_.scale();
+}
+
+ScreenCapture::ScreenCapture(const ScreenFit& fit)
+    : fit_(fit), canvas_(fit.pixelWidth, fit.pixelHeight, 1, render::Canvas::Opaque{}) {}
+
+void ScreenCapture::refit(const ScreenFit& fit) {
+    if (fit.pixelWidth != canvas_.pixelWidth() || fit.pixelHeight != canvas_.pixelHeight())
+        canvas_ = render::Canvas(fit.pixelWidth, fit.pixelHeight, 1, render::Canvas::Opaque{});
+    fit_ = fit;
+    damage_.forget();
+}
 
 const render::Canvas& ScreenCapture::draw(UIApplication& application) {
-    if (UIWindow* window = application.window()) {
+    UIWindow* window = application.window();
+    if (window) {
         window->layoutIfNeeded();
-        damage_.changes(*window, canvas_.scale());  // noted: the next drawChanges starts from here
+        damage_.changes(*window, fit_.scale);  // noted: the next drawChanges starts from here
     }
-    auto cr = canvas_.context();
-    drawWindow(application, cr.get());
+    render::ContextPtr cr(cairo_create(canvas_.surface()));
+    drawWindow(window, cr.get());
     return canvas_;
 }
 
 std::vector<PixelRect> ScreenCapture::drawChanges(UIApplication& application) {
     UIWindow* window = application.window();
-    if (!window) {
+    const SRGBComponents background = screenBackground(window);
+    if (!window || background != background_) {
         draw(application);
         return {{0, 0, canvas_.pixelWidth(), canvas_.pixelHeight()}};
     }
     window->layoutIfNeeded();
-    const auto damage = damage_.changes(*window, canvas_.scale());
+    const auto damage = damage_.changes(*window, fit_.scale);
     std::vector<PixelRect> redraw = pixelRectangles(damage.rects);
     std::vector<PixelRect> changed = movePixels(damage.moves, redraw);
     changed.insert(changed.end(), redraw.begin(), redraw.end());
     if (redraw.empty()) return changed;
-    auto cr = canvas_.context();
-    // The clip is set in pixels: whole pixels drawn alone come out as they do in a whole draw.
-    cairo_save(cr.get());
-    cairo_identity_matrix(cr.get());
+    // The clip is of whole pixels: pixels drawn alone come out as they do in a whole draw.
+    render::ContextPtr cr(cairo_create(canvas_.surface()));
     for (const PixelRect& r : redraw) cairo_rectangle(cr.get(), r.x, r.y, r.w, r.h);
-    cairo_restore(cr.get());
     cairo_clip(cr.get());
-    drawWindow(application, cr.get());
+    drawWindow(window, cr.get());
     return changed;
 }
 
-void ScreenCapture::drawWindow(UIApplication& application, cairo_t* cr) {
-    // White over every pixel (of the clip) replaces the last picture: no clearing first.
+void ScreenCapture::drawWindow(UIWindow* window, cairo_t* cr) {
+    // The background over every pixel (of the clip) replaces the last picture: no clearing.
+    background_ = screenBackground(window);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_source_rgb(cr, background_.red, background_.green, background_.blue);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    if (UIWindow* window = application.window()) renderer_.drawView(cr, *window);
+    cairo_translate(cr, fit_.offsetX, fit_.offsetY);
+    cairo_scale(cr, fit_.scale, fit_.scale);
+    if (hasMargin(fit_)) {
+        cairo_rectangle(cr, 0, 0, fit_.screen.width, fit_.screen.height);
+        cairo_clip(cr);
+    }
+    if (window) renderer_.drawView(cr, *window);
     cairo_surface_flush(canvas_.surface());
 }
 
 std::vector<PixelRect> ScreenCapture::pixelRectangles(const std::vector<CGRect>& points) const {
     // Out to whole pixels, and one more all round: edges drawn at a fraction of a pixel, and
     // images filtered as they are scaled, touch the pixels next to them.
-    const double scale = canvas_.scale();
     const int width = canvas_.pixelWidth(), height = canvas_.pixelHeight();
     std::vector<PixelRect> pixels;
     for (const CGRect& r : points) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(r.x * scale)) - 1);
-        const int y0 = std::max(0, static_cast<int>(std::floor(r.y * scale)) - 1);
-        const int x1 = std::min(width, static_cast<int>(std::ceil(CGRectGetMaxX(r) * scale)) + 1);
-        const int y1 = std::min(height, static_cast<int>(std::ceil(CGRectGetMaxY(r) * scale)) + 1);
+        const CGPoint from = fit_.toPixel(r.origin()), to = fit_.toPixel({CGRectGetMaxX(r), CGRectGetMaxY(r)});
+        const int x0 = std::max(0, static_cast<int>(std::floor(from.x)) - 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(from.y)) - 1);
+        const int x1 = std::min(width, static_cast<int>(std::ceil(to.x)) + 1);
+        const int y1 = std::min(height, static_cast<int>(std::ceil(to.y)) + 1);
         if (x1 > x0 && y1 > y0) pixels.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     return pixels;
@@ -73,7 +114,7 @@ std::vector<PixelRect> ScreenCapture::pixelRectangles(const std::vector<CGRect>&
 std::vector<PixelRect> ScreenCapture::movePixels(const std::vector<render::DamageTracker::Move>& moves,
                                                  std::vector<PixelRect>& redraw) {
     if (moves.empty()) return {};
-    const double scale = canvas_.scale();
+    const double scale = fit_.scale;
     const int width = canvas_.pixelWidth(), height = canvas_.pixelHeight();
     cairo_surface_t* surface = canvas_.surface();
     cairo_surface_flush(surface);
@@ -82,10 +123,12 @@ std::vector<PixelRect> ScreenCapture::movePixels(const std::vector<render::Damag
     std::vector<PixelRect> moved;
     for (const auto& move : moves) {
         // Only the pixels wholly inside the area move; those it covers in part are drawn.
-        const int x0 = std::max(0, static_cast<int>(std::ceil(move.area.x * scale)));
-        const int y0 = std::max(0, static_cast<int>(std::ceil(move.area.y * scale)));
-        const int x1 = std::min(width, static_cast<int>(std::floor(CGRectGetMaxX(move.area) * scale)));
-        const int y1 = std::min(height, static_cast<int>(std::floor(CGRectGetMaxY(move.area) * scale)));
+        const CGPoint from = fit_.toPixel(move.area.origin());
+        const CGPoint to = fit_.toPixel({CGRectGetMaxX(move.area), CGRectGetMaxY(move.area)});
+        const int x0 = std::max(0, static_cast<int>(std::ceil(from.x)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(from.y)));
+        const int x1 = std::min(width, static_cast<int>(std::floor(to.x)));
+        const int y1 = std::min(height, static_cast<int>(std::floor(to.y)));
         for (const PixelRect& edge : pixelRectangles({move.area})) {
             if (x1 <= x0 || y1 <= y0) {
                 redraw.push_back(edge);

@@ -17,7 +17,7 @@
     X(SDL_RegisterEvents) X(SDL_PushEvent) X(SDL_PollEvent) X(SDL_WaitEvent) X(SDL_WaitEventTimeout) \
     X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetMouseState) X(SDL_GetClipboardText)          \
     X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_SetSurfaceBlendMode)              \
-    X(SDL_UpperBlit) X(SDL_UpperBlitScaled) X(SDL_LockSurface) X(SDL_UnlockSurface)                  \
+    X(SDL_UpperBlit) X(SDL_LockSurface) X(SDL_UnlockSurface)                                         \
     X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects)               \
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)          \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent)

@@ -34,6 +34,14 @@ class SurfacePresenter : public WindowPresenter {
 public:
     explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
+    // The window surface has the window's units (on a desktop that scales windows itself it
+    // has fewer pixels than the window shows, which is why the renderer is chosen there).
+    Size drawableSize() const override {
+        Size size;
+        sdl().SDL_GetWindowSize(window_, &size.width, &size.height);
+        return size;
+    }
+
     bool present(const render::Canvas& frame, const std::vector<PixelRect>& changed, std::string& error) override {
         SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
         if (!target) {
@@ -89,18 +97,16 @@ public:
             return false;
         }
         sdl().SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        // The window has the picture's size unless something outside resized it; then the
-        // picture is stretched to fit, as the input is (the shell maps window units to points).
-        const bool fits = target->w == picture.width && target->h == picture.height;
-        const int copied = fits ? sdl().SDL_UpperBlit(source, nullptr, target, nullptr)
-                                : sdl().SDL_UpperBlitScaled(source, nullptr, target, nullptr);
+        // The frame was drawn at the size of the surface; should the window have changed size
+        // since, the copy is clipped and the next frame, drawn at the new size, replaces it.
+        const int copied = sdl().SDL_UpperBlit(source, nullptr, target, nullptr);
         sdl().SDL_FreeSurface(source);
         if (copied != 0 || sdl().SDL_UpdateWindowSurface(window_) != 0) {
             error = sdlError();
             return false;
         }
         // From now on the window surface holds this frame, and the next one is compared to it.
-        if (fits && sameLayout(target, picture)) shownOn_ = target;
+        if (sameLayout(target, picture)) shownOn_ = target;
         return true;
     }
 
@@ -127,24 +133,25 @@ public:
     }
 
     bool open(SDL_Window* window, std::string& error) {
+        window_ = window;
         renderer_ = sdl().SDL_CreateRenderer(window, -1, 0);
         if (!renderer_) error = sdlError();
         return renderer_ != nullptr;
     }
 
+    Size drawableSize() const override {
+        Size size;
+        sdl().SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
+        return size;
+    }
+
+    // The texture is uploaded whole either way: after a resize the frame is a new one.
     bool present(const render::Canvas& frame, const std::vector<PixelRect>&, std::string& error) override {
-        return upload(frame, error) && repaint(frame, error);
+        return upload(frame, error) && show(error);
     }
 
     bool repaint(const render::Canvas& frame, std::string& error) override {
-        if (!texture_ && !upload(frame, error)) return false;
-        sdl().SDL_RenderClear(renderer_);
-        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
-            error = sdlError();
-            return false;
-        }
-        sdl().SDL_RenderPresent(renderer_);
-        return true;
+        return upload(frame, error) && show(error);
     }
 
 private:
@@ -169,6 +176,17 @@ private:
         return true;
     }
 
+    bool show(std::string& error) {
+        sdl().SDL_RenderClear(renderer_);
+        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+            error = sdlError();
+            return false;
+        }
+        sdl().SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;

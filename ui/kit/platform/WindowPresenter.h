@@ -10,6 +10,9 @@
 //   scales windows itself (a HiDPI Wayland or macOS screen) gives a framebuffer in window units
 //   there, and only a renderer's drawable has the screen's pixels. LEXIVO_PRESENT=renderer
 //   chooses it anywhere (SDL_RENDER_DRIVER then picks the renderer, e.g. "software").
+//
+// Either way a frame is the size of the drawable (drawableSize()), pixel for pixel: the window
+// draws its pictures at that size whatever the window's size, so nothing is stretched.
 
 #include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/render/Canvas.h"
@@ -26,12 +29,19 @@ class WindowPresenter {
 public:
     enum class Kind { Surface, Renderer };
 
+    struct Size {
+        int width = 0, height = 0;
+    };
+
     virtual ~WindowPresenter() = default;
 
+    // The pixels a frame must have now; they change when the window is resized.
+    virtual Size drawableSize() const = 0;
     // Shows a frame of which only the `changed` pixel rectangles were drawn anew since the last
     // one shown; false (with the reason in `error`) when it cannot.
     virtual bool present(const render::Canvas& frame, const std::vector<PixelRect>& changed, std::string& error) = 0;
-    // Shows the whole frame again, unchanged: the window was uncovered, shown again or moved.
+    // Shows the whole frame, assuming nothing of what is on screen: the window was uncovered,
+    // shown again or moved (the same frame), or resized (a frame of the new size).
     virtual bool repaint(const render::Canvas& frame, std::string& error) = 0;
 
     // The kind LEXIVO_PRESENT asks for, else the surface unless the window's pixels outnumber

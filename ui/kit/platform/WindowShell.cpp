@@ -8,7 +8,9 @@
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/UITextField.h"
+#include "ui/kit/UIWindow.h"
 #include "ui/kit/platform/ScreenCapture.h"
+#include "ui/kit/platform/ScreenFit.h"
 #include "ui/kit/platform/SdlLibrary.h"
 #include "ui/kit/platform/WindowPresenter.h"
 #include "ui/kit/render/ImageCache.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -158,7 +161,7 @@ public:
 
         window_.reset(sdl().SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              windowUnits(screen_.width, scale), windowUnits(screen_.height, scale),
-                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
         if (!window_) {
             error = std::string("SDL: ") + sdl().SDL_GetError();
             return false;
@@ -173,15 +176,15 @@ public:
         if (native > 1.01) {
             sdl().SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(screen_.width * scale / native)),
                                     static_cast<int>(std::lround(screen_.height * scale / native)));
-            sdl().SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
         }
-        pixelScale_ = pw / screen_.width;
         presenter_ = WindowPresenter::create(WindowPresenter::choose(native), window_.get(), error);
         if (!presenter_) return false;
 
+        const WindowPresenter::Size drawable = presenter_->drawableSize();
+        fit_ = ScreenFit::fit({screen_.width, screen_.height}, drawable.width, drawable.height);
         UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
-        UIScreen::mainScreen().setScale(pixelScale_);
-        capture_ = std::make_unique<ScreenCapture>(screen_.width, screen_.height, pixelScale_);
+        UIScreen::mainScreen().setScale(fit_.scale);
+        capture_ = std::make_unique<ScreenCapture>(fit_);
         wakeEvent_ = sdl().SDL_RegisterEvents(1);
         // Only work posted from another thread needs to wake the loop: the main thread looks
         // for posted work before it waits. SDL wakes a waiting loop by sending an X event to
@@ -214,7 +217,8 @@ public:
             if (quit_) break;
             loop.runDue();
             followFirstResponder();
-            if (NeedsDisplay::testAndClear() || !framesShown_) present();
+            if (resized_) presentResized();
+            else if (NeedsDisplay::testAndClear() || !framesShown_) present();
             else if (exposed_) repaint();
             if (framesShown_ == 1 && !iconSet_) afterFirstFrame();
         }
@@ -283,7 +287,7 @@ private:
     // Sleeps until input arrives or the run loop has work due; false when it timed out.
     bool waitForEvent(SDL_Event& event) {
         RunLoop& loop = RunLoop::main();
-        if (exposed_ || NeedsDisplay::isSet()) return sdl().SDL_PollEvent(&event) == 1;
+        if (exposed_ || resized_ || NeedsDisplay::isSet()) return sdl().SDL_PollEvent(&event) == 1;
         const auto deadline = loop.nextDeadline();
         if (!deadline) return sdl().SDL_WaitEvent(&event) == 1;
         const double wait = std::ceil((*deadline - loop.now()) * 1000);
@@ -291,10 +295,19 @@ private:
         return sdl().SDL_WaitEventTimeout(&event, static_cast<int>(std::min<double>(wait, INT_MAX))) == 1;
     }
 
+    // A place in window units (where the mouse is) as a point of the screen. The drawable may
+    // have more pixels than the window units (a desktop that scales windows itself).
     CGPoint toPoints(double windowX, double windowY) const {
         int ww = 1, wh = 1;
         sdl().SDL_GetWindowSize(window_.get(), &ww, &wh);
-        return {windowX * screen_.width / std::max(1, ww), windowY * screen_.height / std::max(1, wh)};
+        const WindowPresenter::Size drawable = presenter_->drawableSize();
+        return fit_.toPoint(windowX * drawable.width / std::max(1, ww), windowY * drawable.height / std::max(1, wh));
+    }
+
+    // A finger's place is given from 0 to 1 across the window.
+    CGPoint fingerPoint(const SDL_TouchFingerEvent& finger) const {
+        const WindowPresenter::Size drawable = presenter_->drawableSize();
+        return fit_.toPoint(finger.x * drawable.width, finger.y * drawable.height);
     }
 
     void handle(const SDL_Event& event) {
@@ -303,8 +316,10 @@ private:
             case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !finger_) {
+                    const CGPoint point = toPoints(event.button.x, event.button.y);
+                    if (!fit_.onScreen(point)) break;  // the margin around the screen is no control
                     mouseDown_ = true;
-                    app_.touchBegan(toPoints(event.button.x, event.button.y));
+                    app_.touchBegan(point);
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -322,15 +337,18 @@ private:
                 int mx = 0, my = 0;
                 sdl().SDL_GetMouseState(&mx, &my);
                 const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                const CGPoint point = toPoints(mx, my);
+                if (!fit_.onScreen(point)) break;
                 // A wheel turned away from the user (positive y) goes back towards the top.
-                app_.scroll(toPoints(mx, my), flip * event.wheel.preciseX * kWheelStep,
-                            -flip * event.wheel.preciseY * kWheelStep);
+                app_.scroll(point, flip * event.wheel.preciseX * kWheelStep, -flip * event.wheel.preciseY * kWheelStep);
                 break;
             }
             case SDL_FINGERDOWN:
                 if (!finger_ && !mouseDown_) {
+                    const CGPoint point = fingerPoint(event.tfinger);
+                    if (!fit_.onScreen(point)) break;
                     finger_ = event.tfinger.fingerId;
-                    app_.touchBegan(fingerPoint(event.tfinger));
+                    app_.touchBegan(point);
                 }
                 break;
             case SDL_FINGERMOTION:
@@ -346,10 +364,6 @@ private:
             case SDL_KEYDOWN: handleKey(event.key); break;
             default: break;  // the wake event only needs to end the wait
         }
-    }
-
-    CGPoint fingerPoint(const SDL_TouchFingerEvent& finger) const {
-        return {finger.x * screen_.width, finger.y * screen_.height};
     }
 
     void handleKey(const SDL_KeyboardEvent& key) {
@@ -390,9 +404,9 @@ private:
                 app_.becomeActive();
                 exposed_ = true;
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: refit(); break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+            case SDL_WINDOWEVENT_SHOWN: exposed_ = true; break;
             default: break;
         }
     }
@@ -421,6 +435,43 @@ private:
         }
     }
 
+    // The window changed size: the screen is placed anew in the drawable at once, so that the
+    // input that follows maps through the new place; the drawing waits for the loop.
+    void refit() {
+        const WindowPresenter::Size drawable = presenter_->drawableSize();
+        if (drawable.width < 1 || drawable.height < 1) return;  // minimised; nothing to draw on
+        if (drawable.width == fit_.pixelWidth && drawable.height == fit_.pixelHeight) return;
+        try {
+            checkPictureSize({static_cast<double>(drawable.width), static_cast<double>(drawable.height), 1}, 1);
+        } catch (const ScreenOptionError&) {
+            diag::systemLog("the window is too large to draw (" + std::to_string(drawable.width) + " x " +
+                            std::to_string(drawable.height) + " pixels); the last picture stays");
+            return;
+        }
+        const ScreenFit fit = ScreenFit::fit({screen_.width, screen_.height}, drawable.width, drawable.height);
+        capture_->refit(fit);
+        if (fit.scale != fit_.scale) {
+            UIScreen::mainScreen().setScale(fit.scale);
+            if (UIWindow* window = app_.window()) window->screenScaleDidChange();
+        }
+        fit_ = fit;
+        resized_ = true;
+    }
+
+    // After a resize the whole frame is drawn at the new size and sent whole: the window
+    // surface is a new one, which holds nothing of ours (though it may lie where the old one did).
+    void presentResized() {
+        resized_ = false;
+        exposed_ = false;
+        NeedsDisplay::testAndClear();
+        std::string error;
+        if (presenter_->repaint(capture_->draw(app_), error)) {
+            ++framesShown_;
+        } else {
+            fail(error);
+        }
+    }
+
     // The window was uncovered, shown again or moved: the picture has not changed, it only
     // has to be on screen again.
     void repaint() {
@@ -441,12 +492,13 @@ private:
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<WindowPresenter> presenter_;
     std::unique_ptr<ScreenCapture> capture_;
-    double pixelScale_ = 1;
+    ScreenFit fit_;
     Uint32 wakeEvent_ = 0;
     bool sdlLoaded_ = false;
     bool quit_ = false;
     bool failed_ = false;
     bool exposed_ = true;
+    bool resized_ = false;
     bool exitAfterFirstFrame_;
     bool iconSet_ = false;
     unsigned long framesShown_ = 0;

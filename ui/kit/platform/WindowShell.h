@@ -5,6 +5,11 @@
 // a text field is editing), Ctrl+V pastes. Focus and minimising become the application's
 // life-cycle events and closing the window terminates it.
 //
+// The window can be resized: the screen is then drawn anew at the scale that fits the window
+// (its shape kept, centred, the margin in the screen's background colour; ScreenFit), and
+// input maps back to points through the same scale and offset. A touch or wheel that begins in
+// the margin is ignored; a touch that began on the screen follows the pointer out of it.
+//
 // The loop draws only when the view model asked for it and otherwise sleeps in SDL until the
 // next input event or run-loop deadline, so an idle window uses no CPU. The picture reaches the
 // window through a WindowPresenter (SDL's window surface, no GPU context, by default); a window
