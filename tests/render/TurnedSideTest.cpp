@@ -149,16 +149,25 @@ struct Difference {
 // with 16 sub-pixel phases where the loops weigh in 256ths: a few levels either way.
 constexpr int kRounding = 4;
 
+// Compares premultiplied channels straight from the pictures' memory.
 Difference compare(const Canvas& a, const Canvas& b, const Canvas& background) {
     Difference d;
+    const auto* pa = cairo_image_surface_get_data(a.surface());
+    const auto* pb = cairo_image_surface_get_data(b.surface());
+    const auto* pg = cairo_image_surface_get_data(background.surface());
+    const int stride = cairo_image_surface_get_stride(a.surface());
     for (int y = 0; y < a.pixelHeight(); ++y)
         for (int x = 0; x < a.pixelWidth(); ++x) {
-            const Pixel p = a.pixel(x, y), q = b.pixel(x, y), g = background.pixel(x, y);
-            const int off =
-                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            const std::size_t at = static_cast<std::size_t>(y) * stride + 4 * static_cast<std::size_t>(x);
+            int off = 0;
+            bool inked = false;
+            for (int c = 0; c < 4; ++c) {
+                off = std::max(off, std::abs(pa[at + c] - pb[at + c]));
+                inked = inked || pa[at + c] != pg[at + c] || pb[at + c] != pg[at + c];
+            }
             d.largest = std::max(d.largest, off);
             if (off > kRounding) ++d.beyondRounding;
-            if (p != g || q != g) ++d.inked;
+            if (inked) ++d.inked;
         }
     return d;
 }
@@ -196,14 +205,13 @@ TEST(TurnedSideTest, PixelLoopsLayTheSideDownAsCairoDoes) {
     if (turned::widestKernels() != turned::Kernels::Portable) kernels.push_back(turned::Kernels::Sse2);
     if (turned::widestKernels() == turned::Kernels::Avx2) kernels.push_back(turned::Kernels::Avx2);
 
-    for (const auto kernel : kernels) {
-        KernelLimit limit(kernel);
-        for (const Case& c : cases) {
+    for (const Case& c : cases) {
+        const Canvas expected = withCairo(c);
+        const Canvas background = drawCase(c, [](cairo_t*) {});
+        for (const auto kernel : kernels) {
             SCOPED_TRACE(describe(c) + " kernels " + std::to_string(static_cast<int>(kernel)));
-            const Canvas expected = withCairo(c);
-            const Canvas laid = withPixelLoops(c);
-            const Canvas background = drawCase(c, [](cairo_t*) {});
-            const Difference d = compare(expected, laid, background);
+            KernelLimit limit(kernel);
+            const Difference d = compare(expected, withPixelLoops(c), background);
             // Beyond rounding only on edges, where the two filter a little differently (Cairo
             // clips the side and its shading each by the clip's anti-aliased edge, the loops lay
             // the shaded side down once): at most 1 % of what the side covers, and never a wrong

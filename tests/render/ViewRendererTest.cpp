@@ -634,3 +634,23 @@ TEST_F(ViewRendererTest, FlippingSideIsDrawnOncePerTransitionAndSide) {
     frames(1);
     EXPECT_EQ(card->draws, 7);
 }
+
+TEST_F(ViewRendererTest, FlipInsideAFlippingSideIsKeptBesideIt) {
+    // The inner view's side is drawn (and kept) while the outer side is being drawn.
+    auto root = create<UIView>(CGRect{0, 0, 200, 200});
+    auto outer = create<CountedCard>(CGRect{20, 20, 160, 160});
+    auto inner = create<CountedCard>(CGRect{30, 30, 100, 100});
+    inner->addSubview(FlipFixture::word("house"));
+    outer->addSubview(inner);
+    root->addSubview(outer);
+    UIView::transitionWithView(outer, 0.3, UIViewAnimationOptionTransitionFlipFromLeft, [] {});
+    UIView::transitionWithView(inner, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [] {});
+    for (int i = 0; i < 5; ++i) {
+        const Box ink = inkBox(draw(*root, 200, 200, 2), cardGreen);
+        ASSERT_FALSE(ink.empty());
+        advance(0.02);
+    }
+    EXPECT_EQ(outer->draws, 1);
+    EXPECT_EQ(inner->draws, 1);
+    EXPECT_EQ(renderer.keptTurnedSides(), 2u);
+}

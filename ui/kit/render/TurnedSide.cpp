@@ -393,17 +393,19 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
 }
 
 TurnedSide* TurnedSides::side(const UIView& view, TurnedSideKey key, const std::function<void(cairo_t*)>& draw) {
-    auto found =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.view.lock().get() == &view; });
-    if (found != entries_.end()) {
-        if (!(found->side->key() == key)) found->side = std::make_unique<TurnedSide>(std::move(key), draw);
-        return found->side.get();
-    }
+    const auto entryOf = [&] {
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [&](const Entry& e) { return e.view.lock().get() == &view; });
+    };
+    if (auto found = entryOf(); found != entries_.end() && found->side->key() == key) return found->side.get();
     const auto owner = view.weak_from_this().lock();
     if (!owner) return nullptr;
-    entries_.push_back(
-        {std::shared_ptr<const UIView>(owner, &view), std::make_unique<TurnedSide>(std::move(key), draw)});
-    return entries_.back().side.get();
+    // Drawn before the list is touched: a flipping view inside the side adds its own entry.
+    auto side = std::make_unique<TurnedSide>(std::move(key), draw);
+    TurnedSide* drawn = side.get();
+    if (auto found = entryOf(); found != entries_.end()) found->side = std::move(side);
+    else entries_.push_back({std::shared_ptr<const UIView>(owner, &view), std::move(side)});
+    return drawn;
 }
 
 void TurnedSides::dropFinished() {

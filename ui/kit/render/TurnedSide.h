@@ -5,8 +5,9 @@
 // resolution (TurnedSide); each frame lays that picture down turned: device row by device row
 // (column by column for a turn about the vertical line), each row one source row or a filtered
 // run of them, widened about the centre and shaded, with a pixel loop whose cost grows with the
-// card's pixels. The result is composited over the target with one Cairo fill, so the clip,
-// groups and alpha of the surroundings apply as to any other drawing.
+// card's pixels. The rows go straight over the target's pixels when it is an image clipped to
+// one rectangle of whole pixels (a window frame, a screenshot, a faded group); otherwise into a
+// picture of their own that one Cairo fill lays over the target, so that any clip applies.
 //
 // layDownWithCairo is the same lay-down done by Cairo, one transformed fill per device row: it
 // needs no picture kept between frames and works under any transform, and serves where the
