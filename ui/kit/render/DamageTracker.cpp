@@ -11,11 +11,15 @@ namespace {
 
 double area(const CGRect& r) { return CGRectIsEmpty(r) ? 0 : r.width * r.height; }
 
-// A turning view is laid down in perspective: its leading edge comes up to a fifth longer and
-// its middle swings a little past its frame. A tenth of its longer side all round holds both.
-CGRect turningInk(const CGRect& rect) {
-    const double grow = 0.1 * std::max(rect.width, rect.height) + 1;
-    return CGRectInset(rect, -grow, -grow);
+// A turning view is laid down in perspective, seen from three times its longer side away: the
+// edge that leads comes up to a fifth longer (a tenth on each side, along the turning line),
+// and across the line the side swings at most 1.4 % of its half past its frame.
+CGRect turningInk(const CGRect& rect, UIViewTransition kind) {
+    const bool aboutHorizontalLine = kind == UIViewTransition::FlipFromTop || kind == UIViewTransition::FlipFromBottom;
+    const double along = aboutHorizontalLine ? rect.width : rect.height;
+    const double across = aboutHorizontalLine ? rect.height : rect.width;
+    const double widen = 0.1 * along + 1, swing = 0.02 * across + 1;
+    return aboutHorizontalLine ? CGRectInset(rect, -widen, -swing) : CGRectInset(rect, -swing, -widen);
 }
 
 bool wholePixels(double points, double pixelsPerPoint) {
@@ -174,7 +178,7 @@ void DamageTracker::walk(const UIView& view, const Place& place) {
     const bool turning = transition && transition->kind != UIViewTransition::None;
 
     CGRect ink = view.clipsSubviews() ? local : CGRectUnion(local, view.drawingBounds(local));
-    if (turning) ink = turningInk(local);
+    if (turning) ink = turningInk(local, transition->kind);
     ink = CGRectOffset(ink, place.origin.x + frame.x, place.origin.y + frame.y);
 
     const std::size_t order = seen_.size();
