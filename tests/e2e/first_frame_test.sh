@@ -46,19 +46,8 @@ for scale in 1 2; do
     fail "the replay at scale $scale failed"
   rm -rf "$work/replayed"
   timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
-  xdotool mousemove --window "$win" $((290 * scale)) $((498 * scale)) click 1
-  changed_from "$work/shot.png" || fail "a click on the search field did not start editing at scale $scale"
-  xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
-  xdotool type --delay 30 house
-  xdotool key Escape
+  type_search "$scale"
   matches "after typing a search, scale $scale" "$work/typed.png"
-
-  "$helper" close "$win"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$pid" || fail "lexivo ended with status $? at scale $scale"
-  pid=
+  close_and_wait
   echo "first frame test: scale $scale: window and screenshot agree, also after cover, hide, move and a search"
 done

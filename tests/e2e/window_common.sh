@@ -1,7 +1,7 @@
 # Shared by the window tests (sourced): the program and the X helper from the arguments, a
 # scratch folder, the program's process killed and the folder removed at exit, and fail(),
-# which prints the reason and what lexivo wrote to standard error, settled_picture() and
-# changed_from(). Set test_name first.
+# which prints the reason and what lexivo wrote to standard error, settled_picture(),
+# changed_from(), type_search() and close_and_wait(). Set test_name first.
 lexivo=$1
 helper=$2
 work=$(mktemp -d)
@@ -38,4 +38,26 @@ changed_from() {
     sleep 0.1
   done
   return 1
+}
+
+# Clicks the search field of window $win drawn at scale $1, clears its "Seach" and types
+# "house", then ends editing (no caret left to blink); fails when the click starts no editing.
+type_search() {
+  local scale=$1
+  xdotool mousemove --window "$win" $((290 * scale)) $((498 * scale)) click 1
+  changed_from "$work/shot.png" || fail "a click on the search field did not start editing at scale $scale"
+  xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 30 house
+  xdotool key Escape
+}
+
+# Closes window $win as its close button does and fails unless lexivo ($pid) then ends with 0.
+close_and_wait() {
+  "$helper" close "$win"
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$pid" || fail "lexivo ended with status $?"
+  pid=
 }

@@ -90,18 +90,7 @@ matches "resized to 750x1500" "$work/shot.png" 0 83
 # frames after a resize are sent as changes to the one on screen.
 resize 750 1334
 matches "resized back to 750x1334" "$work/shot.png"
-xdotool mousemove --window "$win" $((290 * 2)) $((498 * 2)) click 1
-changed_from "$work/shot.png" || fail "a click on the search field did not start editing"
-xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
-xdotool type --delay 30 house
-xdotool key Escape
+type_search 2
 matches "after typing a search" "$work/typed.png"
-
-"$helper" close "$win"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$pid" || fail "lexivo ended with status $?"
-pid=
+close_and_wait
 echo "window zoom test: resized twice the size, wider, taller and back: the screenshot's picture, clicks and a search"
