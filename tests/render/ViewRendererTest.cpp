@@ -10,11 +10,13 @@
 #include "ui/kit/UITextField.h"
 #include "ui/kit/UIWindow.h"
 #include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/ImageCache.h"
 #include "ui/kit/render/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -326,6 +328,55 @@ TEST_F(ViewRendererTest, ImageViewAspectFitCentresTheImage) {
     EXPECT_EQ(canvas.pixelAtPoint(10, 25).a, 0) << "left of the fitted square";
     EXPECT_EQ(canvas.pixelAtPoint(90, 25).a, 0);
     EXPECT_EQ(canvas.pixelAtPoint(50, 25).a, 255) << "the badge";
+}
+
+// The largest difference of one channel between two pictures of the same size.
+int largestDifference(const Canvas& a, const Canvas& b) {
+    int largest = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const Pixel p = a.pixel(x, y), q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        }
+    return largest;
+}
+
+TEST_F(ViewRendererTest, ImageIsScaledAnewWhenItsSizeOrPlaceOnTheDeviceChanges) {
+    // Frames drawn in turn by one renderer, which keeps each image scaled for the last frames.
+    auto root = coloured({0, 0, 120, 80}, UIColor::whiteColor());
+    auto icon = create<UIImageView>(UIImage::imageNamed("lexivo.png"));
+    root->addSubview(icon);
+    const struct {
+        const char* what;
+        CGRect frame;
+        double scale;
+    } frames[] = {
+        {"the ad's icon", {8, 8, 34, 34}, 2}, {"larger", {8, 8, 60, 60}, 2},
+        {"at scale 3", {8, 8, 60, 60}, 3},    {"a quarter point down", {8, 8.25, 60, 60}, 2},
+        {"stretched", {10, 5, 100, 40}, 1},   {"back to the first", {8, 8, 34, 34}, 2},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        icon->setFrame(frame.frame);
+        const Canvas shown = draw(*root, 120, 80, frame.scale);
+        // A renderer that never drew the image before.
+        render::ImageCache fresh;
+        ViewRenderer first(render::FontLibrary::shared(), fresh);
+        Canvas expected(120, 80, frame.scale);
+        first.render(*root, expected);
+        EXPECT_EQ(largestDifference(shown, expected), 0);
+        // Scaling the image in place, as every frame once did, gives the same picture within
+        // the rounding of the filter's position.
+        Canvas scaledInPlace(120, 80, frame.scale);
+        auto cr = scaledInPlace.context();
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        render::ImageCache::paintScaled(cr.get(), fresh.imageNamed("lexivo.png"), frame.frame.x, frame.frame.y,
+                                        frame.frame.width, frame.frame.height);
+        cairo_surface_flush(scaledInPlace.surface());
+        EXPECT_LE(largestDifference(shown, scaledInPlace), 1);
+    }
 }
 
 TEST_F(ViewRendererTest, MissingImageShowsNothing) {
