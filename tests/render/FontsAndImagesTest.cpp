@@ -108,9 +108,10 @@ namespace {
 bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
     const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
     if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return false;
-    for (int y = 0; y < h; ++y)
+    for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y)
         if (std::memcmp(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a),
-                        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b), std::size_t{4} * w))
+                        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b),
+                        std::size_t{4} * w) != 0)
             return false;
     return true;
 }

@@ -3,13 +3,15 @@
 //
 // Each view draws itself in its own coordinates on a CairoPainter (see UIView's drawing
 // methods); the renderer walks the tree, translates and clips for each child, and applies
-// alpha and transitions. It knows no kind of view. Views are drawn
+// alpha and transitions. It knows no kind of view, and leaves out what a view drawn later
+// covers with an opaque background (see Occlusion). Views are drawn
 // as they are at this moment of the run loop: a sliding panel at its presentation frame, a
 // fading view at its presentation alpha, a flipping view turned about its middle line in
 // perspective, with its old content until the turn is half done.
 
 #include "ui/kit/UIColor.h"
 #include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/Occlusion.h"
 #include "ui/kit/render/TextPainter.h"
 
 #include <memory>
@@ -44,11 +46,13 @@ private:
     // side of a transition).
     void drawContents(cairo_t* cr, const UIView& view, double width, double height,
                       const std::vector<std::shared_ptr<UIView>>* children = nullptr);
-    void drawSubviews(cairo_t* cr, const UIView& view, std::vector<std::shared_ptr<UIView>> children);
+    void drawSubviews(cairo_t* cr, const UIView& view, std::vector<std::shared_ptr<UIView>> children,
+                      Occlusion::Mark covers);
     void drawTransition(cairo_t* cr, const UIView& view, double width, double height);
 
     ImageCache& images_;
     TextPainter text_;
+    Occlusion occlusion_;
 };
 
 }  // namespace lexivo::render
