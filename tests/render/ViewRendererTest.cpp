@@ -287,6 +287,33 @@ TEST_F(ViewRendererTest, AlphaAndHiddenViews) {
     EXPECT_EQ(canvas.pixelAtPoint(75, 25).a, 0);
 }
 
+TEST_F(ViewRendererTest, AFadedViewShowsWhatIsUnderItOnceWhateverItPaints) {
+    auto root = coloured({0, 0, 150, 100}, UIColor::whiteColor());
+    // One paint: a dimming cover, laid down faded.
+    auto dim = coloured({0, 0, 50, 100}, UIColor::blackColor());
+    dim->setAlpha(0.3);
+    // Two paints, the border over the background: faded as one picture, the white under the
+    // border shows through once, not through the red as well.
+    auto framed = coloured({50, 0, 50, 100}, kRed);
+    framed->layer().setBorderWidth(10);
+    framed->layer().setBorderColor(kBlue);
+    framed->setAlpha(0.5);
+    // An image alone.
+    auto badge = create<UIImageView>(UIImage::imageNamed("good.png"));
+    badge->setFrame({100, 25, 50, 50});
+    for (const auto& view : {dim, framed, std::static_pointer_cast<UIView>(badge)}) root->addSubview(view);
+    const Pixel solidBadge = draw(*root, 150, 100, 2).pixelAtPoint(125, 50);
+    badge->setAlpha(0.5);
+
+    const Canvas canvas = draw(*root, 150, 100, 2);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(25, 50), 179, 179, 179, 255, 1)) << str(canvas.pixelAtPoint(25, 50));
+    EXPECT_TRUE(near(canvas.pixelAtPoint(52, 50), 128, 128, 255, 255, 1)) << str(canvas.pixelAtPoint(52, 50));
+    EXPECT_TRUE(near(canvas.pixelAtPoint(75, 50), 255, 128, 128, 255, 1)) << str(canvas.pixelAtPoint(75, 50));
+    const Pixel fadedBadge = canvas.pixelAtPoint(125, 50);
+    EXPECT_TRUE(near(fadedBadge, (255 + solidBadge.r) / 2, (255 + solidBadge.g) / 2, (255 + solidBadge.b) / 2, 255, 1))
+        << str(fadedBadge) << " from " << str(solidBadge);
+}
+
 TEST_F(ViewRendererTest, DisplayP3ColoursAreConvertedToSRGB) {
     // A saturated P3 green lies outside sRGB: drawn naively its red would be 51.
     const UIColor p3 = UIColor::initWithDisplayP3Red(0.2, 0.8, 0.2, 1);

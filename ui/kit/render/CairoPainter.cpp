@@ -51,7 +51,7 @@ TextStyle CairoPainter::styleFor(const TextAttributes& attributes) {
 
 void CairoPainter::setSource(const UIColor& color) {
     const Rgba c = rgba(color);
-    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * opacity_);
 }
 
 void CairoPainter::save() { cairo_save(cr_); }
@@ -83,7 +83,12 @@ void CairoPainter::drawImage(const UIImage& image, CGRect rect) {
     cairo_get_matrix(cr_, &m);
     if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
         // Turned or mirrored: scaled as it is drawn.
+        if (opacity_ < 1) cairo_push_group(cr_);
         ImageCache::paintScaled(cr_, surface, rect.x, rect.y, rect.width, rect.height);
+        if (opacity_ < 1) {
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, opacity_);
+        }
         return;
     }
     // The image scaled once for where it lands on the device, laid down pixel for pixel.
@@ -93,7 +98,8 @@ void CairoPainter::drawImage(const UIImage& image, CGRect rect) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, copy, left, top);
-    cairo_paint(cr_);
+    if (opacity_ < 1) cairo_paint_with_alpha(cr_, opacity_);
+    else cairo_paint(cr_);
     cairo_restore(cr_);
 }
 
@@ -110,8 +116,10 @@ struct KeptLayout {
 
 void CairoPainter::drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color,
                             TextLayoutCache* cache) {
+    Rgba c = rgba(color);
+    c.a *= opacity_;
     if (!cache) {
-        text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, rgba(color));
+        text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, c);
         return;
     }
     auto kept = std::static_pointer_cast<KeptLayout>(cache->kept());
@@ -120,7 +128,7 @@ void CairoPainter::drawText(std::string_view text, const TextAttributes& attribu
             KeptLayout{&text_, box.width, text_.sharedLayout(text, styleFor(attributes), box.width)});
         cache->kept() = kept;
     }
-    text_.drawLayout(cr_, kept->layout.get(), box.x, box.y, box.height, rgba(color));
+    text_.drawLayout(cr_, kept->layout.get(), box.x, box.y, box.height, c);
 }
 
 double CairoPainter::textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) {

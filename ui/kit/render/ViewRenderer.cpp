@@ -11,6 +11,18 @@
 namespace lexivo::render {
 namespace {
 
+// Whether the view, without subviews or a transition, makes at most one paint.
+bool paintsAtMostOnce(const UIView& view, const CGRect& frame) {
+    if (!view.subviews().empty() || view.activeTransition()) return false;
+    PaintCounter counter;
+    const CGRect rect{0, 0, frame.width, frame.height};
+    view.drawBackground(counter, rect);
+    view.draw(counter, rect);
+    view.drawOverSubviews(counter, rect);
+    view.drawBorder(counter, rect);
+    return counter.paints() <= 1;
+}
+
 // Whether a rectangle in user space can show inside the current clip at all.
 bool visibleInClip(cairo_t* cr, const CGRect& frame) {
     double x1, y1, x2, y2;
@@ -131,7 +143,10 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
 
     cairo_save(cr);
     cairo_translate(cr, frame.x, frame.y);
-    const bool group = alpha < 1;
+    // A faded view is drawn into a picture of its own, laid down at its alpha; one that paints
+    // once (a dimming cover) lays that paint down faded instead, which looks the same.
+    const bool paintsOnce = alpha < 1 && paintsAtMostOnce(view, frame);
+    const bool group = alpha < 1 && !paintsOnce;
     if (group) cairo_push_group(cr);
 
     if (auto transition = view.activeTransition(); transition && transition->kind != UIViewTransition::None) {
@@ -140,7 +155,7 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
         drawTransition(cr, view, frame.width, frame.height);
         occlusion_.putBack(std::move(covers));
     } else {
-        drawContents(cr, view, frame.width, frame.height);
+        drawContents(cr, view, frame.width, frame.height, nullptr, paintsOnce ? alpha : 1);
     }
 
     if (group) {
@@ -151,8 +166,8 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
 }
 
 void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, double height,
-                                const std::vector<std::shared_ptr<UIView>>* children) {
-    CairoPainter painter(cr, text_, images_);
+                                const std::vector<std::shared_ptr<UIView>>* children, double opacity) {
+    CairoPainter painter(cr, text_, images_, opacity);
     const CGRect rect{0, 0, width, height};
     const auto& shown = children ? *children : view.subviews();
     // The subviews' covers go in first: they may hide the view's own background and content.

@@ -44,8 +44,9 @@ public:
 private:
     // Draws the view's own content and its subviews, or `children` in their place (the old
     // side of a transition).
+    // `opacity` below 1 fades each paint of a view that paints once (see CairoPainter).
     void drawContents(cairo_t* cr, const UIView& view, double width, double height,
-                      const std::vector<std::shared_ptr<UIView>>* children = nullptr);
+                      const std::vector<std::shared_ptr<UIView>>* children = nullptr, double opacity = 1);
     void drawSubviews(cairo_t* cr, const UIView& view, std::vector<std::shared_ptr<UIView>> children,
                       Occlusion::Mark covers);
     void drawTransition(cairo_t* cr, const UIView& view, double width, double height);
