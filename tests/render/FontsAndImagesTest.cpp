@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 
 using namespace lexivo::render;
@@ -98,4 +100,58 @@ TEST(ImageCache, AnImageIsKnownByItsContentNotItsName) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(cairo_image_surface_get_width(image.get()), 60);
     EXPECT_EQ(cairo_image_surface_get_format(image.get()), CAIRO_FORMAT_ARGB32);
+}
+
+namespace {
+
+// Whether two image surfaces hold the same pixels.
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return false;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y)
+        if (std::memcmp(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a),
+                        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b),
+                        std::size_t{4} * w) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(ImageCache, AScaledCopyIsMadeForEachPlacementAndKeptForItsReturn) {
+    ImageCache cache;
+    cairo_surface_t* icon = cache.imageNamed("lexivo.png");
+    cairo_surface_t* badge = cache.imageNamed("good.png");
+    ASSERT_TRUE(icon && badge);
+    // In turn, as frames ask for them: each copy must show its own image at its own placement.
+    const struct {
+        const char* what;
+        cairo_surface_t* image;
+        DevicePlacement placement;
+    } frames[] = {
+        {"the ad icon at scale 2", icon, {68, 68, 0, 0}},
+        {"the same again", icon, {68, 68, 0, 0}},
+        {"at scale 3", icon, {102, 102, 0, 0}},
+        {"a new size", icon, {68, 40, 0, 0}},
+        {"half a pixel down", icon, {68, 68, 0, 0.5}},
+        {"a third of a pixel right", icon, {68, 68, 1.0 / 3, 0}},
+        {"another image at the first placement", badge, {68, 68, 0, 0}},
+        {"back to the first", icon, {68, 68, 0, 0}},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        const DevicePlacement& p = frame.placement;
+        cairo_surface_t* copy = cache.scaledCopy(frame.image, p);
+        SurfacePtr expected(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                       static_cast<int>(std::ceil(p.offsetX + p.width)),
+                                                       static_cast<int>(std::ceil(p.offsetY + p.height))));
+        ContextPtr cr(cairo_create(expected.get()));
+        ImageCache::paintScaled(cr.get(), frame.image, p.offsetX, p.offsetY, p.width, p.height);
+        cairo_surface_flush(expected.get());
+        EXPECT_TRUE(samePixels(copy, expected.get()));
+    }
+    EXPECT_EQ(cache.scaledCopies(), 6u) << "one copy for each placement of each image";
+    // A learner's screens show a handful of images; an endless slide leaves only the latest.
+    for (int step = 0; step < 100; ++step) cache.scaledCopy(icon, {68, 68, 0, step / 100.0});
+    EXPECT_EQ(cache.scaledCopies(), ImageCache::kScaledCapacity);
 }

@@ -10,11 +10,13 @@
 #include "ui/kit/UITextField.h"
 #include "ui/kit/UIWindow.h"
 #include "ui/kit/render/Canvas.h"
+#include "ui/kit/render/FontLibrary.h"
 #include "ui/kit/render/ImageCache.h"
 #include "ui/kit/render/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -285,6 +287,33 @@ TEST_F(ViewRendererTest, AlphaAndHiddenViews) {
     EXPECT_EQ(canvas.pixelAtPoint(75, 25).a, 0);
 }
 
+TEST_F(ViewRendererTest, AFadedViewShowsWhatIsUnderItOnceWhateverItPaints) {
+    auto root = coloured({0, 0, 150, 100}, UIColor::whiteColor());
+    // One paint: a dimming cover, laid down faded.
+    auto dim = coloured({0, 0, 50, 100}, UIColor::blackColor());
+    dim->setAlpha(0.3);
+    // Two paints, the border over the background: faded as one picture, the white under the
+    // border shows through once, not through the red as well.
+    auto framed = coloured({50, 0, 50, 100}, kRed);
+    framed->layer().setBorderWidth(10);
+    framed->layer().setBorderColor(kBlue);
+    framed->setAlpha(0.5);
+    // An image alone.
+    auto badge = create<UIImageView>(UIImage::imageNamed("good.png"));
+    badge->setFrame({100, 25, 50, 50});
+    for (const auto& view : {dim, framed, std::static_pointer_cast<UIView>(badge)}) root->addSubview(view);
+    const Pixel solidBadge = draw(*root, 150, 100, 2).pixelAtPoint(125, 50);
+    badge->setAlpha(0.5);
+
+    const Canvas canvas = draw(*root, 150, 100, 2);
+    EXPECT_TRUE(near(canvas.pixelAtPoint(25, 50), 179, 179, 179, 255, 1)) << str(canvas.pixelAtPoint(25, 50));
+    EXPECT_TRUE(near(canvas.pixelAtPoint(52, 50), 128, 128, 255, 255, 1)) << str(canvas.pixelAtPoint(52, 50));
+    EXPECT_TRUE(near(canvas.pixelAtPoint(75, 50), 255, 128, 128, 255, 1)) << str(canvas.pixelAtPoint(75, 50));
+    const Pixel fadedBadge = canvas.pixelAtPoint(125, 50);
+    EXPECT_TRUE(near(fadedBadge, (255 + solidBadge.r) / 2, (255 + solidBadge.g) / 2, (255 + solidBadge.b) / 2, 255, 1))
+        << str(fadedBadge) << " from " << str(solidBadge);
+}
+
 TEST_F(ViewRendererTest, DisplayP3ColoursAreConvertedToSRGB) {
     // A saturated P3 green lies outside sRGB: drawn naively its red would be 51.
     const UIColor p3 = UIColor::initWithDisplayP3Red(0.2, 0.8, 0.2, 1);
@@ -326,6 +355,55 @@ TEST_F(ViewRendererTest, ImageViewAspectFitCentresTheImage) {
     EXPECT_EQ(canvas.pixelAtPoint(10, 25).a, 0) << "left of the fitted square";
     EXPECT_EQ(canvas.pixelAtPoint(90, 25).a, 0);
     EXPECT_EQ(canvas.pixelAtPoint(50, 25).a, 255) << "the badge";
+}
+
+// The largest difference of one channel between two pictures of the same size.
+int largestDifference(const Canvas& a, const Canvas& b) {
+    int largest = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const Pixel p = a.pixel(x, y), q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        }
+    return largest;
+}
+
+TEST_F(ViewRendererTest, ImageIsScaledAnewWhenItsSizeOrPlaceOnTheDeviceChanges) {
+    // Frames drawn in turn by one renderer, which keeps each image scaled for the last frames.
+    auto root = coloured({0, 0, 120, 80}, UIColor::whiteColor());
+    auto icon = create<UIImageView>(UIImage::imageNamed("lexivo.png"));
+    root->addSubview(icon);
+    const struct {
+        const char* what;
+        CGRect frame;
+        double scale;
+    } frames[] = {
+        {"the ad's icon", {8, 8, 34, 34}, 2}, {"larger", {8, 8, 60, 60}, 2},
+        {"at scale 3", {8, 8, 60, 60}, 3},    {"a quarter point down", {8, 8.25, 60, 60}, 2},
+        {"stretched", {10, 5, 100, 40}, 1},   {"back to the first", {8, 8, 34, 34}, 2},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        icon->setFrame(frame.frame);
+        const Canvas shown = draw(*root, 120, 80, frame.scale);
+        // A renderer that never drew the image before.
+        render::ImageCache fresh;
+        ViewRenderer first(render::FontLibrary::shared(), fresh);
+        Canvas expected(120, 80, frame.scale);
+        first.render(*root, expected);
+        EXPECT_EQ(largestDifference(shown, expected), 0);
+        // Scaling the image in place, as every frame once did, gives the same picture within
+        // the rounding of the filter's position.
+        Canvas scaledInPlace(120, 80, frame.scale);
+        auto cr = scaledInPlace.context();
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        render::ImageCache::paintScaled(cr.get(), fresh.imageNamed("lexivo.png"), frame.frame.x, frame.frame.y,
+                                        frame.frame.width, frame.frame.height);
+        cairo_surface_flush(scaledInPlace.surface());
+        EXPECT_LE(largestDifference(shown, scaledInPlace), 1);
+    }
 }
 
 TEST_F(ViewRendererTest, MissingImageShowsNothing) {

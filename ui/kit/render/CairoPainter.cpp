@@ -4,6 +4,8 @@
 #include "ui/kit/render/ImageCache.h"
 #include "ui/kit/render/Shapes.h"
 
+#include <cmath>
+
 namespace lexivo::render {
 namespace {
 
@@ -49,7 +51,7 @@ TextStyle CairoPainter::styleFor(const TextAttributes& attributes) {
 
 void CairoPainter::setSource(const UIColor& color) {
     const Rgba c = rgba(color);
-    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * opacity_);
 }
 
 void CairoPainter::save() { cairo_save(cr_); }
@@ -77,17 +79,27 @@ void CairoPainter::stroke(CGRect rect, double cornerRadius, double lineWidth, co
 void CairoPainter::drawImage(const UIImage& image, CGRect rect) {
     cairo_surface_t* surface = image.path().empty() ? images_.imageNamed(image.name()) : images_.imageAt(image.path());
     if (!surface || rect.width <= 0 || rect.height <= 0) return;
-    const int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+        // Turned or mirrored: scaled as it is drawn.
+        if (opacity_ < 1) cairo_push_group(cr_);
+        ImageCache::paintScaled(cr_, surface, rect.x, rect.y, rect.width, rect.height);
+        if (opacity_ < 1) {
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, opacity_);
+        }
+        return;
+    }
+    // The image scaled once for where it lands on the device, laid down pixel for pixel.
+    const double x = m.xx * rect.x + m.x0, y = m.yy * rect.y + m.y0;
+    const double left = std::floor(x), top = std::floor(y);
+    cairo_surface_t* copy = images_.scaledCopy(surface, {m.xx * rect.width, m.yy * rect.height, x - left, y - top});
     cairo_save(cr_);
-    cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
-    cairo_clip(cr_);
-    cairo_translate(cr_, rect.x, rect.y);
-    cairo_scale(cr_, rect.width / pw, rect.height / ph);
-    cairo_set_source_surface(cr_, surface, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr_);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no see-through seam at the edges
-    cairo_paint(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, copy, left, top);
+    if (opacity_ < 1) cairo_paint_with_alpha(cr_, opacity_);
+    else cairo_paint(cr_);
     cairo_restore(cr_);
 }
 
@@ -104,8 +116,10 @@ struct KeptLayout {
 
 void CairoPainter::drawText(std::string_view text, const TextAttributes& attributes, CGRect box, const UIColor& color,
                             TextLayoutCache* cache) {
+    Rgba c = rgba(color);
+    c.a *= opacity_;
     if (!cache) {
-        text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, rgba(color));
+        text_.draw(cr_, text, styleFor(attributes), box.x, box.y, box.width, box.height, c);
         return;
     }
     auto kept = std::static_pointer_cast<KeptLayout>(cache->kept());
@@ -114,7 +128,7 @@ void CairoPainter::drawText(std::string_view text, const TextAttributes& attribu
             KeptLayout{&text_, box.width, text_.sharedLayout(text, styleFor(attributes), box.width)});
         cache->kept() = kept;
     }
-    text_.drawLayout(cr_, kept->layout.get(), box.x, box.y, box.height, rgba(color));
+    text_.drawLayout(cr_, kept->layout.get(), box.x, box.y, box.height, c);
 }
 
 double CairoPainter::textOffset(std::string_view text, const UIFont& font, std::size_t byteIndex) {

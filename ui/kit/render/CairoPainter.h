@@ -12,7 +12,10 @@ class ImageCache;
 
 class CairoPainter : public Painter {
 public:
-    CairoPainter(cairo_t* cr, TextPainter& text, ImageCache& images) : cr_(cr), text_(text), images_(images) {}
+    // With an opacity below 1 every paint is laid down that much fainter: what a view that
+    // paints once looks like at that alpha, without a picture of its own to fade.
+    CairoPainter(cairo_t* cr, TextPainter& text, ImageCache& images, double opacity = 1)
+        : cr_(cr), text_(text), images_(images), opacity_(opacity) {}
 
     void save() override;
     void restore() override;
@@ -39,6 +42,29 @@ private:
     cairo_t* cr_;
     TextPainter& text_;
     ImageCache& images_;
+    double opacity_;
+};
+
+// A painter that only counts the paints a view makes (fills, strokes, images, lines of text).
+class PaintCounter : public Painter {
+public:
+    int paints() const { return paints_; }
+
+    void save() override {}
+    void restore() override {}
+    void translate(double, double) override {}
+    void clip(CGRect, double) override {}
+    void fill(CGRect, double, const UIColor&) override { ++paints_; }
+    void stroke(CGRect, double, double, const UIColor&) override { ++paints_; }
+    void drawImage(const UIImage&, CGRect) override { ++paints_; }
+    void drawText(std::string_view, const TextAttributes&, CGRect, const UIColor&, TextLayoutCache*) override {
+        ++paints_;
+    }
+    double textOffset(std::string_view, const UIFont&, std::size_t) override { return 0; }
+    double lineHeight(const UIFont&) override { return 0; }
+
+private:
+    int paints_ = 0;
 };
 
 }  // namespace lexivo::render

@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -191,6 +192,39 @@ cairo_surface_t* ImageCache::imageAt(const std::filesystem::path& file) {
     SurfacePtr image = decode(file);
     if (!image) diag::systemLog("image " + key + " could not be decoded");
     return images_.emplace(key, std::move(image)).first->second.get();
+}
+
+void ImageCache::paintScaled(cairo_t* cr, cairo_surface_t* image, double x, double y, double width, double height) {
+    const int pw = cairo_image_surface_get_width(image), ph = cairo_image_surface_get_height(image);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / pw, height / ph);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no see-through seam at the edges
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+cairo_surface_t* ImageCache::scaledCopy(cairo_surface_t* image, const DevicePlacement& placement) {
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+        if (it->image != image || !(it->placement == placement)) continue;
+        scaled_.splice(scaled_.begin(), scaled_, it);
+        return it->copy.get();
+    }
+    const auto pixels = [](double extent) { return std::max(1, static_cast<int>(std::ceil(extent - 1e-9))); };
+    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(placement.offsetX + placement.width),
+                                               pixels(placement.offsetY + placement.height)));
+    ContextPtr cr(cairo_create(copy.get()));
+    paintScaled(cr.get(), image, placement.offsetX, placement.offsetY, placement.width, placement.height);
+    cr.reset();
+    cairo_surface_flush(copy.get());
+    scaled_.push_front({image, placement, std::move(copy)});
+    if (scaled_.size() > kScaledCapacity) scaled_.pop_back();
+    return scaled_.front().copy.get();
 }
 
 void ImageCache::installSizeProvider() {

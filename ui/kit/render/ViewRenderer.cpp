@@ -12,6 +12,18 @@
 namespace lexivo::render {
 namespace {
 
+// Whether the view, without subviews or a transition, makes at most one paint.
+bool paintsAtMostOnce(const UIView& view, const CGRect& frame) {
+    if (!view.subviews().empty() || view.activeTransition()) return false;
+    PaintCounter counter;
+    const CGRect rect{0, 0, frame.width, frame.height};
+    view.drawBackground(counter, rect);
+    view.draw(counter, rect);
+    view.drawOverSubviews(counter, rect);
+    view.drawBorder(counter, rect);
+    return counter.paints() <= 1;
+}
+
 // Whether a rectangle in user space can show inside the current clip at all.
 bool visibleInClip(cairo_t* cr, const CGRect& frame) {
     double x1, y1, x2, y2;
@@ -60,15 +72,24 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
     } else if (!visibleInClip(cr, frame) && (view.clipsSubviews() || view.subviews().empty())) {
         return;  // entirely off the canvas or outside the parent's clip
     }
+    if (occlusion_.hidesView(cr, view)) return;  // a view drawn later paints over all of it
 
     cairo_save(cr);
     cairo_translate(cr, frame.x, frame.y);
-    const bool group = alpha < 1;
+    // A faded view is drawn into a picture of its own, laid down at its alpha; one that paints
+    // once (a dimming cover) lays that paint down faded instead, which looks the same.
+    const bool paintsOnce = alpha < 1 && paintsAtMostOnce(view, frame);
+    const bool group = alpha < 1 && !paintsOnce;
     if (group) cairo_push_group(cr);
 
-    if (auto transition = view.activeTransition(); transition && transition->kind != UIViewTransition::None)
+    if (auto transition = view.activeTransition(); transition && transition->kind != UIViewTransition::None) {
+        // What covers the view flat need not cover it turned.
+        auto covers = occlusion_.setAside();
         drawTransition(cr, view, frame.width, frame.height);
-    else drawContents(cr, view, frame.width, frame.height);
+        occlusion_.putBack(std::move(covers));
+    } else {
+        drawContents(cr, view, frame.width, frame.height, nullptr, paintsOnce ? alpha : 1);
+    }
 
     if (group) {
         cairo_pop_group_to_source(cr);
@@ -78,29 +99,38 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
 }
 
 void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, double height,
-                                const std::vector<std::shared_ptr<UIView>>* children) {
-    CairoPainter painter(cr, text_, images_);
+                                const std::vector<std::shared_ptr<UIView>>* children, double opacity) {
+    CairoPainter painter(cr, text_, images_, opacity);
     const CGRect rect{0, 0, width, height};
-    view.drawBackground(painter, rect);
+    const auto& shown = children ? *children : view.subviews();
+    // The subviews' covers go in first: they may hide the view's own background and content.
+    const Occlusion::Mark covers = occlusion_.mark();
+    occlusion_.addCovers(cr, view, rect, shown);
+    if (!occlusion_.hides(cr, rect)) view.drawBackground(painter, rect);
     painter.save();
     if (view.clipsSubviews()) painter.clip(rect, view.layer().cornerRadius());
-    view.draw(painter, rect);
-    drawSubviews(cr, view, children ? *children : view.subviews());
+    if (!occlusion_.hides(cr, view.clipsSubviews() ? rect : Occlusion::inkOf(rect))) view.draw(painter, rect);
+    drawSubviews(cr, view, shown, covers);
     view.drawOverSubviews(painter, rect);
     painter.restore();
     view.drawBorder(painter, rect);
+    occlusion_.backTo(covers);
 }
 
 void ViewRenderer::drawSubviews(
     cairo_t* cr, const UIView& view,
-    std::vector<std::shared_ptr<UIView>> children) {  // NOLINT(performance-unnecessary-value-param)
+    std::vector<std::shared_ptr<UIView>> children,  // NOLINT(performance-unnecessary-value-param)
+    Occlusion::Mark covers) {
     // `children` is a copy on purpose: drawing must not outlive a child, even if the tree
     // changed while it was drawn.
     if (children.empty()) return;
     const CGRect bounds = view.bounds();
     cairo_save(cr);
     cairo_translate(cr, -bounds.x, -bounds.y);
-    for (const auto& child : children) drawView(cr, *child);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        occlusion_.drawing(covers, i);
+        drawView(cr, *children[i]);
+    }
     cairo_restore(cr);
 }
 
