@@ -93,6 +93,7 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = this;
+    if (view->needsLayout_ || view->subtreeNeedsLayout_) view->markAncestorsForLayout();
     NeedsDisplay::set();
     if (moved) view->didMoveToSuperview();
 }
@@ -251,10 +252,19 @@ CGRect UIView::convertRectToView(CGRect rect, const UIView* view) const {
 
 void UIView::setNeedsLayout() {
     needsLayout_ = true;
+    markAncestorsForLayout();
     NeedsDisplay::set();
 }
 
+void UIView::markAncestorsForLayout() {
+    for (UIView* v = superview_; v; v = v->superview_) v->subtreeNeedsLayout_ = true;
+}
+
 void UIView::layoutIfNeeded() {
+    // Only the branches that lead to a view marked are walked: a frame of a still screen lays
+    // nothing out and copies no list of subviews.
+    if (!needsLayout_ && !subtreeNeedsLayout_) return;
+    subtreeNeedsLayout_ = false;
     auto keep = weak_from_this().lock();
     if (needsLayout_) {
         needsLayout_ = false;

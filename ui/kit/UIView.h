@@ -245,6 +245,7 @@ private:
     friend struct UIViewAnimationState;
     friend class UIViewAnimation;
     void detachFromParent();
+    void markAncestorsForLayout();
     bool interactionBlockedByAnimation() const;
 
     CGRect frame_{};
@@ -261,6 +262,7 @@ private:
     std::weak_ptr<UIResponder> previousResponder_;
     bool holdsKeyboard_ = false;  // first responder through becomeFirstResponder above
     bool needsLayout_ = false;
+    bool subtreeNeedsLayout_ = false;  // a view below is marked
     CALayer layer_;
     std::unique_ptr<UIViewAnimationState> animation_;
     std::uint64_t displayVersion_ = 0;
