@@ -66,7 +66,7 @@ private:
         // The sibling drawn just before it (0: none): a change of order redraws the view, and a
         // sibling added or gone elsewhere leaves it be (a list recycling its rows).
         std::uint64_t below = 0;
-        CGRect ink{};           // root coordinates, clipped by the ancestors
+        CGRect ink{};  // root coordinates, clipped by the ancestors
         // The nearest ancestor that clips (0: none), and the ink unclipped in that ancestor's
         // content coordinates, which its scrolling does not change.
         std::uint64_t owner = 0;
