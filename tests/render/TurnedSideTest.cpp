@@ -223,8 +223,8 @@ TEST(TurnedSideTest, PixelLoopsLayTheSideDownAsCairoDoes) {
 }
 
 TEST(TurnedSideTest, FlatSideIsThePictureAsDrawn) {
-    // At the start and the end of a turn the side lies flat: every pixel as the side drew it
-    // straight onto the canvas (but for the rounding of laying a picture over it). (A view
+    // At the start and the end of a turn the side lies flat, unshaded: every pixel as the side
+    // drew it straight onto the canvas (but for the rounding of laying a picture over it). (A view
     // between device pixels gets its edge rows' coverage twice, from its picture and from its
     // bands, as Cairo's lay-down has it.)
     for (const double progress : {0.0, 1.0})
@@ -236,6 +236,8 @@ TEST(TurnedSideTest, FlatSideIsThePictureAsDrawn) {
                 const Canvas flat = drawCase(c, [](cairo_t* cr) { drawSide(cr); });
                 const Canvas laid = withPixelLoops(c);
                 EXPECT_LE(compare(flat, laid, flat).largest, 1);
+                // So is Cairo's lay-down, which turned or mirrored contexts still take.
+                EXPECT_LE(compare(flat, withCairo(c), flat).largest, 1) << "laid down by Cairo";
             }
 }
 

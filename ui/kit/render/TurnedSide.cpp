@@ -113,6 +113,9 @@ void layDownWithCairo(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind,
             cairo_clip(cr);
             cairo_mask(cr, side);
         }
+        // The path outlives cairo_restore: left, the next band would fill this one again
+        // with its own rows (an unshaded side came out one plain colour).
+        cairo_new_path(cr);
         cairo_restore(cr);
     };
     if (flip.edgeOn()) {
