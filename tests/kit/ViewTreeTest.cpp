@@ -130,6 +130,38 @@ TEST_F(ViewTreeTest, ButtonStateFallsBackToTheNormalState) {
     EXPECT_EQ(button->titleLabel()->frame(), CGRectMake(0, 0, 120, 50)) << "the title follows the size";
 }
 
+// Counts its layouts.
+class LayoutCounter : public UIView {
+public:
+    int layouts = 0;
+    void layoutSubviews() override { ++layouts; }
+};
+
+TEST_F(ViewTreeTest, LayoutFromTheRootReachesEveryViewMarkedAndOnlyThose) {
+    auto root = create<UIView>(CGRectMake(0, 0, 100, 100));
+    auto branch = create<UIView>(CGRectMake(0, 0, 50, 50));
+    auto deep = create<LayoutCounter>(CGRectMake(0, 0, 10, 10));
+    auto still = create<LayoutCounter>(CGRectMake(0, 0, 10, 10));
+    root->addSubview(branch);
+    branch->addSubview(deep);
+    root->addSubview(still);
+    root->layoutIfNeeded();
+    const int deepBefore = deep->layouts, stillBefore = still->layouts;
+
+    deep->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(deep->layouts, deepBefore + 1) << "a view deep in the tree, marked";
+    EXPECT_EQ(still->layouts, stillBefore) << "a view not marked";
+
+    // Marked before it joined the tree: its new ancestors learn of it as it is added.
+    auto late = create<LayoutCounter>(CGRectMake(0, 0, 10, 10));
+    late->setNeedsLayout();
+    const int lateBefore = late->layouts;
+    branch->addSubview(late);
+    root->layoutIfNeeded();
+    EXPECT_EQ(late->layouts, lateBefore + 1) << "a view added with a layout pending";
+}
+
 TEST(GeometryTest, RectHelpers) {
     const CGRect r = CGRectMake(10, 10, 20, 20);
     EXPECT_TRUE(CGRectContainsPoint(r, {10, 10}));

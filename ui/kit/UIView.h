@@ -149,6 +149,8 @@ public:
     // rect itself unless a view draws past it (a line of text taller than its box, an image
     // larger than its view). The window redraws this much when the view changes.
     virtual CGRect drawingBounds(CGRect rect) const { return rect; }
+    // Where the view's own drawing lands: its drawing bounds, cut to `rect` when it clips.
+    CGRect inkBounds(CGRect rect) const { return clipsSubviews() ? rect : CGRectUnion(rect, drawingBounds(rect)); }
 
     // Asks for the view to be drawn again because its content changed (text, colour, image,
     // highlight, caret). Changes of frame, alpha, visibility, order and subviews need no call:

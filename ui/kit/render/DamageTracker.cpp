@@ -1,6 +1,7 @@
 #include "ui/kit/render/DamageTracker.h"
 
 #include "ui/kit/UIView.h"
+#include "ui/kit/render/TurnedSide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +12,17 @@ namespace {
 
 double area(const CGRect& r) { return CGRectIsEmpty(r) ? 0 : r.width * r.height; }
 
-// A turning view is laid down in perspective, seen from three times its longer side away: the
-// edge that leads comes up to a fifth longer (a tenth on each side, along the turning line),
-// and across the line the side swings at most 1.4 % of its half past its frame.
+// How far past its frame a flipping view may be laid down, at any angle. The edge that comes
+// towards the viewer widens by up to eye / (eye - half its length); across the turning line a
+// point at the edge shows at most 1 / sqrt(1 - (half / eye)^2) times as far from the middle.
+// Another transition (a cross-dissolve) stays inside the frame.
 CGRect turningInk(const CGRect& rect, UIViewTransition kind) {
-    const bool aboutHorizontalLine = kind == UIViewTransition::FlipFromTop || kind == UIViewTransition::FlipFromBottom;
-    const double along = aboutHorizontalLine ? rect.width : rect.height;
-    const double across = aboutHorizontalLine ? rect.height : rect.width;
-    const double widen = 0.1 * along + 1, swing = 0.02 * across + 1;
-    return aboutHorizontalLine ? CGRectInset(rect, -widen, -swing) : CGRectInset(rect, -swing, -widen);
+    if (!isFlip(kind)) return rect;
+    const FlipPerspective flip(kind, 0, rect.width, rect.height);
+    const double near = flip.middle / flip.eye;
+    const double widen = flip.centre * (1 / (1 - near) - 1) + 1;
+    const double swing = flip.middle * (1 / std::sqrt(1 - near * near) - 1) + 1;
+    return flip.vertical ? CGRectInset(rect, -widen, -swing) : CGRectInset(rect, -swing, -widen);
 }
 
 bool wholePixels(double points, double pixelsPerPoint) {
@@ -177,7 +180,7 @@ void DamageTracker::walk(const UIView& view, const Place& place) {
     const auto transition = view.activeTransition();
     const bool turning = transition && transition->kind != UIViewTransition::None;
 
-    CGRect ink = view.clipsSubviews() ? local : CGRectUnion(local, view.drawingBounds(local));
+    CGRect ink = view.inkBounds(local);
     if (turning) ink = turningInk(local, transition->kind);
     ink = CGRectOffset(ink, place.origin.x + frame.x, place.origin.y + frame.y);
 
@@ -212,8 +215,8 @@ void DamageTracker::walk(const UIView& view, const Place& place) {
     inside.owner = place.owner;
     inside.ownerOrder = place.ownerOrder;
     inside.ownerOrigin = place.ownerOrigin;
-    // A turning view draws its content clipped to its frame before laying it down.
-    if (view.clipsSubviews() || turning) {
+    // A flipping view draws its content clipped to its frame before laying it down.
+    if (view.clipsSubviews() || (turning && isFlip(transition->kind))) {
         const CGRect own = CGRectOffset(local, place.origin.x + frame.x, place.origin.y + frame.y);
         inside.clip = place.clipped ? CGRectIntersection(place.clip, own) : own;
         inside.clipped = true;

@@ -35,15 +35,6 @@ bool clipOfWholePixels(cairo_t* cr) {
 
 bool wholePixel(double x) { return std::abs(x - std::round(x)) < 1e-9; }
 
-CGRect outset(CGRect r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
-CGRect unite(CGRect a, CGRect b) {
-    if (a.width <= 0 || a.height <= 0) return b;
-    if (b.width <= 0 || b.height <= 0) return a;
-    const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
-}
-
 // All that the view and its subviews may show, in its parent's coordinates: an empty rectangle
 // when it shows nothing, nothing when that cannot be told (a transition inside turns a view
 // about and draws it past its frame).
@@ -52,13 +43,14 @@ std::optional<CGRect> reach(const UIView& view) {
     if (view.activeTransition()) return std::nullopt;
     const CGRect frame = view.presentationFrame();
     if (view.clipsSubviews()) return frame;
-    CGRect all = Occlusion::inkOf(frame);
+    CGRect all = CGRectOffset(Occlusion::inkOf(view, {0, 0, frame.width, frame.height}), frame.x, frame.y);
     const CGRect bounds = view.bounds();
     for (const auto& child : view.subviews()) {
         const auto inner = reach(*child);
         if (!inner) return std::nullopt;
         if (inner->width <= 0 || inner->height <= 0) continue;
-        all = unite(all, {inner->x + frame.x - bounds.x, inner->y + frame.y - bounds.y, inner->width, inner->height});
+        all = CGRectUnion(all,
+                          {inner->x + frame.x - bounds.x, inner->y + frame.y - bounds.y, inner->width, inner->height});
     }
     return all;
 }
@@ -72,7 +64,10 @@ bool paintsOpaque(const UIView& view) {
 
 }  // namespace
 
-CGRect Occlusion::inkOf(CGRect rect) { return outset(rect, kInkMargin); }
+CGRect Occlusion::inkOf(const UIView& view, CGRect rect) {
+    if (view.clipsSubviews()) return rect;
+    return CGRectUnion(CGRectInset(rect, -kInkMargin, -kInkMargin), view.inkBounds(rect));
+}
 
 void Occlusion::backTo(Mark mark) { covers_.resize(std::min(mark, covers_.size())); }
 

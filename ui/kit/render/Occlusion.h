@@ -32,8 +32,8 @@ struct Cover {
 
 class Occlusion {
 public:
-    // A view that does not clip may draw a little past its frame (the ink of a line of text
-    // taller than its label); this many points of it are allowed for.
+    // A view that does not clip may draw past its frame without saying so in drawingBounds (a
+    // view of the app's own); this many points of it are allowed for besides.
     static constexpr double kInkMargin = 12;
 
     // A position on the stack of covers, to go back to.
@@ -49,8 +49,8 @@ public:
     void addCovers(cairo_t* cr, const UIView& view, CGRect rect, const std::vector<std::shared_ptr<UIView>>& subviews);
     void drawing(Mark mark, std::size_t index);
 
-    // What a view's own content may show, `rect` being its rectangle, when it does not clip.
-    static CGRect inkOf(CGRect rect);
+    // What a view's own content may show, `rect` being its rectangle.
+    static CGRect inkOf(const UIView& view, CGRect rect);
 
     // Whether the rectangle (in user space), as far as it lies inside the clip, is under a cover.
     bool hides(cairo_t* cr, CGRect rect) const;

@@ -109,7 +109,7 @@ void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, d
     if (!occlusion_.hides(cr, rect)) view.drawBackground(painter, rect);
     painter.save();
     if (view.clipsSubviews()) painter.clip(rect, view.layer().cornerRadius());
-    if (!occlusion_.hides(cr, view.clipsSubviews() ? rect : Occlusion::inkOf(rect))) view.draw(painter, rect);
+    if (!occlusion_.hides(cr, Occlusion::inkOf(view, rect))) view.draw(painter, rect);
     drawSubviews(cr, view, shown, covers);
     view.drawOverSubviews(painter, rect);
     painter.restore();
