@@ -28,15 +28,7 @@ for keys in ctrl+q ctrl+w; do
   [[ -n $win ]] || fail "no window appeared"
   timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool key --window "$win" "$keys"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "lexivo did not end on $keys"
-  wait "$pid"
-  status=$?
-  pid=
-  ((status == 0)) || fail "lexivo ended with status $status on $keys"
+  expect_clean_end "on $keys"
   [[ -s $data/preferences.json ]] || fail "the preferences were not written before $keys ended the program"
   after=$(best_time)
   [[ $after == "$before" ]] || fail "the best time was $before before $keys and is $after after it"

@@ -1,7 +1,7 @@
 # Shared by the window tests (sourced): the program and the X helper from the arguments, a
 # scratch folder, the program's process killed and the folder removed at exit, and fail(),
 # which prints the reason and what lexivo wrote to standard error, settled_picture(),
-# changed_from(), type_search() and close_and_wait(). Set test_name first.
+# changed_from(), type_search(), expect_clean_end() and close_and_wait(). Set test_name first.
 lexivo=$1
 helper=$2
 work=$(mktemp -d)
@@ -51,13 +51,22 @@ type_search() {
   xdotool key Escape
 }
 
-# Closes window $win as its close button does and fails unless lexivo ($pid) then ends with 0.
-close_and_wait() {
-  "$helper" close "$win"
+# Waits up to five seconds for lexivo ($pid) to end; fails unless it ended, with status 0. $1
+# says after what ("after its window was closed").
+expect_clean_end() {
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  wait "$pid" || fail "lexivo ended with status $?"
+  kill -0 "$pid" 2>/dev/null && fail "lexivo did not end $1"
+  local status=0
+  wait "$pid" || status=$?
   pid=
+  ((status == 0)) || fail "lexivo ended with status $status $1"
+}
+
+# Closes window $win as its close button does; lexivo must then end by itself, successfully.
+close_and_wait() {
+  "$helper" close "$win" || fail "could not ask the window to close"
+  expect_clean_end "after its window was closed"
 }

@@ -63,14 +63,5 @@ wait_for "typing 'house' showed no result" ink 50 530 265 46
 [[ -n ${LEXIVO_WINDOW_SHOT:-} ]] && "$helper" png "$win" "$LEXIVO_WINDOW_SHOT"
 
 # Close the window as a window manager would; lexivo must end by itself, successfully.
-"$helper" close "$win" || fail "could not ask the window to close"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "lexivo did not end after its window was closed"
-wait "$pid"
-status=$?
-pid=
-((status == 0)) || fail "lexivo ended with status $status after the window was closed"
+close_and_wait
 echo "window test: opened, clicked, typed and closed: ok"
