@@ -101,5 +101,52 @@ TEST_F(CatalogueGenerator, NamesAMissingFile) {
     EXPECT_NE(run.err.find("absent.tsv: error: cannot open the word list"), std::string::npos) << run.err;
 }
 
+TEST_F(CatalogueGenerator, RanksMustMatchTheWordListLineByLine) {
+    const std::string words = oneLinePerGroup();
+    std::ofstream(dir_ / "words.tsv", std::ios::binary) << words;
+    // Every word ranked once: 25 words, 1 to 25.
+    std::string good = "# a comment\n";
+    int rank = 1;
+    for (const char letter : kGroupLetters)
+        good += std::string(1, static_cast<char>(letter - 'A' + 'a')) + "word\t" + std::to_string(rank++) + "\t\n";
+    const auto rankTables = dir_ / "RankTables.cpp";
+    const auto runWith = [&](const std::string& ranks) {
+        std::ofstream(dir_ / "ranks.tsv", std::ios::binary) << ranks;
+        std::filesystem::remove(rankTables);
+        return ChildProcess::run(
+            {LEXIVO_RANK_GEN, (dir_ / "words.tsv").string(), (dir_ / "ranks.tsv").string(), rankTables.string()});
+    };
+    const ProcessResult ok = runWith(good);
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    std::ifstream in(rankTables);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(source.find("rankZ[] = {\n    25,"), std::string::npos) << source;
+
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string ranks = good;
+        ranks.replace(ranks.find(from), from.size(), to);
+        return ranks;
+    };
+    const struct {
+        std::string ranks;
+        std::string message;
+    } cases[] = {
+        {replaced("bword\t2", "bword\t0"), "ranks.tsv:3: error: rank \"0\" is not a whole number from 1 to 25"},
+        {replaced("bword\t2", "bword\t26"), "ranks.tsv:3: error: rank \"26\" is not"},
+        {replaced("bword\t2", "bword\ttwo"), "ranks.tsv:3: error: rank \"two\" is not"},
+        {replaced("bword\t2", "bword\t1"), "ranks.tsv:3: error: rank 1 is given twice"},
+        {replaced("bword\t2", "Bword\t2"), "ranks.tsv:3: error: \"Bword\" is not a catalogue word"},
+        {replaced("bword\t2\t", "bword"), "ranks.tsv:3: error: expected \"English<TAB>rank\""},
+        {replaced("bword\t2\t\n", ""), "ranks.tsv: error: 1 catalogue words have no rank, among them \"bword\""},
+        {good + "aword\t2\n", "ranks.tsv:27: error: \"aword\" is not a catalogue word, or is ranked twice"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = runWith(c.ranks);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << "expected \"" << c.message << "\", got: " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(rankTables)) << c.message;
+    }
+}
+
 }  // namespace
 }  // namespace lexivo::testing
