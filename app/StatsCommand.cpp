@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <ostream>
 
 #include "app/ProgressChart.h"
@@ -14,6 +16,7 @@
 #include "study/MatchingGame.h"
 #include "study/ProgressSummary.h"
 #include "support/PrintableText.h"
+#include "vocabulary/WordRanks.h"
 
 namespace lexivo {
 namespace {
@@ -21,6 +24,7 @@ namespace {
 struct Progress {
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
+    std::set<std::string, std::less<>> starred;
 };
 
 // Everything in the store; nothing at all when there is no store yet.
@@ -30,7 +34,8 @@ std::optional<Progress> readProgress(const std::filesystem::path& file, std::str
     auto store = ProgressStore::open(file, &error, ProgressStore::OpenMode::ReadOnly);
     if (!store) return std::nullopt;
     try {
-        return Progress{store->words(), store->reviews()};
+        const auto starred = store->starredWords();
+        return Progress{store->words(), store->reviews(), {starred.begin(), starred.end()}};
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -63,8 +68,9 @@ nlohmann::json optionalNumber(std::optional<double> value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
-nlohmann::json wordJson(const StudiedWord& word) {
+nlohmann::json wordJson(const StudiedWord& word, bool starred) {
     const WordMemory& m = word.memory;
+    const auto rank = WordRanks::rankOf(word.english);
     return {{"english", word.english},
             {"spanish", std::string(spanishFor(word.english))},
             {"state", m.state == MemoryState::Review ? "review" : "new"},
@@ -72,13 +78,22 @@ nlohmann::json wordJson(const StudiedWord& word) {
             {"difficulty", m.difficulty},
             {"due", m.due ? nlohmann::json(formatUtcTime(*m.due)) : nlohmann::json(nullptr)},
             {"reviews", m.reviews},
-            {"lapses", m.lapses}};
+            {"lapses", m.lapses},
+            {"rank", rank ? nlohmann::json(*rank) : nlohmann::json(nullptr)},
+            {"starred", starred}};
 }
 
 void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now,
-               const std::vector<StudiedWord>& words, std::ostream& out) {
+               const Progress& progress, std::ostream& out) {
+    // Starred words never studied are listed too, as new words, so that every star shows.
+    std::vector<StudiedWord> words = progress.words;
+    std::set<std::string_view> listed;
+    for (const auto& word : progress.words) listed.insert(word.english);
+    for (const auto& english : progress.starred)
+        if (!listed.contains(english)) words.push_back({english, WordMemory{}});
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& word : words) list.push_back(wordJson(word));
+    for (const auto& word : words) list.push_back(wordJson(word, progress.starred.contains(word.english)));
     const nlohmann::json report = {
         {"now", formatUtcTime(now)},
         {"wordsSeen", s.wordsSeen},
@@ -120,7 +135,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const WallTime now = clock();
     const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, best, now, progress->words, out);
+    if (json_) printJson(summary, best, now, *progress, out);
     else printText(summary, best, out);
     out.flush();
     if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {

@@ -37,6 +37,10 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         [](SqliteDatabase& db) {
             db.exec("CREATE TABLE new_word_order (position INTEGER PRIMARY KEY, english TEXT NOT NULL UNIQUE)");
         },
+        // Grades taken back: the event stays, marked.
+        [](SqliteDatabase& db) { db.exec("ALTER TABLE events ADD COLUMN undone INTEGER NOT NULL DEFAULT 0"); },
+        // The words the learner starred: a mark of its own, apart from the word's history.
+        [](SqliteDatabase& db) { db.exec("CREATE TABLE starred (english TEXT PRIMARY KEY NOT NULL)"); },
     };
     return steps;
 }
@@ -303,6 +307,26 @@ std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::
         return order;  // kept for this sitting only; the next one tries again
     }
     return newWordOrder();
+}
+
+std::vector<std::string> ProgressStore::starredWords() {
+    auto statement = db_->prepare("SELECT english FROM starred ORDER BY english");
+    std::vector<std::string> words;
+    while (statement.step()) words.push_back(statement.columnText(0));
+    return words;
+}
+
+bool ProgressStore::setStarred(std::string_view english, bool starred, std::string* error) {
+    try {
+        auto statement = db_->prepare(starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
+                                              : "DELETE FROM starred WHERE english = ?");
+        statement.bind(1, english);
+        statement.run();
+        return true;
+    } catch (const SqliteError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 int ProgressStore::newWordsTakenUpSince(WallTime since) {

@@ -5,6 +5,7 @@
 //   words  (english PRIMARY KEY, state, stability, difficulty, last_review, due, reviews, lapses)
 //   events (id, english, time, source, grade, state, stability, difficulty, due)
 //   new_word_order (position, english)   the learner's order of new words, drawn once
+//   starred (english)                    the words the learner starred
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it. Times
 // are Unix seconds (UTC). The schema's version is PRAGMA user_version; opening brings an older
@@ -35,7 +36,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 4;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
@@ -65,6 +66,11 @@ public:
     std::vector<std::string> newWordOrder();
     // Keeps `order` unless an order is kept already; returns the order that stands.
     std::vector<std::string> keepNewWordOrder(const std::vector<std::string>& order);
+    // The words the learner starred, in byte order.
+    std::vector<std::string> starredWords();
+    // Stars or unstars a word (at once, on disk); the word's memory and events stay as they are.
+    // False (and `error` filled) when it could not be written.
+    bool setStarred(std::string_view english, bool starred, std::string* error = nullptr);
     // Words whose first graded event is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
 

@@ -228,4 +228,38 @@ TEST_F(ReviewEndToEnd, TwentyNewWordsGradedGoodComeBackDueThreeDaysLaterBeforeNe
     EXPECT_FALSE(due.count(all[40])) << "then a new word";
 }
 
+// Three words starred during a review; with the choice of starred words kept in the
+// preferences, the next launch's review brings exactly those three, and stats shows the stars
+// and the words' frequency ranks.
+TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview) {
+    std::string script = "type r\nwait 0.5\n";
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0) script += "key asterisk\n";  // the first, third and fifth card
+        script += "key space\nwait 0.35\nkey 3\n";
+    }
+    replay(script + "screenshot first.png\n", "LEXIVO_SEED=5");
+    const auto first = reviewedWords();
+    ASSERT_EQ(first.size(), 6u);
+    const std::set<std::string> starred{first[0], first[2], first[4]};
+
+    auto stats = statsWords();
+    for (const auto& english : first) {
+        EXPECT_EQ(stats[english]["starred"], starred.contains(english)) << english;
+        EXPECT_TRUE(stats[english]["rank"].is_number_integer()) << english;
+    }
+    EXPECT_EQ(stats["you"]["rank"], 1) << "a new learner starts with the most used words";
+
+    // The choice, as the settings keep it; then a new launch reviews the starred words.
+    auto prefs = nlohmann::json::parse(readFile(dir / "data" / "preferences.json"));
+    prefs["studyChoice"] = "starred";
+    write("data/preferences.json", prefs.dump());
+    write("again.txt", reviewScript(4, "again.png"));
+    const ProcessResult again =
+        runLexivo({"--data-dir", "data", "--replay", "again.txt"}, "LEXIVO_SEED=5 LEXIVO_NOW=2026-12-14T11:00:00Z");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto all = reviewedWords();
+    ASSERT_EQ(all.size(), 9u) << "three cards, and the fourth key press meets the summary";
+    EXPECT_EQ(std::set<std::string>(all.begin() + 6, all.end()), starred);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // The flash cards: the card's rules on their own (the draw, the side, a flip, a new card) with
 // scripted random numbers, then the panel's layout, taps and keys on the view model.
 
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
 #include "study/FlashCard.h"
+#include "tests/storage/StoreFixture.h"
 #include "tests/kit/KitFixture.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/flash.h"
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,12 +164,13 @@ TEST_F(FlashPanelTest, BuildsItsViewsBottomToTopWithTheirLooks) {
     EXPECT_EQ(panel->tag(), 100);
     EXPECT_EQ(panel->backgroundColor(), UIColor::whiteColor());
     const auto& views = panel->subviews();
-    ASSERT_EQ(views.size(), 5u);
+    ASSERT_EQ(views.size(), 6u);
     EXPECT_EQ(views[0], panel->doneb);
     EXPECT_EQ(views[1], panel->shareView1);
     EXPECT_EQ(views[2]->tag(), flash::kFlipButtonTag) << "above the card, so that it takes the taps";
     EXPECT_EQ(views[3]->tag(), flash::kNextButtonTag);
     EXPECT_EQ(views[4]->tag(), flash::kSpeakerButtonTag);
+    EXPECT_EQ(views[5]->tag(), flash::kStarButtonTag) << "above the flip button, which it would otherwise pass";
 
     const UIView& card = *panel->shareView1;
     EXPECT_EQ(card.tag(), 2);
@@ -267,6 +272,36 @@ TEST_F(FlashPanelTest, KeysActAsTheButtonsTheyStandFor) {
     window->textInput("n ");
     EXPECT_FALSE(panel->boolean()) << "typed text is not listened to";
     EXPECT_EQ(label(*panel).font(), UIFont::fontWithName("Avenir-Medium", 32)) << "no new card either";
+}
+
+TEST_F(FlashPanelTest, TheStarMarksTheCardsWordAndCoversNothing) {
+    storetest::TempDir dir;
+    ProgressRecorder::Installed recorder(dir.path() / ProgressStore::kFileName, fixedWallClock(wallTimeFromUnix(0)));
+    for (const auto& [w, h] : {std::pair{375.0, 667.0}, std::pair{320.0, 480.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        const CGRect star = panel->starButton()->frame();
+        const CGRect card = panel->shareView1->frame();
+        const CGRect word = panel->wordLabel()->frame();
+        EXPECT_TRUE(CGRectContainsRect(card, star));
+        EXPECT_LE(CGRectGetMaxY(star), card.y + word.y) << "above the word";
+        panel->removeFromSuperview();
+    }
+    auto panel = open();
+    const std::string first(panel->card.english());
+    window->keyPress(Key::Asterisk);
+    EXPECT_TRUE(panel->starButton()->starred());
+    EXPECT_EQ(label(*panel).text(), first) << "the card did not turn";
+    tapNext(*panel);
+    EXPECT_FALSE(panel->starButton()->starred()) << panel->card.english();
+    window->tap(panel->starButton()->center());
+    EXPECT_TRUE(panel->starButton()->starred());
+    EXPECT_FALSE(panel->boolean()) << "the tap on the star does not flip the card";
+    recorder.recorder().flush();
+    auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
+    std::vector<std::string> expected{first, std::string(panel->card.english())};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(store->starredWords(), expected);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // going back to its first row and surviving closed panels, and the keys doing what the
 // buttons do.
 #include "tests/main/MainScreenFixture.h"
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
+#include "tests/storage/StoreFixture.h"
 #include "ui/panels/Learn.h"
+#include "ui/panels/Review.h"
 #include "ui/panels/WordSelected.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/MyTableViewCell.h"
@@ -12,6 +16,8 @@
 
 namespace lexivo::testing {
 namespace {
+
+const WallTime kMorning = wallTimeFromUnix(1797242400);  // 2026-12-14 10:00 UTC
 
 class LearnTest : public MainScreenTest {
 protected:
@@ -312,6 +318,44 @@ TEST_F(LearnTest, TableKeysScrollTheShownTable) {
         EXPECT_EQ(table->contentOffset().y, p.offset);
     }
     EXPECT_EQ(selectedGroupIndex, 26) << "no key reached the grid";
+}
+
+TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
+    storetest::TempDir dir;
+    ProgressRecorder::Installed recorder(dir.path() / ProgressStore::kFileName, fixedWallClock(kMorning));
+    auto learn = openLearn();
+    tapCentreOf(*button(*learn, 2));  // C
+    RunLoop::main().advance(UITableView::scrollAnimationDuration);
+    auto panel = wordPanel(*learn);
+    ASSERT_TRUE(panel);
+    // The Review button sits in the top band, clear of the table and of Done.
+    const CGRect review = panel->reviewButton->frame();
+    EXPECT_TRUE(CGRectContainsRect(panel->topBand->frame(), review));
+    EXPECT_LE(CGRectGetMaxY(review), sharedWordTable()->frame().y);
+
+    window->keyPress(Key::Asterisk);  // no row selected: nothing
+    EXPECT_EQ(shownPair(1).first, "cabinet");
+    sharedWordTable()->selectRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0), false);
+    window->keyPress(Key::Asterisk);
+    EXPECT_EQ(shownPair(1).first, "cabinet \u2605");
+    EXPECT_EQ(sharedWordTable()->indexPathForSelectedRow()->row, 1) << "still selected";
+    recorder.recorder().flush();
+    EXPECT_EQ(ProgressStore::open(dir.path() / ProgressStore::kFileName)->starredWords(),
+              (std::vector<std::string>{"cabinet"}));
+    window->keyPress(Key::Asterisk);
+    EXPECT_EQ(shownPair(1).first, "cabinet");
+    EXPECT_TRUE(ProgressStore::open(dir.path() / ProgressStore::kFileName)->starredWords().empty());
+
+    window->keyPress(Key::R);
+    auto sitting = std::dynamic_pointer_cast<Review>(panel->subviews().back());
+    ASSERT_TRUE(sitting) << "a review over the word table";
+    ASSERT_FALSE(sitting->queue().finished());
+    for (int i = 0; i < 5 && !sitting->queue().finished(); ++i) {
+        EXPECT_EQ(std::tolower(sitting->queue().current().front()), 'c') << sitting->queue().current();
+        window->keyPress(Key::Space);
+        window->keyPress(Key::Return);
+    }
+    EXPECT_EQ(Review::studyChoice(), StudyChoice{}) << "the learner's kept choice is not changed";
 }
 
 }  // namespace

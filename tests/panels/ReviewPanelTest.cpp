@@ -14,6 +14,7 @@
 #include "ui/panels/Review.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace lexivo::testing {
 namespace {
@@ -30,7 +31,8 @@ protected:
         NSUserDefaults::standardUserDefaults().setStringForKey("3", Review::kNewWordsPerDayKey);
     }
     ~ReviewPanelTest() override {
-        NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kNewWordsPerDayKey);
+        for (const char* key : {Review::kNewWordsPerDayKey, Review::kNewWordOrderKey, Review::kStudyChoiceKey})
+            NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
         ::unsetenv("TZ");
         ::tzset();
     }
@@ -45,6 +47,23 @@ protected:
         std::vector<WordGrade> grades;
         for (const auto& e : store->events()) grades.push_back({e.event.english, *e.event.grade});
         return grades;
+    }
+
+    std::unique_ptr<ProgressStore> store() {
+        recorder_.recorder().flush();
+        return ProgressStore::open(dir_.path() / ProgressStore::kFileName);
+    }
+    // The words of a whole sitting, each graded Good.
+    std::vector<std::string> sitting() {
+        auto panel = open();
+        std::vector<std::string> shown;
+        while (!panel->queue().finished()) {
+            shown.push_back(panel->queue().current());
+            window->keyPress(Key::Space);
+            window->keyPress(Key::Return);
+        }
+        panel->removeFromSuperview();
+        return shown;
     }
 
     storetest::TempDir dir_;
@@ -114,6 +133,90 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
 
     auto again = open();  // the day's new words are done
     EXPECT_EQ(again->summaryLines()[0]->text(), "All done for today");
+}
+
+TEST_F(ReviewPanelTest, ANewLearnerMeetsTheMostUsedWordsFirstAndALearnersDrawnOrderStays) {
+    EXPECT_EQ(sitting(), (std::vector<std::string>{"you", "I", "the"}));
+    EXPECT_TRUE(store()->newWordOrder().empty()) << "nothing drawn for a learner in frequency order";
+
+    // A learner who had an order drawn keeps it; the preference overrides either way.
+    {
+        storetest::TempDir other;
+        ProgressRecorder::Installed recorder(other.path() / ProgressStore::kFileName, fixedWallClock(kMorning));
+        auto kept = ProgressStore::open(other.path() / ProgressStore::kFileName);
+        kept->keepNewWordOrder({"zone", "cat", "dog", "you", "house"});
+        EXPECT_EQ(sitting(), (std::vector<std::string>{"zone", "cat", "dog"}));
+        NSUserDefaults::standardUserDefaults().setStringForKey("frequency", Review::kNewWordOrderKey);
+        NSUserDefaults::standardUserDefaults().setStringForKey("6", Review::kNewWordsPerDayKey);
+        EXPECT_EQ(sitting(), (std::vector<std::string>{"you", "I", "the"}));
+        NSUserDefaults::standardUserDefaults().setStringForKey("shuffled", Review::kNewWordOrderKey);
+        NSUserDefaults::standardUserDefaults().setStringForKey("9", Review::kNewWordsPerDayKey);
+        EXPECT_EQ(sitting(), (std::vector<std::string>{"house"})) << "the rest of the drawn order";
+    }
+}
+
+TEST_F(ReviewPanelTest, TheStarSitsInTheCardsFreeCornerOnEveryScreen) {
+    for (const auto& [w, h] : {std::pair{375.0, 667.0}, std::pair{320.0, 480.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        const CGRect star = panel->starButton()->frame();
+        const CGRect card = panel->card()->frame();
+        const CGRect word = panel->wordLabel()->frame();
+        EXPECT_TRUE(CGRectContainsRect(card, star));
+        EXPECT_FALSE(CGRectIntersectsRect(star, panel->speakerButton()->frame()));
+        EXPECT_LE(CGRectGetMaxY(star), card.y + word.y) << "above the word";
+        panel->removeFromSuperview();
+    }
+}
+
+TEST_F(ReviewPanelTest, StarsAreKeptAtOnceAndTheStarredChoiceBringsExactlyThem) {
+    auto panel = open();
+    const std::string first = panel->queue().current();
+    window->keyPress(Key::Asterisk);
+    EXPECT_TRUE(panel->starButton()->starred());
+    EXPECT_EQ(store()->starredWords(), (std::vector<std::string>{first}));
+    window->tap(panel->starButton()->center());  // the button: unstarred, the card not turned
+    EXPECT_FALSE(panel->starButton()->starred());
+    EXPECT_FALSE(panel->cardTurned());
+    EXPECT_TRUE(store()->starredWords().empty());
+    window->textInput("*");
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit3);
+    EXPECT_FALSE(panel->starButton()->starred()) << "the next word is not starred";
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Asterisk);  // turned: still the same word
+    const std::string second = panel->queue().current();
+    panel->removeFromSuperview();
+    EXPECT_EQ(store()->words().size(), 1u) << "a star is no grade";
+
+    NSUserDefaults::standardUserDefaults().setStringForKey(StudyChoice::starred().name(), Review::kStudyChoiceKey);
+    auto starred = open();
+    EXPECT_EQ(starred->starredWords(), (std::set<std::string, std::less<>>{first, second}));
+    std::set<std::string> shown;
+    while (!starred->queue().finished()) {
+        shown.insert(starred->queue().current());
+        EXPECT_TRUE(starred->starButton()->starred());
+        window->keyPress(Key::Space);
+        window->keyPress(Key::Return);
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{first, second}));
+}
+
+TEST_F(ReviewPanelTest, DueWordsOutsideTheChoiceStayDueAndAreCounted) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("0", Review::kNewWordsPerDayKey);
+    {
+        auto s = store();
+        for (const char* word : {"cat", "dog", "cow"})
+            s->record({word, kMorning - std::chrono::days(5), StudySource::Quiz, Grade::Good});
+    }
+    NSUserDefaults::standardUserDefaults().setStringForKey("letter:C", Review::kStudyChoiceKey);
+    EXPECT_EQ(sitting(), (std::vector<std::string>{"cat", "cow"}));
+    auto summary = open();
+    EXPECT_EQ(summary->summaryLines()[3]->text(), "+1 due in other words");
+    summary->removeFromSuperview();
+    EXPECT_EQ(store()->word("dog")->due, kMorning - std::chrono::days(3)) << "untouched";
+    NSUserDefaults::standardUserDefaults().setStringForKey("all", Review::kStudyChoiceKey);
+    EXPECT_EQ(sitting(), (std::vector<std::string>{"dog"}));
 }
 
 }  // namespace

@@ -86,9 +86,27 @@ TEST_F(ProgressStoreTest, AFileOfTheFirstVersionIsBroughtUpToDateWithItsEventsKe
     }
     auto store = open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->schemaVersion(), 2);
+    EXPECT_EQ(store->schemaVersion(), ProgressStore::kSchemaVersion);
     EXPECT_EQ(store->events().size(), 1u);
     EXPECT_TRUE(store->newWordOrder().empty());
+    EXPECT_TRUE(store->starredWords().empty());
+}
+
+TEST_F(ProgressStoreTest, UnstarringRemovesTheMarkOnlyAndStarsOutliveTheConnection) {
+    auto store = open();
+    store->record({"house", kNoon, StudySource::Review, Grade::Again});
+    const auto before = store->word("house");
+    for (const char* word : {"house", "cat", "house"}) EXPECT_TRUE(store->setStarred(word, true));
+    EXPECT_EQ(store->starredWords(), (std::vector<std::string>{"cat", "house"}));
+    EXPECT_TRUE(store->setStarred("house", false));
+    EXPECT_TRUE(store->setStarred("dog", false));  // never starred: nothing to do
+    store.reset();
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->starredWords(), (std::vector<std::string>{"cat"}));
+    EXPECT_EQ(reopened->word("house"), before);
+    EXPECT_EQ(reopened->events().size(), 1u);
+    EXPECT_FALSE(reopened->word("cat"));  // a star is no study
 }
 
 TEST_F(ProgressStoreTest, TheFirstNewWordOrderKeptStandsAndNewWordsAreCountedByTheirFirstGrade) {

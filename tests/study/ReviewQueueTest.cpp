@@ -115,5 +115,106 @@ TEST(NewWordOrder, EveryCatalogueWordOnceInAnOrderOfTheSeed) {
             EXPECT_TRUE(distinct.count(std::string(WordCatalogue::englishWord(g, i))));
 }
 
+// Words graded Again twice, or once and difficult: lapses and difficulty as the scheduler left them.
+TEST_F(ReviewQueueTest, AChoiceTakesItsWordsAndCountsTheDueWordsItLeavesOut) {
+    using Selection = ReviewQueue::Selection;
+    learnt("cat", "2026-12-01T10:00:00Z");      // due 12-03, the most overdue
+    learnt("Cuba", "2026-12-10T10:00:00Z");     // due 12-12
+    learnt("dog", "2026-12-11T10:00:00Z");      // due 12-13
+    learnt("deer", "2026-12-13T10:00:00Z");     // due 12-15: not today
+    learnt("crow", "2026-12-13T10:00:00Z");     // due 12-15: not today
+    const std::vector<std::string> order = {"n1", "car", "dot", "cup", "cow"};
+    const WallTime now = at("2026-12-14T10:00:00Z");
+    const auto cards = [&](const Selection& selection, int newWords = 2) {
+        ReviewQueue queue(words(), order, {.newWordsPerDay = newWords, .newTakenUpToday = 0}, now, selection);
+        std::vector<std::string> shown;
+        for (; !queue.finished(); queue.grade(Grade::Good, now)) shown.push_back(queue.current());
+        return std::pair(shown, queue.dueElsewhere());
+    };
+    using Cards = std::pair<std::vector<std::string>, int>;
+
+    // A letter group: its due words (either case), then its new words, up to the day's limit.
+    EXPECT_EQ(cards({StudyChoice::letterGroup(2), {}}), (Cards{{"cat", "Cuba", "car", "cup"}, 1}));  // dog left out
+    EXPECT_EQ(cards({StudyChoice::letterGroup(3), {}}), (Cards{{"dog", "dot"}, 2}));
+    EXPECT_EQ(cards({StudyChoice::letterGroup(24), {}}), (Cards{{}, 3}));  // Z: nothing of it, all due elsewhere
+
+    // Starred: all of them, due or not; the due first, then the soonest due, then the new ones.
+    EXPECT_EQ(cards({StudyChoice::starred(), {"crow", "dog", "cow", "n1"}}), (Cards{{"dog", "crow", "n1", "cow"}, 2}));
+    EXPECT_EQ(cards({StudyChoice::starred(), {"crow", "cow", "n1"}}, 1), (Cards{{"crow", "n1"}, 3}))
+        << "dog unstarred; starred new words keep the day's limit";
+    EXPECT_EQ(cards({StudyChoice::starred(), {}}), (Cards{{}, 3}));
+
+    // Everything: as without a choice.
+    EXPECT_EQ(cards({}), (Cards{{"cat", "Cuba", "dog", "n1", "car"}, 0}));
+}
+
+TEST_F(ReviewQueueTest, TheHardestWordsComeAllTheHardestFirstAndNoNewOnes) {
+    const WallTime now = at("2026-12-14T10:00:00Z");
+    const auto memory = [](int lapses, double difficulty, const char* due) {
+        WordMemory m;
+        m.state = MemoryState::Review;
+        m.stability = 3;
+        m.lapses = lapses;
+        m.difficulty = difficulty;
+        m.due = at(due);
+        return m;
+    };
+    memories_["easy"] = memory(0, 5, "2026-12-13T10:00:00Z");            // due, not hard
+    memories_["twice"] = memory(2, 6, "2026-12-20T10:00:00Z");           // lapses
+    memories_["thrice"] = memory(3, 4, "2026-12-20T10:00:00Z");          // more lapses
+    memories_["tough"] = memory(0, 8, "2026-12-13T10:00:00Z");           // difficulty, due
+    memories_["tougher"] = memory(0, 9.5, "2026-12-25T10:00:00Z");       // higher difficulty
+    memories_["almost"] = memory(1, 7.9, "2026-12-13T10:00:00Z");        // neither: due elsewhere
+    memories_["new"] = WordMemory{};
+    ReviewQueue queue(words(), {"new", "n1"}, {}, now, {StudyChoice::hardest(), {}});
+    std::vector<std::string> shown;
+    for (; !queue.finished(); queue.grade(Grade::Good, now)) shown.push_back(queue.current());
+    EXPECT_EQ(shown, (std::vector<std::string>{"thrice", "twice", "tougher", "tough"}));
+    EXPECT_EQ(queue.dueElsewhere(), 2);  // easy, almost: still due for the next sitting
+    EXPECT_EQ(queue.memoryOf("easy"), memories_["easy"]);
+}
+
+TEST(StudyChoice, NamesAndLabelsGoBothWays) {
+    const struct {
+        StudyChoice choice;
+        const char* name;
+        const char* label;
+    } cases[] = {
+        {StudyChoice{}, "all", "All words"},
+        {StudyChoice::letterGroup(0), "letter:A", "Letter A"},
+        {StudyChoice::letterGroup(23), "letter:Y", "Letter Y"},
+        {StudyChoice::starred(), "starred", "Starred words"},
+        {StudyChoice::hardest(), "hardest", "Hardest words"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.choice.name(), c.name);
+        EXPECT_EQ(c.choice.label(), c.label);
+        EXPECT_EQ(StudyChoice::fromName(c.name), c.choice) << c.name;
+    }
+    for (const char* bad : {"", "letter:X", "letter:", "letter:c", "letter:CD", "Starred", "stars"})
+        EXPECT_FALSE(StudyChoice::fromName(bad)) << bad;
+}
+
+TEST(NewWordOrder, ANewLearnerGetsTheMostUsedFirstAndADrawnOrderStandsUnlessChanged) {
+    using Order = ReviewQueue::NewWordOrder;
+    const struct {
+        std::optional<Order> preference;
+        bool hasDrawnOrder;
+        Order expected;
+    } cases[] = {
+        {std::nullopt, false, Order::Frequency}, {std::nullopt, true, Order::Shuffled},
+        {Order::Frequency, true, Order::Frequency}, {Order::Shuffled, false, Order::Shuffled},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReviewQueue::newWordOrderFor(c.preference, c.hasDrawnOrder), c.expected) << c.hasDrawnOrder;
+    EXPECT_EQ(ReviewQueue::newWordOrderFromName("frequency"), Order::Frequency);
+    EXPECT_EQ(ReviewQueue::newWordOrderFromName("shuffled"), Order::Shuffled);
+    EXPECT_FALSE(ReviewQueue::newWordOrderFromName("random"));
+
+    const auto order = ReviewQueue::frequencyOrder();
+    EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), 2999u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), (std::vector<std::string>{"you", "I", "the"}));
+}
+
 }  // namespace
 }  // namespace lexivo

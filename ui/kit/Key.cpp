@@ -7,7 +7,7 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, Key>, 16> kNamedKeys = {{
     {"backspace", Key::Backspace},
     {"return", Key::Return},
     {"escape", Key::Escape},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys = {{
     {"space", Key::Space},
     {"tab", Key::Tab},
     {"slash", Key::Slash},
+    {"asterisk", Key::Asterisk},
 }};
 
 }  // namespace

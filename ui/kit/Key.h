@@ -50,7 +50,7 @@ enum class Key {
     X,
     Y,
     Z,
-    // The digit keys 0 to 9, and the key that types a slash.
+    // The digit keys 0 to 9, the key that types a slash and the one that types an asterisk.
     Digit0,
     Digit1,
     Digit2,
@@ -61,7 +61,8 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
-    Slash
+    Slash,
+    Asterisk
 };
 
 // The key of a letter a to z (either case), or nothing for any other character.
@@ -74,7 +75,7 @@ std::optional<Key> digitKey(char digit);
 std::optional<int> keyDigit(Key key);
 
 // The key with this name: "backspace", "return", "escape", "left", "right", "up", "down",
-// "pageup", "pagedown", "home", "end", "delete", "space", "tab", "slash", one letter "a" to "z"
+// "pageup", "pagedown", "home", "end", "delete", "space", "tab", "slash", "asterisk", one letter "a" to "z"
 // or one digit "0" to "9".
 std::optional<Key> keyNamed(std::string_view name);
 // Those names for a message: "backspace, return, ..., slash, a letter a to z or a digit 0 to 9".

@@ -4,6 +4,8 @@
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
 #include "study/ProgressSummary.h"
+#include "study/ReviewQueue.h"
+#include "study/StudyChoice.h"
 #include "study/StudyDay.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -16,6 +18,7 @@ namespace {
 
 struct Counts {
     int due = 0;
+    int dueElsewhere = 0;  // due words the learner's choice leaves out
     int newLeft = 0;
     int learnt = 0;
     int streak = 0;
@@ -26,6 +29,7 @@ Counts readCounts(WallTime now) {
     Counts c;
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
+    std::vector<std::string> starred;
     int takenToday = 0;
     if (auto* recorder = ProgressRecorder::current()) {
         recorder->flush();  // what the closed panel recorded counts
@@ -35,6 +39,7 @@ Counts readCounts(WallTime now) {
                 words = store->words();
                 reviews = store->reviews();
                 takenToday = store->newWordsTakenUpSince(startOfStudyDay(studyDayOf(now)));
+                starred = store->starredWords();
             }
         }
     }
@@ -44,11 +49,28 @@ Counts readCounts(WallTime now) {
     c.streak = summary.dayStreak;
     const int unseen = static_cast<int>(catalogueEnglishWords().size()) - summary.inReview;
     c.newLeft = std::clamp(Review::newWordsPerDay() - takenToday, 0, std::max(0, unseen));
+    const StudyChoice choice = Review::studyChoice();
+    if (choice.kind() != StudyChoice::Kind::All) {
+        // The cards of the choice that are not new, as the review would bring them.
+        const ReviewQueue queue(words, {}, {.newWordsPerDay = 0, .newTakenUpToday = 0}, now,
+                                {choice, {starred.begin(), starred.end()}});
+        c.due = static_cast<int>(queue.remaining());
+        c.dueElsewhere = queue.dueElsewhere();
+        if (choice.kind() == StudyChoice::Kind::Hardest) c.newLeft = 0;
+    }
     for (const auto& word : words)
         if (word.memory.state == MemoryState::Review && word.memory.due &&
             (!c.nextDue || *word.memory.due < *c.nextDue))
             c.nextDue = word.memory.due;
     return c;
+}
+
+// "+12 due in other words" (appended, not concatenated: GCC 12 warns wrongly on "+" + string).
+std::string elsewhereText(int count) {
+    std::string text = "+";
+    text += std::to_string(count);
+    text += " due in other words";
+    return text;
 }
 
 std::string whenText(WallTime due, WallTime now) {
@@ -88,10 +110,18 @@ void ProgressCard::refresh() {
     const Counts c = readCounts(now);
     if (c.due == 0 && c.newLeft == 0) {
         due_->setText("All done for today");
-        detail_->setText(c.nextDue ? whenText(*c.nextDue, now) : std::string());
+        detail_->setText(c.dueElsewhere > 0 ? elsewhereText(c.dueElsewhere)
+                         : c.nextDue        ? whenText(*c.nextDue, now)
+                                            : std::string());
         return;
     }
-    due_->setText(std::to_string(c.due) + " due today");
+    const StudyChoice choice = Review::studyChoice();
+    if (choice.kind() == StudyChoice::Kind::All) due_->setText(std::to_string(c.due) + " due today");
+    else due_->setText(choice.label() + ": " + std::to_string(c.due));
+    if (c.dueElsewhere > 0) {
+        detail_->setText("new: " + std::to_string(c.newLeft) + " \u00b7 " + elsewhereText(c.dueElsewhere));
+        return;
+    }
     detail_->setText("new: " + std::to_string(c.newLeft) + " \u00b7 learnt: " + std::to_string(c.learnt) + " \u00b7 " +
                      std::to_string(c.streak) + (c.streak == 1 ? " day in a row" : " days in a row"));
 }

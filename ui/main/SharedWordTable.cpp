@@ -41,6 +41,11 @@ std::vector<std::string>& listedSpanish() {
     return words;
 }
 
+std::set<std::string, std::less<>>& wordTableStarredWords() {
+    static std::set<std::string, std::less<>> words;
+    return words;
+}
+
 NSInteger wordTableRowCount() {
     if (listsWholeCatalogue()) return static_cast<NSInteger>(listedEnglish().size());
     if (!namesAGroup()) return 0;
@@ -58,6 +63,7 @@ void resetSharedWordTable() {
     tableSlot().reset();
     listedEnglish().clear();
     listedSpanish().clear();
+    wordTableStarredWords().clear();
     selectedGroupIndex = 0;
 }
 

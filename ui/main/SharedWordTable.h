@@ -5,6 +5,7 @@
 // word group panel shows the table. All of these live for the whole run.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,10 @@ std::vector<std::string>& listedSpanish();
 // What the table lists: 0 to 24 a letter group of the catalogue; above 25 the whole
 // catalogue from listedEnglish / listedSpanish. 0 until a letter is chosen.
 extern NSInteger selectedGroupIndex;
+
+// The starred words, which the table marks with a star after the English word; the word group
+// panel reads them from the progress store when it shows the table.
+std::set<std::string, std::less<>>& wordTableStarredWords();
 
 // The number of rows the table has for selectedGroupIndex.
 NSInteger wordTableRowCount();

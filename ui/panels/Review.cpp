@@ -38,6 +38,11 @@ std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
 
 }  // namespace
 
+void Review::init(CGRect frame, StudyChoice choice) {
+    choice_ = choice;
+    init(frame);
+}
+
 void Review::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -59,7 +64,18 @@ int Review::newWordsPerDay() {
     }
 }
 
+std::optional<ReviewQueue::NewWordOrder> Review::newWordOrderPreference() {
+    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kNewWordOrderKey);
+    return text ? ReviewQueue::newWordOrderFromName(*text) : std::nullopt;
+}
+
+StudyChoice Review::studyChoice() {
+    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kStudyChoiceKey);
+    return text ? StudyChoice::fromName(*text).value_or(StudyChoice{}) : StudyChoice{};
+}
+
 void Review::loadQueue() {
+    using Order = ReviewQueue::NewWordOrder;
     const WallTime now = studyNow();
     std::vector<StudiedWord> words;
     std::vector<std::string> order;
@@ -67,13 +83,21 @@ void Review::loadQueue() {
     if (auto* recorder = ProgressRecorder::current()) {
         if (auto store = recorder->openForReading()) {
             words = store->words();
+            // A learner's drawn order stays theirs; a new learner meets the most used words first.
             order = store->newWordOrder();
-            if (order.empty()) order = store->keepNewWordOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
+            const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
+            if (use == Order::Frequency) order = ReviewQueue::frequencyOrder();
+            else if (order.empty()) order = store->keepNewWordOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
             taken = store->newWordsTakenUpSince(startOfStudyDay(studyDayOf(now)));
         }
     }
-    if (order.empty()) order = ReviewQueue::drawNewWordOrder(&randomUInt32);  // no store: this sitting only
-    queue_.emplace(words, order, ReviewQueue::Limits{newWordsPerDay(), taken}, now);
+    if (order.empty()) {  // no store: this sitting only
+        const bool shuffled = newWordOrderPreference() == Order::Shuffled;
+        order = shuffled ? ReviewQueue::drawNewWordOrder(&randomUInt32) : ReviewQueue::frequencyOrder();
+    }
+    starred_ = readStarredWords();
+    const ReviewQueue::Selection selection{choice_.value_or(studyChoice()), starred_};
+    queue_.emplace(words, order, ReviewQueue::Limits{newWordsPerDay(), taken}, now, selection);
 }
 
 void Review::buildCard(double W) {
@@ -107,6 +131,25 @@ void Review::buildCard(double W) {
     speaker_->setTag(kSpeakerButtonTag);
     speaker_->addTarget(this, &Review::speakWord, UIControlEventTouchUpInside);
     addSubview(speaker_);
+
+    // The star in the opposite corner, as far from the word as the speaker.
+    star_ = create<StarButton>(CGRectMake(cardFrame.x + 8, cardFrame.y + 8, side, side));
+    star_->setTag(kStarButtonTag);
+    star_->addTarget(this, &Review::toggleStar, UIControlEventTouchUpInside);
+    addSubview(star_);
+}
+
+void Review::toggleStar(UIButton&) {
+    if (queue_->finished()) return;
+    const std::string& english = queue_->current();
+    const bool star = !starred_.contains(english);
+    if (!keepStar(english, star)) {
+        count_->setText("The star could not be kept");
+        return;
+    }
+    if (star) starred_.insert(english);
+    else starred_.erase(english);
+    star_->setStarred(star);
 }
 
 void Review::speakWord(UIButton&) {
@@ -158,6 +201,7 @@ void Review::showNext() {
     }
     count_->setText(std::to_string(queue_->remaining()) + " to review");
     word_->setText(queue_->current());
+    star_->setStarred(starred_.contains(queue_->current()));
     card_->setBackgroundColor(ColorS::tone8());
 }
 
@@ -186,6 +230,7 @@ void Review::gradeCard(UIButton& sender) {
 void Review::showSummary() {
     card_->setHidden(true);
     speaker_->setHidden(true);
+    star_->setHidden(true);
     count_->setText("");
     summary_->setHidden(false);
     const int reviewed = queue_->reviewed();
@@ -197,7 +242,14 @@ void Review::showSummary() {
                                   : std::string("All done for today"));
     summaryLines_[1]->setText(share);
     summaryLines_[2]->setText(std::to_string(tomorrow) + (tomorrow == 1 ? " word" : " words") + " due tomorrow");
-    summaryLines_[3]->setText("");
+    const int elsewhere = queue_->dueElsewhere();
+    std::string elsewhereLine;
+    if (elsewhere > 0) {
+        elsewhereLine = "+";  // appended: GCC 12 warns wrongly on "+" + string
+        elsewhereLine += std::to_string(elsewhere);
+        elsewhereLine += " due in other words";
+    }
+    summaryLines_[3]->setText(elsewhereLine);
 }
 
 bool Review::keyDown(Key key) {
@@ -208,6 +260,7 @@ bool Review::keyDown(Key key) {
     switch (key) {
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
+        case Key::Asterisk: pressControlWithTag(kStarButtonTag); break;
         case Key::Return:
             if (turned_) pressControlWithTag(gradeTag(Grade::Good));
             break;
@@ -217,8 +270,10 @@ bool Review::keyDown(Key key) {
 }
 
 bool Review::typeText(std::string_view text) {
-    for (const char c : text)
+    for (const char c : text) {
         if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
+        if (c == '*') pressControlWithTag(kStarButtonTag);
+    }
     return true;  // nothing typed reaches the screen under the panel
 }
 

@@ -6,14 +6,22 @@
 // is recorded. At the end a summary card says how many cards were reviewed, the share not
 // graded Again and how many words fall due tomorrow. Done or Escape closes the panel.
 //
-// Keys: Space turns the card; 1 to 4 grade it (Again, Hard, Good, Easy) and Return is Good,
-// each through the action of the button it stands for.
+// The words come from the learner's choice (the preference studyChoice: all words, a letter
+// group, the starred or the hardest words), new words in the order of the preference
+// newWordOrder (the most used first for a new learner). A star in the card's top left corner
+// marks the word, kept at once in the progress store.
+//
+// Keys: Space turns the card; 1 to 4 grade it (Again, Hard, Good, Easy) and Return is Good;
+// * stars or unstars the word; each through the action of the button it stands for.
 
 #include "study/ReviewQueue.h"
+#include "study/StudyChoice.h"
+#include "ui/panels/StarredWords.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
+#include "ui/widgets/StarButton.h"
 
 #include <array>
 #include <memory>
@@ -26,6 +34,7 @@ public:
     static constexpr long kTag = 100;
     static constexpr long kCardButtonTag = -31;
     static constexpr long kSpeakerButtonTag = -32;
+    static constexpr long kStarButtonTag = -33;
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
@@ -33,7 +42,13 @@ public:
     static constexpr double flipDuration = 0.3;
     // The preference that sets how many new words a day brings.
     static constexpr const char* kNewWordsPerDayKey = "newWordsPerDay";
+    // The preferences of the order of new words and of what to study.
+    static constexpr const char* kNewWordOrderKey = "newWordOrder";
+    static constexpr const char* kStudyChoiceKey = "studyChoice";
 
+    using UIView::init;
+    // A sitting of `choice` instead of the learner's kept one (the word table's letter).
+    void init(CGRect frame, StudyChoice choice);
     void initWithFrame(CGRect frame) override;
 
     // The card's action: turns it over once, to the Spanish word.
@@ -42,6 +57,8 @@ public:
     void speakWord(UIButton& sender);
     // The grade buttons' action.
     void gradeCard(UIButton& sender);
+    // The star's action: stars or unstars the word on the card.
+    void toggleStar(UIButton& sender);
 
     // Space turns the card, 1 to 4 grade it (as keys, or typed), Return is Good, S says the word.
     bool keyDown(Key key) override;
@@ -49,12 +66,18 @@ public:
 
     // The preference newWordsPerDay, or the default.
     static int newWordsPerDay();
+    // The preference newWordOrder; nothing while the learner has not chosen.
+    static std::optional<ReviewQueue::NewWordOrder> newWordOrderPreference();
+    // The preference studyChoice, or all words.
+    static StudyChoice studyChoice();
 
     const ReviewQueue& queue() const { return *queue_; }
     bool cardTurned() const { return turned_; }
     const std::shared_ptr<UIView>& card() const { return card_; }
     const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
     const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
+    const std::shared_ptr<StarButton>& starButton() const { return star_; }
+    const StarredSet& starredWords() const { return starred_; }
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
@@ -70,6 +93,8 @@ private:
     void showNext();
     void showSummary();
 
+    std::optional<StudyChoice> choice_;
+    StarredSet starred_;
     std::optional<ReviewQueue> queue_;
     bool turned_ = false;
     double gradeTop_ = 0;
@@ -77,6 +102,7 @@ private:
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> word_;
     std::shared_ptr<UIButton> speaker_;
+    std::shared_ptr<StarButton> star_;
     std::array<std::shared_ptr<MenuButton>, 4> grades_;
     std::array<std::shared_ptr<UILabel>, 4> intervals_;
     std::shared_ptr<UIView> summary_;

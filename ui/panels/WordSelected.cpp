@@ -2,6 +2,9 @@
 
 #include "ui/main/SharedWordTable.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/Review.h"
+#include "ui/panels/StarredWords.h"
+#include "vocabulary/WordCatalogue.h"
 #include "ui/widgets/ColorS.h"
 
 namespace lexivo {
@@ -28,7 +31,48 @@ void WordSelected::initWithFrame(CGRect frame) {
     bottomBand = makeBand(CGRectMake(0, static_cast<double>(static_cast<long>(frame.height - 53) - 50), width, 140));
     adoptWordTable();
     restyleDoneButton();
+    addReviewButton();
     bringSubviewToFront(doneb.get());
+}
+
+void WordSelected::addReviewButton() {
+    // In the top band, right of the middle, above the table.
+    const double width = 96, height = 32;
+    const double bandBottom = CGRectGetMaxY(topBand->frame());
+    const double tableTop = sharedWordTable()->frame().y;
+    const double bottom = std::min(bandBottom, tableTop > 0 ? tableTop : bandBottom);
+    reviewButton = create<UIButton>(CGRectMake(frame().width - width - 12, bottom - height - 8, width, height));
+    reviewButton->setTitle("Review", UIControlStateNormal);
+    reviewButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    reviewButton->layer().setCornerRadius(height / 2);
+    reviewButton->layer().setBorderColor(UIColor::whiteColor().CGColor());
+    reviewButton->layer().setBorderWidth(1);
+    reviewButton->setTag(kReviewButtonTag);
+    reviewButton->addTarget(this, &WordSelected::reviewLetter, UIControlEventTouchUpInside);
+    addSubview(reviewButton);
+}
+
+void WordSelected::reviewLetter(UIButton&) {
+    const bool aGroup = selectedGroupIndex >= 0 && static_cast<std::size_t>(selectedGroupIndex) < WordCatalogue::groupCount();
+    const StudyChoice choice = aGroup ? StudyChoice::letterGroup(static_cast<std::size_t>(selectedGroupIndex)) : StudyChoice{};
+    addSubview(create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice));
+}
+
+bool WordSelected::toggleStarOfSelectedRow() {
+    const auto& table = sharedWordTable();
+    const auto selected = table->indexPathForSelectedRow();
+    if (table->superview() != this || !selected || selected->row >= wordTableRowCount()) return false;
+    const std::string english(wordTablePair(selected->row).first);
+    auto& starred = wordTableStarredWords();
+    const bool star = !starred.contains(english);
+    if (!keepStar(english, star)) return false;
+    if (star) starred.insert(english);
+    else starred.erase(english);
+    const CGPoint offset = table->contentOffset();
+    table->reloadData();
+    table->setContentOffset(offset, false);
+    table->selectRowAtIndexPath(selected, false);
+    return true;
 }
 
 std::shared_ptr<UIView> WordSelected::makeBand(CGRect frame) {
@@ -44,6 +88,7 @@ void WordSelected::adoptWordTable() {
     // The table keeps the frame the main screen gave it; what it lists follows from
     // selectedGroupIndex, so the reload is what turns it to the chosen letter.
     const auto& table = sharedWordTable();
+    wordTableStarredWords() = readStarredWords();
     table->setHidden(false);
     table->setContentOffset(CGPointMake(0, 0), true);
     table->reloadData();
@@ -89,6 +134,8 @@ bool WordSelected::keyDown(Key key) {
         case Key::S:
             if (const auto row = shown ? rowInView() : std::nullopt) speakSpanish(wordTablePair(*row).second);
             break;
+        case Key::Asterisk: toggleStarOfSelectedRow(); break;
+        case Key::R: pressControlWithTag(kReviewButtonTag); break;
         default: return BaseC::keyDown(key);
     }
     return true;

@@ -5,8 +5,11 @@
 // The panel adopts the table from wherever it was; when the panel closes the table goes with
 // it and waits, parentless, for the next panel. On a desktop the arrow, page and Home/End
 // keys scroll the table, and S says the Spanish word of the row in view (the selected row
-// while it is shown, else the top one).
+// while it is shown, else the top one). * stars or unstars the selected row's word (a star
+// follows the English word of a starred row); R, like the Review button in the top band,
+// starts a review of the letter's words (of every word when the table lists them all).
 
+#include "ui/kit/UIButton.h"
 #include "ui/widgets/BaseC.h"
 
 #include <memory>
@@ -17,10 +20,12 @@ namespace lexivo {
 class WordSelected : public BaseC {
 public:
     static constexpr long kTag = 110;
+    static constexpr long kReviewButtonTag = -61;
 
     long viewWidth1 = 0;
     std::shared_ptr<UIView> topBand;
     std::shared_ptr<UIView> bottomBand;
+    std::shared_ptr<UIButton> reviewButton;
 
     void initWithFrame(CGRect frame) override;
 
@@ -28,6 +33,11 @@ public:
     // first / last row, both animated. S says the word in view. Everything else (Escape) as on
     // every panel.
     bool keyDown(Key key) override;
+
+    // The Review button's action: a review of the listed words over this panel.
+    void reviewLetter(UIButton& sender);
+    // Stars or unstars the selected row's word; false when no row is selected or it was not kept.
+    bool toggleStarOfSelectedRow();
 
     // The row whose word S says; nothing when the table is empty.
     std::optional<NSInteger> rowInView() const;
@@ -40,6 +50,7 @@ private:
     std::shared_ptr<UIView> makeBand(CGRect frame);
     void adoptWordTable();
     void restyleDoneButton();
+    void addReviewButton();
 };
 
 }  // namespace lexivo

@@ -65,6 +65,27 @@ void flash::initWithFrame(CGRect frame) {
     nextButton->setTag(kNextButtonTag);
     addSubview(nextButton);
     addSpeakerButton(H - kNextBottomOffset);
+    addStarButton();
+}
+
+void flash::addStarButton() {
+    // In the card's top left corner, above the flip button: the word sits in the card's middle.
+    starred_ = readStarredWords();
+    const double side = std::min(StarButton::size, viewWidth1 / 6);
+    star_ = create<StarButton>(CGRectMake(xposition + 8, yposition + 8, side, side));
+    star_->setTag(kStarButtonTag);
+    star_->addTarget(this, &flash::starPush, UIControlEventTouchUpInside);
+    star_->setStarred(starred_.contains(card.english()));
+    addSubview(star_);
+}
+
+void flash::starPush(UIButton&) {
+    const std::string english(card.english());
+    const bool star = !starred_.contains(english);
+    if (!keepStar(english, star)) return;  // the star stays as it was: what shows is what is kept
+    if (star) starred_.insert(english);
+    else starred_.erase(english);
+    star_->setStarred(star);
 }
 
 void flash::addSpeakerButton(double nextButtonTop) {
@@ -99,6 +120,7 @@ void flash::flipPushNew(UIButton&) {
     card.draw();
     recordStudy(card.english(), StudySource::Flash, std::nullopt);
     replaceWordLabel(card.english(), UIFont::fontWithName(assets::fontHelveticaNeue, kNewCardFontSize));
+    if (star_) star_->setStarred(starred_.contains(card.english()));
 }
 
 void flash::speakPush(UIButton&) { speakShownWord(); }
@@ -137,6 +159,7 @@ bool flash::keyDown(Key key) {
         case Key::Right:
         case Key::N: pressControlWithTag(kNextButtonTag); break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
+        case Key::Asterisk: pressControlWithTag(kStarButtonTag); break;
         default: return BaseC::keyDown(key);
     }
     return true;

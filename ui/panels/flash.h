@@ -8,8 +8,11 @@
 // A speaker button in the gap below the card says the word on the side that is up; with the
 // speakOnFlip preference each side is also said as it turns up.
 //
+// A star in the card's top left corner marks the card's word (kept in the progress store).
+//
 // Keys: Space or Return flips the card, Right arrow or N draws the next card, S says the word,
-// each through the action of the button they stand for; Escape closes the panel (BaseC).
+// * stars or unstars it, each through the action of the button they stand for; Escape closes
+// the panel (BaseC).
 
 #include "study/FlashCard.h"
 #include "ui/kit/RandomSource.h"
@@ -17,7 +20,9 @@
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
 #include "ui/widgets/AssetNames.h"
+#include "ui/panels/StarredWords.h"
 #include "ui/widgets/BaseC.h"
+#include "ui/widgets/StarButton.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +38,7 @@ public:
     static constexpr long kFlipButtonTag = -21;
     static constexpr long kNextButtonTag = -22;
     static constexpr long kSpeakerButtonTag = -23;
+    static constexpr long kStarButtonTag = -24;
     static constexpr double flipDuration = 0.3;
 
     // Where the card lies in the panel and its side, set during construction.
@@ -51,6 +57,8 @@ public:
     void flipPushNew(UIButton& sender);
     // The speaker button's action: says the word that is up, in its language.
     void speakPush(UIButton& sender);
+    // The star's action: stars or unstars the card's word.
+    void starPush(UIButton& sender);
 
     bool keyDown(Key key) override;
 
@@ -61,14 +69,19 @@ public:
 
     // The label now on the card (nullptr before construction).
     UILabel* wordLabel() const;
+    const std::shared_ptr<StarButton>& starButton() const { return star_; }
 
 private:
     void addSpeakerButton(double nextButtonTop);
+    void addStarButton();
     void speakShownWord();
     // Runs inside the flip transition: the card's label is replaced by one with the other side's word.
     void showOtherSide();
     // Replaces the card's label by a new one with `text` in `font`.
     std::shared_ptr<UILabel> replaceWordLabel(std::string_view text, const UIFont& font);
+
+    StarredSet starred_;
+    std::shared_ptr<StarButton> star_;
 };
 
 }  // namespace lexivo

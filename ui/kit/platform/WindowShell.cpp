@@ -110,6 +110,8 @@ std::optional<Key> toolkitKey(SDL_Keycode key) {
         case SDLK_TAB: return Key::Tab;
         case SDLK_SLASH:
         case SDLK_KP_DIVIDE: return Key::Slash;
+        case SDLK_ASTERISK:
+        case SDLK_KP_MULTIPLY: return Key::Asterisk;
         default:
             // SDL names a letter key by the lower-case letter the layout puts on it.
             if (key >= SDLK_a && key <= SDLK_z) return letterKey(static_cast<char>(key));
@@ -382,6 +384,12 @@ private:
             return;
         }
         if (command) return;  // other shortcuts are not ours
+        // SDL names a key by what it types unshifted: Shift+8 types the asterisk on the US
+        // layout (other layouts have a key of its own, or the keypad's).
+        if (key.keysym.sym == SDLK_8 && (key.keysym.mod & KMOD_SHIFT) != 0) {
+            app_.keyPress(Key::Asterisk);
+            return;
+        }
         if (auto k = toolkitKey(key.keysym.sym)) app_.keyPress(*k);
     }
 
