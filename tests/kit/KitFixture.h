@@ -24,6 +24,12 @@ inline ::testing::AssertionResult RectNear(const CGRect& actual, const CGRect& e
                                          << expected.width << ", " << expected.height << ")";
 }
 
+// Whether `inner` lies wholly within `outer`.
+inline bool RectContains(const CGRect& outer, const CGRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 class KitFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -283,7 +283,7 @@ TEST_F(FlashPanelTest, TheStarMarksTheCardsWordAndCoversNothing) {
         const CGRect star = panel->starButton()->frame();
         const CGRect card = panel->shareView1->frame();
         const CGRect word = panel->wordLabel()->frame();
-        EXPECT_TRUE(CGRectContainsRect(card, star));
+        EXPECT_TRUE(RectContains(card, star));
         EXPECT_LE(CGRectGetMaxY(star), card.y + word.y) << "above the word";
         panel->removeFromSuperview();
     }

@@ -2,6 +2,7 @@
 // laid out on the view model, a letter opening its pairs in the one shared table, the table
 // going back to its first row and surviving closed panels, and the keys doing what the
 // buttons do.
+#include "tests/kit/KitFixture.h"
 #include "tests/main/MainScreenFixture.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
@@ -148,7 +149,8 @@ TEST_F(LearnTest, WordPanelFramesTheTableBetweenTwoBands) {
         const auto& table = sharedWordTable();
         EXPECT_EQ(table->layer().cornerRadius(), 20);
         EXPECT_TRUE(table->clipsToBounds());
-        const std::vector<std::shared_ptr<UIView>> order{panel->topBand, panel->bottomBand, table, panel->doneb};
+        const std::vector<std::shared_ptr<UIView>> order{panel->topBand, panel->bottomBand, table, panel->reviewButton,
+                                                         panel->doneb};
         EXPECT_EQ(panel->subviews(), order);
     }
 }
@@ -330,7 +332,7 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
     ASSERT_TRUE(panel);
     // The Review button sits in the top band, clear of the table and of Done.
     const CGRect review = panel->reviewButton->frame();
-    EXPECT_TRUE(CGRectContainsRect(panel->topBand->frame(), review));
+    EXPECT_TRUE(RectContains(panel->topBand->frame(), review));
     EXPECT_LE(CGRectGetMaxY(review), sharedWordTable()->frame().y);
 
     window->keyPress(Key::Asterisk);  // no row selected: nothing

@@ -162,7 +162,7 @@ TEST_F(ReviewPanelTest, TheStarSitsInTheCardsFreeCornerOnEveryScreen) {
         const CGRect star = panel->starButton()->frame();
         const CGRect card = panel->card()->frame();
         const CGRect word = panel->wordLabel()->frame();
-        EXPECT_TRUE(CGRectContainsRect(card, star));
+        EXPECT_TRUE(RectContains(card, star));
         EXPECT_FALSE(CGRectIntersectsRect(star, panel->speakerButton()->frame()));
         EXPECT_LE(CGRectGetMaxY(star), card.y + word.y) << "above the word";
         panel->removeFromSuperview();
