@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <ostream>
+#include <set>
 
 #include "app/ProgressChart.h"
 #include "storage/BestTimeReader.h"
@@ -83,8 +83,8 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
             {"starred", starred}};
 }
 
-void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now,
-               const Progress& progress, std::ostream& out) {
+void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now, const Progress& progress,
+               std::ostream& out) {
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
     std::set<std::string_view> listed;

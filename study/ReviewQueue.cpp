@@ -36,8 +36,9 @@ ReviewQueue::ReviewQueue(const std::vector<StudiedWord>& words, const std::vecto
     }
     std::sort(due.begin(), due.end());  // the most overdue first
     std::sort(notDue.begin(), notDue.end());
-    std::stable_sort(hard.begin(), hard.end(),
-                     [](const StudiedWord* a, const StudiedWord* b) { return StudyChoice::harder(a->memory, b->memory); });
+    std::stable_sort(hard.begin(), hard.end(), [](const StudiedWord* a, const StudiedWord* b) {
+        return StudyChoice::harder(a->memory, b->memory);
+    });
     for (auto& [when, english] : due) cards_.push_back(std::move(english));
     for (auto& [when, english] : notDue) cards_.push_back(std::move(english));
     for (const auto* word : hard) cards_.push_back(word->english);

@@ -4,8 +4,11 @@
 
 #include "tests/main/MainScreenFixture.h"
 
+#include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "tests/storage/StoreFixture.h"
+#include "ui/main/ProgressCard.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
@@ -67,6 +70,37 @@ TEST_F(MainScreenTest, SlashEditsTheSearchFieldWhoseTypingIsNotAKey) {
     window->textInput("t");
     EXPECT_EQ(vc->view()->subviews().size(), before) << "typed into the field, no quiz";
     EXPECT_NE(vc->SearchField->text().find('t'), std::string::npos);
+}
+
+TEST_F(MainScreenTest, WithAChoiceTheCardCountsItsWordsAndTheDueWordsLeftOut) {
+    storetest::TempDir dir;
+    const WallTime morning = wallTimeFromUnix(1797242400);  // 2026-12-14 10:00 UTC
+    ProgressRecorder::Installed recorder(dir.path() / ProgressStore::kFileName, fixedWallClock(morning));
+    {
+        auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
+        for (const char* word : {"cat", "dog", "cow", "deer"})
+            store->record({word, morning - std::chrono::days(5), StudySource::Quiz, Grade::Good});
+        store->setStarred("cow", true);
+    }
+    auto& prefs = NSUserDefaults::standardUserDefaults();
+    const struct {
+        const char* choice;
+        const char* due;
+        const char* detail;
+    } cases[] = {
+        {"all", "4 due today", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"},
+        {"letter:C", "Letter C: 2", "new: 20 \u00b7 +2 due in other words"},
+        {"starred", "Starred words: 1", "new: 20 \u00b7 +3 due in other words"},
+        {"hardest", "All done for today", "+4 due in other words"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        prefs.setStringForKey(c.choice, Review::kStudyChoiceKey);
+        auto card = create<ProgressCard>(CGRectMake(0, 0, 335, 150));
+        EXPECT_EQ(card->dueLabel()->text(), c.due);
+        EXPECT_EQ(card->detailLabel()->text(), c.detail);
+    }
+    prefs.removeObjectForKey(Review::kStudyChoiceKey);
 }
 
 }  // namespace

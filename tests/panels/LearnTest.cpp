@@ -2,10 +2,10 @@
 // laid out on the view model, a letter opening its pairs in the one shared table, the table
 // going back to its first row and surviving closed panels, and the keys doing what the
 // buttons do.
-#include "tests/kit/KitFixture.h"
-#include "tests/main/MainScreenFixture.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "tests/kit/KitFixture.h"
+#include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Review.h"

@@ -56,7 +56,7 @@ TEST(ReplayScript, KeysAreNamedAsTheDesktopKeyboardHasThem) {
         {"escape", Key::Escape}, {"up", Key::Up},       {"pagedown", Key::PageDown}, {"home", Key::Home},
         {"space", Key::Space},   {"tab", Key::Tab},     {"delete", Key::Delete},     {"n", Key::N},
         {"a", Key::A},           {"z", Key::Z},         {"0", Key::Digit0},          {"3", Key::Digit3},
-        {"9", Key::Digit9},      {"slash", Key::Slash},   {"asterisk", Key::Asterisk},
+        {"9", Key::Digit9},      {"slash", Key::Slash}, {"asterisk", Key::Asterisk},
     };
     for (const auto& [name, key] : cases) {
         SCOPED_TRACE(name);

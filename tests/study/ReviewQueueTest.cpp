@@ -118,11 +118,11 @@ TEST(NewWordOrder, EveryCatalogueWordOnceInAnOrderOfTheSeed) {
 // Words graded Again twice, or once and difficult: lapses and difficulty as the scheduler left them.
 TEST_F(ReviewQueueTest, AChoiceTakesItsWordsAndCountsTheDueWordsItLeavesOut) {
     using Selection = ReviewQueue::Selection;
-    learnt("cat", "2026-12-01T10:00:00Z");      // due 12-03, the most overdue
-    learnt("Cuba", "2026-12-10T10:00:00Z");     // due 12-12
-    learnt("dog", "2026-12-11T10:00:00Z");      // due 12-13
-    learnt("deer", "2026-12-13T10:00:00Z");     // due 12-15: not today
-    learnt("crow", "2026-12-13T10:00:00Z");     // due 12-15: not today
+    learnt("cat", "2026-12-01T10:00:00Z");   // due 12-03, the most overdue
+    learnt("Cuba", "2026-12-10T10:00:00Z");  // due 12-12
+    learnt("dog", "2026-12-11T10:00:00Z");   // due 12-13
+    learnt("deer", "2026-12-13T10:00:00Z");  // due 12-15: not today
+    learnt("crow", "2026-12-13T10:00:00Z");  // due 12-15: not today
     const std::vector<std::string> order = {"n1", "car", "dot", "cup", "cow"};
     const WallTime now = at("2026-12-14T10:00:00Z");
     const auto cards = [&](const Selection& selection, int newWords = 2) {
@@ -159,12 +159,12 @@ TEST_F(ReviewQueueTest, TheHardestWordsComeAllTheHardestFirstAndNoNewOnes) {
         m.due = at(due);
         return m;
     };
-    memories_["easy"] = memory(0, 5, "2026-12-13T10:00:00Z");            // due, not hard
-    memories_["twice"] = memory(2, 6, "2026-12-20T10:00:00Z");           // lapses
-    memories_["thrice"] = memory(3, 4, "2026-12-20T10:00:00Z");          // more lapses
-    memories_["tough"] = memory(0, 8, "2026-12-13T10:00:00Z");           // difficulty, due
-    memories_["tougher"] = memory(0, 9.5, "2026-12-25T10:00:00Z");       // higher difficulty
-    memories_["almost"] = memory(1, 7.9, "2026-12-13T10:00:00Z");        // neither: due elsewhere
+    memories_["easy"] = memory(0, 5, "2026-12-13T10:00:00Z");       // due, not hard
+    memories_["twice"] = memory(2, 6, "2026-12-20T10:00:00Z");      // lapses
+    memories_["thrice"] = memory(3, 4, "2026-12-20T10:00:00Z");     // more lapses
+    memories_["tough"] = memory(0, 8, "2026-12-13T10:00:00Z");      // difficulty, due
+    memories_["tougher"] = memory(0, 9.5, "2026-12-25T10:00:00Z");  // higher difficulty
+    memories_["almost"] = memory(1, 7.9, "2026-12-13T10:00:00Z");   // neither: due elsewhere
     memories_["new"] = WordMemory{};
     ReviewQueue queue(words(), {"new", "n1"}, {}, now, {StudyChoice::hardest(), {}});
     std::vector<std::string> shown;
@@ -202,8 +202,10 @@ TEST(NewWordOrder, ANewLearnerGetsTheMostUsedFirstAndADrawnOrderStandsUnlessChan
         bool hasDrawnOrder;
         Order expected;
     } cases[] = {
-        {std::nullopt, false, Order::Frequency}, {std::nullopt, true, Order::Shuffled},
-        {Order::Frequency, true, Order::Frequency}, {Order::Shuffled, false, Order::Shuffled},
+        {std::nullopt, false, Order::Frequency},
+        {std::nullopt, true, Order::Shuffled},
+        {Order::Frequency, true, Order::Frequency},
+        {Order::Shuffled, false, Order::Shuffled},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReviewQueue::newWordOrderFor(c.preference, c.hasDrawnOrder), c.expected) << c.hasDrawnOrder;
@@ -213,7 +215,8 @@ TEST(NewWordOrder, ANewLearnerGetsTheMostUsedFirstAndADrawnOrderStandsUnlessChan
 
     const auto order = ReviewQueue::frequencyOrder();
     EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), 2999u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), (std::vector<std::string>{"you", "I", "the"}));
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"you", "I", "the"}));
 }
 
 }  // namespace

@@ -69,12 +69,12 @@ TEST(WordRanks, CasesOfTheRules) {
         const char* countedAs;  // "" the word itself
         int rankAtMost;
     } cases[] = {
-        {"you", true, "", 1},             // the most used of all
-        {"house", true, "", 300},         // frequent
-        {"tablespoon", true, "", 2999},   // rare
-        {"I", true, "", 2},               // capitalised in the list too
-        {"AIDS", true, "", 2999},         // found as "aids"
-        {"TV", true, "", 1000},           // the list has "Tv"
+        {"you", true, "", 1},            // the most used of all
+        {"house", true, "", 300},        // frequent
+        {"tablespoon", true, "", 2999},  // rare
+        {"I", true, "", 2},              // capitalised in the list too
+        {"AIDS", true, "", 2999},        // found as "aids"
+        {"TV", true, "", 1000},          // the list has "Tv"
         {"long-term", true, "term", 2999},
         {"so-called", true, "called", 2999},
         {"african-American", true, "african", 2999},

@@ -39,14 +39,16 @@ RankTable RankListReader::parse(std::string_view content, const std::string& fil
         if (tab == std::string::npos) fail(fileName, lineNumber, "expected \"English<TAB>rank\"");
         const std::string english = line.substr(0, tab);
         const std::size_t end = line.find('\t', tab + 1);
-        const std::string_view rankText = std::string_view(line).substr(tab + 1, end == std::string::npos ? end : end - tab - 1);
+        const std::string_view rankText =
+            std::string_view(line).substr(tab + 1, end == std::string::npos ? end : end - tab - 1);
         unsigned rank = 0;
         const auto [stop, ec] = std::from_chars(rankText.data(), rankText.data() + rankText.size(), rank);
         if (ec != std::errc() || stop != rankText.data() + rankText.size() || rank < 1 || rank > total)
             fail(fileName, lineNumber,
                  "rank \"" + std::string(rankText) + "\" is not a whole number from 1 to " + std::to_string(total));
         const auto found = unranked.find(english);
-        if (found == unranked.end()) fail(fileName, lineNumber, "\"" + english + "\" is not a catalogue word, or is ranked twice");
+        if (found == unranked.end())
+            fail(fileName, lineNumber, "\"" + english + "\" is not a catalogue word, or is ranked twice");
         if (rankTaken[rank]) fail(fileName, lineNumber, "rank " + std::to_string(rank) + " is given twice");
         rankTaken[rank] = true;
         ranks[found->second.group][found->second.index] = static_cast<std::uint16_t>(rank);
@@ -54,8 +56,8 @@ RankTable RankListReader::parse(std::string_view content, const std::string& fil
     }
     if (!unranked.empty())
         fail(fileName, 0,
-             std::to_string(unranked.size()) + " catalogue words have no rank, among them \"" + unranked.begin()->first +
-                 "\"");
+             std::to_string(unranked.size()) + " catalogue words have no rank, among them \"" +
+                 unranked.begin()->first + "\"");
     return ranks;
 }
 

@@ -42,9 +42,9 @@ constexpr std::array<std::string_view, 22> kTexts = {
 // Besides the editing keys, the main screen's (r opens the review, s says a word), the
 // review's grades and the star of the cards and the word table.
 constexpr std::array<std::string_view, 26> kKeys = {
-    "backspace", "return", "escape", "left", "right", "up",    "down",    "pageup", "pagedown",
-    "home",      "end",    "delete", "space", "tab",  "n",     "a",       "y",      "z",
-    "x",         "r",      "s",      "1",     "3",    "4",     "slash",   "asterisk",
+    "backspace", "return", "escape", "left",  "right", "up", "down",  "pageup",   "pagedown",
+    "home",      "end",    "delete", "space", "tab",   "n",  "a",     "y",        "z",
+    "x",         "r",      "s",      "1",     "3",     "4",  "slash", "asterisk",
 };
 
 std::string number(double value) {

@@ -357,8 +357,7 @@ std::shared_ptr<UITableViewCell> ViewController::tableViewCellForRowAtIndexPath(
     auto cell = create<MyTableViewCell>(UITableViewCellStyle::Default, std::optional<std::string>("MyCell"));
     const auto [english, spanish] = wordTablePair(indexPath.row);
     cell->DeutschName->setText(std::string(spanish));
-    cell->EnglishName->setText(std::string(english) +
-                               (wordTableStarredWords().contains(english) ? " \u2605" : ""));
+    cell->EnglishName->setText(std::string(english) + (wordTableStarredWords().contains(english) ? " \u2605" : ""));
     if (ipadbool) return cell;
     const UIFont small = UIFont::fontWithName(assets::fontAvenirMedium, 12);
     if (TextClusters::clusterCount(spanish) > kLongWord) cell->DeutschName->setFont(small);

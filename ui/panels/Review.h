@@ -16,9 +16,9 @@
 
 #include "study/ReviewQueue.h"
 #include "study/StudyChoice.h"
-#include "ui/panels/StarredWords.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
+#include "ui/panels/StarredWords.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
 #include "ui/widgets/StarButton.h"

@@ -4,8 +4,8 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/StarredWords.h"
-#include "vocabulary/WordCatalogue.h"
 #include "ui/widgets/ColorS.h"
+#include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
 
@@ -53,8 +53,10 @@ void WordSelected::addReviewButton() {
 }
 
 void WordSelected::reviewLetter(UIButton&) {
-    const bool aGroup = selectedGroupIndex >= 0 && static_cast<std::size_t>(selectedGroupIndex) < WordCatalogue::groupCount();
-    const StudyChoice choice = aGroup ? StudyChoice::letterGroup(static_cast<std::size_t>(selectedGroupIndex)) : StudyChoice{};
+    const bool aGroup =
+        selectedGroupIndex >= 0 && static_cast<std::size_t>(selectedGroupIndex) < WordCatalogue::groupCount();
+    const StudyChoice choice =
+        aGroup ? StudyChoice::letterGroup(static_cast<std::size_t>(selectedGroupIndex)) : StudyChoice{};
     addSubview(create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice));
 }
 

@@ -19,8 +19,8 @@
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"
-#include "ui/widgets/AssetNames.h"
 #include "ui/panels/StarredWords.h"
+#include "ui/widgets/AssetNames.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/StarButton.h"
 
