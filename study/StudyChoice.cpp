@@ -15,6 +15,12 @@ StudyChoice StudyChoice::letterGroup(std::size_t group) {
     return StudyChoice(Kind::LetterGroup, group < kGroupCount ? group : 0);
 }
 
+std::vector<StudyChoice> StudyChoice::everyChoice() {
+    std::vector<StudyChoice> choices = {StudyChoice{}, starred(), hardest()};
+    for (std::size_t g = 0; g < kGroupCount; ++g) choices.push_back(letterGroup(g));
+    return choices;
+}
+
 std::string StudyChoice::name() const {
     switch (kind_) {
         case Kind::All: return "all";

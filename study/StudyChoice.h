@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "study/WordMemory.h"
 
@@ -29,6 +30,10 @@ public:
     Kind kind() const { return kind_; }
     // The letter group, 0 (A) to 24 (Z), of a LetterGroup choice.
     std::size_t group() const { return group_; }
+
+    // Every choice, as the settings step through them: all words, starred, hardest, then the
+    // letter groups A to Z.
+    static std::vector<StudyChoice> everyChoice();
 
     std::string name() const;
     // Nothing for a name no choice has (an old or hand-edited preference).

@@ -191,6 +191,11 @@ TEST(StudyChoice, NamesAndLabelsGoBothWays) {
         EXPECT_EQ(c.choice.label(), c.label);
         EXPECT_EQ(StudyChoice::fromName(c.name), c.choice) << c.name;
     }
+    const auto every = StudyChoice::everyChoice();
+    ASSERT_EQ(every.size(), 28u);
+    EXPECT_EQ(every[0], StudyChoice{});
+    EXPECT_EQ(every.back(), StudyChoice::letterGroup(24));
+    for (const auto& choice : every) EXPECT_EQ(StudyChoice::fromName(choice.name()), choice) << choice.name();
     for (const char* bad : {"", "letter:X", "letter:", "letter:c", "letter:CD", "Starred", "stars"})
         EXPECT_FALSE(StudyChoice::fromName(bad)) << bad;
 }
