@@ -358,6 +358,20 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
         window->keyPress(Key::Return);
     }
     EXPECT_EQ(Review::studyChoice(), StudyChoice{}) << "the learner's kept choice is not changed";
+
+    // A star given in that review shows in the table once the review is closed.
+    ASSERT_FALSE(sitting->queue().finished());
+    const std::string starred = sitting->queue().current();
+    window->keyPress(Key::Asterisk);
+    window->keyPress(Key::Escape);
+    RunLoop::main().advance(BaseC::closeDuration);
+    settle();
+    NSInteger row = 0;
+    while (WordCatalogue::englishWord(2, static_cast<std::size_t>(row)) != starred) ++row;
+    sharedWordTable()->scrollToTop(false);
+    sharedWordTable()->scrollByRows(row, false);
+    settle();
+    EXPECT_EQ(shownPair(row).first, starred + " \u2605");
 }
 
 }  // namespace

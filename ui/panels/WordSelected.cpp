@@ -57,7 +57,13 @@ void WordSelected::reviewLetter(UIButton&) {
         selectedGroupIndex >= 0 && static_cast<std::size_t>(selectedGroupIndex) < WordCatalogue::groupCount();
     const StudyChoice choice =
         aGroup ? StudyChoice::letterGroup(static_cast<std::size_t>(selectedGroupIndex)) : StudyChoice{};
-    addSubview(create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice));
+    auto review = create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice);
+    // Stars given during the review show in the table once it is back in view.
+    review->setLeaveAction([] {
+        wordTableStarredWords() = readStarredWords();
+        sharedWordTable()->reloadData();
+    });
+    addSubview(review);
 }
 
 bool WordSelected::toggleStarOfSelectedRow() {
