@@ -20,6 +20,11 @@
 namespace lexivo::testing {
 namespace {
 
+std::string wordName(int i) {
+    std::string name = std::to_string(i);
+    return name.insert(0, 1, 'w');
+}
+
 template <class T>
 bool isA(const std::shared_ptr<UIView>& view) {
     return std::dynamic_pointer_cast<T>(view) != nullptr;
@@ -134,7 +139,7 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     EXPECT_EQ(lines(load(375, 667)).second, "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row");
 
     // Fifteen words learnt three days ago are due: with the twenty new ones, 35.
-    for (int i = 0; i < 15; ++i) record("w" + std::to_string(i), StudySource::Quiz, Grade::Good, 3);
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
     EXPECT_EQ(lines(load(375, 667)), (Lines{"35 to review", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"}));
 
     // A cap of ten reviews a day holds five back.
@@ -144,7 +149,7 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     NSUserDefaults::standardUserDefaults().removeObjectForKey(StudyPreferences::kReviewsPerDayKey);
 
     // The day's work done: what comes next, and the second line kept.
-    for (int i = 0; i < 15; ++i) record("w" + std::to_string(i), StudySource::Review, Grade::Good, 0);
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Review, Grade::Good, 0);
     NSUserDefaults::standardUserDefaults().setIntegerForKey(0, StudyPreferences::kNewWordsPerDayKey);
     const auto done = lines(load(375, 667));
     EXPECT_TRUE(done.first.starts_with("All done for today \u00b7 next in ")) << done.first;

@@ -19,6 +19,11 @@ namespace {
 
 WallTime at(const char* utc) { return *parseUtcTime(utc); }
 
+std::string wordName(int i) {
+    std::string name = std::to_string(i);
+    return name.insert(0, 1, 'w');
+}
+
 class ReviewQueueTest : public testing::Test {
 protected:
     ReviewQueueTest() {
@@ -113,7 +118,7 @@ TEST_F(ReviewQueueTest, TheDailyCapTakesTheLowestRetrievabilityFirstAndSpreadsTh
         WordMemory m = scheduler_.review({}, Grade::Good, start);
         m.stability = 1 + (i * 7919 % 400) / 10.0;
         m.due = start + std::chrono::days(static_cast<int>(m.stability));
-        memories_["w" + std::to_string(i)] = m;
+        memories_[wordName(i)] = m;
     }
     const ReviewQueue::Limits cap{.newWordsPerDay = 0, .reviewsPerDay = 200};
     ReviewQueue today(words(), {}, cap, at("2026-12-14T10:00:00Z"));
@@ -126,16 +131,19 @@ TEST_F(ReviewQueueTest, TheDailyCapTakesTheLowestRetrievabilityFirstAndSpreadsTh
         highestShown = std::max(highestShown, memories_[today.current()].stability);
         today.grade(Grade::Good, at("2026-12-14T10:00:00Z"));
     }
-    for (const auto& [english, m] : memories_)
-        if (!shown.count(english)) EXPECT_GE(m.stability, highestShown) << english << " held back before a weaker one";
+    for (const auto& [english, m] : memories_) {
+        if (!shown.count(english)) {
+            EXPECT_GE(m.stability, highestShown) << english << " held back before a weaker one";
+        }
+    }
 
+    for (const auto& english : shown)
+        memories_[english] = scheduler_.review(memories_[english], Grade::Good, at("2026-12-14T10:00:00Z"));
     // The reviews done earlier today count against the cap.
     ReviewQueue later(words(), {}, {.newWordsPerDay = 0, .reviewsPerDay = 200, .reviewsDoneToday = 200},
                       at("2026-12-14T18:00:00Z"));
     EXPECT_TRUE(later.finished());
     EXPECT_EQ(later.heldBack(), 200);
-
-    for (const auto& english : shown) memories_[english] = scheduler_.review(memories_[english], Grade::Good, at("2026-12-14T10:00:00Z"));
     ReviewQueue nextDay(words(), {}, cap, at("2026-12-15T10:00:00Z"));
     EXPECT_EQ(nextDay.heldBack(), 0);
     const auto rest = sitting(nextDay, "2026-12-15T10:00:00Z");
