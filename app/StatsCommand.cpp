@@ -132,11 +132,10 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     }
     const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
     const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
-    const int heldBack = ReviewQueue::dueWords(progress->words,
-                                               {.reviewsPerDay = reviewsPerDay,
-                                                .reviewsDoneToday = progress->reviewsDoneToday},
-                                               now)
-                             .heldBack;
+    const int heldBack =
+        ReviewQueue::dueWords(progress->words,
+                              {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
+            .heldBack;
     const auto best = readBestMatchTime(documents);
     if (json_) printJson(summary, heldBack, best, now, progress->words, out);
     else printText(summary, heldBack, reviewsPerDay, best, out);

@@ -322,7 +322,8 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
 std::vector<GradedReview> ProgressStore::reviews() {
     // In the order of writing, which is the order of time but for two programs writing at the
     // same moment: sorted after, which costs less than sorting in SQL.
-    auto statement = db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
+    auto statement =
+        db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
     std::vector<GradedReview> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));

@@ -51,7 +51,8 @@ StudyPreferences StudyPreferences::read(NSUserDefaults& defaults) {
     prefs.reviewsPerDay = readNumber(defaults, kReviewsPerDayKey, kReviewsPerDay);
     const auto mode = defaults.stringForKey(kReviewModeKey);
     if (mode == modeName(ReviewMode::Type)) prefs.reviewMode = ReviewMode::Type;
-    else if (mode && *mode != modeName(ReviewMode::Flip)) reportOnce(kReviewModeKey, *mode, "is neither flip nor type; flip is used");
+    else if (mode && *mode != modeName(ReviewMode::Flip))
+        reportOnce(kReviewModeKey, *mode, "is neither flip nor type; flip is used");
     prefs.ignoreAccents = defaults.boolForKey(kIgnoreAccentsKey);
     return prefs;
 }

@@ -10,8 +10,7 @@
 
 namespace lexivo {
 
-ReviewQueue::DueWords ReviewQueue::dueWords(const std::vector<StudiedWord>& words, const Limits& limits,
-                                            WallTime now) {
+ReviewQueue::DueWords ReviewQueue::dueWords(const std::vector<StudiedWord>& words, const Limits& limits, WallTime now) {
     const FsrsScheduler scheduler;
     const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
     struct Due {

@@ -96,7 +96,7 @@ private:
     std::map<std::string, WordMemory> words_;
     std::vector<std::string> cards_;
     std::vector<std::string> newWordOrder_;  // new words not yet in review
-    std::size_t nextNew_ = 0;                 // the next of them to take up
+    std::size_t nextNew_ = 0;                // the next of them to take up
     std::size_t next_ = 0;
     int reviewed_ = 0;
     int notAgain_ = 0;

@@ -24,7 +24,7 @@ struct StudyEvent {
     std::string english;  // the catalogue's English word: the word's key
     WallTime time;
     StudySource source = StudySource::Quiz;
-    std::optional<Grade> grade;  // none: seen only
+    std::optional<Grade> grade;    // none: seen only
     bool undoesLastGrade = false;  // takes back the word's last grade from `source`; no grade of its own
 };
 

@@ -247,13 +247,14 @@ TEST_F(ReviewEndToEnd, NewWordsADaySetInTheSettingsHoldAfterARelaunch) {
 }
 
 TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
-    replay("type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nkey space\nwait 0.35\nkey 1\nkey u\nkey undo\n"
-           "key space\nwait 0.35\nkey 4\n",
-           "LEXIVO_SEED=5");
+    replay(
+        "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nkey space\nwait 0.35\nkey 1\nkey u\nkey undo\n"
+        "key space\nwait 0.35\nkey 4\n",
+        "LEXIVO_SEED=5");
     const auto store = dir / "data" / "Documents" / "progress.sqlite";
     const std::string command = "sqlite3 -readonly '" + store.string() +
-                                "' \"SELECT grade, undone FROM events ORDER BY id\" > '" + (dir / "undone.out").string() +
-                                "' 2>&1";
+                                "' \"SELECT grade, undone FROM events ORDER BY id\" > '" +
+                                (dir / "undone.out").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(splitLines(readFile(dir / "undone.out")), (std::vector<std::string>{"3|1", "1|1", "4|0"}));
     const auto stats = statsJson();
@@ -266,9 +267,10 @@ TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
 // red above the card and the progress card says so too.
 TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
     fs::create_directories(dir / "data" / "Documents" / "progress.sqlite");
-    replay("type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
-           "wait 0.5\nscreenshot main.png\n",
-           "LEXIVO_SEED=5");
+    replay(
+        "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
+        "wait 0.5\nscreenshot main.png\n",
+        "LEXIVO_SEED=5");
     auto redIn = [&](const std::string& shot, double top, double bottom) {
         const Canvas canvas = png(shot);
         const double scale = static_cast<double>(canvas.width()) / 375;

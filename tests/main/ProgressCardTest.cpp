@@ -55,7 +55,8 @@ TEST_F(MainScreenTest, TheProgressCardLiesInTheBandAboveTheMenuOnEveryScreenAndC
         EXPECT_GE(gear.width, 26) << "big enough to tap";
         for (const auto& view : vc->view()->subviews()) {
             if (view == vc->settingsButton || view == vc->mainKeys) continue;
-            EXPECT_FALSE(CGRectIntersectsRect(gear, view->frame())) << "the gear overlaps a view at y " << view->frame().y;
+            EXPECT_FALSE(CGRectIntersectsRect(gear, view->frame()))
+                << "the gear overlaps a view at y " << view->frame().y;
         }
         resetScreenMetrics();
     }
@@ -77,8 +78,8 @@ TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
-    } cases[] = {{"f", isA<flash>},      {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
-                 {"m", isA<Match>},      {"r", isA<Review>},       {",", isA<Settings>}};
+    } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
+                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -131,7 +132,7 @@ protected:
 
 TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     using Lines = std::pair<std::string, std::string>;
-    const ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
     EXPECT_EQ(lines(load(375, 667)), (Lines{"20 new words", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"}));
 
     // A matching game on words not yet in review spends none of them.
@@ -158,7 +159,7 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
 
 TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsTapped) {
     storetest::writeBytes(storeFile(), std::string(4096, 'x'));
-    const ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
     auto vc = load(375, 667);
     const auto aside = recorder.recorder().setAsideFile();
     ASSERT_TRUE(aside);
@@ -172,8 +173,7 @@ TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsT
 TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheCardAndLosesNothing) {
     const auto folder = dir_.path() / "not-a-folder";
     storetest::writeBytes(folder, "x");
-    ProgressRecorder::Installed recorder(folder / ProgressStore::kFileName,
-                                        fixedWallClock(wallTimeFromUnix(kMorning)));
+    ProgressRecorder::Installed recorder(folder / ProgressStore::kFileName, fixedWallClock(wallTimeFromUnix(kMorning)));
     auto vc = load(375, 667);
     window->textInput("r");
     auto review = std::dynamic_pointer_cast<Review>(vc->view()->subviews().back());

@@ -197,8 +197,7 @@ TEST_F(ReviewPanelTest, AGradeThatCannotBeWrittenIsSaidAboveTheCard) {
     failing.recorder().flush();
     panel->showSavingState();  // as the main screen does when the recorder tells it
     EXPECT_FALSE(panel->warningLabel()->isHidden());
-    EXPECT_EQ(panel->warningLabel()->text(),
-              "Progress is not being saved: " + *failing.recorder().notSavingReason());
+    EXPECT_EQ(panel->warningLabel()->text(), "Progress is not being saved: " + *failing.recorder().notSavingReason());
     EXPECT_GE(panel->card()->frame().y, CGRectGetMaxY(panel->warningLabel()->frame()));
 }
 

@@ -24,10 +24,10 @@ protected:
         speechSettings() = SpeechSettings{};
     }
     static void clearPreferences() {
-        for (const char* key : {StudyPreferences::kNewWordsPerDayKey, StudyPreferences::kReviewsPerDayKey,
-                                StudyPreferences::kReviewModeKey, StudyPreferences::kIgnoreAccentsKey,
-                                SpeechSettings::kSpanishVoiceKey, SpeechSettings::kSpeakOnFlipKey,
-                                SpeechSettings::kSpeakTypedAnswersKey})
+        for (const char* key :
+             {StudyPreferences::kNewWordsPerDayKey, StudyPreferences::kReviewsPerDayKey,
+              StudyPreferences::kReviewModeKey, StudyPreferences::kIgnoreAccentsKey, SpeechSettings::kSpanishVoiceKey,
+              SpeechSettings::kSpeakOnFlipKey, SpeechSettings::kSpeakTypedAnswersKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
     }
     std::shared_ptr<Settings> open(double w = 375, double h = 667) {
@@ -37,7 +37,14 @@ protected:
         return panel;
     }
     // The preferences as the next launch reads them: the file, read afresh.
-    static NSUserDefaults nextLaunch() { return NSUserDefaults(NSUserDefaults::standardUserDefaults().file()); }
+    static StudyPreferences nextLaunch() {
+        NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+        return StudyPreferences::read(fresh);
+    }
+    static SpeechSettings nextLaunchSpeech() {
+        NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+        return SpeechSettings::fromDefaults(fresh);
+    }
     static void tap(UIButton& button) { BaseC::press(button); }
 };
 
@@ -56,7 +63,9 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
             EXPECT_LE(CGRectGetMaxX(label), control.x) << "row " << i;
             EXPECT_LE(CGRectGetMaxX(control), w);
             EXPECT_LE(CGRectGetMaxY(control), panel->doneb->frame().y);
-            if (i > 0) EXPECT_GE(control.y, CGRectGetMaxY(controls[i - 1]->frame()));
+            if (i > 0) {
+                EXPECT_GE(control.y, CGRectGetMaxY(controls[i - 1]->frame()));
+            }
         }
         panel->removeFromSuperview();
     }
@@ -70,7 +79,7 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     EXPECT_EQ(panel->reviewModeChoice()->chosen(), 0u);
 
     for (int i = 0; i < 5; ++i) tap(*panel->newWordsStepper()->minusButton());
-    EXPECT_EQ(StudyPreferences::read(nextLaunch()).newWordsPerDay, 0);  // no lower than 0
+    EXPECT_EQ(nextLaunch().newWordsPerDay, 0);  // no lower than 0
     tap(*panel->newWordsStepper()->plusButton());
     tap(*panel->reviewsStepper()->plusButton());  // 237 to the next step up
     tap(*panel->reviewModeChoice()->segments()[1]);
@@ -79,13 +88,12 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     tap(*panel->speakOnFlipChoice()->segments()[1]);
     tap(*panel->speakTypedChoice()->segments()[1]);
 
-    NSUserDefaults next = nextLaunch();
-    const StudyPreferences prefs = StudyPreferences::read(next);
+    const StudyPreferences prefs = nextLaunch();
     EXPECT_EQ(prefs.newWordsPerDay, 5);
     EXPECT_EQ(prefs.reviewsPerDay, 250);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
-    const SpeechSettings speech = SpeechSettings::fromDefaults(next);
+    const SpeechSettings speech = nextLaunchSpeech();
     EXPECT_EQ(speech.spanishVoice, speech::Voice::LatinAmericanSpanish);
     EXPECT_TRUE(speech.speakOnFlip);
     EXPECT_TRUE(speech.speakTypedAnswers);
@@ -98,7 +106,7 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     EXPECT_EQ(reopened->reviewModeChoice()->chosen(), 1u);
     EXPECT_EQ(reopened->voiceChoice()->chosen(), 1u);
     tap(*reopened->reviewModeChoice()->segments()[0]);
-    EXPECT_EQ(StudyPreferences::read(nextLaunch()).reviewMode, ReviewMode::Flip);
+    EXPECT_EQ(nextLaunch().reviewMode, ReviewMode::Flip);
 }
 
 TEST_F(SettingsPanelTest, EscapeClosesThePanelAsDoneDoes) {

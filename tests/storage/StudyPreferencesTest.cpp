@@ -55,11 +55,13 @@ TEST_F(StudyPreferencesTest, ValuesTheProgramCannotUseAreClampedOrReplacedAndSai
         ReviewMode mode;
         const char* said;  // the start of the one log line, or nothing
     } cases[] = {
-        {R"({"newWordsPerDay": 500})", 200, 200, ReviewMode::Flip, "Preference newWordsPerDay \"500\" is out of 0 to 200"},
+        {R"({"newWordsPerDay": 500})", 200, 200, ReviewMode::Flip,
+         "Preference newWordsPerDay \"500\" is out of 0 to 200"},
         {R"({"newWordsPerDay": -3})", 0, 200, ReviewMode::Flip, "Preference newWordsPerDay \"-3\" is out of"},
         {R"({"reviewsPerDay": "5"})", 20, 10, ReviewMode::Flip, "Preference reviewsPerDay \"5\" is out of 10 to 9999"},
         {R"({"reviewsPerDay": "99999999999999999999"})", 20, 9999, ReviewMode::Flip, "Preference reviewsPerDay"},
-        {R"({"newWordsPerDay": "many"})", 20, 200, ReviewMode::Flip, "Preference newWordsPerDay \"many\" is not a whole"},
+        {R"({"newWordsPerDay": "many"})", 20, 200, ReviewMode::Flip,
+         "Preference newWordsPerDay \"many\" is not a whole"},
         {R"({"newWordsPerDay": 7.5})", 20, 200, ReviewMode::Flip, "Preference newWordsPerDay \"7.5\" is not a whole"},
         {R"({"reviewMode": "swipe"})", 20, 200, ReviewMode::Flip, "Preference reviewMode \"swipe\" is neither"},
         {R"({"reviewMode": "type", "newWordsPerDay": "12"})", 12, 200, ReviewMode::Type, nullptr},

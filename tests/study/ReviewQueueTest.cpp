@@ -164,8 +164,8 @@ TEST_F(ReviewQueueTest, UndoBringsBackTheCardItsMemoryAndTheCountsOneGradeAtATim
     };
     std::vector<Seen> before;
     for (const Grade g : grades) {
-        before.push_back({queue.current(), queue.memoryOf(queue.current()), queue.remaining(), queue.reviewed(),
-                          queue.notAgain()});
+        before.push_back(
+            {queue.current(), queue.memoryOf(queue.current()), queue.remaining(), queue.reviewed(), queue.notAgain()});
         queue.grade(g, now);
     }
     EXPECT_EQ(queue.addNewWords(2), 1) << "study more: one new word left in the order";

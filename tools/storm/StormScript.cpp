@@ -42,9 +42,9 @@ constexpr std::array<std::string_view, 22> kTexts = {
 // Besides the editing keys, the main screen's (r opens the review, s says a word, comma the
 // settings) and the review's grades, undo and study more.
 constexpr std::array<std::string_view, 29> kKeys = {
-    "backspace", "return", "escape", "left", "right", "up",    "down",  "pageup", "pagedown", "home",
-    "end",       "delete", "space",  "tab",  "n",     "a",     "y",     "z",      "x",        "r",
-    "s",         "1",      "3",      "4",    "slash", "comma", "plus",  "u",      "undo",
+    "backspace", "return", "escape", "left", "right", "up",    "down", "pageup", "pagedown", "home",
+    "end",       "delete", "space",  "tab",  "n",     "a",     "y",    "z",      "x",        "r",
+    "s",         "1",      "3",      "4",    "slash", "comma", "plus", "u",      "undo",
 };
 
 std::string number(double value) {

@@ -1,7 +1,7 @@
 #include "ui/main/ProgressCard.h"
 
-#include "storage/ProgressRecorder.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
 #include "study/CatalogueWords.h"

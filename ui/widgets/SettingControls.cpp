@@ -28,8 +28,8 @@ void SegmentedChoice::setTitles(const std::vector<std::string>& titles) {
     segments_.clear();
     const double width = bounds().width / static_cast<double>(std::max<std::size_t>(1, titles.size()));
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        auto segment = outlinedButton(CGRectMake(width * static_cast<double>(i), 0, width - 4, bounds().height),
-                                      titles[i]);
+        auto segment =
+            outlinedButton(CGRectMake(width * static_cast<double>(i), 0, width - 4, bounds().height), titles[i]);
         segment->setTag(static_cast<long>(i));
         segment->addTarget(this, &SegmentedChoice::segmentTapped, UIControlEventTouchUpInside);
         addSubview(segment);
