@@ -55,7 +55,9 @@ render::BarChart dueChart(const ProgressSummary& s) {
     chart.categories.push_back("");
     chart.values.push_back({0, 0});
     for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
-        chart.categories.push_back(i % kLabelEvery == 0 ? dateText(s.today + std::chrono::days(i + 1)) : "");
+        // Every fifth day from the fifth, clear of today's label.
+        const bool labelled = i % kLabelEvery == kLabelEvery - 1;
+        chart.categories.push_back(labelled ? dateText(s.today + std::chrono::days(i + 1)) : "");
         chart.values.push_back({0, double(s.dueByDay[static_cast<std::size_t>(i)])});
     }
     return chart;
