@@ -50,9 +50,9 @@ render::BarChart dueChart(const ProgressSummary& s) {
     chart.xAxisLabel = "day";
     chart.yAxisLabel = "words";
     chart.series = {{"Today", rgb(215, 120, 60)}, {"Due", rgb(70, 160, 170)}};
-    chart.categories.push_back("today");
+    chart.categories.emplace_back("today");
     chart.values.push_back({double(s.dueToday), 0});
-    chart.categories.push_back("");
+    chart.categories.emplace_back();
     chart.values.push_back({0, 0});
     for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
         // Every fifth day from the fifth, clear of today's label.
