@@ -283,4 +283,26 @@ TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
     EXPECT_GT(redIn("main.png", 30, 140), 30) << "the progress card";
 }
 
+// Three days after twenty new words: all twenty are today's, drawn as today's bar (orange, at the
+// left of the right-hand chart), and one count reads in the singular.
+TEST_F(ReviewEndToEnd, StatsSayOneReviewInTheSingularAndThePlotDrawsTodaysBar) {
+    std::string script = "type r\nwait 0.5\nkey space\nwait 0.35\nkey 1\n";  // Again: one retention review
+    for (int i = 0; i < 20; ++i) script += "key space\nwait 0.35\nkey 3\n";
+    replay(script, "LEXIVO_SEED=5");
+    const ProcessResult stats =
+        runLexivo({"--data-dir", "data", "stats", "--plot", "chart.png"}, "LEXIVO_NOW=2026-12-17T10:00:00Z");
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_NE(stats.out.find("of 1 review  ("), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("Due today        20\n"), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("Held back        0 "), std::string::npos) << stats.out;
+    const Canvas chart = png("chart.png");
+    int orange = 0;
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = chart.width() / 2; x < chart.width() * 5 / 8; ++x) {
+            const Pixel p = chart.pixel(x, y);
+            orange += p.r > 200 && p.g > 100 && p.g < 140 && p.b < 80;
+        }
+    EXPECT_GT(orange, 500) << "today's bar";
+}
+
 }  // namespace
