@@ -11,10 +11,14 @@
 #include "app/ProgressChart.h"
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
+#include "storage/NSUserDefaults.h"
 #include "storage/ProgressStore.h"
+#include "storage/StudyPreferences.h"
 #include "study/CatalogueWords.h"
 #include "study/MatchingGame.h"
 #include "study/ProgressSummary.h"
+#include "study/ReviewQueue.h"
+#include "study/StudyDay.h"
 #include "support/PrintableText.h"
 #include "vocabulary/WordRanks.h"
 
@@ -24,18 +28,22 @@ namespace {
 struct Progress {
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
+    int reviewsDoneToday = 0;  // of words in review before today
     std::set<std::string, std::less<>> starred;
 };
 
 // Everything in the store; nothing at all when there is no store yet.
-std::optional<Progress> readProgress(const std::filesystem::path& file, std::string& error) {
+std::optional<Progress> readProgress(const std::filesystem::path& file, WallTime now, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Progress{};
     auto store = ProgressStore::open(file, &error, ProgressStore::OpenMode::ReadOnly);
     if (!store) return std::nullopt;
     try {
         const auto starred = store->starredWords();
-        return Progress{store->words(), store->reviews(), {starred.begin(), starred.end()}};
+        return Progress{store->words(),
+                        store->reviews(),
+                        store->reviewsOfKnownWordsSince(startOfStudyDay(studyDayOf(now))),
+                        {starred.begin(), starred.end()}};
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -48,16 +56,21 @@ std::string percent(double share) {
     return text;
 }
 
-void printText(const ProgressSummary& s, std::optional<double> best, std::ostream& out) {
+std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
+               std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
         << "Due today        " << s.dueToday << '\n'
+        << "Held back        " << heldBack << "  (over the cap of " << plural(reviewsPerDay, "review", "reviews")
+        << " a day; they come in the next days)\n"
         << "Due tomorrow     " << s.dueTomorrow << '\n'
         << "Reviews today    " << s.reviewsToday << '\n'
         << "Retention        "
-        << (retention ? percent(*retention) + " of " + std::to_string(s.retentionReviews) + " reviews"
+        << (retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
                       : std::string("none yet"))
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
@@ -83,8 +96,8 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
             {"starred", starred}};
 }
 
-void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now, const Progress& progress,
-               std::ostream& out) {
+void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
+               const Progress& progress, std::ostream& out) {
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
     std::set<std::string_view> listed;
@@ -100,6 +113,7 @@ void printJson(const ProgressSummary& s, std::optional<double> best, WallTime no
         {"inReview", s.inReview},
         {"mature", s.mature},
         {"dueToday", s.dueToday},
+        {"heldBack", heldBack},
         {"dueTomorrow", s.dueTomorrow},
         {"reviewsToday", s.reviewsToday},
         {"retention", optionalNumber(s.retention())},
@@ -127,16 +141,21 @@ bool StatsCommand::selected() const { return command_->parsed(); }
 int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& err) const {
     const auto documents = DataPaths::resolve().documentsDirectory;
     std::string error;
-    const auto progress = readProgress(documents / ProgressStore::kFileName, error);
+    const WallTime now = clock();
+    const auto progress = readProgress(documents / ProgressStore::kFileName, now, error);
     if (!progress) {
         err << "lexivo stats: cannot read the progress store: " << escapeControls(error) << '\n';
         return 1;
     }
-    const WallTime now = clock();
     const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
+    const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
+    const int heldBack =
+        ReviewQueue::dueWords(progress->words,
+                              {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
+            .heldBack;
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, best, now, *progress, out);
-    else printText(summary, best, out);
+    if (json_) printJson(summary, heldBack, best, now, *progress, out);
+    else printText(summary, heldBack, reviewsPerDay, best, out);
     out.flush();
     if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {
         err << "lexivo stats: cannot write the chart " << escapeControls(*plotFile_) << ": " << escapeControls(error)

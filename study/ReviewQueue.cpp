@@ -11,50 +11,104 @@
 
 namespace lexivo {
 
+ReviewQueue::DueWords ReviewQueue::dueWords(const std::vector<StudiedWord>& words, const Limits& limits, WallTime now) {
+    const FsrsScheduler scheduler;
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    struct Due {
+        double recall;
+        WallTime when;
+        const std::string* english;
+    };
+    std::vector<Due> due;
+    for (const auto& word : words) {
+        const WordMemory& m = word.memory;
+        if (m.state != MemoryState::Review || !m.due || *m.due >= tomorrow) continue;
+        const long t = m.lastReview ? FsrsScheduler::elapsedDays(*m.lastReview, now) : 0;
+        due.push_back({scheduler.retrievability(static_cast<double>(t), m.stability), *m.due, &word.english});
+    }
+    const auto room = static_cast<std::size_t>(std::max(0, limits.reviewsPerDay - limits.reviewsDoneToday));
+    DueWords result;
+    if (due.size() > room) {
+        // The least likely to be recalled first; the rest wait for the next days.
+        std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+            if (a.recall != b.recall) return a.recall < b.recall;
+            return a.when < b.when;
+        });
+        result.heldBack = static_cast<int>(due.size() - room);
+        due.resize(room);
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        if (a.when != b.when) return a.when < b.when;  // the most overdue first
+        return *a.english < *b.english;
+    });
+    for (const auto& d : due) result.shown.push_back(*d.english);
+    return result;
+}
+
 ReviewQueue::ReviewQueue(const std::vector<StudiedWord>& words, const std::vector<std::string>& newWordOrder,
                          Limits limits, WallTime now, const Selection& selection) {
     using Kind = StudyChoice::Kind;
     const Kind kind = selection.choice.kind();
-    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
-    std::vector<std::pair<WallTime, std::string>> due;
-    std::vector<std::pair<WallTime, std::string>> notDue;  // starred words not due yet
-    std::vector<const StudiedWord*> hard;
-    for (const auto& word : words) {
-        words_[word.english] = word.memory;
-        const WordMemory& m = word.memory;
-        if (m.state != MemoryState::Review) continue;
-        const bool isDue = m.due && *m.due < tomorrow;
-        if (!chosen(word.english, m, selection)) {
-            if (isDue) ++dueElsewhere_;
-        } else if (kind == Kind::Hardest) {
-            hard.push_back(&word);
-        } else if (isDue) {
-            due.emplace_back(*m.due, word.english);
-        } else if (kind == Kind::Starred) {
-            notDue.emplace_back(m.due.value_or(tomorrow), word.english);
-        }
+    for (const auto& word : words) words_[word.english] = word.memory;
+    if (kind == Kind::All) {
+        DueWords due = dueWords(words, limits, now);
+        cards_ = std::move(due.shown);
+        heldBack_ = due.heldBack;
+    } else {
+        takeChosenWords(words, limits, now, selection);
     }
-    std::sort(due.begin(), due.end());  // the most overdue first
-    std::sort(notDue.begin(), notDue.end());
-    std::stable_sort(hard.begin(), hard.end(), [](const StudiedWord* a, const StudiedWord* b) {
-        return StudyChoice::harder(a->memory, b->memory);
-    });
-    for (auto& [when, english] : due) cards_.push_back(std::move(english));
-    for (auto& [when, english] : notDue) cards_.push_back(std::move(english));
-    for (const auto* word : hard) cards_.push_back(word->english);
     if (kind == Kind::Hardest) return;  // hard words are words already in review
-
-    int newLeft = std::max(0, limits.newWordsPerDay - limits.newTakenUpToday);
+    // New words not yet in review, each once, in the learner's order.
     std::set<std::string_view> taken;
     for (const auto& english : newWordOrder) {
-        if (newLeft == 0) break;
         const auto found = words_.find(english);
         if (found != words_.end() && found->second.state == MemoryState::Review) continue;
         if (!chosen(english, found == words_.end() ? WordMemory{} : found->second, selection)) continue;
         if (!taken.insert(english).second) continue;
-        cards_.push_back(english);
-        --newLeft;
+        newWordOrder_.push_back(english);
     }
+    addNewWords(std::max(0, limits.newWordsPerDay - limits.newTakenUpToday));
+}
+
+int ReviewQueue::addNewWords(int count) {
+    int added = 0;
+    while (added < count && nextNew_ < newWordOrder_.size()) {
+        cards_.push_back(newWordOrder_[nextNew_++]);
+        ++added;
+    }
+    return added;
+}
+
+void ReviewQueue::takeChosenWords(const std::vector<StudiedWord>& words, const Limits& limits, WallTime now,
+                                  const Selection& selection) {
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    std::vector<StudiedWord> inChoice;
+    for (const auto& word : words) {
+        const WordMemory& m = word.memory;
+        if (m.state != MemoryState::Review) continue;
+        if (chosen(word.english, m, selection)) inChoice.push_back(word);
+        else if (m.due && *m.due < tomorrow) ++dueElsewhere_;
+    }
+    if (selection.choice.kind() == StudyChoice::Kind::Hardest) {
+        // All of them, due or not, the hardest first.
+        std::stable_sort(inChoice.begin(), inChoice.end(), [](const StudiedWord& a, const StudiedWord& b) {
+            return StudyChoice::harder(a.memory, b.memory);
+        });
+        for (const auto& word : inChoice) cards_.push_back(word.english);
+        return;
+    }
+    // The due words of the choice under the day's cap, as without a choice.
+    DueWords due = dueWords(inChoice, limits, now);
+    cards_ = std::move(due.shown);
+    heldBack_ = due.heldBack;
+    if (selection.choice.kind() != StudyChoice::Kind::Starred) return;
+    // Then the starred words not due yet, the soonest due first.
+    std::vector<std::pair<WallTime, std::string>> notDue;
+    for (const auto& word : inChoice)
+        if (!word.memory.due || *word.memory.due >= tomorrow)
+            notDue.emplace_back(word.memory.due.value_or(tomorrow), word.english);
+    std::sort(notDue.begin(), notDue.end());
+    for (auto& [when, english] : notDue) cards_.push_back(std::move(english));
 }
 
 bool ReviewQueue::chosen(const std::string& english, const WordMemory& memory, const Selection& selection) {
@@ -80,6 +134,7 @@ int ReviewQueue::intervalDaysFor(Grade grade, WallTime now) const {
 
 WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     const std::string english = cards_[next_];
+    Step step{english, memoryOf(english), next_, reviewed_, notAgain_, std::nullopt};
     words_[english] = scheduler_.review(memoryOf(english), grade, now);
     ++reviewed_;
     if (grade != Grade::Again) ++notAgain_;
@@ -87,8 +142,24 @@ WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     if (grade == Grade::Again) {
         const std::size_t back = std::min(next_ + kAgainGap, cards_.size());
         cards_.insert(cards_.begin() + static_cast<std::ptrdiff_t>(back), english);
+        step.cameBackAt = back;
     }
+    steps_.push_back(std::move(step));
     return {english, grade};
+}
+
+std::optional<std::string> ReviewQueue::undo() {
+    if (steps_.empty()) return std::nullopt;
+    Step step = std::move(steps_.back());
+    steps_.pop_back();
+    words_[step.english] = step.before;
+    // Later grades are taken back first and new words only ever go to the end, so the card an
+    // Again put back is still where it was put.
+    if (step.cameBackAt) cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(*step.cameBackAt));
+    next_ = step.next;
+    reviewed_ = step.reviewed;
+    notAgain_ = step.notAgain;
+    return step.english;
 }
 
 int ReviewQueue::dueTomorrow(WallTime now) const {

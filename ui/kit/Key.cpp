@@ -7,23 +7,12 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 16> kNamedKeys = {{
-    {"backspace", Key::Backspace},
-    {"return", Key::Return},
-    {"escape", Key::Escape},
-    {"left", Key::Left},
-    {"right", Key::Right},
-    {"up", Key::Up},
-    {"down", Key::Down},
-    {"pageup", Key::PageUp},
-    {"pagedown", Key::PageDown},
-    {"home", Key::Home},
-    {"end", Key::End},
-    {"delete", Key::Delete},
-    {"space", Key::Space},
-    {"tab", Key::Tab},
-    {"slash", Key::Slash},
-    {"asterisk", Key::Asterisk},
+constexpr std::array<std::pair<std::string_view, Key>, 19> kNamedKeys = {{
+    {"backspace", Key::Backspace}, {"return", Key::Return}, {"escape", Key::Escape},     {"left", Key::Left},
+    {"right", Key::Right},         {"up", Key::Up},         {"down", Key::Down},         {"pageup", Key::PageUp},
+    {"pagedown", Key::PageDown},   {"home", Key::Home},     {"end", Key::End},           {"delete", Key::Delete},
+    {"space", Key::Space},         {"tab", Key::Tab},       {"slash", Key::Slash},       {"comma", Key::Comma},
+    {"plus", Key::Plus},           {"undo", Key::Undo},     {"asterisk", Key::Asterisk},
 }};
 
 }  // namespace
