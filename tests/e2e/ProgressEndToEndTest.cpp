@@ -232,9 +232,9 @@ TEST_F(ReviewEndToEnd, TwentyNewWordsGradedGoodComeBackDueThreeDaysLaterBeforeNe
     EXPECT_FALSE(due.count(all[40])) << "then a new word";
 }
 
-// Three words starred during a review; with the choice of starred words kept in the
-// preferences, the next launch's review brings exactly those three, and stats shows the stars
-// and the words' frequency ranks.
+// Three words starred during a review; with "Starred words" chosen in the settings, the next
+// launch's review brings exactly those three, and stats shows the stars and the words'
+// frequency ranks.
 TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview) {
     std::string script = "type r\nwait 0.5\n";
     for (int i = 0; i < 6; ++i) {
@@ -253,10 +253,11 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
     }
     EXPECT_EQ(stats["you"]["rank"], 1) << "a new learner starts with the most used words";
 
-    // The choice, as the settings keep it; then a new launch reviews the starred words.
-    auto prefs = nlohmann::json::parse(readFile(dir / "data" / "preferences.json"));
-    prefs["studyChoice"] = "starred";
-    write("data/preferences.json", prefs.dump());
+    // "Starred words" in the settings (the comma key opens them; › of What to study, once).
+    replay("type ,\nwait 0.3\ntap 341 349\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"studyChoice\":\"starred\""), std::string::npos)
+        << readFile(dir / "data" / "preferences.json");
+    // Then a new launch reviews the starred words.
     write("again.txt", reviewScript(4, "again.png"));
     const ProcessResult again =
         runLexivo({"--data-dir", "data", "--replay", "again.txt"}, "LEXIVO_SEED=5 LEXIVO_NOW=2026-12-14T11:00:00Z");
