@@ -22,8 +22,9 @@ Pixel at(const Canvas& shot, double x, double y) {
     return shot.pixel(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
 }
 
-// A column of the card clear of its rounded corners and of the words of the pinned seed.
-constexpr double kColumn = kCardLeft + 17;
+// A column of the card clear of its rounded corners, of the words of the pinned seed and of
+// the star in its top left corner.
+constexpr double kColumn = kCardLeft + kCardSide - 17;
 
 // How many points of the column at x, over the card's height, are card green.
 double greenHeight(const Canvas& shot, double x) {
