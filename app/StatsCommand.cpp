@@ -13,6 +13,7 @@
 #include "study/CatalogueWords.h"
 #include "study/MatchingGame.h"
 #include "study/ProgressSummary.h"
+#include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 
 namespace lexivo {
@@ -94,8 +95,9 @@ void printJson(const ProgressSummary& s, std::optional<double> best, WallTime no
         {"words", list},
     };
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
-    // invalid UTF-8 is replaced rather than stopping the report.
-    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    // invalid UTF-8 is replaced rather than stopping the report, and characters that would
+    // drive a terminal or turn the line around are written as escapes.
+    out << escapeInvisiblesInJson(report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
 }
 
 }  // namespace
@@ -104,7 +106,8 @@ StatsCommand::StatsCommand(CLI::App& app)
     : command_(app.add_subcommand("stats", "What you have studied and what falls due (from the progress store)")) {
     command_->add_flag("--json", json_, "Print the numbers and every word's state as JSON");
     command_->add_option("--plot", plotFile_, "Draw reviews per day and words falling due to a PNG file")
-        ->type_name("FILE.png");
+        ->type_name("FILE.png")
+        ->check([](const std::string& file) { return outputFileProblem(file).value_or(""); });
 }
 
 bool StatsCommand::selected() const { return command_->parsed(); }
@@ -124,8 +127,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     else printText(summary, best, out);
     out.flush();
     if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {
-        err << "lexivo stats: cannot write the chart " << escapeControls(*plotFile_) << ": " << escapeControls(error)
-            << '\n';
+        err << "lexivo stats: " << escapeControls(error) << '\n';
         return 1;
     }
     return 0;

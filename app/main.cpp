@@ -31,7 +31,8 @@ static int runLexivo(int argc, char** argv) {
     lexivo::StatsCommand stats(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
-    lexivo::DataOptions dataOptions(app);  // --data-dir --verbose
+    lexivo::DataOptions dataOptions(app);  // --data-dir --verbose, before or after a subcommand
+    dataOptions.addToSubcommands(app);
 
     try {
         app.parse(argc, argv);

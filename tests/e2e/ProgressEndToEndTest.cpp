@@ -180,7 +180,29 @@ TEST_F(ProgressEndToEnd, StatsWithoutAStoreAreZerosAndThePlotIsDrawn) {
 
     const ProcessResult unwritable = runLexivo({"--data-dir", "data", "stats", "--plot", "no/such/folder/c.png"}, kNow);
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("cannot write the chart"), std::string::npos) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("lexivo stats: cannot write no/such/folder/c.png: "), std::string::npos)
+        << unwritable.err;
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}
+
+// A store written by another program may hold any text: characters that would turn a terminal
+// line around (U+202E) or start a control sequence (U+009B) come out of --json as \u escapes,
+// which read back as the same text.
+TEST_F(ProgressEndToEnd, StatsJsonEscapesInvisibleControlsFromTheStore) {
+    replay(std::string(kOpenQuiz) + "key return\nkey return\n", kQuizSeed);  // one word graded Again
+    const auto store = dir / "data" / "Documents" / "progress.sqlite";
+    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
+                           "' \"INSERT INTO words (english, state, stability, difficulty, reviews, lapses)"
+                           " VALUES ('evil' || char(0x202E) || 'txt' || char(0x9B) || '31m', 0, 0, 0, 0, 0)\"")
+                              .c_str()),
+              0);
+    const ProcessResult result = runLexivo({"--data-dir", "data", "stats", "--json"}, kNow);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("\xE2\x80\xAE"), std::string::npos) << "U+202E raw";
+    EXPECT_EQ(result.out.find("\xC2\x9B"), std::string::npos) << "U+009B raw";
+    EXPECT_NE(result.out.find("evil\\u202Etxt\\u009B31m"), std::string::npos) << result.out;
+    const auto words = statsWords();
+    EXPECT_EQ(words.count("evil\u202Etxt\u009B31m"), 1u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui/panels/Review.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/MyTableViewCell.h"
@@ -312,6 +313,24 @@ void ViewController::flashexit(UIResponder&) {
 }
 
 void ViewController::dismissKeyboard() { SearchField->endEditing(true); }
+
+void ViewController::openAdDestination(AdDestination destination) {
+    // A copy: closing changes the list being walked.
+    const auto subviews = view()->subviews();
+    for (const auto& subview : subviews)
+        if (auto panel = std::dynamic_pointer_cast<BaseC>(subview); panel && !panel->isClosing()) panel->close();
+    const auto pressMenuButton = [this](std::size_t tag) {
+        if (tag < MButtonA.size()) touchBWithSender(*MButtonA[tag]);
+    };
+    switch (destination) {
+        case AdDestination::FlashCards: pressMenuButton(0); break;
+        case AdDestination::Test: pressMenuButton(1); break;
+        case AdDestination::Learn: pressMenuButton(2); break;
+        case AdDestination::Match: pressMenuButton(3); break;
+        case AdDestination::Review: reviewOpen(); break;
+        case AdDestination::Search: SearchField->becomeFirstResponder(); break;
+    }
+}
 
 bool ViewController::textFieldShouldChangeCharactersInRange(UITextField& textField, NSRange range,
                                                             std::string_view replacement) {

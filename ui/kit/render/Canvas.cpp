@@ -100,8 +100,8 @@ bool Canvas::writePng(const std::filesystem::path& file, std::string& error) con
     }
     try {
         writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::system_error& e) {
-        error = "cannot write " + file.string() + ": " + e.code().message();
+    } catch (const FileWriteError& e) {
+        error = e.what();
         return false;
     }
     return true;
