@@ -5,10 +5,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 namespace lexivo::speech {
 namespace {
@@ -67,8 +68,10 @@ constexpr const char* kAlsaNames[] = {"libasound.so.2", "libasound.so"};
 // told to use another driver, or when ALSA is not installed.
 void quietAlsa() {
     static const bool done = [] {
-        const char* driver = std::getenv("SDL_AUDIODRIVER");
-        if (driver && *driver && std::string_view(driver).find("alsa") == std::string_view::npos) return false;
+        // SDL reads the driver names without regard to case ("ALSA" is alsa).
+        std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+        std::transform(driver.begin(), driver.end(), driver.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (!driver.empty() && driver.find("alsa") == std::string::npos) return false;
         SharedLibrary alsa;
         std::string ignored;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

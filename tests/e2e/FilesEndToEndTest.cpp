@@ -99,7 +99,7 @@ unshare -rm sh -c '
   mkdir -p full && mount -t tmpfs -o size=8k lexivo-test full || exit 77
   for command in "say casa --wav full/old.bin" "--data-dir data stats --plot full/old.bin" "--screenshot full/old.bin"; do
     printf "the old file" > full/old.bin
-    $LEXIVO $command 2>>messages
+    $LEXIVO $command >/dev/null 2>>messages
     echo "status $?"
     cat full/old.bin; echo
     ls -A full
@@ -160,9 +160,14 @@ TEST_F(FilesEndToEnd, TextFromOutsideIsEscapedOnce) {
 // Without a sound card ALSA prints its own lines to standard error before SDL gives up on it;
 // they are kept off the terminal, and lexivo's own line stays.
 TEST_F(FilesEndToEnd, ALSAsOwnErrorLinesStayOffTheTerminal) {
-    const auto run = runLexivo({"say", "hola"}, "SDL_AUDIODRIVER=alsa");
-    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
-    if (run.status != 0) EXPECT_NE(run.err.find("lexivo say: no audio device ("), std::string::npos) << run.err;
+    for (const char* driver : {"SDL_AUDIODRIVER=", "SDL_AUDIODRIVER=alsa", "SDL_AUDIODRIVER=ALSA"}) {
+        SCOPED_TRACE(driver);
+        const auto run = runLexivo({"say", "hola"}, driver);
+        EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+        if (run.status != 0) {
+            EXPECT_NE(run.err.find("lexivo say: no audio device ("), std::string::npos) << run.err;
+        }
+    }
 }
 
 }  // namespace
