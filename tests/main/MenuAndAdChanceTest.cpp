@@ -2,6 +2,7 @@
 // away, and opening the flash cards or the letter index draws the full-screen ad chance.
 #include "MainScreenFixture.h"
 #include "ads/HouseAdService.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
@@ -237,6 +238,18 @@ TEST_F(MainScreenTest, TheMatchBannerTappedOpensTheMatchingGame) {
     settle();
     tapCentreOf(*banner);
     EXPECT_TRUE(isA<Match>(vc->view()->subviews().back()));
+}
+
+// In a window the ads wait for the first frame: the screen is built without them, and the
+// banner and the full-screen ad are asked for once the frame is shown.
+TEST_F(MainScreenTest, TheAdsAreSetUpOnceTheFirstFrameIsShown) {
+    FirstFrame::hold();
+    auto vc = load(375, 667);
+    EXPECT_TRUE(ads->calls.empty());
+    EXPECT_FALSE(vc->MButtonA.empty()) << "the screen itself is built";
+    FirstFrame::shown();
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{"banner", "interstitial"}));
+    EXPECT_EQ(ads->bannerRoots, std::vector<UIViewController*>{vc.get()});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "storage/DataSaverC.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/TextClusters.h"
 #include "ui/kit/UIImageView.h"
@@ -91,7 +92,11 @@ void ViewController::viewDidLoad() {
     diag::console("height: " + diag::formatDouble(H));
     if (H == 896) notchOffset = -20;
     if (H == 812) notchOffset = -20;
-    setUpAds();
+    // In a window the banner and the full-screen ad are set up once the first frame is shown.
+    std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    FirstFrame::afterwards([self] {
+        if (auto controller = self.lock()) controller->setUpAds();
+    });
     if (auto done = doneButton.lock()) done->setTag(kDoneButtonTag);
     checkFirstLaunch();
     speechSettings() = SpeechSettings::fromDefaults(NSUserDefaults::standardUserDefaults());
