@@ -9,6 +9,7 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
+#include "ui/widgets/FittedText.h"
 #include "ui/widgets/SpeakerButton.h"
 
 #include <algorithm>
@@ -26,6 +27,19 @@ constexpr double kGradeHeight = 50;
 constexpr double kIntervalHeight = 20;
 constexpr double kGap = 14;
 constexpr double kWordFontSize = 32;
+constexpr double kWarningHeight = 22;
+constexpr double kUndoWidth = 64;
+
+// What study more has added to the limit of new words, on which learner's day.
+struct ExtraNewWords {
+    StudyDay day{};
+    int count = 0;
+};
+
+ExtraNewWords& extraNewWords() {
+    static ExtraNewWords extra;
+    return extra;
+}
 
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
                                const char* font = assets::fontAvenirMedium) {
@@ -43,47 +57,72 @@ void Review::initWithFrame(CGRect frame) {
     setTag(kTag);
     setBackgroundColor(UIColor::whiteColor());
     loadQueue();
+    buildTopRow(frame.width);
     buildCard(frame.width);
     buildGradeButtons(frame.width);
     buildSummary(frame.width);
     showNext();
+    showSavingState();
 }
 
 int Review::newWordsPerDay() {
-    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kNewWordsPerDayKey);
-    if (!text) return ReviewQueue::kDefaultNewWordsPerDay;
-    try {
-        return std::clamp(std::stoi(*text), 0, 2999);
-    } catch (const std::exception&) {
-        return ReviewQueue::kDefaultNewWordsPerDay;  // not a number: the default
-    }
+    return StudyPreferences::read(NSUserDefaults::standardUserDefaults()).newWordsPerDay + extraNewWordsOn(studyNow());
+}
+
+void Review::forgetExtraNewWords() { extraNewWords() = {}; }
+
+int Review::extraNewWordsOn(WallTime now) {
+    const ExtraNewWords& extra = extraNewWords();
+    return extra.day == studyDayOf(now) ? extra.count : 0;
 }
 
 void Review::loadQueue() {
     const WallTime now = studyNow();
     std::vector<StudiedWord> words;
     std::vector<std::string> order;
-    int taken = 0;
+    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
+    ReviewQueue::Limits limits{.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(now),
+                               .reviewsPerDay = prefs.reviewsPerDay};
     if (auto* recorder = ProgressRecorder::current()) {
         if (auto store = recorder->openForReading()) {
             words = store->words();
             order = store->newWordOrder();
             if (order.empty()) order = store->keepNewWordOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
-            taken = store->newWordsTakenUpSince(startOfStudyDay(studyDayOf(now)));
+            const WallTime dayStart = startOfStudyDay(studyDayOf(now));
+            limits.newTakenUpToday = store->newWordsTakenUpSince(dayStart);
+            limits.reviewsDoneToday = store->reviewsOfKnownWordsSince(dayStart);
         }
     }
     if (order.empty()) order = ReviewQueue::drawNewWordOrder(&randomUInt32);  // no store: this sitting only
-    queue_.emplace(words, order, ReviewQueue::Limits{newWordsPerDay(), taken}, now);
+    queue_.emplace(words, order, limits, now);
+}
+
+// The count in the middle, Undo at the left, and below them the line that says when progress
+// is not being written.
+void Review::buildTopRow(double W) {
+    count_ = label(CGRectMake(20 + kUndoWidth, kTop, W - 40 - 2 * kUndoWidth, kCountHeight), 16, UIColor::grayColor());
+    addSubview(count_);
+    undo_ = create<UIButton>(CGRectMake(12, kTop, kUndoWidth, kCountHeight));
+    undo_->setTitle("Undo", UIControlStateNormal);
+    undo_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
+    undo_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    undo_->layer().setCornerRadius(kCountHeight / 2);
+    undo_->layer().setBorderColor(ColorS::tone8().CGColor());
+    undo_->layer().setBorderWidth(1);
+    undo_->setTag(kUndoButtonTag);
+    undo_->addTarget(this, &Review::undoGrade, UIControlEventTouchUpInside);
+    addSubview(undo_);
+    warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor(),
+                     assets::fontAvenirMedium);
+    warning_->setHidden(true);
+    addSubview(warning_);
 }
 
 void Review::buildCard(double W) {
-    count_ = label(CGRectMake(20, kTop, W - 40, kCountHeight), 16, UIColor::grayColor());
-    addSubview(count_);
-
     // The grade row and its intervals sit above the Done button; the card takes what is left.
     const double doneTop = doneb->frame().y;
     gradeTop_ = doneTop - kGap - kIntervalHeight - kGradeHeight;
-    const double cardTop = kTop + kCountHeight + 10;
+    const double cardTop = kTop + kCountHeight + kWarningHeight + 4;
     const double S = W > 700 ? kWideCard : W - 40;
     const double cardHeight = std::min(S, gradeTop_ - kGap - cardTop);
     card_ = create<UIView>(CGRectMake((W - S) / 2, cardTop, S, cardHeight));
@@ -139,23 +178,36 @@ void Review::buildSummary(double W) {
     summary_->setClipsToBounds(true);
     summary_->setHidden(true);
     addSubview(summary_);
-    const double lineHeight = summary_->frame().height / 4;
+    const double lineHeight = summary_->frame().height / 5;
     for (int i = 0; i < 4; ++i) {
         auto line =
             label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 26 : 18, UIColor::whiteColor());
         summary_->addSubview(line);
         summaryLines_.push_back(line);
     }
+    // In the grade row's place, which the summary leaves empty.
+    const double width = std::min(260.0, W - 40);
+    studyMore_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_, width, kGradeHeight));
+    studyMore_->setTitle(std::to_string(kStudyMoreWords) + " more new words", UIControlStateNormal);
+    studyMore_->setTag(kStudyMoreButtonTag);
+    studyMore_->addTarget(this, &Review::studyMore, UIControlEventTouchUpInside);
+    studyMore_->setHidden(true);
+    addSubview(studyMore_);
 }
 
 void Review::showNext() {
     turned_ = false;
     for (auto& b : grades_) b->setHidden(true);
     for (auto& l : intervals_) l->setHidden(true);
+    undo_->setHidden(!queue_->canUndo());
     if (queue_->finished()) {
         showSummary();
         return;
     }
+    card_->setHidden(false);
+    speaker_->setHidden(false);
+    summary_->setHidden(true);
+    studyMore_->setHidden(true);
     count_->setText(std::to_string(queue_->remaining()) + " to review");
     word_->setText(queue_->current());
     card_->setBackgroundColor(ColorS::tone8());
@@ -181,6 +233,31 @@ void Review::gradeCard(UIButton& sender) {
     const WordGrade graded = queue_->grade(*grade, studyNow());
     recordStudy(graded.english, StudySource::Review, graded.grade);
     showNext();
+    showSavingState();
+}
+
+void Review::undoGrade(UIButton&) {
+    const auto english = queue_->undo();
+    if (!english) return;
+    recordUndo(*english, StudySource::Review);
+    showNext();
+}
+
+void Review::studyMore(UIButton&) {
+    if (!queue_->finished()) return;
+    const int added = queue_->addNewWords(kStudyMoreWords);
+    const StudyDay today = studyDayOf(studyNow());
+    ExtraNewWords& extra = extraNewWords();
+    if (extra.day != today) extra = {today, 0};
+    extra.count += added;
+    showNext();
+}
+
+void Review::showSavingState() {
+    const auto* recorder = ProgressRecorder::current();
+    const auto reason = recorder ? recorder->notSavingReason() : std::nullopt;
+    warning_->setHidden(!reason);
+    if (reason) setFittedText(*warning_, "Progress is not being saved: " + *reason, warning_->font(), 10);
 }
 
 void Review::showSummary() {
@@ -197,7 +274,11 @@ void Review::showSummary() {
                                   : std::string("All done for today"));
     summaryLines_[1]->setText(share);
     summaryLines_[2]->setText(std::to_string(tomorrow) + (tomorrow == 1 ? " word" : " words") + " due tomorrow");
-    summaryLines_[3]->setText("");
+    const int held = queue_->heldBack();
+    summaryLines_[3]->setText(held > 0 ? std::to_string(held) + (held == 1 ? " review" : " reviews") +
+                                             " held back for the next days"
+                                       : std::string());
+    studyMore_->setHidden(false);
 }
 
 bool Review::keyDown(Key key) {
@@ -206,6 +287,11 @@ bool Review::keyDown(Key key) {
         return true;
     }
     switch (key) {
+        case Key::U:
+        case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
+        case Key::Plus:
+            if (queue_->finished()) pressControlWithTag(kStudyMoreButtonTag);
+            break;
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         case Key::Return:
@@ -217,8 +303,11 @@ bool Review::keyDown(Key key) {
 }
 
 bool Review::typeText(std::string_view text) {
-    for (const char c : text)
+    for (const char c : text) {
         if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
+        else if (c == 'u' || c == 'U') keyDown(Key::U);
+        else if (c == '+') keyDown(Key::Plus);
+    }
     return true;  // nothing typed reaches the screen under the panel
 }
 
