@@ -44,8 +44,11 @@ std::string namePart(const std::filesystem::path& file) {
 
 std::optional<std::string> outputFileProblem(const std::filesystem::path& file) {
     if (file.empty()) return "the file name is empty";
-    if (namesAFolder(file)) return file.string() + " names a folder, not a file";
     struct stat info {};
+    if (namesAFolder(file)) {
+        const bool isFolder = ::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        return file.string() + (isFolder ? " is a folder, not a file" : " names a folder, not a file");
+    }
     if (::lstat(file.c_str(), &info) != 0) return std::nullopt;  // nothing there, or the write will say why
     if (S_ISREG(info.st_mode)) return std::nullopt;
     const char* kind = kindOf(info.st_mode);

@@ -41,7 +41,7 @@ TEST_F(FilesEndToEnd, EveryWriterRefusesATargetThatIsNoFileAtOnceAndLeavesItAlon
         fs::file_type stays;
     } targets[] = {
         {"folder", "folder is a folder, not a file", fs::file_type::directory},
-        {"folder/", "folder/ names a folder, not a file", fs::file_type::directory},
+        {"folder/", "folder/ is a folder, not a file", fs::file_type::directory},
         {"fifo.out", "fifo.out is a FIFO, not a file", fs::file_type::fifo},
         {"link.out", "link.out is a link, not a file", fs::file_type::symlink},
         {"/dev/null", "/dev/null is a device, not a file", fs::file_type::character},
@@ -118,6 +118,20 @@ unshare -rm sh -c '
     EXPECT_EQ(lines[0], "lexivo say: cannot write full/old.bin: No space left on device");
     EXPECT_EQ(lines[1], "lexivo stats: cannot write full/old.bin: No space left on device");
     EXPECT_EQ(lines[2], "lexivo: --screenshot: cannot write full/old.bin: No space left on device");
+}
+
+// A file-size limit (ulimit -f, in blocks of 1 KiB) cuts the write short: lexivo says so and ends
+// normally, rather than being killed by SIGXFSZ with the old file gone.
+TEST_F(FilesEndToEnd, AFileSizeLimitIsAMessageNotACrash) {
+    const auto run = runShell(R"(
+printf "the old file" > old.wav
+(ulimit -f 4; $LEXIVO say "encogimiento de hombros" --wav old.wav >/dev/null)
+echo "status $?"
+cat old.wav
+)");
+    EXPECT_EQ(run.out, "status 1\nthe old file");
+    // (A library may add a line of its own about the limit.)
+    EXPECT_NE(run.err.find("lexivo say: cannot write old.wav: File too large\n"), std::string::npos) << run.err;
 }
 
 TEST_F(FilesEndToEnd, GeneralOptionsGoBeforeOrAfterTheSubcommand) {

@@ -91,6 +91,12 @@ TEST_F(AtomicFileTest, RefusesAnythingButARegularFileAndLeavesItAsItWas) {
          "is a folder, not a file", [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
         {"a name ending in a slash", [&] { return fs::path(dir.string() + "/nothing/"); }, "names a folder, not a file",
          [&](const fs::path&) { return !fs::exists(dir / "nothing"); }},
+        {"a folder named with a slash",
+         [&] {
+             fs::create_directory(dir / "shots");
+             return fs::path(dir.string() + "/shots/");
+         },
+         "shots/ is a folder, not a file", [](const fs::path& p) { return fs::is_directory(p); }},
         {"a link to a file",
          [&] {
              fs::create_symlink(victim, dir / "link.wav");
