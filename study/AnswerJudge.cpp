@@ -90,7 +90,8 @@ AnswerJudge::Judgement AnswerJudge::judge(std::string_view typed, const std::vec
     result.typed = shown(typed, kMaxAnswerBytes);
     std::optional<UnicodeString> text;
     if (typed.size() <= kMaxAnswerBytes) text = UnicodeText::fromUtf8(typed);
-    const bool readable = text && !hasControls(*text) && !compared(*text).isEmpty();
+    // Spaces around, tabs among them, are no part of the answer; a control inside it is.
+    const bool readable = text && !hasControls(trimmed(*text)) && !compared(*text).isEmpty();
     bool found = false;
     for (const auto& answer : rightAnswers) {
         const auto right = UnicodeText::fromUtf8(answer);

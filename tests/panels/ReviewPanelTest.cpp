@@ -117,7 +117,7 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     EXPECT_FALSE(panel->gradeButtons()[2]->isHidden());
     std::vector<std::string> intervals;
     for (const auto& l : panel->intervalLabels()) intervals.push_back(l->text());
-    EXPECT_EQ(intervals, (std::vector<std::string>{"1 d", "1 d", "2 d", "8 d"}));
+    EXPECT_EQ(intervals, (std::vector<std::string>{"today", "1 d", "2 d", "8 d"})) << "Again: later today";
 
     window->keyPress(Key::Digit1);  // Again: back after the two others, at the end
     const std::string second = panel->wordLabel()->text();
@@ -176,8 +176,10 @@ TEST_F(ReviewPanelTest, TheSwitchTheFieldAndTheAccentRowCoverNothingOnEveryScree
             SCOPED_TRACE(name);
             EXPECT_TRUE(contains(panel->bounds(), frame));
             for (const auto& [otherName, other] : others) EXPECT_FALSE(overlaps(frame, other)) << otherName;
-            for (const auto& [addedName, other] : added)
-                if (addedName != name) EXPECT_FALSE(overlaps(frame, other)) << addedName;
+            for (const auto& [addedName, other] : added) {
+                if (addedName == name) continue;
+                EXPECT_FALSE(overlaps(frame, other)) << addedName;
+            }
         }
         for (const auto& key : panel->accentRow()->keys()) {
             EXPECT_TRUE(contains(panel->accentRow()->bounds(), key->frame()));
