@@ -9,8 +9,8 @@
 
 #include "study/CatalogueWords.h"
 #include "support/PrintableText.h"
-#include "vocabulary/WordCatalogue.h"
 #include "vocabulary/UnicodeText.h"
+#include "vocabulary/WordCatalogue.h"
 #include "vocabulary/WordSearch.h"
 
 namespace lexivo {

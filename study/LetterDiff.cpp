@@ -29,7 +29,8 @@ std::vector<Letter> letters(std::string_view utf8) {
     for (int32_t start = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
          start = end, end = breaks->next()) {
         const icu::UnicodeString letter(*text, start, end - start);
-        out.push_back({UnicodeText::toUtf8(letter), UnicodeText::toUtf8(UnicodeText::nfc(UnicodeText::lowered(letter)))});
+        out.push_back(
+            {UnicodeText::toUtf8(letter), UnicodeText::toUtf8(UnicodeText::nfc(UnicodeText::lowered(letter)))});
     }
     return out;
 }

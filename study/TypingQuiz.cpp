@@ -82,7 +82,8 @@ std::optional<WordGrade> TypingQuiz::takeGrade() { return std::exchange(pendingG
 bool TypingQuiz::acceptsAnswer(std::string_view answer, std::string_view english, std::string_view spanish) {
     if (isRight(answer, english)) return true;
     const auto others = englishWordsFor(spanish);
-    return std::any_of(others.begin(), others.end(), [answer](std::string_view other) { return isRight(answer, other); });
+    return std::any_of(others.begin(), others.end(),
+                       [answer](std::string_view other) { return isRight(answer, other); });
 }
 
 bool TypingQuiz::isRight(std::string_view answer, std::string_view english) {

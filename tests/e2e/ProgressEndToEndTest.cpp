@@ -255,8 +255,8 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
           "type r\nwait 0.5\n"
           "type canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
           "key escape\nwait 0.5\n");
-    const ProcessResult later = runLexivo({"--data-dir", "data", "--replay", "later.txt"},
-                                          "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");
+    const ProcessResult later =
+        runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");
     ASSERT_EQ(later.status, 0) << later.err;
     const auto rows = eventRows();
     ASSERT_EQ(rows.size(), 4u);

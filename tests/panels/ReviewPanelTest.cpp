@@ -162,9 +162,10 @@ TEST_F(ReviewPanelTest, TheSwitchTheFieldAndTheAccentRowCoverNothingOnEveryScree
         tallScreenExtra = s.tallExtra;
         auto panel = open(s.width, s.height);
         ASSERT_EQ(panel->mode(), Review::Mode::Type);
-        std::vector<std::pair<const char*, CGRect>> others = {
-            {"Done", panel->doneb->frame()},          {"card", panel->card()->frame()},
-            {"speaker", panel->speakerButton()->frame()}, {"count", panel->countLabel()->frame()}};
+        std::vector<std::pair<const char*, CGRect>> others = {{"Done", panel->doneb->frame()},
+                                                              {"card", panel->card()->frame()},
+                                                              {"speaker", panel->speakerButton()->frame()},
+                                                              {"count", panel->countLabel()->frame()}};
         for (std::size_t i = 0; i < 4; ++i) {
             others.emplace_back("grade", panel->gradeButtons()[i]->frame());
             others.emplace_back("interval", panel->intervalLabels()[i]->frame());
@@ -243,7 +244,8 @@ TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverri
     BaseC::press(*panel->cardButton());  // a tap on the card checks too
     EXPECT_EQ(panel->suggestedGrade(), Grade::Again);
     const auto& diff = panel->diffView()->pieces();
-    EXPECT_TRUE(std::any_of(diff.begin(), diff.end(), [](const auto& p) { return p.kind == LetterDiff::Kind::Missing; }));
+    EXPECT_TRUE(
+        std::any_of(diff.begin(), diff.end(), [](const auto& p) { return p.kind == LetterDiff::Kind::Missing; }));
     window->keyPress(Key::Return);
     EXPECT_EQ(panel->wordLabel()->text(), "tree");
     NSUserDefaults::standardUserDefaults().setBoolForKey(true, Review::kIgnoreAccentsKey);
@@ -256,17 +258,16 @@ TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverri
     EXPECT_TRUE(panel->queue().finished());
     EXPECT_TRUE(panel->accentRow()->isHidden());
     EXPECT_FALSE(window->wantsTextInput());
-    EXPECT_EQ(recordedGrades(), (std::vector<WordGrade>{{"child", Grade::Good},
-                                                        {"coffee", Grade::Good},
-                                                        {"tree", Grade::Again},
-                                                        {"tree", Grade::Good}}));
+    EXPECT_EQ(recordedGrades(),
+              (std::vector<WordGrade>{
+                  {"child", Grade::Good}, {"coffee", Grade::Good}, {"tree", Grade::Again}, {"tree", Grade::Good}}));
 }
 
 TEST_F(ReviewPanelTest, SwitchingTheModeStartsTheCardAgainAndGradesNothing) {
     keepOrder({"child", "coffee", "tree"});
     auto panel = open();
-    const CGRect typeSegment = panel->modeSwitch()->convertRectToView(
-        panel->modeSwitch()->segments()[1]->frame(), nullptr);
+    const CGRect typeSegment =
+        panel->modeSwitch()->convertRectToView(panel->modeSwitch()->segments()[1]->frame(), nullptr);
     window->tap({CGRectGetMidX(typeSegment), CGRectGetMidY(typeSegment)});
     ASSERT_EQ(panel->mode(), Review::Mode::Type);
     EXPECT_LT(CGRectGetMaxY(panel->card()->frame()), panel->answerField()->frame().y) << "a shorter card";

@@ -38,19 +38,19 @@ constexpr std::array<std::string_view, 27> kTexts = {
     "qwertyuiopasdfghjklzxcvbnm",
     "\xEF\xBB\xBF"
     "bom",
-    "ni\xC3\xB1o",                 // niño
+    "ni\xC3\xB1o",  // niño
     "nino",
-    "\xC3\xA1rbol",                // árbol
-    "ping\xC3\xBCino",             // pingüino
+    "\xC3\xA1rbol",                           // árbol
+    "ping\xC3\xBCino",                        // pingüino
     "\xC2\xBFqu\xC3\xA9?\xC2\xA1s\xC3\xAD!",  // ¿qué?¡sí!
 };
 
 // Besides the editing keys, the main screen's (r opens the review, s says a word) and the
 // review's grades and its Flip / Type switch (tab).
 constexpr std::array<std::string_view, 27> kKeys = {
-    "backspace", "return", "escape", "left", "right", "up",  "down",  "pageup", "pagedown",
-    "home",      "end",    "delete", "space", "tab",  "n",   "a",     "y",      "z",
-    "x",         "r",      "s",      "1",     "2",    "3",   "4",     "slash",  "tab",
+    "backspace", "return", "escape", "left",  "right", "up", "down", "pageup", "pagedown",
+    "home",      "end",    "delete", "space", "tab",   "n",  "a",    "y",      "z",
+    "x",         "r",      "s",      "1",     "2",     "3",  "4",    "slash",  "tab",
 };
 
 std::string number(double value) {
@@ -190,8 +190,8 @@ std::vector<Point> hotSpots(Screen screen) {
     const double card = W > 700 ? 400 : W - 40;
     const double accentKey = std::min(44.0, (card - 5 * 8) / 9);
     for (int i = 0; i < 9; ++i)
-        spots.push_back({(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2,
-                         H - 176 - extra});
+        spots.push_back(
+            {(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2, H - 176 - extra});
     // The full-screen ad's close button in the top right corner.
     spots.push_back({W - 30, 30});
     spots.push_back({W - 30, 50});

@@ -10,7 +10,9 @@
 namespace lexivo {
 namespace {
 
-UIColor rgb(int r, int g, int b, double alpha = 1) { return UIColor::initWithRed(r / 255.0, g / 255.0, b / 255.0, alpha); }
+UIColor rgb(int r, int g, int b, double alpha = 1) {
+    return UIColor::initWithRed(r / 255.0, g / 255.0, b / 255.0, alpha);
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ void AnswerDiffView::draw(Painter& painter, CGRect) const {
         const auto kind = pieces_[i].kind;
         const double x = left + painter.textOffset(line, font_, spans[i].first);
         const double w = left + painter.textOffset(line, font_, spans[i].second) - x;
-        if (kind != LetterDiff::Kind::Same) painter.fill(CGRectMake(x - 1, markTop, w + 2, textHeight), 4, markColor(kind));
+        if (kind != LetterDiff::Kind::Same)
+            painter.fill(CGRectMake(x - 1, markTop, w + 2, textHeight), 4, markColor(kind));
         painter.drawText(shownText(pieces_[i]), {font_, NSTextAlignment::Left, NSLineBreakMode::Clipping},
                          CGRectMake(x, 0, -1, box.height), textColor(kind));
         if (kind == LetterDiff::Kind::Extra)
