@@ -3,9 +3,12 @@
 // buttons do, and nothing while the search field is edited.
 
 #include "tests/main/MainScreenFixture.h"
+#include "tests/storage/StoreFixture.h"
 
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "study/WallClock.h"
+#include "ui/main/ProgressCard.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
@@ -67,6 +70,29 @@ TEST_F(MainScreenTest, SlashEditsTheSearchFieldWhoseTypingIsNotAKey) {
     window->textInput("t");
     EXPECT_EQ(vc->view()->subviews().size(), before) << "typed into the field, no quiz";
     EXPECT_NE(vc->SearchField->text().find('t'), std::string::npos);
+}
+
+// A word failed this morning is due tomorrow by its schedule, yet the review brings it back
+// today: the card counts it as due today, not "All done for today".
+TEST_F(MainScreenTest, AWordFailedEarlierTodayCountsAsDueToday) {
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    storetest::TempDir dir;
+    const WallTime morning = *parseUtcTime("2026-12-14T10:00:00Z");
+    {
+        auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
+        store->record({"house", morning, StudySource::Review, Grade::Again});
+        store->record({"tree", morning, StudySource::Review, Grade::Again});
+        store->record({"tree", morning, StudySource::Review, Grade::Good});  // passed since
+    }
+    ProgressRecorder::Installed recorder(dir.path() / ProgressStore::kFileName,
+                                         fixedWallClock(morning + std::chrono::hours(1)));
+    NSUserDefaults::standardUserDefaults().setStringForKey("0", Review::kNewWordsPerDayKey);
+    auto card = create<ProgressCard>(CGRectMake(0, 0, 300, 120));
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kNewWordsPerDayKey);
+    EXPECT_EQ(card->dueLabel()->text(), "1 due today");
+    ::unsetenv("TZ");
+    ::tzset();
 }
 
 }  // namespace

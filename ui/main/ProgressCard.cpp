@@ -4,6 +4,7 @@
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
 #include "study/ProgressSummary.h"
+#include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -22,6 +23,16 @@ struct Counts {
     std::optional<WallTime> nextDue;
 };
 
+int failedNotDue(const std::vector<StudiedWord>& words, const std::vector<std::string>& failed, WallTime now) {
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    int count = 0;
+    for (const auto& word : words)
+        if (std::find(failed.begin(), failed.end(), word.english) != failed.end() &&
+            !(word.memory.due && *word.memory.due < tomorrow))
+            ++count;
+    return count;
+}
+
 Counts readCounts(WallTime now) {
     Counts c;
     std::vector<StudiedWord> words;
@@ -39,7 +50,8 @@ Counts readCounts(WallTime now) {
         }
     }
     const ProgressSummary summary = ProgressSummary::of(words, reviews, now);
-    c.due = summary.dueToday;
+    // Words failed earlier today come back today too, though their schedule says tomorrow.
+    c.due = summary.dueToday + failedNotDue(words, ReviewQueue::failedToday(reviews, now), now);
     c.learnt = summary.mature;
     c.streak = summary.dayStreak;
     const int unseen = static_cast<int>(catalogueEnglishWords().size()) - summary.inReview;
