@@ -42,15 +42,23 @@ render::BarChart reviewsChart(const ProgressSummary& s) {
     return chart;
 }
 
+// Today's bar (what is due today, overdue included) in a colour of its own and set apart by an
+// empty slot from the next 30 days.
 render::BarChart dueChart(const ProgressSummary& s) {
     render::BarChart chart;
-    chart.title = "Words falling due, next 30 days";
+    chart.title = "Words due today (overdue too), then the next 30 days";
     chart.xAxisLabel = "day";
     chart.yAxisLabel = "words";
-    chart.series = {{"Due", rgb(70, 160, 170)}};
+    chart.series = {{"Today", rgb(215, 120, 60)}, {"Due", rgb(70, 160, 170)}};
+    chart.categories.emplace_back("today");
+    chart.values.push_back({double(s.dueToday), 0});
+    chart.categories.emplace_back();
+    chart.values.push_back({0, 0});
     for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
-        chart.categories.push_back(i % kLabelEvery == 0 ? dateText(s.today + std::chrono::days(i + 1)) : "");
-        chart.values.push_back({double(s.dueByDay[static_cast<std::size_t>(i)])});
+        // Every fifth day from the fifth, clear of today's label.
+        const bool labelled = i % kLabelEvery == kLabelEvery - 1;
+        chart.categories.push_back(labelled ? dateText(s.today + std::chrono::days(i + 1)) : "");
+        chart.values.push_back({0, double(s.dueByDay[static_cast<std::size_t>(i)])});
     }
     return chart;
 }

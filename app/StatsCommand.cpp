@@ -9,10 +9,14 @@
 #include "app/ProgressChart.h"
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
+#include "storage/NSUserDefaults.h"
 #include "storage/ProgressStore.h"
+#include "storage/StudyPreferences.h"
 #include "study/CatalogueWords.h"
 #include "study/MatchingGame.h"
 #include "study/ProgressSummary.h"
+#include "study/ReviewQueue.h"
+#include "study/StudyDay.h"
 #include "support/PrintableText.h"
 
 namespace lexivo {
@@ -21,16 +25,18 @@ namespace {
 struct Progress {
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
+    int reviewsDoneToday = 0;  // of words in review before today
 };
 
 // Everything in the store; nothing at all when there is no store yet.
-std::optional<Progress> readProgress(const std::filesystem::path& file, std::string& error) {
+std::optional<Progress> readProgress(const std::filesystem::path& file, WallTime now, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Progress{};
     auto store = ProgressStore::open(file, &error, ProgressStore::OpenMode::ReadOnly);
     if (!store) return std::nullopt;
     try {
-        return Progress{store->words(), store->reviews()};
+        return Progress{store->words(), store->reviews(),
+                        store->reviewsOfKnownWordsSince(startOfStudyDay(studyDayOf(now)))};
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -43,16 +49,21 @@ std::string percent(double share) {
     return text;
 }
 
-void printText(const ProgressSummary& s, std::optional<double> best, std::ostream& out) {
+std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
+               std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
         << "Due today        " << s.dueToday << '\n'
+        << "Held back        " << heldBack << "  (over the cap of " << plural(reviewsPerDay, "review", "reviews")
+        << " a day; they come in the next days)\n"
         << "Due tomorrow     " << s.dueTomorrow << '\n'
         << "Reviews today    " << s.reviewsToday << '\n'
         << "Retention        "
-        << (retention ? percent(*retention) + " of " + std::to_string(s.retentionReviews) + " reviews"
+        << (retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
                       : std::string("none yet"))
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
@@ -75,7 +86,7 @@ nlohmann::json wordJson(const StudiedWord& word) {
             {"lapses", m.lapses}};
 }
 
-void printJson(const ProgressSummary& s, std::optional<double> best, WallTime now,
+void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
                const std::vector<StudiedWord>& words, std::ostream& out) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& word : words) list.push_back(wordJson(word));
@@ -85,6 +96,7 @@ void printJson(const ProgressSummary& s, std::optional<double> best, WallTime no
         {"inReview", s.inReview},
         {"mature", s.mature},
         {"dueToday", s.dueToday},
+        {"heldBack", heldBack},
         {"dueTomorrow", s.dueTomorrow},
         {"reviewsToday", s.reviewsToday},
         {"retention", optionalNumber(s.retention())},
@@ -112,16 +124,21 @@ bool StatsCommand::selected() const { return command_->parsed(); }
 int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& err) const {
     const auto documents = DataPaths::resolve().documentsDirectory;
     std::string error;
-    const auto progress = readProgress(documents / ProgressStore::kFileName, error);
+    const WallTime now = clock();
+    const auto progress = readProgress(documents / ProgressStore::kFileName, now, error);
     if (!progress) {
         err << "lexivo stats: cannot read the progress store: " << escapeControls(error) << '\n';
         return 1;
     }
-    const WallTime now = clock();
     const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
+    const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
+    const int heldBack =
+        ReviewQueue::dueWords(progress->words,
+                              {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
+            .heldBack;
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, best, now, progress->words, out);
-    else printText(summary, best, out);
+    if (json_) printJson(summary, heldBack, best, now, progress->words, out);
+    else printText(summary, heldBack, reviewsPerDay, best, out);
     out.flush();
     if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {
         err << "lexivo stats: cannot write the chart " << escapeControls(*plotFile_) << ": " << escapeControls(error)

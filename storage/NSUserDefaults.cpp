@@ -104,6 +104,8 @@ void NSUserDefaults::setBoolForKey(bool value, const std::string& key) { setValu
 
 void NSUserDefaults::setStringForKey(const std::string& value, const std::string& key) { setValue(key, value); }
 
+void NSUserDefaults::setIntegerForKey(long long value, const std::string& key) { setValue(key, value); }
+
 void NSUserDefaults::removeObjectForKey(const std::string& key) {
     values();
     if (values_->erase(key) > 0) write();

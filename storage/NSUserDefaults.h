@@ -33,6 +33,7 @@ public:
 
     void setBoolForKey(bool value, const std::string& key);
     void setStringForKey(const std::string& value, const std::string& key);
+    void setIntegerForKey(long long value, const std::string& key);
     void removeObjectForKey(const std::string& key);
 
 private:

@@ -35,42 +35,115 @@ void ProgressRecorder::record(std::string english, StudySource source, std::opti
     changed_.notify_all();
 }
 
+void ProgressRecorder::recordUndo(std::string english, StudySource source) {
+    {
+        std::lock_guard lock(mutex_);
+        StudyEvent undo{std::move(english), clock_(), source, std::nullopt};
+        undo.undoesLastGrade = true;
+        queue_.push_back(std::move(undo));
+    }
+    changed_.notify_all();
+}
+
 void ProgressRecorder::flush() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.empty() && !writing_; });
 }
 
 void ProgressRecorder::run() {
+    std::error_code ec;
+    // A store left by an earlier run is opened at once: a damaged one is set aside and said
+    // now, not at the first grade. None is made for a learner who has not studied yet.
+    if (std::filesystem::exists(file_, ec)) openStore();
     std::unique_lock lock(mutex_);
+    writing_ = false;
+    changed_.notify_all();
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;  // stopping, and everything written
-        const StudyEvent event = std::move(queue_.front());
+        if (queue_.empty()) {
+            if (!unsaved_.empty()) {
+                lock.unlock();
+                write(std::nullopt);  // a last try before the program ends
+            }
+            return;
+        }
+        StudyEvent event = std::move(queue_.front());
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        write(event);
+        write(std::move(event));
         lock.lock();
         writing_ = false;
         changed_.notify_all();
     }
 }
 
-void ProgressRecorder::write(const StudyEvent& event) {
-    if (!store_ && !storeFailed_) {
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        std::string error;
-        store_ = ProgressStore::open(file_, &error);
-        if (!store_) {
-            storeFailed_ = true;  // said once; the events of this run are not kept
-            diag::systemLog("Going on without the progress store: " + error);
-        }
-    }
-    if (!store_) return;
+void ProgressRecorder::openStore() {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
-    if (!store_->record(event, &error))
-        diag::systemLog("Could not record the study of \"" + event.english + "\": " + error);
+    store_ = ProgressStore::open(file_, &error);
+    if (!store_) {
+        setSaving(error);
+        return;
+    }
+    if (const auto& aside = store_->setAsideFile()) {
+        {
+            std::lock_guard lock(stateMutex_);
+            setAside_ = *aside;
+        }
+        tellObserver();
+    }
+}
+
+void ProgressRecorder::write(std::optional<StudyEvent> event) {
+    if (event) unsaved_.push_back(std::move(*event));
+    if (!store_) openStore();
+    if (!store_) return;  // kept; said by openStore
+    while (!unsaved_.empty()) {
+        std::string error;
+        if (!store_->record(unsaved_.front(), &error)) {
+            setSaving(error);
+            return;
+        }
+        unsaved_.pop_front();
+    }
+    setSaving(std::nullopt);
+}
+
+void ProgressRecorder::setSaving(std::optional<std::string> reason) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (notSaving_ == reason) return;
+        notSaving_ = reason;
+    }
+    if (reason) diag::systemLog("Progress is not being saved: " + *reason);
+    else diag::systemLog("Progress is being saved again.");
+    tellObserver();
+}
+
+std::optional<std::string> ProgressRecorder::notSavingReason() const {
+    std::lock_guard lock(stateMutex_);
+    return notSaving_;
+}
+
+std::optional<std::filesystem::path> ProgressRecorder::setAsideFile() const {
+    std::lock_guard lock(stateMutex_);
+    return setAside_;
+}
+
+void ProgressRecorder::setSavingObserver(std::function<void()> observer) {
+    std::lock_guard lock(stateMutex_);
+    observer_ = std::move(observer);
+}
+
+void ProgressRecorder::tellObserver() {
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(stateMutex_);
+        observer = observer_;
+    }
+    if (observer) observer();
 }
 
 std::unique_ptr<ProgressStore> ProgressRecorder::openForReading() {
@@ -99,6 +172,10 @@ ProgressRecorder::Installed::~Installed() { installed() = previous_; }
 
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade) {
     if (auto* recorder = ProgressRecorder::current()) recorder->record(std::string(english), source, grade);
+}
+
+void recordUndo(std::string_view english, StudySource source) {
+    if (auto* recorder = ProgressRecorder::current()) recorder->recordUndo(std::string(english), source);
 }
 
 }  // namespace lexivo

@@ -37,6 +37,8 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         [](SqliteDatabase& db) {
             db.exec("CREATE TABLE new_word_order (position INTEGER PRIMARY KEY, english TEXT NOT NULL UNIQUE)");
         },
+        // Grades taken back: the event stays, marked.
+        [](SqliteDatabase& db) { db.exec("ALTER TABLE events ADD COLUMN undone INTEGER NOT NULL DEFAULT 0"); },
     };
     return steps;
 }
@@ -90,6 +92,7 @@ ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode) : file_(
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& file, std::string* error,
                                                    OpenMode mode) {
+    std::optional<std::filesystem::path> setAside;
     auto attempt = [&](bool mayMoveAside) -> std::unique_ptr<ProgressStore> {
         std::unique_ptr<ProgressStore> store(new ProgressStore(file, mode));
         std::string why;
@@ -118,11 +121,14 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
         }
         diag::systemLog("Moved the unreadable progress store to " + movedTo->string() + " (" + why +
                         ") and started a new one.");
+        setAside = movedTo;
         return nullptr;
     };
     if (auto store = attempt(mode == OpenMode::ReadWrite)) return store;
     if (mode == OpenMode::ReadOnly || std::filesystem::exists(file)) return nullptr;
-    return attempt(false);  // the file was set aside: a new one in its place
+    auto store = attempt(false);  // the file was set aside: a new one in its place
+    if (store) store->setAside_ = setAside;
+    return store;
 }
 
 void ProgressStore::openFile() {
@@ -193,14 +199,25 @@ bool ProgressStore::recordAll(const std::vector<StudyEvent>& events, std::string
 }
 
 void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
+    if (event.undoesLastGrade) {
+        undoIn(event, after);
+        return;
+    }
     const WordMemory before = word(event.english).value_or(WordMemory{});
-    after = event.grade ? scheduler_.review(before, *event.grade, event.time) : before;
+    StudyEvent kept = event;
+    // Read in the same transaction as the write: whether the word is new is what the file says.
+    if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
+    after = kept.grade ? scheduler_.review(before, *kept.grade, kept.time) : before;
+    writeWord(kept.english, after);
+    insertEvent(kept, after);
+}
 
+void ProgressStore::writeWord(const std::string& english, const WordMemory& after) {
     auto upsert = db_->prepare(
         "INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (english) DO UPDATE SET state = ?2,"
         " stability = ?3, difficulty = ?4, last_review = ?5, due = ?6, reviews = ?7, lapses = ?8");
-    upsert.bind(1, std::string_view(event.english));
+    upsert.bind(1, std::string_view(english));
     upsert.bind(2, static_cast<std::int64_t>(after.state));
     upsert.bind(3, after.stability);
     upsert.bind(4, after.difficulty);
@@ -209,7 +226,9 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     upsert.bind(7, static_cast<std::int64_t>(after.reviews));
     upsert.bind(8, static_cast<std::int64_t>(after.lapses));
     upsert.run();
+}
 
+void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after) {
     auto insert = db_->prepare(
         "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -223,6 +242,43 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     insert.bind(7, after.difficulty);
     bindTime(insert, 8, after.due);
     insert.run();
+}
+
+// Marks the word's last grade from the event's source undone and gives the word the memory its
+// grades not undone give, replayed in the order they were written: the same steps that made the
+// memory before that grade, so it comes back bit for bit. A word left with no event at all is
+// removed, as it was before it was first studied.
+void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
+    auto last = db_->prepare(
+        "SELECT id FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
+        " ORDER BY id DESC LIMIT 1");
+    last.bind(1, std::string_view(event.english));
+    last.bind(2, sourceName(event.source));
+    if (!last.step()) {
+        after = word(event.english).value_or(WordMemory{});
+        return;  // nothing of that source to take back
+    }
+    auto mark = db_->prepare("UPDATE events SET undone = 1 WHERE id = ?");
+    mark.bind(1, last.columnInt64(0));
+    mark.run();
+
+    auto kept = db_->prepare("SELECT time, grade FROM events WHERE english = ? AND undone = 0 ORDER BY id");
+    kept.bind(1, std::string_view(event.english));
+    after = WordMemory{};
+    bool anyEvent = false;
+    while (kept.step()) {
+        anyEvent = true;
+        if (kept.isNull(1)) continue;  // seen only
+        const auto grade = gradeFromValue(static_cast<long>(kept.columnInt64(1)));
+        if (grade) after = scheduler_.review(after, *grade, wallTimeFromUnix(kept.columnInt64(0)));
+    }
+    if (anyEvent) {
+        writeWord(event.english, after);
+        return;
+    }
+    auto remove = db_->prepare("DELETE FROM words WHERE english = ?");
+    remove.bind(1, std::string_view(event.english));
+    remove.run();
 }
 
 std::optional<WordMemory> ProgressStore::word(std::string_view english) {
@@ -243,7 +299,7 @@ std::vector<StudiedWord> ProgressStore::words() {
 
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
-        "SELECT english, time, source, grade, state, stability, difficulty, due FROM events WHERE time >= ?"
+        "SELECT english, time, source, grade, state, stability, difficulty, due, undone FROM events WHERE time >= ?"
         " ORDER BY time, id");
     statement.bind(1, unixSeconds(since));
     std::vector<RecordedEvent> rows;
@@ -257,6 +313,7 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
         row.after.stability = statement.columnDouble(5);
         row.after.difficulty = statement.columnDouble(6);
         row.after.due = columnTime(statement, 7);
+        row.undone = statement.columnInt64(8) != 0;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -265,7 +322,8 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
 std::vector<GradedReview> ProgressStore::reviews() {
     // In the order of writing, which is the order of time but for two programs writing at the
     // same moment: sorted after, which costs less than sorting in SQL.
-    auto statement = db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL ORDER BY id");
+    auto statement =
+        db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
     std::vector<GradedReview> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
@@ -307,8 +365,17 @@ std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::
 
 int ProgressStore::newWordsTakenUpSince(WallTime since) {
     auto statement = db_->prepare(
-        "SELECT count(*) FROM (SELECT min(time) AS first FROM events WHERE grade IS NOT NULL GROUP BY english)"
+        "SELECT count(*) FROM (SELECT min(time) AS first FROM events WHERE grade IS NOT NULL AND undone = 0"
+        " GROUP BY english)"
         " WHERE first >= ?");
+    statement.bind(1, unixSeconds(since));
+    return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
+}
+
+int ProgressStore::reviewsOfKnownWordsSince(WallTime since) {
+    auto statement = db_->prepare(
+        "SELECT count(*) FROM (SELECT min(time) AS first, max(CASE WHEN source = 'review' THEN time END) AS reviewed"
+        " FROM events WHERE grade IS NOT NULL AND undone = 0 GROUP BY english) WHERE first < ?1 AND reviewed >= ?1");
     statement.bind(1, unixSeconds(since));
     return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }

@@ -3,10 +3,11 @@
 // best-time store. Two tables:
 //
 //   words  (english PRIMARY KEY, state, stability, difficulty, last_review, due, reviews, lapses)
-//   events (id, english, time, source, grade, state, stability, difficulty, due)
+//   events (id, english, time, source, grade, state, stability, difficulty, due, undone)
 //   new_word_order (position, english)   the learner's order of new words, drawn once
 //
-// one row per word and one per graded (or seen) event, with the word's memory after it. Times
+// one row per word and one per graded (or seen) event, with the word's memory after it; a grade
+// taken back keeps its row, marked undone, and reports leave it out. Times
 // are Unix seconds (UTC). The schema's version is PRAGMA user_version; opening brings an older
 // file up to date one migration at a time. The file runs in WAL mode with full syncs: an event
 // is on disk when record() returns. Several programs may record at once: each event is one
@@ -35,7 +36,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
@@ -48,28 +49,36 @@ public:
                                                OpenMode mode = OpenMode::ReadWrite);
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
-    // from the word's memory as it is in the file at that moment. Returns the memory after it,
-    // or nothing (and `error` filled) when it could not be written; then nothing was written.
+    // from the word's memory as it is in the file at that moment. A game's grade of a word not
+    // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
+    // marks that grade undone and replays the word's other grades, in the same transaction.
+    // Returns the memory after it, or nothing (and `error` filled) when it could not be
+    // written; then nothing was written.
     std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr);
     // Records many events, in order, in one transaction (imports, tools): all or none.
     bool recordAll(const std::vector<StudyEvent>& events, std::string* error = nullptr);
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
-    // Every event from `since` on, oldest first.
+    // Every event from `since` on, oldest first, those undone included (marked).
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
-    // Every graded event, oldest first: what reports count (lighter than events()).
+    // Every graded event not undone, oldest first: what reports count (lighter than events()).
     std::vector<GradedReview> reviews();
 
     // The learner's order of new words; empty until one is kept.
     std::vector<std::string> newWordOrder();
     // Keeps `order` unless an order is kept already; returns the order that stands.
     std::vector<std::string> keepNewWordOrder(const std::vector<std::string>& order);
-    // Words whose first graded event is at `since` or later.
+    // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
+    // Words already in review before `since` that the review has graded since (the day's cap
+    // counts them).
+    int reviewsOfKnownWordsSince(WallTime since);
 
     int schemaVersion();
     const std::filesystem::path& file() const { return file_; }
+    // Where opening moved a damaged file before making this new store.
+    const std::optional<std::filesystem::path>& setAsideFile() const { return setAside_; }
 
     // Moves the file (and its WAL and shared-memory files) aside: "<name>.unreadable-<time>".
     static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error);
@@ -80,8 +89,12 @@ private:
     void checkIsOurs();
     void migrate();
     void recordIn(const StudyEvent& event, WordMemory& after);
+    void undoIn(const StudyEvent& event, WordMemory& after);
+    void writeWord(const std::string& english, const WordMemory& after);
+    void insertEvent(const StudyEvent& event, const WordMemory& after);
 
     std::filesystem::path file_;
+    std::optional<std::filesystem::path> setAside_;
     OpenMode mode_;
     std::unique_ptr<SqliteDatabase> db_;
     FsrsScheduler scheduler_;

@@ -136,26 +136,20 @@ MatchingGame::TapOutcome MatchingGame::tap(std::int64_t code) {
         --counter;
         outcome.kind = TapKind::RightPair;
         outcome.finished = finished();
-        grade(code, Grade::Good, outcome);
+        const std::size_t k = pairIndex(code);
+        outcome.grades.push_back(
+            {std::string(wordOf(static_cast<std::int64_t>(k) + 1)), missed_[k] ? Grade::Hard : Grade::Good});
         return outcome;
     }
     outcome.kind = TapKind::WrongPair;
     outcome.released = first;
-    grade(first, Grade::Again, outcome);
-    grade(code, Grade::Again, outcome);
+    missed_[pairIndex(first)] = true;
+    missed_[pairIndex(code)] = true;
     return outcome;
 }
 
 std::size_t MatchingGame::pairIndex(std::int64_t code) {
     return static_cast<std::size_t>(code <= kPairs ? code : code / 10) - 1;
-}
-
-// A word's first pairing in the game decides its grade; later ones change nothing.
-void MatchingGame::grade(std::int64_t code, Grade grade, TapOutcome& outcome) {
-    const std::size_t k = pairIndex(code);
-    if (k >= graded_.size() || graded_[k]) return;
-    graded_[k] = true;
-    outcome.grades.push_back({std::string(wordOf(static_cast<std::int64_t>(k) + 1)), grade});
 }
 
 std::string MatchingGame::clockText(double seconds) {

@@ -2,8 +2,9 @@
 // The rules of the matching game, apart from any view: eight word pairs drawn from the
 // catalogue, their sixteen codes shuffled onto a 4 x 4 board, the pairing of a first and a
 // second tap, the pairs still to find, the clock in tenths of a second, and the grade each word
-// earns in the game: Good when its first pairing is right, Again when it is part of a wrong
-// pair (once per word and game).
+// earns in the game, given when its pair is found: Good when neither of its words was part of a
+// wrong pair before, Hard after such a miss. (A game is no test of recall: it never says
+// Again, and only words already in review take its grades; see gradesNewWords.)
 //
 // Pair k (1 to 8) has two codes: k for its English word and 10 x k for its Spanish word. Two
 // taps make a pair when their codes are k and 10 x k, in either order; texts are never
@@ -46,7 +47,7 @@ public:
         TapKind kind = TapKind::Ignored;
         std::int64_t released = 0;      // the first word's code after a wrong pair
         bool finished = false;          // this tap made the last pair
-        std::vector<WordGrade> grades;  // the words this tap graded, English side
+        std::vector<WordGrade> grades;  // the pair this tap found, English side
     };
 
     explicit MatchingGame(RandomDraw random) : random_(std::move(random)) {}
@@ -98,11 +99,10 @@ private:
     WordPosition firstFittingPairFrom(WordPosition start) const;
     static bool isOnBoard(std::int64_t code);
     static std::size_t pairIndex(std::int64_t code);
-    void grade(std::int64_t code, Grade grade, TapOutcome& outcome);
 
     RandomDraw random_;
     std::vector<std::int64_t> matched_;
-    std::vector<bool> graded_ = std::vector<bool>(kPairs, false);
+    std::vector<bool> missed_ = std::vector<bool>(kPairs, false);  // by pair: part of a wrong pair
 };
 
 }  // namespace lexivo

@@ -10,28 +10,64 @@
 
 namespace lexivo {
 
+ReviewQueue::DueWords ReviewQueue::dueWords(const std::vector<StudiedWord>& words, const Limits& limits, WallTime now) {
+    const FsrsScheduler scheduler;
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    struct Due {
+        double recall;
+        WallTime when;
+        const std::string* english;
+    };
+    std::vector<Due> due;
+    for (const auto& word : words) {
+        const WordMemory& m = word.memory;
+        if (m.state != MemoryState::Review || !m.due || *m.due >= tomorrow) continue;
+        const long t = m.lastReview ? FsrsScheduler::elapsedDays(*m.lastReview, now) : 0;
+        due.push_back({scheduler.retrievability(static_cast<double>(t), m.stability), *m.due, &word.english});
+    }
+    const auto room = static_cast<std::size_t>(std::max(0, limits.reviewsPerDay - limits.reviewsDoneToday));
+    DueWords result;
+    if (due.size() > room) {
+        // The least likely to be recalled first; the rest wait for the next days.
+        std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+            if (a.recall != b.recall) return a.recall < b.recall;
+            return a.when < b.when;
+        });
+        result.heldBack = static_cast<int>(due.size() - room);
+        due.resize(room);
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        if (a.when != b.when) return a.when < b.when;  // the most overdue first
+        return *a.english < *b.english;
+    });
+    for (const auto& d : due) result.shown.push_back(*d.english);
+    return result;
+}
+
 ReviewQueue::ReviewQueue(const std::vector<StudiedWord>& words, const std::vector<std::string>& newWordOrder,
                          Limits limits, WallTime now) {
-    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
-    std::vector<std::pair<WallTime, std::string>> due;
-    for (const auto& word : words) {
-        words_[word.english] = word.memory;
-        const WordMemory& m = word.memory;
-        if (m.state == MemoryState::Review && m.due && *m.due < tomorrow) due.emplace_back(*m.due, word.english);
-    }
-    std::sort(due.begin(), due.end());  // the most overdue first
-    for (auto& [when, english] : due) cards_.push_back(std::move(english));
-
-    int newLeft = std::max(0, limits.newWordsPerDay - limits.newTakenUpToday);
+    for (const auto& word : words) words_[word.english] = word.memory;
+    DueWords due = dueWords(words, limits, now);
+    cards_ = std::move(due.shown);
+    heldBack_ = due.heldBack;
+    // New words not yet in review, each once, in the learner's order.
     std::set<std::string_view> taken;
     for (const auto& english : newWordOrder) {
-        if (newLeft == 0) break;
         const auto found = words_.find(english);
         if (found != words_.end() && found->second.state == MemoryState::Review) continue;
         if (!taken.insert(english).second) continue;
-        cards_.push_back(english);
-        --newLeft;
+        newWordOrder_.push_back(english);
     }
+    addNewWords(std::max(0, limits.newWordsPerDay - limits.newTakenUpToday));
+}
+
+int ReviewQueue::addNewWords(int count) {
+    int added = 0;
+    while (added < count && nextNew_ < newWordOrder_.size()) {
+        cards_.push_back(newWordOrder_[nextNew_++]);
+        ++added;
+    }
+    return added;
 }
 
 const WordMemory& ReviewQueue::memoryOf(const std::string& english) const {
@@ -76,6 +112,7 @@ std::vector<std::string> ReviewQueue::failedToday(const std::vector<GradedReview
 
 WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     const std::string english = cards_[next_];
+    Step step{english, memoryOf(english), next_, reviewed_, notAgain_, std::nullopt};
     words_[english] = scheduler_.review(memoryOf(english), grade, now);
     ++reviewed_;
     if (grade != Grade::Again) ++notAgain_;
@@ -83,8 +120,24 @@ WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     if (grade == Grade::Again) {
         const std::size_t back = std::min(next_ + kAgainGap, cards_.size());
         cards_.insert(cards_.begin() + static_cast<std::ptrdiff_t>(back), english);
+        step.cameBackAt = back;
     }
+    steps_.push_back(std::move(step));
     return {english, grade};
+}
+
+std::optional<std::string> ReviewQueue::undo() {
+    if (steps_.empty()) return std::nullopt;
+    Step step = std::move(steps_.back());
+    steps_.pop_back();
+    words_[step.english] = step.before;
+    // Later grades are taken back first and new words only ever go to the end, so the card an
+    // Again put back is still where it was put.
+    if (step.cameBackAt) cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(*step.cameBackAt));
+    next_ = step.next;
+    reviewed_ = step.reviewed;
+    notAgain_ = step.notAgain;
+    return step.english;
 }
 
 int ReviewQueue::dueTomorrow(WallTime now) const {

@@ -1,8 +1,13 @@
 #pragma once
 // One sitting of review: the words due today, the most overdue first, then new words up to the
-// day's limit in the learner's own order of the catalogue. A word graded Again comes back later
-// in the same sitting, after kAgainGap other cards (or at the end). Plain rules: the panel shows
-// the current card, passes the grades and the time, and records what grade() returns.
+// day's limit in the learner's own order of the catalogue. At most the day's number of reviews
+// of due words is shown: when more are due (after a break), those least likely to be recalled
+// now (lowest retrievability) come first and the rest wait for the next days, where they are
+// weighed again with that day's due words. A word graded Again comes back later in the same
+// sitting, after kAgainGap other cards (or at the end). The grades of the sitting can be taken
+// back one by one, latest first: the card and the word's memory are as before that grade.
+// Plain rules: the panel shows the current card, passes the grades and the time, and records
+// what grade() and undo() return.
 // A word failed earlier in the learner's day (graded Again, and not above Again since) is due
 // again that same day: bringBackFirst() puts such words before all others in a later sitting;
 // their schedule stays as the scheduler left it (due the next day).
@@ -11,6 +16,7 @@
 //     while (!queue.finished()) queue.grade(Grade::Good, now);
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +31,22 @@ class ReviewQueue {
 public:
     static constexpr std::size_t kAgainGap = 5;
     static constexpr int kDefaultNewWordsPerDay = 20;
+    static constexpr int kDefaultReviewsPerDay = 200;
 
     struct Limits {
         int newWordsPerDay = kDefaultNewWordsPerDay;
         int newTakenUpToday = 0;  // new words already graded for the first time today
+        int reviewsPerDay = kDefaultReviewsPerDay;
+        int reviewsDoneToday = 0;  // words already in review before today that were graded today
     };
+
+    // The due words a sitting would show now, in the order it shows them, and how many due
+    // words the day's cap holds back.
+    struct DueWords {
+        std::vector<std::string> shown;
+        int heldBack = 0;
+    };
+    static DueWords dueWords(const std::vector<StudiedWord>& words, const Limits& limits, WallTime now);
 
     ReviewQueue(const std::vector<StudiedWord>& words, const std::vector<std::string>& newWordOrder, Limits limits,
                 WallTime now);
@@ -55,6 +72,17 @@ public:
     static std::vector<std::string> failedToday(const std::vector<GradedReview>& events, WallTime now);
     // Grades the current card and moves on; returns the grade to record.
     WordGrade grade(Grade grade, WallTime now);
+    // Whether a grade of this sitting is left to take back.
+    bool canUndo() const { return !steps_.empty(); }
+    // Takes back the latest grade: its card is current again, the word's memory and the counts
+    // are as before it. Returns the word whose grade to take back from the record.
+    std::optional<std::string> undo();
+    // Study more: up to `count` more new words at the end of the sitting, in the learner's
+    // order; returns how many there were left to add.
+    int addNewWords(int count);
+
+    // Due words the day's cap keeps out of this sitting.
+    int heldBack() const { return heldBack_; }
 
     int reviewed() const { return reviewed_; }
     int notAgain() const { return notAgain_; }
@@ -68,12 +96,26 @@ public:
     static std::vector<std::string> drawNewWordOrder(const RandomDraw& random);
 
 private:
+    // What a grade changed, to take it back.
+    struct Step {
+        std::string english;
+        WordMemory before;
+        std::size_t next;
+        int reviewed;
+        int notAgain;
+        std::optional<std::size_t> cameBackAt;  // where an Again put the card again
+    };
+
     FsrsScheduler scheduler_;
     std::map<std::string, WordMemory> words_;
     std::vector<std::string> cards_;
+    std::vector<std::string> newWordOrder_;  // new words not yet in review
+    std::size_t nextNew_ = 0;                // the next of them to take up
     std::size_t next_ = 0;
     int reviewed_ = 0;
     int notAgain_ = 0;
+    int heldBack_ = 0;
+    std::vector<Step> steps_;
 };
 
 }  // namespace lexivo

@@ -1,6 +1,8 @@
 #pragma once
 // One moment of study of one word: where it happened and how it was graded. A word that was
-// only shown (a flash card) has no grade and leaves its schedule as it is.
+// only shown (a flash card) has no grade and leaves its schedule as it is. An event may also
+// take back the last grade the word had from its source (undo): the grade is kept, marked
+// undone, and the word's memory is what the grades not undone give.
 
 #include <optional>
 #include <string>
@@ -22,8 +24,14 @@ struct StudyEvent {
     std::string english;  // the catalogue's English word: the word's key
     WallTime time;
     StudySource source = StudySource::Quiz;
-    std::optional<Grade> grade;  // none: seen only
+    std::optional<Grade> grade;    // none: seen only
+    bool undoesLastGrade = false;  // takes back the word's last grade from `source`; no grade of its own
 };
+
+// Whether a grade from `source` may bring a new word into review. The games only grade words
+// the learner already reviews; a new word's grade there is kept as seen only, so a game never
+// spends the day's new words.
+bool gradesNewWords(StudySource source);
 
 // A graded event, as reports read it.
 struct GradedReview {
@@ -36,6 +44,7 @@ struct GradedReview {
 struct RecordedEvent {
     StudyEvent event;
     WordMemory after;
+    bool undone = false;  // taken back: counts for nothing
 };
 
 }  // namespace lexivo

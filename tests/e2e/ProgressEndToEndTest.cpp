@@ -1,8 +1,11 @@
 // The real lexivo binary keeps progress: a replayed quiz (one word right at once, one after a
 // wrong check, one shown with `?`) and a replayed matching game with one wrong pair leave their
-// grades in progress.sqlite (read with the sqlite3 tool) and in `lexivo stats --json`; the
+// grades in progress.sqlite (read with the sqlite3 tool) and in `lexivo stats --json` (the game
+// on a new folder only as words seen, spending no new words); the
 // answer shown after a second wrong check is drawn in the wrong mark's colour and Next goes
-// on; `stats --plot` draws its chart.
+// on; `stats --plot` draws its chart. The review: new words set in the settings hold after a
+// relaunch, undone grades are kept marked and left out of stats, and a store that cannot be
+// written is said on screen.
 #include "tests/e2e/LexivoProcess.h"
 
 #include <nlohmann/json.hpp>
@@ -125,7 +128,7 @@ TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
     EXPECT_EQ(summary["dueTomorrow"], 2);  // Again and Hard: one day; Good: two
 }
 
-TEST_F(ProgressEndToEnd, AMatchingGameWithOneWrongPairGradesTheRightWordsGoodAndThePairAgain) {
+TEST_F(ProgressEndToEnd, AMatchingGameOnANewFolderGradesNoWordAndSpendsNoNewWords) {
     // The board of the seed, from the trace lines of a launch that only opens the game.
     write("open.txt", std::string(kOpenGame) + "wait 0.25\n");
     const ProcessResult open =
@@ -150,18 +153,19 @@ TEST_F(ProgressEndToEnd, AMatchingGameWithOneWrongPairGradesTheRightWordsGoodAnd
     for (long k = 1; k <= 8; ++k) script += tap(k) + tap(10 * k);
     replay(script, "LEXIVO_SEED=4242");
 
+    // A new folder: none of the eight words is in review, so the game grades none of them and
+    // spends none of the day's new words.
     auto stats = statsWords();
     ASSERT_EQ(stats.size(), 8u);
     for (long k = 1; k <= 8; ++k) {
         SCOPED_TRACE(text[k]);
         ASSERT_TRUE(stats.count(text[k]));
-        EXPECT_NEAR(stats[text[k]]["stability"].get<double>(), k <= 2 ? 0.212 : 2.3065, 5e-5);
+        EXPECT_EQ(stats[text[k]]["state"], "new");
     }
     const auto rows = eventRows();
     ASSERT_EQ(rows.size(), 8u);
-    EXPECT_EQ(rows[0], text[1] + "|match|1|1|0.212");
-    EXPECT_EQ(rows[1], text[2] + "|match|1|1|0.212");
-    EXPECT_EQ(rows[2], text[3] + "|match|3|1|2.3065");
+    for (const auto& row : rows) EXPECT_TRUE(row.ends_with("|match||0|0.0")) << row;
+    EXPECT_EQ(statsJson()["reviewsToday"], 0);
 }
 
 TEST_F(ProgressEndToEnd, StatsWithoutAStoreAreZerosAndThePlotIsDrawn) {
@@ -261,6 +265,79 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     const auto rows = eventRows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3].rfind("song|review|3|", 0), 0u) << rows[3];
+}
+
+// The settings panel's rows on a 375 x 667 phone: the new words stepper's minus button.
+constexpr const char* kNewWordsMinus = "tap 237 99\n";
+
+TEST_F(ReviewEndToEnd, NewWordsADaySetInTheSettingsHoldAfterARelaunch) {
+    std::string settings = "type ,\nwait 0.3\n";
+    for (int i = 0; i < 3; ++i) settings += kNewWordsMinus;  // 20 -> 5
+    replay(settings + "key escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"newWordsPerDay\":5"), std::string::npos)
+        << readFile(dir / "data" / "preferences.json");
+
+    replay(reviewScript(6, "five.png"), "LEXIVO_SEED=5");
+    EXPECT_EQ(reviewedWords().size(), 5u) << "the next launch brings five new words";
+}
+
+TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
+    replay(
+        "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nkey space\nwait 0.35\nkey 1\nkey u\nkey undo\n"
+        "key space\nwait 0.35\nkey 4\n",
+        "LEXIVO_SEED=5");
+    const auto store = dir / "data" / "Documents" / "progress.sqlite";
+    const std::string command = "sqlite3 -readonly '" + store.string() +
+                                "' \"SELECT grade, undone FROM events ORDER BY id\" > '" +
+                                (dir / "undone.out").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(splitLines(readFile(dir / "undone.out")), (std::vector<std::string>{"3|1", "1|1", "4|0"}));
+    const auto stats = statsJson();
+    EXPECT_EQ(stats["reviewsToday"], 1);
+    ASSERT_EQ(stats["words"].size(), 1u) << "the words whose grades were all taken back are as before";
+    EXPECT_NEAR(stats["words"][0]["stability"].get<double>(), 8.2956, 5e-5);
+}
+
+// A store that cannot be written (its file's place taken by a folder): the review says so in
+// red above the card and the progress card says so too.
+TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
+    fs::create_directories(dir / "data" / "Documents" / "progress.sqlite");
+    replay(
+        "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
+        "wait 0.5\nscreenshot main.png\n",
+        "LEXIVO_SEED=5");
+    auto redIn = [&](const std::string& shot, double top, double bottom) {
+        const Canvas canvas = png(shot);
+        const double scale = static_cast<double>(canvas.width()) / 375;
+        int red = 0;
+        for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y)
+            for (int x = 0; x < canvas.width(); ++x) red += wrongRed(canvas.pixel(x, y));
+        return red;
+    };
+    EXPECT_GT(redIn("review.png", 50, 72), 30) << "the warning line above the card";
+    EXPECT_GT(redIn("main.png", 30, 140), 30) << "the progress card";
+}
+
+// Three days after twenty new words: all twenty are today's, drawn as today's bar (orange, at the
+// left of the right-hand chart), and one count reads in the singular.
+TEST_F(ReviewEndToEnd, StatsSayOneReviewInTheSingularAndThePlotDrawsTodaysBar) {
+    std::string script = "type r\nwait 0.5\nkey space\nwait 0.35\nkey 1\n";  // Again: one retention review
+    for (int i = 0; i < 20; ++i) script += "key space\nwait 0.35\nkey 3\n";
+    replay(script, "LEXIVO_SEED=5");
+    const ProcessResult stats =
+        runLexivo({"--data-dir", "data", "stats", "--plot", "chart.png"}, "LEXIVO_NOW=2026-12-17T10:00:00Z");
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_NE(stats.out.find("of 1 review  ("), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("Due today        20\n"), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("Held back        0 "), std::string::npos) << stats.out;
+    const Canvas chart = png("chart.png");
+    int orange = 0;
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = chart.width() / 2; x < chart.width() * 5 / 8; ++x) {
+            const Pixel p = chart.pixel(x, y);
+            orange += p.r > 200 && p.g > 100 && p.g < 140 && p.b < 80;
+        }
+    EXPECT_GT(orange, 500) << "today's bar";
 }
 
 }  // namespace

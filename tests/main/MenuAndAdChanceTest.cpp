@@ -53,11 +53,11 @@ TEST_F(MainScreenTest, ActionsOfTheInterfaceDescriptionOpenTheSamePanels) {
     vc->LearnOpen();
     vc->matchOpen();
     const auto& views = vc->view()->subviews();
-    ASSERT_EQ(views.size(), 15u);
-    EXPECT_TRUE(isA<flash>(views[11]));
-    EXPECT_TRUE(isA<lexivo::Test>(views[12]));
-    EXPECT_TRUE(isA<Learn>(views[13]));
-    EXPECT_TRUE(isA<Match>(views[14]));
+    ASSERT_EQ(views.size(), 16u);
+    EXPECT_TRUE(isA<flash>(views[12]));
+    EXPECT_TRUE(isA<lexivo::Test>(views[13]));
+    EXPECT_TRUE(isA<Learn>(views[14]));
+    EXPECT_TRUE(isA<Match>(views[15]));
 }
 
 TEST_F(MainScreenTest, FlashexitRemovesEveryPanelAndNothingElse) {

@@ -1,22 +1,31 @@
 // The progress card and the main screen's keys: the card inside the band above the menu
-// squares on every screen, covering nothing; its counts; F T L M R and / doing what their
-// buttons do, and nothing while the search field is edited.
+// squares on every screen, covering nothing, and the settings gear beside the squares likewise;
+// what the card says to do on day 0, with words due, after the day's work and past the day's
+// cap; work not kept said on it; F T L M R , and / doing what their buttons do, and nothing
+// while the search field is edited.
 
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "storage/StudyPreferences.h"
 #include "study/WallClock.h"
 #include "ui/main/ProgressCard.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
+#include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 
 namespace lexivo::testing {
 namespace {
+
+std::string wordName(int i) {
+    std::string name = std::to_string(i);
+    return name.insert(0, 1, 'w');
+}
 
 template <class T>
 bool isA(const std::shared_ptr<UIView>& view) {
@@ -40,7 +49,29 @@ TEST_F(MainScreenTest, TheProgressCardLiesInTheBandAboveTheMenuOnEveryScreenAndC
         }
         const CGRect button = vc->progressCard->reviewButton()->frame();
         EXPECT_LE(CGRectGetMaxY(button), card.height);
+
+        const CGRect gear = vc->settingsButton->frame();
+        EXPECT_GE(gear.x, 0);
+        EXPECT_GE(gear.y, 0);
+        EXPECT_LE(CGRectGetMaxX(gear), w);
+        EXPECT_GE(gear.width, 26) << "big enough to tap";
+        for (const auto& view : vc->view()->subviews()) {
+            if (view == vc->settingsButton || view == vc->mainKeys) continue;
+            EXPECT_FALSE(CGRectIntersectsRect(gear, view->frame()))
+                << "the gear overlaps a view at y " << view->frame().y;
+        }
         resetScreenMetrics();
+    }
+}
+
+TEST_F(MainScreenTest, TheGearAndTheCommaKeyOpenTheSettings) {
+    for (const bool byKey : {false, true}) {
+        auto vc = load(375, 667);
+        const auto before = vc->view()->subviews().size();
+        if (byKey) window->keyPress(Key::Comma);
+        else tapCentreOf(*vc->settingsButton);
+        ASSERT_EQ(vc->view()->subviews().size(), before + 1);
+        EXPECT_TRUE(isA<Settings>(vc->view()->subviews().back()));
     }
 }
 
@@ -49,7 +80,8 @@ TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
-    } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>}, {"m", isA<Match>}, {"r", isA<Review>}};
+    } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
+                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -72,27 +104,115 @@ TEST_F(MainScreenTest, SlashEditsTheSearchFieldWhoseTypingIsNotAKey) {
     EXPECT_NE(vc->SearchField->text().find('t'), std::string::npos);
 }
 
-// A word failed this morning is due tomorrow by its schedule, yet the review brings it back
-// today: the card counts it as due today, not "All done for today".
-TEST_F(MainScreenTest, AWordFailedEarlierTodayCountsAsDueToday) {
-    ::setenv("TZ", "UTC0", 1);
-    ::tzset();
-    storetest::TempDir dir;
-    const WallTime morning = *parseUtcTime("2026-12-14T10:00:00Z");
-    {
-        auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
-        store->record({"house", morning, StudySource::Review, Grade::Again});
-        store->record({"tree", morning, StudySource::Review, Grade::Again});
-        store->record({"tree", morning, StudySource::Review, Grade::Good});  // passed since
+// A main screen over a progress store of its own, on a fixed wall clock at 10:00 UTC.
+class ProgressCardTest : public MainScreenTest {
+protected:
+    static constexpr std::int64_t kMorning = 1797242400;  // 2026-12-14 10:00 UTC
+    ProgressCardTest() {
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
     }
-    ProgressRecorder::Installed recorder(dir.path() / ProgressStore::kFileName,
-                                         fixedWallClock(morning + std::chrono::hours(1)));
-    NSUserDefaults::standardUserDefaults().setStringForKey("0", Review::kNewWordsPerDayKey);
-    auto card = create<ProgressCard>(CGRectMake(0, 0, 300, 120));
-    NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kNewWordsPerDayKey);
-    EXPECT_EQ(card->dueLabel()->text(), "1 due today");
-    ::unsetenv("TZ");
-    ::tzset();
+    ~ProgressCardTest() override {
+        for (const char* key : {StudyPreferences::kReviewsPerDayKey, StudyPreferences::kNewWordsPerDayKey})
+            NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+    std::filesystem::path storeFile() const { return dir_.path() / ProgressStore::kFileName; }
+    // Records straight into the store, `daysAgo` days before this morning.
+    void record(const std::string& english, StudySource source, std::optional<Grade> grade, int daysAgo) {
+        auto store = ProgressStore::open(storeFile());
+        ASSERT_TRUE(store);
+        store->record({english, wallTimeFromUnix(kMorning) - std::chrono::days(daysAgo), source, grade});
+    }
+    std::pair<std::string, std::string> lines(const std::shared_ptr<ViewController>& vc) {
+        return {vc->progressCard->dueLabel()->text(), vc->progressCard->detailLabel()->text()};
+    }
+
+    storetest::TempDir dir_;
+};
+
+TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
+    using Lines = std::pair<std::string, std::string>;
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    EXPECT_EQ(lines(load(375, 667)), (Lines{"20 new words", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"}));
+
+    // A matching game on words not yet in review spends none of them.
+    for (const char* english : {"house", "cat", "dog"}) record(english, StudySource::Match, Grade::Good, 0);
+    EXPECT_EQ(lines(load(375, 667)).second, "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row");
+
+    // Fifteen words learnt three days ago are due: with the twenty new ones, 35.
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
+    EXPECT_EQ(lines(load(375, 667)), (Lines{"35 to review", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"}));
+
+    // A cap of ten reviews a day holds five back.
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(10, StudyPreferences::kReviewsPerDayKey);
+    EXPECT_EQ(lines(load(375, 667)),
+              (Lines{"30 to review", "5 held back \u00b7 new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"}));
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(StudyPreferences::kReviewsPerDayKey);
+
+    // The day's work done: what comes next, and the second line kept.
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Review, Grade::Good, 0);
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(0, StudyPreferences::kNewWordsPerDayKey);
+    const auto done = lines(load(375, 667));
+    EXPECT_TRUE(done.first.starts_with("All done for today \u00b7 next in ")) << done.first;
+    EXPECT_EQ(done.second, "new: 0 \u00b7 learnt: 0 \u00b7 1 day in a row");
+}
+
+// A word failed this morning is due tomorrow by its schedule, yet the review brings it back
+// today: the card counts it, and does not say the day's work is done.
+TEST_F(ProgressCardTest, AWordFailedEarlierTodayIsCountedForTheReview) {
+    ProgressRecorder::Installed recorder(storeFile(),
+                                         fixedWallClock(wallTimeFromUnix(kMorning) + std::chrono::hours(1)));
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(0, StudyPreferences::kNewWordsPerDayKey);
+    record("house", StudySource::Review, Grade::Again, 0);
+    record("tree", StudySource::Review, Grade::Again, 0);
+    record("tree", StudySource::Review, Grade::Good, 0);  // passed since
+    record("cat", StudySource::Review, Grade::Again, 1);  // yesterday's: due today by its schedule
+    EXPECT_EQ(lines(load(375, 667)).first, "2 to review");
+}
+
+TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsTapped) {
+    storetest::writeBytes(storeFile(), std::string(4096, 'x'));
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    const auto aside = recorder.recorder().setAsideFile();
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
+    tapCentreOf(*vc->progressCard->dueLabel());
+    EXPECT_EQ(lines(vc).first, "20 new words");
+    vc->progressCard->refresh();
+    EXPECT_EQ(lines(vc).first, "20 new words") << "said once";
+}
+
+TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheCardAndLosesNothing) {
+    const auto folder = dir_.path() / "not-a-folder";
+    storetest::writeBytes(folder, "x");
+    ProgressRecorder::Installed recorder(folder / ProgressStore::kFileName, fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    window->textInput("r");
+    auto review = std::dynamic_pointer_cast<Review>(vc->view()->subviews().back());
+    ASSERT_TRUE(review);
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit3);
+    recorder.recorder().flush();
+    settle();
+    const auto reason = recorder.recorder().notSavingReason();
+    ASSERT_TRUE(reason);
+    EXPECT_FALSE(review->warningLabel()->isHidden());
+    EXPECT_EQ(review->warningLabel()->text(), "Progress is not being saved: " + *reason);
+    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress is not being saved:"), *reason));
+
+    std::filesystem::remove(folder);  // writable again: the next grade writes both
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit3);
+    recorder.recorder().flush();
+    settle();
+    EXPECT_TRUE(review->warningLabel()->isHidden());
+    window->keyPress(Key::Escape);
+    clock->advanceBy(1);
+    settle();
+    EXPECT_EQ(lines(vc).first, "18 new words") << "both grades kept";
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(MainScreenTest, LayoutFollowsTheScreenSize) {
 TEST_F(MainScreenTest, ScreenHoldsItsViewsInOrderWithTheirLooks) {
     auto vc = load(375, 667);
     const auto& views = vc->view()->subviews();
-    ASSERT_EQ(views.size(), 11u);
+    ASSERT_EQ(views.size(), 12u);
     EXPECT_EQ(views[0], doneButton);
     EXPECT_EQ(views[1], banner);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(views[2 + i], vc->MButtonA[i]);
@@ -138,7 +138,8 @@ TEST_F(MainScreenTest, ScreenHoldsItsViewsInOrderWithTheirLooks) {
     EXPECT_EQ(views[7], vc->SearchResult1);
     EXPECT_EQ(views[8], vc->SearchResult2);
     EXPECT_EQ(views[9], vc->progressCard);
-    EXPECT_EQ(views[10], vc->mainKeys);
+    EXPECT_EQ(views[10], vc->settingsButton);
+    EXPECT_EQ(views[11], vc->mainKeys);
 
     EXPECT_TRUE(doneButton->isHidden());
     EXPECT_EQ(doneButton->tag(), 33);

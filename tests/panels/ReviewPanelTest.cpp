@@ -1,6 +1,7 @@
 // The review panel on the view model: its frames on three screens, a card turned by a tap or
 // Space, graded by the buttons or the keys 1 to 4 and Return, the grades recorded, an Again
-// card back later in the sitting, and the summary at the end.
+// card back later in the sitting, grades taken back by U, Ctrl+Z and the Undo button, the
+// summary at the end and 10 more new words from it.
 
 #include "tests/kit/KitFixture.h"
 #include "tests/main/MainScreenFixture.h"
@@ -35,6 +36,7 @@ protected:
         NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kNewWordsPerDayKey);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kReviewModeKey);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kIgnoreAccentsKey);
+        Review::forgetExtraNewWords();
         ::unsetenv("TZ");
         ::tzset();
     }
@@ -47,8 +49,13 @@ protected:
         recorder_.recorder().flush();
         auto store = ProgressStore::open(dir_.path() / ProgressStore::kFileName);
         std::vector<WordGrade> grades;
-        for (const auto& e : store->events()) grades.push_back({e.event.english, *e.event.grade});
+        for (const auto& e : store->events())
+            if (!e.undone) grades.push_back({e.event.english, *e.event.grade});
         return grades;
+    }
+    std::unique_ptr<ProgressStore> store() {
+        recorder_.recorder().flush();
+        return ProgressStore::open(dir_.path() / ProgressStore::kFileName);
     }
 
     // The learner's order of new words, kept in the store before the panel draws one.
@@ -145,8 +152,8 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
 }
 
 // The switch, the answer field and the accent row take room of their own on every screen: they
-// cover neither each other nor the Done button, the card, its speaker, the count, the grades
-// and their intervals, and stay on the screen.
+// cover neither each other nor the Done button, the card, its speaker, the count, Undo, the
+// line that says progress is not saved, the grades and their intervals, and stay on the screen.
 TEST_F(ReviewPanelTest, TheSwitchTheFieldAndTheAccentRowCoverNothingOnEveryScreen) {
     NSUserDefaults::standardUserDefaults().setStringForKey("type", Review::kReviewModeKey);
     const struct {
@@ -165,7 +172,9 @@ TEST_F(ReviewPanelTest, TheSwitchTheFieldAndTheAccentRowCoverNothingOnEveryScree
         std::vector<std::pair<const char*, CGRect>> others = {{"Done", panel->doneb->frame()},
                                                               {"card", panel->card()->frame()},
                                                               {"speaker", panel->speakerButton()->frame()},
-                                                              {"count", panel->countLabel()->frame()}};
+                                                              {"count", panel->countLabel()->frame()},
+                                                              {"Undo", panel->undoButton()->frame()},
+                                                              {"warning", panel->warningLabel()->frame()}};
         for (std::size_t i = 0; i < 4; ++i) {
             others.emplace_back("grade", panel->gradeButtons()[i]->frame());
             others.emplace_back("interval", panel->intervalLabels()[i]->frame());
@@ -300,6 +309,84 @@ TEST_F(ReviewPanelTest, AWordFailedTodayOpensTheNextReviewOfTheDay) {
     auto later = open();
     EXPECT_EQ(later->wordLabel()->text(), "coffee");
     EXPECT_EQ(later->countLabel()->text(), "2 to review") << "coffee, then tree";
+}
+
+TEST_F(ReviewPanelTest, UndoTakesBackTheLatestGradesOneByOneOnScreenAndInTheStore) {
+    auto panel = open();
+    EXPECT_TRUE(panel->undoButton()->isHidden()) << "nothing to take back yet";
+    const std::string first = panel->wordLabel()->text();
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit1);  // Again
+    const std::string second = panel->wordLabel()->text();
+    EXPECT_FALSE(panel->undoButton()->isHidden());
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit4);
+
+    window->textInput("u");
+    EXPECT_EQ(panel->wordLabel()->text(), second);
+    EXPECT_FALSE(panel->cardTurned()) << "the card as it was first shown";
+    EXPECT_EQ(panel->countLabel()->text(), "3 to review") << "this card, the last one and the Again card";
+    window->keyPress(Key::Undo);  // Ctrl+Z
+    EXPECT_EQ(panel->wordLabel()->text(), first);
+    EXPECT_EQ(panel->countLabel()->text(), "3 to review");
+    EXPECT_TRUE(panel->undoButton()->isHidden());
+    window->keyPress(Key::U);  // nothing left: nothing happens
+    EXPECT_EQ(panel->wordLabel()->text(), first);
+
+    auto kept = store();
+    EXPECT_EQ(kept->events().size(), 2u) << "kept, marked undone";
+    EXPECT_TRUE(kept->reviews().empty());
+    EXPECT_EQ(kept->newWordsTakenUpSince(kMorning - std::chrono::hours(1)), 0);
+    EXPECT_EQ(kept->word(first), std::nullopt) << "as before it was first graded";
+
+    // To the end, then back from the summary by the button.
+    for (int i = 0; i < 3; ++i) {
+        window->keyPress(Key::Space);
+        window->keyPress(Key::Digit3);
+    }
+    ASSERT_FALSE(panel->summaryCard()->isHidden());
+    const std::string last = recordedGrades().back().english;
+    BaseC::press(*panel->undoButton());
+    EXPECT_TRUE(panel->summaryCard()->isHidden());
+    EXPECT_FALSE(panel->card()->isHidden());
+    EXPECT_EQ(panel->wordLabel()->text(), last);
+    EXPECT_EQ(recordedGrades().size(), 2u);
+}
+
+TEST_F(ReviewPanelTest, TheSummaryBringsTenMoreNewWordsForTodayOnly) {
+    auto panel = open();
+    for (int i = 0; i < 3; ++i) {
+        window->keyPress(Key::Space);
+        window->keyPress(Key::Digit3);
+    }
+    ASSERT_FALSE(panel->summaryCard()->isHidden());
+    ASSERT_FALSE(panel->studyMoreButton()->isHidden());
+    EXPECT_EQ(panel->studyMoreButton()->currentTitle(), "10 more new words");
+    window->textInput("+");
+    EXPECT_FALSE(panel->queue().finished());
+    EXPECT_EQ(panel->countLabel()->text(), "10 to review");
+    EXPECT_TRUE(panel->studyMoreButton()->isHidden());
+    EXPECT_EQ(Review::newWordsPerDay(), 13);
+    EXPECT_EQ(Review::extraNewWordsOn(kMorning + std::chrono::days(1)), 0) << "today only";
+
+    // A second sitting the same day has the ten still to do.
+    panel->removeFromSuperview();
+    EXPECT_EQ(open()->countLabel()->text(), "10 to review");
+}
+
+TEST_F(ReviewPanelTest, AGradeThatCannotBeWrittenIsSaidAboveTheCard) {
+    const storetest::TempDir elsewhere;
+    storetest::writeBytes(elsewhere.path() / "file", "x");
+    ProgressRecorder::Installed failing(elsewhere.path() / "file" / ProgressStore::kFileName, fixedWallClock(kMorning));
+    auto panel = open();
+    EXPECT_TRUE(panel->warningLabel()->isHidden());
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit3);
+    failing.recorder().flush();
+    panel->showSavingState();  // as the main screen does when the recorder tells it
+    EXPECT_FALSE(panel->warningLabel()->isHidden());
+    EXPECT_EQ(panel->warningLabel()->text(), "Progress is not being saved: " + *failing.recorder().notSavingReason());
+    EXPECT_GE(panel->card()->frame().y, CGRectGetMaxY(panel->warningLabel()->frame()));
 }
 
 }  // namespace

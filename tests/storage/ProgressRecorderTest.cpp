@@ -1,5 +1,6 @@
 // The recorder writes queued events in order, stamped with its clock, and all of them before
-// it is gone; a store it cannot open is said once and the program goes on.
+// it is gone; events it cannot write are kept, said and written later; a damaged store is set
+// aside at the start and said.
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,59 @@ TEST(ProgressRecorder, EverythingQueuedIsWrittenInOrderBeforeTheRecorderIsGone) 
     EXPECT_EQ(store->word("house")->reviews, 2);
 }
 
-TEST(ProgressRecorder, AStoreThatCannotBeOpenedIsReportedOnce) {
+// Events that cannot be written are kept and said (once) until a later write succeeds; then
+// every one of them is in the store, in order, and the reason is gone.
+TEST(ProgressRecorder, EventsThatCannotBeWrittenAreKeptSaidAndWrittenOnceTheStoreCanBeHad) {
     TempDir dir;
-    storetest::writeBytes(dir.path() / "not-a-folder", "x");
+    const auto folder = dir.path() / "not-a-folder";
+    storetest::writeBytes(folder, "x");
     diag::ScopedCapture log;
-    ProgressRecorder recorder(dir.path() / "not-a-folder" / ProgressStore::kFileName, fixedWallClock(kMorning));
-    recorder.record("house", StudySource::Quiz, Grade::Good);
-    recorder.record("cat", StudySource::Quiz, Grade::Good);
+    int told = 0;
+    {
+        ProgressRecorder recorder(folder / ProgressStore::kFileName, fixedWallClock(kMorning));
+        recorder.setSavingObserver([&told] { ++told; });
+        recorder.record("house", StudySource::Quiz, Grade::Good);
+        recorder.recordUndo("house", StudySource::Quiz);
+        recorder.record("cat", StudySource::Quiz, Grade::Good);
+        recorder.flush();
+        ASSERT_TRUE(recorder.notSavingReason());
+        EXPECT_EQ(told, 1);
+        ASSERT_EQ(log.systemLogLines().size(), 1u);
+        EXPECT_TRUE(log.systemLogLines()[0].starts_with("Progress is not being saved: ")) << log.systemLogLines()[0];
+
+        std::filesystem::remove(folder);  // the folder can be made now
+        recorder.record("dog", StudySource::Quiz, Grade::Good);
+        recorder.flush();
+        EXPECT_EQ(recorder.notSavingReason(), std::nullopt);
+        EXPECT_EQ(told, 2);
+    }
+    auto store = ProgressStore::open(folder / ProgressStore::kFileName);
+    ASSERT_TRUE(store);
+    const auto events = store->events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[0].undone);
+    EXPECT_EQ(events[1].event.english, "cat");
+    EXPECT_EQ(events[2].event.english, "dog");
+}
+
+TEST(ProgressRecorder, ADamagedStoreIsSetAsideWhenTheRecorderStartsAndSaidWithItsNewName) {
+    TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    storetest::writeBytes(file, std::string(8192, 'x'));
+    diag::ScopedCapture log;
+    ProgressRecorder recorder(file, fixedWallClock(kMorning));
     recorder.flush();
-    ASSERT_EQ(log.systemLogLines().size(), 1u);
-    EXPECT_TRUE(log.systemLogLines()[0].starts_with("Going on without the progress store: "))
-        << log.systemLogLines()[0];
+    const auto aside = recorder.setAsideFile();
+    ASSERT_TRUE(aside);
+    EXPECT_TRUE(aside->filename().string().starts_with("progress.sqlite.unreadable-")) << *aside;
+    EXPECT_EQ(storetest::readBytes(*aside), std::string(8192, 'x'));
+    EXPECT_EQ(recorder.notSavingReason(), std::nullopt);
+
+    TempDir fresh;
+    ProgressRecorder none(fresh.path() / ProgressStore::kFileName, fixedWallClock(kMorning));
+    none.flush();
+    EXPECT_EQ(none.setAsideFile(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(fresh.path() / ProgressStore::kFileName)) << "no store before a study";
 }
 
 }  // namespace

@@ -86,8 +86,9 @@ TEST_F(ProgressStoreTest, AFileOfTheFirstVersionIsBroughtUpToDateWithItsEventsKe
     }
     auto store = open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->schemaVersion(), 2);
+    EXPECT_EQ(store->schemaVersion(), ProgressStore::kSchemaVersion);
     EXPECT_EQ(store->events().size(), 1u);
+    EXPECT_FALSE(store->events()[0].undone);
     EXPECT_TRUE(store->newWordOrder().empty());
 }
 
@@ -216,7 +217,7 @@ TEST_F(ProgressStoreTest, TwoProgramsRecordingAtOnceLoseNothing) {
             for (int i = 0; i < kEach; ++i) {
                 // Both also write one shared word, so that they meet on the same row.
                 if (!store->record({word, kNoon + std::chrono::hours(i), StudySource::Quiz, Grade::Good})) return false;
-                if (!store->record({"both", kNoon + std::chrono::hours(i), StudySource::Match, Grade::Good}))
+                if (!store->record({"both", kNoon + std::chrono::hours(i), StudySource::Review, Grade::Good}))
                     return false;
             }
             return true;

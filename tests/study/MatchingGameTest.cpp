@@ -258,18 +258,16 @@ protected:
     MatchingGame game_;
 };
 
-TEST_F(MatchingGameGrades, ARightFirstPairingIsGoodAndBothWordsOfAWrongPairAreAgain) {
+TEST_F(MatchingGameGrades, APairFoundWithNoMissIsGoodAfterAMissOfEitherWordHardAndAWrongPairGradesNothing) {
     EXPECT_EQ(tap(1, 10), (std::vector<WordGrade>{{english(1), Grade::Good}}));
-    EXPECT_EQ(tap(20, 3), (std::vector<WordGrade>{{english(2), Grade::Again}, {english(3), Grade::Again}}));
-}
-
-TEST_F(MatchingGameGrades, EachWordIsGradedOncePerGame) {
-    tap(2, 30);
-    EXPECT_TRUE(tap(2, 20).empty()) << "right after a wrong pair: still Again";
-    EXPECT_EQ(tap(4, 3), (std::vector<WordGrade>{{english(4), Grade::Again}}));  // 3 was graded already
-    EXPECT_TRUE(tap(30, 3).empty());
-    tap(5, 50);
-    EXPECT_TRUE(tap(5, 6).empty()) << "a matched word is not tapped again";
+    EXPECT_TRUE(tap(20, 3).empty()) << "a miss grades nothing yet";
+    EXPECT_EQ(tap(2, 20), (std::vector<WordGrade>{{english(2), Grade::Hard}}));
+    EXPECT_EQ(tap(30, 3), (std::vector<WordGrade>{{english(3), Grade::Hard}})) << "missed on its English word";
+    tap(4, 50);
+    tap(40, 60);
+    EXPECT_EQ(tap(4, 40), (std::vector<WordGrade>{{english(4), Grade::Hard}})) << "two misses: still Hard";
+    EXPECT_EQ(tap(7, 70), (std::vector<WordGrade>{{english(7), Grade::Good}}));
+    EXPECT_TRUE(tap(7, 6).empty()) << "a matched word is not tapped again";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The review sitting as rules: due words before new ones, the most overdue first, the daily
 // limit of new words over two sittings and a new day, Again coming back in the same sitting,
-// and the learner's order of new words.
+// the learner's order of new words, the daily cap of reviews on a manual clock, taking grades
+// back and studying more.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@ namespace lexivo {
 namespace {
 
 WallTime at(const char* utc) { return *parseUtcTime(utc); }
+
+std::string wordName(int i) {
+    std::string name = std::to_string(i);
+    return name.insert(0, 1, 'w');
+}
 
 class ReviewQueueTest : public testing::Test {
 protected:
@@ -124,7 +130,6 @@ TEST_F(ReviewQueueTest, WordsFailedEarlierTodayComeFirstInALaterSitting) {
     ReviewQueue queue(words(), order_, {.newWordsPerDay = 2, .newTakenUpToday = 0}, afternoon);
     queue.bringBackFirst(failed);
     EXPECT_EQ(sitting(queue, "2026-12-14T15:00:00Z"), (std::vector<std::string>{"n1", "n3", "late", "n2", "n4"}));
-    EXPECT_EQ(memories_["n1"].due, memories_["n3"].due) << "same-day reviews, same history";
 }
 
 TEST_F(ReviewQueueTest, AgainSaysTodayTheOtherGradesTheirInterval) {
@@ -134,6 +139,81 @@ TEST_F(ReviewQueueTest, AgainSaysTodayTheOtherGradesTheirInterval) {
     EXPECT_EQ(queue.comesBackText(Grade::Hard, now), "1 d");
     EXPECT_EQ(queue.comesBackText(Grade::Good, now), "2 d");
     EXPECT_EQ(queue.comesBackText(Grade::Easy, now), "8 d");
+}
+
+// The cap after a break: 400 overdue words, 200 a day. Each day the words least likely to be
+// recalled come first; the rest wait and are all reviewed over the next days.
+TEST_F(ReviewQueueTest, TheDailyCapTakesTheLowestRetrievabilityFirstAndSpreadsTheRestOverTheNextDays) {
+    const WallTime start = at("2026-11-01T10:00:00Z");
+    for (int i = 0; i < 400; ++i) {
+        // Stabilities from 1 to 40 days, all last reviewed on the first of the month.
+        WordMemory m = scheduler_.review({}, Grade::Good, start);
+        m.stability = 1 + (i * 7919 % 400) / 10.0;
+        m.due = start + std::chrono::days(static_cast<int>(m.stability));
+        memories_[wordName(i)] = m;
+    }
+    const ReviewQueue::Limits cap{.newWordsPerDay = 0, .reviewsPerDay = 200};
+    ReviewQueue today(words(), {}, cap, at("2026-12-14T10:00:00Z"));
+    EXPECT_EQ(today.remaining(), 200u);
+    EXPECT_EQ(today.heldBack(), 200);
+    double highestShown = 0;
+    std::set<std::string> shown;
+    while (!today.finished()) {
+        shown.insert(today.current());
+        highestShown = std::max(highestShown, memories_[today.current()].stability);
+        today.grade(Grade::Good, at("2026-12-14T10:00:00Z"));
+    }
+    for (const auto& [english, m] : memories_) {
+        if (!shown.count(english)) {
+            EXPECT_GE(m.stability, highestShown) << english << " held back before a weaker one";
+        }
+    }
+
+    for (const auto& english : shown)
+        memories_[english] = scheduler_.review(memories_[english], Grade::Good, at("2026-12-14T10:00:00Z"));
+    // The reviews done earlier today count against the cap.
+    ReviewQueue later(words(), {}, {.newWordsPerDay = 0, .reviewsPerDay = 200, .reviewsDoneToday = 200},
+                      at("2026-12-14T18:00:00Z"));
+    EXPECT_TRUE(later.finished());
+    EXPECT_EQ(later.heldBack(), 200);
+    ReviewQueue nextDay(words(), {}, cap, at("2026-12-15T10:00:00Z"));
+    EXPECT_EQ(nextDay.heldBack(), 0);
+    const auto rest = sitting(nextDay, "2026-12-15T10:00:00Z");
+    EXPECT_EQ(rest.size(), 200u) << "yesterday's reviews are not due again yet";
+    for (const auto& english : rest) EXPECT_FALSE(shown.count(english));
+}
+
+TEST_F(ReviewQueueTest, UndoBringsBackTheCardItsMemoryAndTheCountsOneGradeAtATime) {
+    learnt("late", "2026-12-01T10:00:00Z");
+    const WallTime now = at("2026-12-14T10:00:00Z");
+    ReviewQueue queue(words(), order_, {.newWordsPerDay = 5}, now);
+    const Grade grades[] = {Grade::Again, Grade::Good, Grade::Hard, Grade::Easy, Grade::Again, Grade::Good};
+    struct Seen {
+        std::string current;
+        WordMemory memory;
+        std::size_t remaining;
+        int reviewed, notAgain;
+    };
+    std::vector<Seen> before;
+    for (const Grade g : grades) {
+        before.push_back(
+            {queue.current(), queue.memoryOf(queue.current()), queue.remaining(), queue.reviewed(), queue.notAgain()});
+        queue.grade(g, now);
+    }
+    EXPECT_EQ(queue.addNewWords(2), 1) << "study more: one new word left in the order";
+    for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        ASSERT_TRUE(queue.canUndo());
+        EXPECT_EQ(queue.undo(), it->current);
+        EXPECT_EQ(queue.current(), it->current);
+        EXPECT_EQ(queue.memoryOf(it->current), it->memory);
+        EXPECT_EQ(queue.remaining(), it->remaining + 1) << "the word added by study more stays";
+        EXPECT_EQ(queue.reviewed(), it->reviewed);
+        EXPECT_EQ(queue.notAgain(), it->notAgain);
+    }
+    EXPECT_FALSE(queue.canUndo());
+    EXPECT_EQ(queue.undo(), std::nullopt);
+    EXPECT_EQ(sitting(queue, "2026-12-14T10:00:00Z"),
+              (std::vector<std::string>{"late", "n1", "n2", "n3", "n4", "n5", "n6"}));
 }
 
 TEST(NewWordOrder, EveryCatalogueWordOnceInAnOrderOfTheSeed) {

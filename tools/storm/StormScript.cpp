@@ -45,12 +45,12 @@ constexpr std::array<std::string_view, 27> kTexts = {
     "\xC2\xBFqu\xC3\xA9?\xC2\xA1s\xC3\xAD!",  // ¿qué?¡sí!
 };
 
-// Besides the editing keys, the main screen's (r opens the review, s says a word) and the
-// review's grades and its Flip / Type switch (tab).
-constexpr std::array<std::string_view, 27> kKeys = {
-    "backspace", "return", "escape", "left",  "right", "up", "down", "pageup", "pagedown",
-    "home",      "end",    "delete", "space", "tab",   "n",  "a",    "y",      "z",
-    "x",         "r",      "s",      "1",     "2",     "3",  "4",    "slash",  "tab",
+// Besides the editing keys, the main screen's (r opens the review, s says a word, comma the
+// settings) and the review's grades, its Flip / Type switch (tab), undo and study more.
+constexpr std::array<std::string_view, 31> kKeys = {
+    "backspace", "return", "escape", "left", "right", "up",    "down", "pageup", "pagedown", "home", "end",
+    "delete",    "space",  "tab",    "n",    "a",     "y",     "z",    "x",      "r",        "s",    "1",
+    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",
 };
 
 std::string number(double value) {
@@ -183,6 +183,22 @@ std::vector<Point> hotSpots(Screen screen) {
     // The review's four grades, above the Done button.
     const double slot = (W - 10) / 4;
     for (int i = 0; i < 4; ++i) spots.push_back({5 + slot * (i + 0.5), H - 119 - extra});
+    // The review's Undo button and its summary's "10 more new words" (where the grades are).
+    spots.push_back({44, 35});
+    spots.push_back({W / 2, H - 119 - extra});
+    // The settings gear, right of the menu squares at the progress card's top.
+    const double top = H > 700 ? 44 : 16;
+    const double menuTop = static_cast<double>(h2) - 130;
+    const double cardHeight = std::min(150.0, menuTop - top - 12);
+    const double stripLeft = std::max(static_cast<double>(w2) + 130, W / 2 + 130);
+    const double gearSide = std::min(36.0, W - stripLeft - 2);
+    spots.push_back({stripLeft + (W - stripLeft) / 2, top + (menuTop - top - 12 - cardHeight) / 2 + gearSide / 2});
+    // The settings rows' controls: the steppers' two ends, the choices' two halves.
+    const double width = std::min(480.0, W - 32);
+    const double right = (W - width) / 2 + width;
+    for (int row = 0; row < 7; ++row)
+        for (const double x : {right - 122.0, right - 18.0, right - 105.0, right - 35.0})
+            spots.push_back({x, 74.0 + 50 * row + 25});
     // The review's Flip / Type switch in the top right corner, and in Type mode the accent keys
     // between the answer field and the grades.
     spots.push_back({W - 20 - 78, 35});

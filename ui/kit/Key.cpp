@@ -7,7 +7,7 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, Key>, 18> kNamedKeys = {{
     {"backspace", Key::Backspace},
     {"return", Key::Return},
     {"escape", Key::Escape},
@@ -23,6 +23,9 @@ constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys = {{
     {"space", Key::Space},
     {"tab", Key::Tab},
     {"slash", Key::Slash},
+    {"comma", Key::Comma},
+    {"plus", Key::Plus},
+    {"undo", Key::Undo},
 }};
 
 }  // namespace

@@ -61,7 +61,11 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
-    Slash
+    Slash,
+    // The keys that type a comma and a plus sign (the plus-and-equals key), and Ctrl+Z.
+    Comma,
+    Plus,
+    Undo
 };
 
 // The key of a letter a to z (either case), or nothing for any other character.
@@ -74,8 +78,8 @@ std::optional<Key> digitKey(char digit);
 std::optional<int> keyDigit(Key key);
 
 // The key with this name: "backspace", "return", "escape", "left", "right", "up", "down",
-// "pageup", "pagedown", "home", "end", "delete", "space", "tab", "slash", one letter "a" to "z"
-// or one digit "0" to "9".
+// "pageup", "pagedown", "home", "end", "delete", "space", "tab", "slash", "comma", "plus",
+// "undo", one letter "a" to "z" or one digit "0" to "9".
 std::optional<Key> keyNamed(std::string_view name);
 // Those names for a message: "backspace, return, ..., slash, a letter a to z or a digit 0 to 9".
 std::string keyNames();

@@ -12,6 +12,7 @@ void MainScreenKeys::didMoveToSuperview() {
 
 bool MainScreenKeys::keyDown(Key key) {
     if (const auto letter = keyLetter(key)) return run(*letter);
+    if (key == Key::Comma) return run(',');
     return key == Key::Slash && run('/');
 }
 

@@ -1,7 +1,9 @@
 #include "ui/main/ProgressCard.h"
 
+#include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "storage/StudyPreferences.h"
 #include "study/CatalogueWords.h"
 #include "study/ProgressSummary.h"
 #include "study/ReviewQueue.h"
@@ -9,6 +11,7 @@
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
+#include "ui/widgets/FittedText.h"
 
 #include <algorithm>
 
@@ -16,7 +19,8 @@ namespace lexivo {
 namespace {
 
 struct Counts {
-    int due = 0;
+    int due = 0;       // due words the review would show today
+    int heldBack = 0;  // due words the day's cap keeps for later
     int newLeft = 0;
     int learnt = 0;
     int streak = 0;
@@ -37,7 +41,8 @@ Counts readCounts(WallTime now) {
     Counts c;
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
-    int takenToday = 0;
+    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
+    ReviewQueue::Limits limits{.reviewsPerDay = prefs.reviewsPerDay};
     if (auto* recorder = ProgressRecorder::current()) {
         recorder->flush();  // what the closed panel recorded counts
         std::error_code ec;
@@ -45,17 +50,21 @@ Counts readCounts(WallTime now) {
             if (auto store = ProgressStore::open(recorder->file(), nullptr, ProgressStore::OpenMode::ReadOnly)) {
                 words = store->words();
                 reviews = store->reviews();
-                takenToday = store->newWordsTakenUpSince(startOfStudyDay(studyDayOf(now)));
+                const WallTime dayStart = startOfStudyDay(studyDayOf(now));
+                limits.newTakenUpToday = store->newWordsTakenUpSince(dayStart);
+                limits.reviewsDoneToday = store->reviewsOfKnownWordsSince(dayStart);
             }
         }
     }
     const ProgressSummary summary = ProgressSummary::of(words, reviews, now);
+    const ReviewQueue::DueWords due = ReviewQueue::dueWords(words, limits, now);
     // Words failed earlier today come back today too, though their schedule says tomorrow.
-    c.due = summary.dueToday + failedNotDue(words, ReviewQueue::failedToday(reviews, now), now);
+    c.due = static_cast<int>(due.shown.size()) + failedNotDue(words, ReviewQueue::failedToday(reviews, now), now);
+    c.heldBack = due.heldBack;
     c.learnt = summary.mature;
     c.streak = summary.dayStreak;
     const int unseen = static_cast<int>(catalogueEnglishWords().size()) - summary.inReview;
-    c.newLeft = std::clamp(Review::newWordsPerDay() - takenToday, 0, std::max(0, unseen));
+    c.newLeft = std::clamp(Review::newWordsPerDay() - limits.newTakenUpToday, 0, std::max(0, unseen));
     for (const auto& word : words)
         if (word.memory.state == MemoryState::Review && word.memory.due &&
             (!c.nextDue || *word.memory.due < *c.nextDue))
@@ -63,10 +72,14 @@ Counts readCounts(WallTime now) {
     return c;
 }
 
-std::string whenText(WallTime due, WallTime now) {
-    const auto days = (studyDayOf(due) - studyDayOf(now)).count();
-    if (days <= 1) return "Next words due tomorrow";
-    return "Next words due in " + std::to_string(days) + " days";
+std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+std::string allDoneText(const std::optional<WallTime>& nextDue, WallTime now) {
+    std::string text = "All done for today";
+    if (!nextDue) return text;
+    const auto days = (studyDayOf(*nextDue) - studyDayOf(now)).count();
+    if (days <= 1) return text + " \u00b7 next tomorrow";
+    return text + " \u00b7 next in " + std::to_string(days) + " days";
 }
 
 }  // namespace
@@ -74,9 +87,10 @@ std::string whenText(WallTime due, WallTime now) {
 void ProgressCard::initWithFrame(CGRect frame) {
     UIView::initWithFrame(frame);
     const double W = frame.width, H = frame.height;
+    dueFontSize_ = std::min(30.0, H * 0.28);
     due_ = create<UILabel>(CGRectMake(0, 0, W, H * 0.4));
     due_->setTextAlignment(NSTextAlignment::Center);
-    due_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, std::min(30.0, H * 0.28)));
+    due_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, dueFontSize_));
     due_->setTextColor(UIColor::initWithWhite(0.3, 1));
     addSubview(due_);
     detail_ = create<UILabel>(CGRectMake(0, H * 0.4, W, H * 0.22));
@@ -92,20 +106,58 @@ void ProgressCard::initWithFrame(CGRect frame) {
     review_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 17));
     review_->setTag(kReviewButtonTag);
     addSubview(review_);
+    notice_ = create<UIButton>(CGRectMake(0, 0, W, H * 0.62));
+    notice_->setTag(kNoticeButtonTag);
+    notice_->addTarget(this, &ProgressCard::dismissNotice, UIControlEventTouchUpInside);
+    notice_->setHidden(true);
+    addSubview(notice_);
     refresh();
 }
 
 void ProgressCard::refresh() {
+    // What the recorder has written, and whether it could, is what the card tells.
+    if (auto* recorder = ProgressRecorder::current()) recorder->flush();
+    if (!showNotice()) showPlan();
+}
+
+void ProgressCard::dismissNotice(UIButton&) {
+    setAsideSeen_ = true;
+    refresh();
+}
+
+// Work not kept, said before anything else; true when a notice shows.
+bool ProgressCard::showNotice() {
+    notice_->setHidden(true);
+    const auto* recorder = ProgressRecorder::current();
+    if (!recorder) return false;
+    if (const auto reason = recorder->notSavingReason()) {
+        setLines("Progress is not being saved:", *reason, true);
+        return true;
+    }
+    const auto aside = recorder->setAsideFile();
+    if (!aside || setAsideSeen_) return false;
+    setLines("Progress file was damaged; kept as", aside->filename().string(), true);
+    notice_->setHidden(false);
+    return true;
+}
+
+void ProgressCard::showPlan() {
     const WallTime now = studyNow();
     const Counts c = readCounts(now);
-    if (c.due == 0 && c.newLeft == 0) {
-        due_->setText("All done for today");
-        detail_->setText(c.nextDue ? whenText(*c.nextDue, now) : std::string());
-        return;
-    }
-    due_->setText(std::to_string(c.due) + " due today");
-    detail_->setText("new: " + std::to_string(c.newLeft) + " \u00b7 learnt: " + std::to_string(c.learnt) + " \u00b7 " +
-                     std::to_string(c.streak) + (c.streak == 1 ? " day in a row" : " days in a row"));
+    std::string first;
+    if (c.due + c.newLeft == 0) first = allDoneText(c.nextDue, now);
+    else if (c.due == 0) first = plural(c.newLeft, "new word", "new words");
+    else first = std::to_string(c.due + c.newLeft) + " to review";
+    std::string second = "new: " + std::to_string(c.newLeft) + " \u00b7 learnt: " + std::to_string(c.learnt) +
+                         " \u00b7 " + plural(c.streak, "day in a row", "days in a row");
+    if (c.heldBack > 0) second = std::to_string(c.heldBack) + " held back \u00b7 " + second;
+    setLines(first, second, false);
+}
+
+void ProgressCard::setLines(const std::string& first, const std::string& second, bool warning) {
+    due_->setTextColor(warning ? warningTextColor() : UIColor::initWithWhite(0.3, 1));
+    setFittedText(*due_, first, UIFont::fontWithName(assets::fontAvenirMedium, warning ? 18 : dueFontSize_), 12);
+    setFittedText(*detail_, second, UIFont::fontWithName(assets::fontAvenirBook, 14), 10);
 }
 
 }  // namespace lexivo

@@ -1,10 +1,14 @@
 #pragma once
-// The progress card above the menu squares: the number of words due today, large; below it
-// "new: N · learnt: M · K days in a row"; and a Review button. With nothing due and the day's
-// new words done it says "All done for today" and when the next words fall due. Made of the
-// toolkit's labels and a button; refresh() reads the progress store again (read only: a
-// learner who never studied has no store, and the card shows what a new one would).
+// The progress card above the menu squares. Its large line says what the review would give
+// now: "20 new words", "35 to review" (due and new words together), or "All done for today ·
+// next in 2 days"; the line below keeps "new: N · learnt: M · K days in a row", led by how many
+// due words the day's cap holds back, if any; and a Review button. Work not kept comes first:
+// while progress is not being written the two lines say so and why; a damaged progress file
+// that was set aside is said, with the name it was kept under, until the learner taps the card.
+// Made of the toolkit's labels and buttons; refresh() reads the progress store again (read
+// only: a learner who never studied has no store, and the card shows what a new one would).
 
+#include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"
 #include "ui/widgets/ButtonR.h"
@@ -16,18 +20,30 @@ namespace lexivo {
 class ProgressCard : public UIView {
 public:
     static constexpr long kReviewButtonTag = -51;
+    static constexpr long kNoticeButtonTag = -52;
 
     void initWithFrame(CGRect frame) override;
     void refresh();
+    // The tap on a notice of a file set aside: the notice is not shown again this run.
+    void dismissNotice(UIButton& sender);
 
     const std::shared_ptr<UILabel>& dueLabel() const { return due_; }
     const std::shared_ptr<UILabel>& detailLabel() const { return detail_; }
     const std::shared_ptr<ButtonR>& reviewButton() const { return review_; }
+    // Over the two lines; shown while a notice can be tapped away.
+    const std::shared_ptr<UIButton>& noticeButton() const { return notice_; }
 
 private:
+    bool showNotice();
+    void showPlan();
+    void setLines(const std::string& first, const std::string& second, bool warning);
+
     std::shared_ptr<UILabel> due_;
     std::shared_ptr<UILabel> detail_;
     std::shared_ptr<ButtonR> review_;
+    std::shared_ptr<UIButton> notice_;
+    double dueFontSize_ = 30;
+    bool setAsideSeen_ = false;
 };
 
 }  // namespace lexivo

@@ -13,8 +13,10 @@
 #include "storage/DataPaths.h"
 #include "storage/DataSaverC.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/RandomSource.h"
+#include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UITapGestureRecognizer.h"
@@ -23,6 +25,7 @@
 #include "ui/panels/Match.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
+#include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/ButtonR.h"
@@ -36,6 +39,7 @@ namespace lexivo {
 namespace {
 
 constexpr double kMenuButtonSize = 120;
+constexpr double kSettingsButtonSize = 36;
 constexpr double kTabletWidth = 700;
 constexpr double kTallScreenHeight = 700;
 // Table cells shrink words longer than this many characters on phones.
@@ -106,9 +110,46 @@ void ViewController::viewDidLoad() {
     SearchResult2 = buildResultLabel(CGRectMake(W2 - 10, H2 + 195, 140, 50));
     view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
     // Added after the specified views, so that they keep their places in the tree.
+    watchSaving();
     buildProgressCard(W, H, H2);
+    buildSettingsButton(W, W2, H2);
     buildMainKeys();
 }
+
+// The recorder says from its own thread when writing fails or works again; the screen hears it
+// on the main thread.
+void ViewController::watchSaving() {
+    auto* recorder = ProgressRecorder::current();
+    if (!recorder) return;
+    const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    recorder->setSavingObserver([self] {
+        RunLoop::main().post([self] {
+            if (auto controller = self.lock()) controller->savingStateChanged();
+        });
+    });
+}
+
+void ViewController::savingStateChanged() {
+    if (progressCard) progressCard->refresh();
+    for (const auto& subview : view()->subviews())
+        if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->showSavingState();
+}
+
+// Right of the menu squares, level with the progress card's top: the strip beside the squares,
+// the search field and the card holds no other view on any screen (the banner is below it).
+void ViewController::buildSettingsButton(double W, long W2, long H2) {
+    const double stripLeft = std::max(static_cast<double>(W2) + 130, W / 2 + 130);
+    const double side = std::min(kSettingsButtonSize, W - stripLeft - 2);
+    const double top = progressCard ? progressCard->frame().y : static_cast<double>(H2) - 130;
+    settingsButton = create<UIButton>(CGRectMake(stripLeft + (W - stripLeft - side) / 2, top, side, side));
+    settingsButton->setTitle("\u2699", UIControlStateNormal);
+    settingsButton->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+    settingsButton->titleLabel()->setFont(UIFont::fontWithName("DejaVu Sans", side * 0.75));
+    settingsButton->addTarget(this, &ViewController::settingsOpen, UIControlEventTouchUpInside);
+    view()->addSubview(settingsButton);
+}
+
+void ViewController::settingsOpen() { openPanel<Settings>(); }
 
 // In the band above the menu squares, clear of the status bar (and the notch).
 void ViewController::buildProgressCard(double W, double H, long H2) {
@@ -138,6 +179,9 @@ void ViewController::buildMainKeys() {
     }
     mainKeys->setAction('r', [self] {
         if (auto controller = self.lock()) controller->reviewOpen();
+    });
+    mainKeys->setAction(',', [self] {
+        if (auto controller = self.lock()) controller->settingsOpen();
     });
     mainKeys->setAction('/', [self] {
         if (auto controller = self.lock()) controller->SearchField->becomeFirstResponder();

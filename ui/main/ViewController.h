@@ -45,9 +45,11 @@ public:
 
     // The four menu buttons in tag order, appended while the view loads.
     std::vector<std::shared_ptr<UIButton>> MButtonA;
-    // Today's words above the menu squares, and the screen's keys (F T L M R /).
+    // Today's words above the menu squares, and the screen's keys (F T L M R , /).
     std::shared_ptr<ProgressCard> progressCard;
     std::shared_ptr<MainScreenKeys> mainKeys;
+    // The gear that opens the settings, in the strip right of the menu squares.
+    std::shared_ptr<UIButton> settingsButton;
     // Outlet: the description's Done button; tagged 33 and hidden for good.
     std::weak_ptr<UIButton> doneButton;
     // Tablet flag: set when the main view is 700 points wide or wider.
@@ -79,6 +81,10 @@ public:
     void matchOpen();
     // The progress card's Review button (and R): the review panel, with no ad chance.
     void reviewOpen();
+    // The gear (and the comma key): the settings panel.
+    void settingsOpen();
+    // The recorder's saving state changed: the card and an open review say it.
+    void savingStateChanged();
     void flashexit(UIResponder& sender);
     void dismissKeyboard();
 
@@ -112,6 +118,8 @@ private:
     void buildMenuButtons(long W2, long H2);
     void buildProgressCard(double W, double H, long H2);
     void buildMainKeys();
+    void buildSettingsButton(double W, long W2, long H2);
+    void watchSaving();
     void createSharedWordTable(double W, double H);
     void styleDoneButton(double W);
     void fillWordLists();

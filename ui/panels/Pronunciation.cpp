@@ -10,6 +10,7 @@ namespace lexivo {
 SpeechSettings SpeechSettings::fromDefaults(NSUserDefaults& defaults) {
     SpeechSettings settings;
     settings.speakOnFlip = defaults.boolForKey(kSpeakOnFlipKey);
+    settings.speakTypedAnswers = defaults.boolForKey(kSpeakTypedAnswersKey);
     const auto voice = defaults.stringForKey(kSpanishVoiceKey);
     if (voice == "es-419") {
         settings.spanishVoice = speech::Voice::LatinAmericanSpanish;

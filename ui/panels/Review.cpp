@@ -10,6 +10,7 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
+#include "ui/widgets/FittedText.h"
 #include "ui/widgets/SpeakerButton.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace {
 constexpr double kTop = 20;
 constexpr double kCountHeight = 30;
 constexpr double kSwitchWidth = 104;
+constexpr double kUndoWidth = 64;
+constexpr double kWarningHeight = 22;
 constexpr double kCardRadius = 15;
 constexpr double kWideCard = 400;
 constexpr double kGradeHeight = 50;
@@ -34,6 +37,25 @@ constexpr double kAccentHeight = 36;
 constexpr double kFieldToAccents = 8;
 constexpr double kFieldPadding = 12;
 constexpr double kSuggestionBorder = 3;
+
+// What study more has added to the limit of new words, on which learner's day.
+struct ExtraNewWords {
+    StudyDay day{};
+    int count = 0;
+};
+
+ExtraNewWords& extraNewWords() {
+    static ExtraNewWords extra;
+    return extra;
+}
+
+// The graded events from `since` on, oldest first, leaving out those taken back.
+std::vector<GradedReview> gradedSince(ProgressStore& store, WallTime since) {
+    std::vector<GradedReview> graded;
+    for (const RecordedEvent& e : store.events(since))
+        if (e.event.grade && !e.undone) graded.push_back({e.event.english, e.event.time, *e.event.grade});
+    return graded;
+}
 
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
                                const char* font = assets::fontAvenirMedium) {
@@ -65,30 +87,27 @@ void Review::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
     setBackgroundColor(UIColor::whiteColor());
-    mode_ = preferredMode();
+    mode_ = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewMode;
     loadQueue();
-    buildTopBar(frame.width);
+    buildTopRow(frame.width);
     buildCard(frame.width);
     buildAnswerArea();
     buildGradeButtons(frame.width);
     buildSummary(frame.width);
     layoutCard();
     showNext();
+    showSavingState();
 }
 
 int Review::newWordsPerDay() {
-    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kNewWordsPerDayKey);
-    if (!text) return ReviewQueue::kDefaultNewWordsPerDay;
-    try {
-        return std::clamp(std::stoi(*text), 0, 2999);
-    } catch (const std::exception&) {
-        return ReviewQueue::kDefaultNewWordsPerDay;  // not a number: the default
-    }
+    return StudyPreferences::read(NSUserDefaults::standardUserDefaults()).newWordsPerDay + extraNewWordsOn(studyNow());
 }
 
-Review::Mode Review::preferredMode() {
-    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kReviewModeKey);
-    return text && *text == "type" ? Mode::Type : Mode::Flip;
+void Review::forgetExtraNewWords() { extraNewWords() = {}; }
+
+int Review::extraNewWordsOn(WallTime now) {
+    const ExtraNewWords& extra = extraNewWords();
+    return extra.day == studyDayOf(now) ? extra.count : 0;
 }
 
 void Review::loadQueue() {
@@ -96,46 +115,66 @@ void Review::loadQueue() {
     std::vector<StudiedWord> words;
     std::vector<std::string> order;
     std::vector<std::string> failed;
-    int taken = 0;
+    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
+    ReviewQueue::Limits limits{.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(now),
+                               .reviewsPerDay = prefs.reviewsPerDay};
     if (auto* recorder = ProgressRecorder::current()) {
         if (auto store = recorder->openForReading()) {
             words = store->words();
             order = store->newWordOrder();
             if (order.empty()) order = store->keepNewWordOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
-            const WallTime today = startOfStudyDay(studyDayOf(now));
-            taken = store->newWordsTakenUpSince(today);
-            std::vector<GradedReview> todays;
-            for (const RecordedEvent& e : store->events(today))
-                if (e.event.grade) todays.push_back({e.event.english, e.event.time, *e.event.grade});
-            failed = ReviewQueue::failedToday(todays, now);
+            const WallTime dayStart = startOfStudyDay(studyDayOf(now));
+            limits.newTakenUpToday = store->newWordsTakenUpSince(dayStart);
+            limits.reviewsDoneToday = store->reviewsOfKnownWordsSince(dayStart);
+            failed = ReviewQueue::failedToday(gradedSince(*store, dayStart), now);
         }
     }
     if (order.empty()) order = ReviewQueue::drawNewWordOrder(&randomUInt32);  // no store: this sitting only
-    queue_.emplace(words, order, ReviewQueue::Limits{newWordsPerDay(), taken}, now);
+    queue_.emplace(words, order, limits, now);
     queue_->bringBackFirst(failed);
 }
 
-// The count of cards on the left, the "Flip | Type" switch in the right corner.
-void Review::buildTopBar(double W) {
-    count_ = label(CGRectMake(20, kTop, W - 40 - kSwitchWidth - 8, kCountHeight), 16, UIColor::grayColor());
-    count_->setTextAlignment(NSTextAlignment::Left);
+// Undo at the left, the count, the "Flip | Type" switch in the right corner, and below them
+// the line that says when progress is not being written.
+void Review::buildTopRow(double W) {
+    const double countLeft = 12 + kUndoWidth + 8;
+    count_ = label(CGRectMake(countLeft, kTop, W - 20 - kSwitchWidth - 8 - countLeft, kCountHeight), 16,
+                   UIColor::grayColor());
     addSubview(count_);
+    undo_ = create<UIButton>(CGRectMake(12, kTop, kUndoWidth, kCountHeight));
+    undo_->setTitle("Undo", UIControlStateNormal);
+    undo_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
+    undo_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    undo_->layer().setCornerRadius(kCountHeight / 2);
+    undo_->layer().setBorderColor(ColorS::tone8().CGColor());
+    undo_->layer().setBorderWidth(1);
+    undo_->setTag(kUndoButtonTag);
+    undo_->addTarget(this, &Review::undoGrade, UIControlEventTouchUpInside);
+    addSubview(undo_);
+    buildModeSwitch(W);
+    warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor(),
+                     assets::fontAvenirMedium);
+    warning_->setHidden(true);
+    addSubview(warning_);
+}
 
-    switch_ = create<SegmentedSwitch>(CGRectMake(W - 20 - kSwitchWidth, kTop, kSwitchWidth, kCountHeight),
-                                      std::vector<std::string>(modeTitles.begin(), modeTitles.end()));
-    const std::array<long, 2> tags = {kFlipTag, kTypeTag};
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        switch_->segments()[i]->setTag(tags[i]);
-        switch_->segments()[i]->addTarget(this, &Review::chooseMode, UIControlEventTouchUpInside);
-    }
-    switch_->setSelectedIndex(mode_ == Mode::Type ? 1 : 0);
+void Review::buildModeSwitch(double W) {
+    switch_ = create<SegmentedChoice>(CGRectMake(W - 20 - kSwitchWidth, kTop, kSwitchWidth, kCountHeight));
+    switch_->setTitles(std::vector<std::string>(modeTitles.begin(), modeTitles.end()));
+    switch_->setChosen(mode_ == Mode::Type ? 1 : 0);
+    // The choice is kept as the preference, then the current card starts again in it.
+    switch_->setChangeAction([this](std::size_t index) {
+        const Mode mode = index == 1 ? Mode::Type : Mode::Flip;
+        StudyPreferences::setReviewMode(NSUserDefaults::standardUserDefaults(), mode);
+        setMode(mode);
+    });
     addSubview(switch_);
 }
 
 void Review::buildCard(double W) {
     // The grade row and its intervals sit above the Done button; the card takes what is left.
     gradeTop_ = doneb->frame().y - kGap - kIntervalHeight - kGradeHeight;
-    cardTop_ = kTop + kCountHeight + 10;
+    cardTop_ = kTop + kCountHeight + kWarningHeight + 4;
     cardSide_ = W > 700 ? kWideCard : W - 40;
     card_ = create<UIView>(CGRectMake((W - cardSide_) / 2, cardTop_, cardSide_, cardSide_));
     card_->layer().setCornerRadius(kCardRadius);
@@ -243,13 +282,21 @@ void Review::buildSummary(double W) {
     summary_->setClipsToBounds(true);
     summary_->setHidden(true);
     addSubview(summary_);
-    const double lineHeight = summary_->frame().height / 4;
+    const double lineHeight = summary_->frame().height / 5;
     for (int i = 0; i < 4; ++i) {
         auto line =
             label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 26 : 18, UIColor::whiteColor());
         summary_->addSubview(line);
         summaryLines_.push_back(line);
     }
+    // In the grade row's place, which the summary leaves empty.
+    const double width = std::min(260.0, W - 40);
+    studyMore_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_, width, kGradeHeight));
+    studyMore_->setTitle(std::to_string(kStudyMoreWords) + " more new words", UIControlStateNormal);
+    studyMore_->setTag(kStudyMoreButtonTag);
+    studyMore_->addTarget(this, &Review::studyMore, UIControlEventTouchUpInside);
+    studyMore_->setHidden(true);
+    addSubview(studyMore_);
 }
 
 void Review::showNext() {
@@ -259,6 +306,7 @@ void Review::showNext() {
     field_->setText("");
     for (auto& b : grades_) b->setHidden(true);
     for (auto& l : intervals_) l->setHidden(true);
+    undo_->setHidden(!queue_->canUndo());
     const bool typing = mode_ == Mode::Type && !queue_->finished();
     field_->setHidden(!typing);
     accents_->setHidden(!typing);
@@ -268,6 +316,10 @@ void Review::showNext() {
         showSummary();
         return;
     }
+    card_->setHidden(false);
+    speaker_->setHidden(false);
+    summary_->setHidden(true);
+    studyMore_->setHidden(true);
     count_->setText(std::to_string(queue_->remaining()) + " to review");
     layoutCardContent(false);
     word_->setText(queue_->current());
@@ -292,7 +344,8 @@ void Review::turnCard(UIButton&) {
 // and the letters typed against it.
 void Review::checkAnswer() {
     const std::string english = queue_->current();
-    const AnswerJudge judge({.ignoreAccents = NSUserDefaults::standardUserDefaults().boolForKey(kIgnoreAccentsKey)});
+    const AnswerJudge judge(
+        {.ignoreAccents = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).ignoreAccents});
     judgement_ = judge.judge(typed_, AnswerJudge::catalogueAnswers(english));
     turned_ = true;
     field_->setHidden(true);
@@ -334,18 +387,37 @@ void Review::gradeCard(UIButton& sender) {
     const WordGrade graded = queue_->grade(*grade, studyNow());
     recordStudy(graded.english, StudySource::Review, graded.grade);
     showNext();
+    showSavingState();
 }
 
-void Review::chooseMode(UIButton& sender) {
-    const Mode mode = sender.tag() == kTypeTag ? Mode::Type : Mode::Flip;
-    NSUserDefaults::standardUserDefaults().setStringForKey(mode == Mode::Type ? "type" : "flip", kReviewModeKey);
-    setMode(mode);
+void Review::undoGrade(UIButton&) {
+    const auto english = queue_->undo();
+    if (!english) return;
+    recordUndo(*english, StudySource::Review);
+    showNext();
+}
+
+void Review::studyMore(UIButton&) {
+    if (!queue_->finished()) return;
+    const int added = queue_->addNewWords(kStudyMoreWords);
+    const StudyDay today = studyDayOf(studyNow());
+    ExtraNewWords& extra = extraNewWords();
+    if (extra.day != today) extra = {today, 0};
+    extra.count += added;
+    showNext();
+}
+
+void Review::showSavingState() {
+    const auto* recorder = ProgressRecorder::current();
+    const auto reason = recorder ? recorder->notSavingReason() : std::nullopt;
+    warning_->setHidden(!reason);
+    if (reason) setFittedText(*warning_, "Progress is not being saved: " + *reason, warning_->font(), 10);
 }
 
 // The current card starts again in the new mode, unturned; nothing is graded.
 void Review::setMode(Mode mode) {
     mode_ = mode;
-    switch_->setSelectedIndex(mode == Mode::Type ? 1 : 0);
+    switch_->setChosen(mode == Mode::Type ? 1 : 0);
     turned_ = false;
     layoutCard();
     showNext();
@@ -389,12 +461,16 @@ void Review::showSummary() {
                                   : std::string("All done for today"));
     summaryLines_[1]->setText(share);
     summaryLines_[2]->setText(std::to_string(tomorrow) + (tomorrow == 1 ? " word" : " words") + " due tomorrow");
-    summaryLines_[3]->setText("");
+    const int held = queue_->heldBack();
+    summaryLines_[3]->setText(held > 0 ? std::to_string(held) + (held == 1 ? " review" : " reviews") +
+                                             " held back for the next days"
+                                       : std::string());
+    studyMore_->setHidden(false);
 }
 
 bool Review::keyDown(Key key) {
     if (key == Key::Tab) {
-        press(*switch_->segments()[mode_ == Mode::Flip ? 1 : 0]);
+        press(*switch_->segments()[mode_ == Mode::Flip ? 1 : 0]);  // as a tap on the other word
         return true;
     }
     if (answering()) {
@@ -402,6 +478,7 @@ bool Review::keyDown(Key key) {
         switch (key) {
             case Key::Return: pressControlWithTag(kCardButtonTag); break;
             case Key::Backspace: removeLastTyped(); break;
+            case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
             default: return BaseC::keyDown(key);
         }
         return true;
@@ -411,6 +488,11 @@ bool Review::keyDown(Key key) {
         return true;
     }
     switch (key) {
+        case Key::U:
+        case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
+        case Key::Plus:
+            if (queue_->finished()) pressControlWithTag(kStudyMoreButtonTag);
+            break;
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         case Key::Return:
@@ -426,8 +508,11 @@ bool Review::typeText(std::string_view text) {
         appendTyped(text);
         return true;
     }
-    for (const char c : text)
+    for (const char c : text) {
         if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
+        else if (c == 'u' || c == 'U') keyDown(Key::U);
+        else if (c == '+') keyDown(Key::Plus);
+    }
     return true;  // nothing typed reaches the screen under the panel
 }
 

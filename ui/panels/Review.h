@@ -16,14 +16,18 @@
 // Four buttons then grade the card (Again, Hard, Good, Easy), each saying when the word comes
 // back ("today" for Again: later in this sitting, and first in any review of the day). The
 // words come from ReviewQueue (the day's failed words, due words, then new ones up to the
-// day's limit); each grade is recorded. At the end a summary card says how many cards were
-// reviewed, the share not graded Again and how many words fall due tomorrow. Done or Escape
-// closes the panel.
+// day's limit); each grade is recorded. A small Undo button at the top left takes back the
+// sitting's grades, latest first. At the end a summary card says how many cards were reviewed,
+// the share not graded Again, how many words fall due tomorrow and how many the day's cap holds
+// back, and a button below it brings 10 more new words (for today only). While the progress is
+// not being written a red line above the card says so. Done or Escape closes the panel.
 //
 // Keys: Space turns the card (Flip); 1 to 4 grade it (Again, Hard, Good, Easy) and Return takes
-// the suggested grade (Good in Flip), each through the action of the button it stands for;
-// Tab switches Flip / Type; S says the word (not while an answer is being typed).
+// the suggested grade (Good in Flip); U and Ctrl+Z undo; + brings more new words; each through
+// the action of the button it stands for. Tab switches Flip / Type; S says the word. While an
+// answer is being typed, letters, digits, spaces and + type (Ctrl+Z still undoes).
 
+#include "storage/StudyPreferences.h"
 #include "study/AnswerJudge.h"
 #include "study/ReviewQueue.h"
 #include "ui/kit/UIButton.h"
@@ -33,7 +37,7 @@
 #include "ui/widgets/AccentRow.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
-#include "ui/widgets/SegmentedSwitch.h"
+#include "ui/widgets/SettingControls.h"
 
 #include <array>
 #include <memory>
@@ -43,26 +47,27 @@ namespace lexivo {
 
 class Review : public BaseC {
 public:
-    enum class Mode { Flip, Type };
+    using Mode = ReviewMode;
 
     static constexpr long kTag = 100;
     static constexpr long kCardButtonTag = -31;
     static constexpr long kSpeakerButtonTag = -32;
+    static constexpr long kUndoButtonTag = -33;
+    static constexpr long kStudyMoreButtonTag = -34;
+    static constexpr int kStudyMoreWords = 10;
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
     static constexpr std::array<const char*, 4> gradeTitles = {"Again", "Hard", "Good", "Easy"};
-    // The switch's two words; a segment's tag is its mode's.
+    // The switch's two words, in the order of the modes.
     static constexpr std::array<const char*, 2> modeTitles = {"Flip", "Type"};
-    static constexpr long kFlipTag = -51;
-    static constexpr long kTypeTag = -52;
     static constexpr double flipDuration = 0.3;
     // The preference that sets how many new words a day brings.
-    static constexpr const char* kNewWordsPerDayKey = "newWordsPerDay";
+    static constexpr const char* kNewWordsPerDayKey = StudyPreferences::kNewWordsPerDayKey;
     // The preference that keeps the way of reviewing: "flip" or "type".
-    static constexpr const char* kReviewModeKey = "reviewMode";
+    static constexpr const char* kReviewModeKey = StudyPreferences::kReviewModeKey;
     // The preference that forgives accents left off in Type mode (a bool).
-    static constexpr const char* kIgnoreAccentsKey = "ignoreAccents";
+    static constexpr const char* kIgnoreAccentsKey = StudyPreferences::kIgnoreAccentsKey;
 
     void initWithFrame(CGRect frame) override;
 
@@ -73,10 +78,14 @@ public:
     void speakWord(UIButton& sender);
     // The grade buttons' action.
     void gradeCard(UIButton& sender);
-    // The switch's action: the mode of the segment tapped, kept as the preference.
-    void chooseMode(UIButton& sender);
     // The accent keys' action: types the key's letter.
     void typeAccent(UIButton& sender);
+    // The Undo button's action: the latest grade of the sitting taken back.
+    void undoGrade(UIButton& sender);
+    // The summary's "10 more new words".
+    void studyMore(UIButton& sender);
+    // Shows or hides the line saying that progress is not being written, as the recorder says.
+    void showSavingState();
 
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
@@ -84,10 +93,13 @@ public:
     // Typed text is wanted while a Type card waits for its answer.
     bool wantsTextInput() const override { return answering(); }
 
-    // The preference newWordsPerDay, or the default.
+    // Today's limit of new words: the preference newWordsPerDay (or the default) and the
+    // words added today by study more.
     static int newWordsPerDay();
-    // The preference reviewMode: Type for "type", Flip for anything else.
-    static Mode preferredMode();
+    // The new words study more has added on the learner's day of `now` (in this run).
+    static int extraNewWordsOn(WallTime now);
+    // Forgets them, as a new run would.
+    static void forgetExtraNewWords();
 
     Mode mode() const { return mode_; }
     const ReviewQueue& queue() const { return *queue_; }
@@ -106,7 +118,10 @@ public:
     const std::shared_ptr<UIButton>& cardButton() const { return turn_; }
     const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
-    const std::shared_ptr<SegmentedSwitch>& modeSwitch() const { return switch_; }
+    const std::shared_ptr<SegmentedChoice>& modeSwitch() const { return switch_; }
+    const std::shared_ptr<UIButton>& undoButton() const { return undo_; }
+    const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
+    const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
     const std::shared_ptr<UITextField>& answerField() const { return field_; }
     const std::shared_ptr<AccentRow>& accentRow() const { return accents_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
@@ -116,7 +131,8 @@ public:
 
 private:
     void loadQueue();
-    void buildTopBar(double W);
+    void buildTopRow(double W);
+    void buildModeSwitch(double W);
     void buildCard(double W);
     void buildAnswerArea();
     void buildGradeButtons(double W);
@@ -145,7 +161,10 @@ private:
     double gradeTop_ = 0;
     double cardSide_ = 0;
     std::shared_ptr<UILabel> count_;
-    std::shared_ptr<SegmentedSwitch> switch_;
+    std::shared_ptr<SegmentedChoice> switch_;
+    std::shared_ptr<UIButton> undo_;
+    std::shared_ptr<UILabel> warning_;
+    std::shared_ptr<MenuButton> studyMore_;
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> word_;
     std::shared_ptr<UILabel> english_;

@@ -110,6 +110,10 @@ std::optional<Key> toolkitKey(SDL_Keycode key) {
         case SDLK_TAB: return Key::Tab;
         case SDLK_SLASH:
         case SDLK_KP_DIVIDE: return Key::Slash;
+        case SDLK_COMMA: return Key::Comma;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: return Key::Plus;
         default:
             // SDL names a letter key by the lower-case letter the layout puts on it.
             if (key >= SDLK_a && key <= SDLK_z) return letterKey(static_cast<char>(key));
@@ -379,6 +383,10 @@ private:
         // window's close button does.
         if (command && (key.keysym.sym == SDLK_q || key.keysym.sym == SDLK_w)) {
             quit_ = true;
+            return;
+        }
+        if (command && key.keysym.sym == SDLK_z) {
+            app_.keyPress(Key::Undo);
             return;
         }
         if (command) return;  // other shortcuts are not ours

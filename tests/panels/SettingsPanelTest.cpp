@@ -1,0 +1,119 @@
+// The settings panel on the view model: its rows fit above Done on small and large screens,
+// it shows the preferences as they stand, every tap writes its preference at once (read back
+// as a new run would) and the speech settings in force follow; Escape closes it.
+
+#include "tests/kit/KitFixture.h"
+#include "tests/main/MainScreenFixture.h"
+
+#include "storage/NSUserDefaults.h"
+#include "storage/StudyPreferences.h"
+#include "ui/panels/Pronunciation.h"
+#include "ui/panels/Settings.h"
+
+namespace lexivo::testing {
+namespace {
+
+class SettingsPanelTest : public KitFixture {
+protected:
+    SettingsPanelTest() {
+        testDataDirectory();
+        clearPreferences();
+    }
+    ~SettingsPanelTest() override {
+        clearPreferences();
+        speechSettings() = SpeechSettings{};
+    }
+    static void clearPreferences() {
+        for (const char* key :
+             {StudyPreferences::kNewWordsPerDayKey, StudyPreferences::kReviewsPerDayKey,
+              StudyPreferences::kReviewModeKey, StudyPreferences::kIgnoreAccentsKey, SpeechSettings::kSpanishVoiceKey,
+              SpeechSettings::kSpeakOnFlipKey, SpeechSettings::kSpeakTypedAnswersKey})
+            NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+    }
+    std::shared_ptr<Settings> open(double w = 375, double h = 667) {
+        window->setFrame(CGRectMake(0, 0, w, h));
+        auto panel = create<Settings>(CGRectMake(0, 0, w, h));
+        window->addSubview(panel);
+        return panel;
+    }
+    // The preferences as the next launch reads them: the file, read afresh.
+    static StudyPreferences nextLaunch() {
+        NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+        return StudyPreferences::read(fresh);
+    }
+    static SpeechSettings nextLaunchSpeech() {
+        NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+        return SpeechSettings::fromDefaults(fresh);
+    }
+    static void tap(UIButton& button) { BaseC::press(button); }
+};
+
+TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
+    for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        const std::vector<std::shared_ptr<UIView>> controls = {
+            panel->newWordsStepper(), panel->reviewsStepper(),    panel->reviewModeChoice(), panel->accentsChoice(),
+            panel->voiceChoice(),     panel->speakOnFlipChoice(), panel->speakTypedChoice()};
+        ASSERT_EQ(panel->rowLabels().size(), controls.size());
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const CGRect control = controls[i]->frame();
+            const CGRect label = panel->rowLabels()[i]->frame();
+            EXPECT_GE(label.x, 0);
+            EXPECT_LE(CGRectGetMaxX(label), control.x) << "row " << i;
+            EXPECT_LE(CGRectGetMaxX(control), w);
+            EXPECT_LE(CGRectGetMaxY(control), panel->doneb->frame().y);
+            if (i > 0) {
+                EXPECT_GE(control.y, CGRectGetMaxY(controls[i - 1]->frame()));
+            }
+        }
+        panel->removeFromSuperview();
+    }
+}
+
+TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(237, StudyPreferences::kReviewsPerDayKey);
+    auto panel = open();
+    EXPECT_EQ(panel->newWordsStepper()->valueLabel()->text(), "20");
+    EXPECT_EQ(panel->reviewsStepper()->valueLabel()->text(), "237");
+    EXPECT_EQ(panel->reviewModeChoice()->chosen(), 0u);
+
+    for (int i = 0; i < 5; ++i) tap(*panel->newWordsStepper()->minusButton());
+    EXPECT_EQ(nextLaunch().newWordsPerDay, 0);  // no lower than 0
+    tap(*panel->newWordsStepper()->plusButton());
+    tap(*panel->reviewsStepper()->plusButton());  // 237 to the next step up
+    tap(*panel->reviewModeChoice()->segments()[1]);
+    tap(*panel->accentsChoice()->segments()[1]);
+    tap(*panel->voiceChoice()->segments()[1]);
+    tap(*panel->speakOnFlipChoice()->segments()[1]);
+    tap(*panel->speakTypedChoice()->segments()[1]);
+
+    const StudyPreferences prefs = nextLaunch();
+    EXPECT_EQ(prefs.newWordsPerDay, 5);
+    EXPECT_EQ(prefs.reviewsPerDay, 250);
+    EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
+    EXPECT_TRUE(prefs.ignoreAccents);
+    const SpeechSettings speech = nextLaunchSpeech();
+    EXPECT_EQ(speech.spanishVoice, speech::Voice::LatinAmericanSpanish);
+    EXPECT_TRUE(speech.speakOnFlip);
+    EXPECT_TRUE(speech.speakTypedAnswers);
+    EXPECT_EQ(speechSettings().spanishVoice, speech::Voice::LatinAmericanSpanish) << "in force at once";
+    EXPECT_TRUE(speechSettings().speakOnFlip);
+
+    panel->removeFromSuperview();
+    auto reopened = open();
+    EXPECT_EQ(reopened->newWordsStepper()->valueLabel()->text(), "5");
+    EXPECT_EQ(reopened->reviewModeChoice()->chosen(), 1u);
+    EXPECT_EQ(reopened->voiceChoice()->chosen(), 1u);
+    tap(*reopened->reviewModeChoice()->segments()[0]);
+    EXPECT_EQ(nextLaunch().reviewMode, ReviewMode::Flip);
+}
+
+TEST_F(SettingsPanelTest, EscapeClosesThePanelAsDoneDoes) {
+    auto panel = open();
+    window->keyPress(Key::Escape);
+    EXPECT_TRUE(panel->isClosing());
+}
+
+}  // namespace
+}  // namespace lexivo::testing

@@ -1,0 +1,118 @@
+#include "ui/panels/Settings.h"
+
+#include "storage/NSUserDefaults.h"
+#include "storage/StudyPreferences.h"
+#include "ui/panels/Pronunciation.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/FittedText.h"
+
+#include <algorithm>
+
+namespace lexivo {
+namespace {
+
+constexpr double kTop = 20;
+constexpr double kTitleHeight = 44;
+constexpr double kRowHeight = 50;
+constexpr double kControlHeight = 36;
+constexpr double kControlWidth = 140;
+constexpr double kMaxWidth = 480;
+
+NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+
+}  // namespace
+
+std::vector<int> Settings::newWordSteps() {
+    std::vector<int> steps;
+    for (int n = StudyPreferences::kNewWordsPerDay.lowest; n <= StudyPreferences::kNewWordsPerDay.highest; n += 5)
+        steps.push_back(n);
+    return steps;
+}
+
+std::vector<int> Settings::reviewSteps() {
+    return {10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 3000, 5000, 9999};
+}
+
+void Settings::initWithFrame(CGRect frame) {
+    BaseC::initWithFrame(frame);
+    setTag(kTag);
+    setBackgroundColor(UIColor::whiteColor());
+    width_ = std::min(kMaxWidth, frame.width - 32);
+    left_ = (frame.width - width_) / 2;
+    auto title = create<UILabel>(CGRectMake(left_, kTop, width_, kTitleHeight));
+    title->setTextAlignment(NSTextAlignment::Center);
+    title->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 24));
+    title->setTextColor(UIColor::initWithWhite(0.3, 1));
+    title->setText("Settings");
+    addSubview(title);
+    nextTop_ = kTop + kTitleHeight + 10;
+    buildStudyRows();
+    buildSpeechRows();
+}
+
+void Settings::buildStudyRows() {
+    const StudyPreferences prefs = StudyPreferences::read(defaults());
+    newWords_ = addStepper("New words a day", newWordSteps(), prefs.newWordsPerDay);
+    newWords_->setChangeAction([](int value) { StudyPreferences::setNewWordsPerDay(defaults(), value); });
+    reviews_ = addStepper("Reviews a day", reviewSteps(), prefs.reviewsPerDay);
+    reviews_->setChangeAction([](int value) { StudyPreferences::setReviewsPerDay(defaults(), value); });
+    reviewMode_ = addChoice("Review mode", {"Flip", "Type"}, prefs.reviewMode == ReviewMode::Type ? 1 : 0);
+    reviewMode_->setChangeAction([](std::size_t i) {
+        StudyPreferences::setReviewMode(defaults(), i == 1 ? ReviewMode::Type : ReviewMode::Flip);
+    });
+    accents_ = addChoice("Accents forgiven", {"Off", "On"}, prefs.ignoreAccents ? 1 : 0);
+    accents_->setChangeAction([](std::size_t i) { StudyPreferences::setIgnoreAccents(defaults(), i == 1); });
+}
+
+void Settings::buildSpeechRows() {
+    SpeechSettings& speech = speechSettings();
+    voice_ = addChoice("Spanish voice", {"es", "es-419"},
+                       speech.spanishVoice == speech::Voice::LatinAmericanSpanish ? 1 : 0);
+    voice_->setChangeAction([](std::size_t i) {
+        speechSettings().spanishVoice = i == 1 ? speech::Voice::LatinAmericanSpanish : speech::Voice::Spanish;
+        defaults().setStringForKey(i == 1 ? "es-419" : "es", SpeechSettings::kSpanishVoiceKey);
+    });
+    speakOnFlip_ = addChoice("Speak on flip", {"Off", "On"}, speech.speakOnFlip ? 1 : 0);
+    speakOnFlip_->setChangeAction([](std::size_t i) {
+        speechSettings().speakOnFlip = i == 1;
+        defaults().setBoolForKey(i == 1, SpeechSettings::kSpeakOnFlipKey);
+    });
+    speakTyped_ = addChoice("Speak typed answers", {"Off", "On"}, speech.speakTypedAnswers ? 1 : 0);
+    speakTyped_->setChangeAction([](std::size_t i) {
+        speechSettings().speakTypedAnswers = i == 1;
+        defaults().setBoolForKey(i == 1, SpeechSettings::kSpeakTypedAnswersKey);
+    });
+}
+
+// A row's title at the left; returns where its control goes, at the right.
+CGRect Settings::addRow(const char* title) {
+    const double top = nextTop_;
+    nextTop_ += kRowHeight;
+    auto label = create<UILabel>(CGRectMake(left_, top, width_ - kControlWidth - 8, kRowHeight));
+    label->setTextColor(UIColor::initWithWhite(0.3, 1));
+    setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
+    addSubview(label);
+    labels_.push_back(label);
+    return CGRectMake(left_ + width_ - kControlWidth, top + (kRowHeight - kControlHeight) / 2, kControlWidth,
+                      kControlHeight);
+}
+
+std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,
+                                                     std::size_t chosen) {
+    auto choice = create<SegmentedChoice>(addRow(title));
+    choice->setTitles(options);
+    choice->setChosen(chosen);
+    addSubview(choice);
+    return choice;
+}
+
+std::shared_ptr<NumberStepper> Settings::addStepper(const char* title, std::vector<int> steps, int value) {
+    auto stepper = create<NumberStepper>(addRow(title));
+    stepper->setSteps(std::move(steps));
+    stepper->setValue(value);
+    addSubview(stepper);
+    return stepper;
+}
+
+}  // namespace lexivo

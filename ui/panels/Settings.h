@@ -1,0 +1,58 @@
+#pragma once
+// The settings panel, opened by the main screen's gear button or the comma key: one row each
+// for new words a day (0 to 200), reviews a day (10 to 9999), the review's mode (Flip / Type),
+// whether a missing accent is forgiven, the Spanish voice (es / es-419), speaking each side of
+// a flash card as it turns up, and speaking typed answers. Every change is written to the
+// preferences at once (and so holds at the next launch); the speech settings in force change
+// with it. Done or Escape closes the panel (BaseC).
+
+#include "ui/kit/UILabel.h"
+#include "ui/widgets/BaseC.h"
+#include "ui/widgets/SettingControls.h"
+
+#include <memory>
+#include <vector>
+
+namespace lexivo {
+
+class Settings : public BaseC {
+public:
+    static constexpr long kTag = 100;
+
+    void initWithFrame(CGRect frame) override;
+
+    const std::shared_ptr<NumberStepper>& newWordsStepper() const { return newWords_; }
+    const std::shared_ptr<NumberStepper>& reviewsStepper() const { return reviews_; }
+    const std::shared_ptr<SegmentedChoice>& reviewModeChoice() const { return reviewMode_; }
+    const std::shared_ptr<SegmentedChoice>& accentsChoice() const { return accents_; }
+    const std::shared_ptr<SegmentedChoice>& voiceChoice() const { return voice_; }
+    const std::shared_ptr<SegmentedChoice>& speakOnFlipChoice() const { return speakOnFlip_; }
+    const std::shared_ptr<SegmentedChoice>& speakTypedChoice() const { return speakTyped_; }
+    const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
+
+    // The values "+" and "−" step through.
+    static std::vector<int> newWordSteps();
+    static std::vector<int> reviewSteps();
+
+private:
+    CGRect addRow(const char* title);
+    std::shared_ptr<SegmentedChoice> addChoice(const char* title, const std::vector<std::string>& options,
+                                               std::size_t chosen);
+    std::shared_ptr<NumberStepper> addStepper(const char* title, std::vector<int> steps, int value);
+    void buildStudyRows();
+    void buildSpeechRows();
+
+    double left_ = 16;
+    double width_ = 0;
+    double nextTop_ = 0;
+    std::shared_ptr<NumberStepper> newWords_;
+    std::shared_ptr<NumberStepper> reviews_;
+    std::shared_ptr<SegmentedChoice> reviewMode_;
+    std::shared_ptr<SegmentedChoice> accents_;
+    std::shared_ptr<SegmentedChoice> voice_;
+    std::shared_ptr<SegmentedChoice> speakOnFlip_;
+    std::shared_ptr<SegmentedChoice> speakTyped_;
+    std::vector<std::shared_ptr<UILabel>> labels_;
+};
+
+}  // namespace lexivo
