@@ -48,8 +48,8 @@ constexpr std::array<std::string_view, 27> kTexts = {
 // Besides the editing keys, the main screen's (r opens the review, s says a word, comma the
 // settings) and the review's grades, its Flip / Type switch (tab), undo and study more.
 constexpr std::array<std::string_view, 31> kKeys = {
-    "backspace", "return", "escape", "left", "right", "up",    "down", "pageup", "pagedown", "home", "end",
-    "delete",    "space",  "tab",    "n",    "a",     "y",     "z",    "x",      "r",        "s",    "1",
+    "backspace", "return", "escape", "left",  "right", "up",   "down", "pageup", "pagedown", "home", "end",
+    "delete",    "space",  "tab",    "n",     "a",     "y",    "z",    "x",      "r",        "s",    "1",
     "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",
 };
 
