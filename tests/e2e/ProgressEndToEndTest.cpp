@@ -254,6 +254,41 @@ TEST_F(ReviewEndToEnd, TwentyNewWordsGradedGoodComeBackDueThreeDaysLaterBeforeNe
     EXPECT_FALSE(due.count(all[40])) << "then a new word";
 }
 
+// Type mode end to end. With LEXIVO_SEED=10 the first new words are milk (leche), common (común)
+// and song (canción): answered right, right but for the accent, and wrong, each suggested grade
+// taken with Return. An hour later, in a new sitting, the failed word comes first.
+TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNextSittingOfTheDay) {
+    replay(
+        "type r\nwait 0.5\n"
+        "key tab\n"  // Type mode, kept as the preference
+        "type leche\nkey return\nwait 0.4\nkey return\n"
+        "type comun\nkey return\nwait 0.4\nkey return\n"
+        "type cansion\nkey return\nwait 0.4\nkey return\n"
+        "key escape\nwait 0.5\n",
+        "LEXIVO_SEED=10");
+    EXPECT_EQ(eventRows(), (std::vector<std::string>{"milk|review|3|1|2.3065", "common|review|2|1|1.2931",
+                                                     "song|review|1|1|0.212"}));
+    auto words = statsWords();
+    EXPECT_NEAR(words["milk"]["stability"].get<double>(), 2.3065, 5e-5);
+    EXPECT_NEAR(words["common"]["stability"].get<double>(), 1.2931, 5e-5);
+    // Again on a new word, as the scheduling facts give it: S0(1), D0(1), due the next day.
+    EXPECT_NEAR(words["song"]["stability"].get<double>(), 0.212, 5e-5);
+    EXPECT_NEAR(words["song"]["difficulty"].get<double>(), 6.4133, 5e-5);
+    EXPECT_EQ(words["song"]["due"], "2026-12-15T10:00:00Z");
+
+    // An hour later: a new sitting, still in Type mode, opens with song.
+    write("later.txt",
+          "type r\nwait 0.5\n"
+          "type canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
+          "key escape\nwait 0.5\n");
+    const ProcessResult later =
+        runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");
+    ASSERT_EQ(later.status, 0) << later.err;
+    const auto rows = eventRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].rfind("song|review|3|", 0), 0u) << rows[3];
+}
+
 // The settings panel's rows on a 375 x 667 phone: the new words stepper's minus button.
 constexpr const char* kNewWordsMinus = "tap 237 99\n";
 
