@@ -1,16 +1,18 @@
 #include "ads/HouseAdCatalogue.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "support/BoundedFile.h"
 #include "support/Resources.h"
 
 namespace lexivo {
 namespace {
 
 using Json = nlohmann::json;
+
+// The inventory holds a few ads; a file far larger is not one.
+constexpr std::size_t kInventoryFileLimit = std::size_t{1024} * 1024;
 
 // Thrown while parsing; the message becomes the catalogue's problem().
 struct BadInventory : std::runtime_error {
@@ -50,6 +52,12 @@ HouseAdCatalogue::Ad ad(const Json& json, const std::string& where) {
     result.image = text(json, "image", where, false);
     result.background = colour(json, "background", where);
     result.foreground = colour(json, "foreground", where);
+    if (const std::string opens = text(json, "opens", where, false); !opens.empty()) {
+        result.opens = adDestinationNamed(opens);
+        if (!result.opens)
+            throw BadInventory(where +
+                               ": \"opens\" names no screen (flashcards, test, learn, match, review or search)");
+    }
     return result;
 }
 
@@ -66,15 +74,14 @@ HouseAdCatalogue HouseAdCatalogue::load() {
 }
 
 HouseAdCatalogue HouseAdCatalogue::fromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in) {
+    // Read without waiting: a FIFO or a device in the inventory's place is refused at once.
+    const auto read = readBoundedFile(file, kInventoryFileLimit);
+    if (!read.ok()) {
         HouseAdCatalogue empty;
-        empty.problem_ = "the house-ad inventory " + file.string() + " cannot be read";
+        empty.problem_ = "the house-ad inventory " + file.string() + " " + read.problem;
         return empty;
     }
-    return parse(content.str());
+    return parse(read.text);
 }
 
 HouseAdCatalogue HouseAdCatalogue::parse(std::string_view json) {

@@ -7,7 +7,8 @@
 //       "lexivo-house/interstitial": { "format": "interstitial", "ads": [ AD, ... ] } } }
 //
 // where an AD is { "headline": "...", "text": "...", "background": "#RRGGBB",
-// "foreground": "#RRGGBB", "image": "file.png" } ("text" and "image" may be left out).
+// "foreground": "#RRGGBB", "image": "file.png", "opens": "match" } ("text", "image" and "opens"
+// may be left out; "opens" names what a tap on the ad opens, see AdDestination).
 // A banner unit with "refreshSeconds" turns to its next ad that often (none: it never turns).
 // A damaged inventory does not stop the program: the catalogue is then empty and problem()
 // says what is wrong, so every load fails with that as its description.
@@ -15,9 +16,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ads/AdDestination.h"
 
 namespace lexivo {
 
@@ -30,9 +34,10 @@ public:
     struct Ad {
         std::string headline;
         std::string text;
-        std::string image;         // resource image name; empty for none
-        std::uint32_t background;  // 0xRRGGBB
-        std::uint32_t foreground;  // 0xRRGGBB, the colour of the text
+        std::string image;                                  // resource image name; empty for none
+        std::uint32_t background;                           // 0xRRGGBB
+        std::uint32_t foreground;                           // 0xRRGGBB, the colour of the text
+        std::optional<AdDestination> opens = std::nullopt;  // what a tap opens; nothing for none
     };
 
     struct Unit {

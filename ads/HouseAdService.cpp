@@ -1,5 +1,6 @@
 #include "ads/HouseAdService.h"
 
+#include "ads/AdDestination.h"
 #include "ads/AdUnitSettings.h"
 #include "ads/BannerView.h"
 #include "ads/HouseAdView.h"
@@ -69,8 +70,20 @@ void HouseAdService::loadBanner(BannerView& banner, const AdRequest&) {
     }
     const auto* unit = std::get<const HouseAdCatalogue::Unit*>(found);
     const CGRect b = banner.bounds();
-    banner.showAdContent(create<HouseAdView>(CGRectMake(0, 0, b.width, b.height), nextAd(banner.adUnitID(), *unit),
-                                             HouseAdCatalogue::Format::Banner));
+    auto view = create<HouseAdView>(CGRectMake(0, 0, b.width, b.height), nextAd(banner.adUnitID(), *unit),
+                                    HouseAdCatalogue::Format::Banner);
+    if (const auto destination = view->ad().opens) {
+        // What the banner opens is opened by its root view controller, as the service promises.
+        std::weak_ptr<BannerView> weakBanner = banner.sharedThis<BannerView>();
+        view->addAction(
+            [weakBanner, destination](UIControl&) {
+                auto shown = weakBanner.lock();
+                if (auto* opener = shown ? dynamic_cast<AdDestinationOpener*>(shown->rootViewController()) : nullptr)
+                    opener->openAdDestination(*destination);
+            },
+            UIControlEventTouchUpInside);
+    }
+    banner.showAdContent(view);
     if (unit->refreshSeconds > 0) scheduleRefresh(banner.sharedThis<BannerView>(), unit->refreshSeconds);
 }
 

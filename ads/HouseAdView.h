@@ -4,6 +4,10 @@
 // pieces are placed again whenever the view's size changes; a line of text that would not fit
 // is set smaller or, on the full screen, wraps by its measured width.
 //
+// An ad that opens something (its "opens") is a control: a tap on it sends touch-up-inside to
+// the action the service gave it. An ad that opens nothing takes no touches; they go on to the
+// views beneath, as if the ad were a picture.
+//
 //     auto view = create<HouseAdView>(frame, ad, HouseAdCatalogue::Format::Banner);
 
 #include <functional>
@@ -12,14 +16,14 @@
 #include <vector>
 
 #include "ads/HouseAdCatalogue.h"
+#include "ui/kit/UIControl.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UILabel.h"
-#include "ui/kit/UIView.h"
 #include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
 
-class HouseAdView : public UIView {
+class HouseAdView : public UIControl {
 public:
     using UIView::init;
     void init(CGRect frame, HouseAdCatalogue::Ad ad, HouseAdCatalogue::Format format);
@@ -31,6 +35,8 @@ public:
     const std::vector<std::shared_ptr<UILabel>>& textLabels() const { return textLines_; }
     // Null when the ad names no image or the image cannot be found.
     const std::shared_ptr<UIImageView>& iconView() const { return icon_; }
+
+    bool handlesTouches() const override { return ad_.opens.has_value(); }
 
     // A control kept in the top right corner (the full screen's close button).
     void setCornerControl(std::shared_ptr<UIView> control);

@@ -19,6 +19,7 @@ void HouseAdViewController::loadView() {
     closeButton_->setClipsToBounds(true);
     closeButton_->addTarget(this, &HouseAdViewController::closeAd, UIControlEventTouchUpInside);
     adView_->setCornerControl(closeButton_);
+    if (ad_.opens) adView_->addTarget(this, &HouseAdViewController::openAd, UIControlEventTouchUpInside);
     std::weak_ptr<HouseAdViewController> weak = sharedThis<HouseAdViewController>();
     adView_->setEscapeAction([weak] {
         if (auto controller = weak.lock()) controller->closeAd();
@@ -29,6 +30,16 @@ void HouseAdViewController::loadView() {
 
 void HouseAdViewController::closeAd() {
     if (auto* presenting = presentingViewController()) presenting->dismissViewControllerAnimated(true);
+}
+
+void HouseAdViewController::openAd() {
+    auto* presenting = presentingViewController();
+    if (!presenting || !ad_.opens) return;
+    // Taken before the dismissal, which may let go of this controller.
+    const AdDestination destination = *ad_.opens;
+    auto keep = presenting->sharedThis<UIViewController>();
+    presenting->dismissViewControllerAnimated(true);
+    if (auto* opener = dynamic_cast<AdDestinationOpener*>(keep.get())) opener->openAdDestination(destination);
 }
 
 }  // namespace lexivo

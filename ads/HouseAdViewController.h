@@ -1,6 +1,7 @@
 #pragma once
 // The screen a house interstitial is presented on: the ad over the whole window and a round
-// close button in its top right corner, which dismisses it and returns to the screen below.
+// close button in its top right corner, which dismisses it and returns to the screen below. A
+// tap on an ad that opens something dismisses it too and has the presenting controller open it.
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
 
     // The close control's action.
     void closeAd();
+    // The ad's own action, when it opens something.
+    void openAd();
 
     const std::shared_ptr<HouseAdView>& adView() const { return adView_; }
     const std::shared_ptr<UIButton>& closeButton() const { return closeButton_; }

@@ -13,6 +13,8 @@ namespace lexivo {
 namespace {
 
 constexpr const char* kDataDirVariable = "LEXIVO_DATA_DIR";
+// The heading the options stand under in every --help.
+constexpr const char* kGroup = "General options";
 
 // Why `dir` cannot be the data directory, or nothing when it can (a folder, or nothing there
 // yet: it is made when first needed).
@@ -26,12 +28,20 @@ std::string dataDirectoryProblem(const std::string& dir) {
 
 }  // namespace
 
-DataOptions::DataOptions(CLI::App& app) {
-    app.add_option("--data-dir", dataDirectory_,
-                   "Keep the store, the preferences and the ad settings in DIR (made when missing)")
+DataOptions::DataOptions(CLI::App& app) { addTo(app); }
+
+void DataOptions::addTo(CLI::App& command) {
+    command
+        .add_option("--data-dir", dataDirectory_,
+                    "Keep the store, the preferences and the ad settings in DIR (made when missing)")
         ->type_name("DIR")
-        ->check(dataDirectoryProblem);
-    app.add_flag("--verbose", verbose_, "Mirror the system log to standard error");
+        ->check(dataDirectoryProblem)
+        ->group(kGroup);
+    command.add_flag("--verbose", verbose_, "Mirror the system log to standard error")->group(kGroup);
+}
+
+void DataOptions::addToSubcommands(CLI::App& app) {
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) addTo(*command);
 }
 
 std::optional<std::string> DataOptions::problem() const {

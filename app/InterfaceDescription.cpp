@@ -1,15 +1,17 @@
 #include "app/InterfaceDescription.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "support/BoundedFile.h"
 #include "support/Resources.h"
 
 namespace lexivo {
 namespace {
+
+// The description names a screen and a few views; a file far larger is not one.
+constexpr std::size_t kDescriptionFileLimit = std::size_t{1024} * 1024;
 
 using Json = nlohmann::json;
 
@@ -106,12 +108,11 @@ InterfaceDescription InterfaceDescription::load() {
 }
 
 InterfaceDescription InterfaceDescription::fromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in) throw InterfaceError("interface description " + file.string() + " cannot be read");
+    // Read without waiting: a FIFO or a device in the description's place is refused at once.
+    const auto read = readBoundedFile(file, kDescriptionFileLimit);
+    if (!read.ok()) throw InterfaceError("interface description " + file.string() + " " + read.problem);
     try {
-        return parse(content.str());
+        return parse(read.text);
     } catch (const InterfaceError& e) {
         throw InterfaceError("interface description " + file.string() + ": " + e.what());
     }

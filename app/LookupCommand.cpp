@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
 
+#include "study/CatalogueWords.h"
 #include "support/PrintableText.h"
 #include "vocabulary/UnicodeText.h"
+#include "vocabulary/WordCatalogue.h"
 #include "vocabulary/WordSearch.h"
 
 namespace lexivo {
@@ -32,6 +35,23 @@ bool readLine(std::streambuf& in, std::string& line, bool& tooLong) {
         line.push_back(static_cast<char>(c));
     }
     return !line.empty();
+}
+
+// The main screen's line first (the query and the translation its labels show), then a line
+// for every other English word of each Spanish word that matched: the catalogue pairs several
+// English words with one Spanish word (sufrir: suffer, undergo).
+void printMatch(const SearchResult& result, std::ostream& out) {
+    const std::string query = escapeControls(result.firstLabel);
+    out << query << '\t' << escapeControls(result.secondLabel) << '\n';
+    std::vector<std::string_view> printed = {result.secondLabel};
+    for (const SearchMatch& match : result.matches) {
+        if (match.language != SearchLanguage::Spanish) continue;
+        for (const std::string_view english : englishWordsFor(WordCatalogue::spanishWord(match.group, match.index))) {
+            if (std::find(printed.begin(), printed.end(), english) != printed.end()) continue;
+            printed.push_back(english);
+            out << query << '\t' << escapeControls(english) << '\n';
+        }
+    }
 }
 
 void skipLine(std::streambuf& in) {
@@ -89,9 +109,7 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
         return false;
     }
     switch (result.effect) {
-        case SearchEffect::ShowMatch:
-            out << escapeControls(result.firstLabel) << '\t' << escapeControls(result.secondLabel) << '\n';
-            return true;
+        case SearchEffect::ShowMatch: printMatch(result, out); return true;
         case SearchEffect::ClearAll:
             out << "(empty query: the search field and both labels are cleared)\n";
             return false;

@@ -1,7 +1,8 @@
 #pragma once
-// `lexivo lookup [TEXT...]`: looks each text up with the program's word search and prints one
-// line per query, the two texts the main screen's result labels would show
-// ("<query><TAB><translation>"), or a line saying that no catalogue word matches. Without
+// `lexivo lookup [TEXT...]`: looks each text up with the program's word search and prints, per
+// query, the two texts the main screen's result labels would show ("<query><TAB><translation>"),
+// then the same for every other English word of a Spanish word that matched (one line each,
+// catalogue order), or a line saying that no catalogue word matches. Without
 // TEXT it reads one query per line from standard input (a line of more than 64 KiB is reported
 // and skipped, so that a stream without line ends is read in constant memory). Control characters of a query (ESC,
 // BEL, NUL, a tab...) and backslashes are printed escaped (see escapeControls), never raw. Exit status: 0 when every

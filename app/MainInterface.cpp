@@ -9,6 +9,7 @@
 #include "storage/AppDelegate.h"
 #include "support/Resources.h"
 #include "ui/kit/ClassRegistry.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIButton.h"
 #include "ui/main/ViewController.h"
@@ -42,7 +43,9 @@ bool MainInterface::install(std::ostream& errors) {
         window.setRootViewController(builder->instantiateInitialViewController(window.bounds().size()));
     });
     ClassRegistry::registerClass<UIApplicationDelegate, AppDelegate>(AppDelegate::kClassName);
-    AppDelegate::setAdvertisingServiceStarter([] { AdService::sharedInstance().start(); });
+    // The ad service starts once the first frame is on screen: that frame has no ad in it.
+    AppDelegate::setAdvertisingServiceStarter(
+        [] { FirstFrame::afterwards([] { AdService::sharedInstance().start(); }); });
     return true;
 }
 

@@ -1,8 +1,7 @@
 #include "app/ProgramClock.h"
 
 #include <cstdlib>
-
-#include "support/PrintableText.h"
+#include <string>
 
 namespace lexivo {
 
@@ -10,7 +9,7 @@ std::optional<WallClock> programWallClock(std::string& problem) {
     const char* fixed = std::getenv("LEXIVO_NOW");
     if (fixed == nullptr || *fixed == '\0') return WallClock(systemWallTime);
     if (auto time = parseUtcTime(fixed)) return fixedWallClock(*time);
-    problem = "LEXIVO_NOW: \"" + escapeControls(fixed) + "\" is not a UTC time such as 2026-12-14T10:00:00Z";
+    problem = "LEXIVO_NOW: \"" + std::string(fixed) + "\" is not a UTC time such as 2026-12-14T10:00:00Z";
     return std::nullopt;
 }
 

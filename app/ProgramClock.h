@@ -9,7 +9,8 @@
 
 namespace lexivo {
 
-// Nothing, with `problem` set, when LEXIVO_NOW is set to something that is not such a time.
+// Nothing, with `problem` set, when LEXIVO_NOW is set to something that is not such a time. The
+// problem holds the value as it stands: it is escaped where it is written (diag::error).
 std::optional<WallClock> programWallClock(std::string& problem);
 
 }  // namespace lexivo

@@ -11,6 +11,7 @@
 #include "speech/SdlAudioOutput.h"
 #include "speech/SpeechService.h"
 #include "speech/WavFile.h"
+#include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 
 namespace lexivo {
@@ -19,6 +20,10 @@ namespace {
 // After the last sample has left the queue, the device still plays its own buffer.
 constexpr auto kDeviceDrain = std::chrono::milliseconds(150);
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+// The target of --wav is looked at before anything is said: an empty name, a folder, a device
+// or a FIFO is a bad argument.
+std::string outputFileCheck(const std::string& file) { return outputFileProblem(file).value_or(""); }
 
 int play(const speech::Utterance& utterance, std::ostream& err) {
     speech::SpeechService service(std::make_unique<speech::EspeakSynthesizer>(),
@@ -46,8 +51,8 @@ int writeFile(const speech::Utterance& utterance, const std::string& file, std::
         return 1;
     }
     if (auto problem = speech::writeWav(clip, file)) {
-        err << "lexivo say: " << escapeControls(*problem) << '\n';
-        return 1;
+        err << "lexivo say: " << escapeControls(problem->message) << '\n';
+        return problem->refused ? 2 : 1;
     }
     return 0;
 }
@@ -59,7 +64,9 @@ SayCommand::SayCommand(CLI::App& app)
     command_->add_option("TEXT", words_, "The text to say (several arguments are joined by spaces)")->required();
     command_->add_option("--voice", voice_, "The voice: es (Spain, the default), es-419 (Latin America) or en-us")
         ->check(CLI::IsMember({"es", "es-419", "en-us"}));
-    command_->add_option("--wav", wavFile_, "Write the utterance to FILE as a 16-bit mono WAV instead of playing it");
+    command_->add_option("--wav", wavFile_, "Write the utterance to FILE as a 16-bit mono WAV instead of playing it")
+        ->type_name("FILE")
+        ->check(outputFileCheck);
 }
 
 bool SayCommand::selected() const { return command_->parsed(); }
@@ -80,7 +87,7 @@ int SayCommand::run(std::ostream& err) const {
     speech::Utterance utterance{std::move(std::get<std::string>(prepared)), *voice};
     if (utterance.text.size() < text.size() && text.size() > speech::kMaximumTextBytes)
         err << "lexivo say: the text is cut to its first " << utterance.text.size() << " bytes\n";
-    return wavFile_.empty() ? play(utterance, err) : writeFile(utterance, wavFile_, err);
+    return wavFile_ ? writeFile(utterance, *wavFile_, err) : play(utterance, err);
 }
 
 }  // namespace lexivo

@@ -19,6 +19,7 @@
 #include "study/ProgressSummary.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
+#include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 #include "vocabulary/WordRanks.h"
 
@@ -123,8 +124,9 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"words", list},
     };
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
-    // invalid UTF-8 is replaced rather than stopping the report.
-    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    // invalid UTF-8 is replaced rather than stopping the report, and characters that would
+    // drive a terminal or turn the line around are written as escapes.
+    out << escapeInvisiblesInJson(report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
 }
 
 }  // namespace
@@ -133,7 +135,8 @@ StatsCommand::StatsCommand(CLI::App& app)
     : command_(app.add_subcommand("stats", "What you have studied and what falls due (from the progress store)")) {
     command_->add_flag("--json", json_, "Print the numbers and every word's state as JSON");
     command_->add_option("--plot", plotFile_, "Draw reviews per day and words falling due to a PNG file")
-        ->type_name("FILE.png");
+        ->type_name("FILE.png")
+        ->check([](const std::string& file) { return outputFileProblem(file).value_or(""); });
 }
 
 bool StatsCommand::selected() const { return command_->parsed(); }
@@ -158,8 +161,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     else printText(summary, heldBack, reviewsPerDay, best, out);
     out.flush();
     if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {
-        err << "lexivo stats: cannot write the chart " << escapeControls(*plotFile_) << ": " << escapeControls(error)
-            << '\n';
+        err << "lexivo stats: " << escapeControls(error) << '\n';
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -31,7 +32,8 @@ static int runLexivo(int argc, char** argv) {
     lexivo::StatsCommand stats(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
-    lexivo::DataOptions dataOptions(app);  // --data-dir --verbose
+    lexivo::DataOptions dataOptions(app);  // --data-dir --verbose, before or after a subcommand
+    dataOptions.addToSubcommands(app);
 
     try {
         app.parse(argc, argv);
@@ -72,6 +74,9 @@ static int runLexivo(int argc, char** argv) {
 // Whatever escapes (a file system that fails under us, memory that runs out) ends the program
 // with one line and status 1 instead of an abort.
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write fail with "File too large", which the file's
+    // writer reports, instead of killing the program with a core dump.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return runLexivo(argc, argv);
     } catch (const std::exception& e) {

@@ -1,8 +1,15 @@
 #include "speech/SdlAudioOutput.h"
 
+#include "support/Diagnostics.h"
 #include "support/SharedLibrary.h"
 
 #include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 namespace lexivo::speech {
 namespace {
@@ -39,6 +46,44 @@ const SdlAudio* sdlAudio(std::string& error) {
     return loaded ? &functions : nullptr;
 }
 
+// ALSA's own error printer writes to standard error (eight lines when there is no sound card)
+// before SDL gives up on it or tries its next driver; the program says what matters in one line
+// of its own. Its lines become trace lines (LEXIVO_TRACE=1) instead.
+extern "C" void traceAlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {
+    if (!diag::tracing()) return;
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    diag::trace(std::string("ALSA: ") + (file ? file : "") + ":" + std::to_string(line) + " (" +
+                (function ? function : "") + ") " + text +
+                (error ? std::string(" (error ") + std::to_string(error) + ")" : ""));
+}
+
+constexpr const char* kAlsaNames[] = {"libasound.so.2", "libasound.so"};
+
+// Gives ALSA the handler above, through the library SDL itself loads (the same copy, as both
+// load it by its runtime name). Done once, before SDL's audio starts; not at all when SDL is
+// told to use another driver, or when ALSA is not installed.
+void quietAlsa() {
+    static const bool done = [] {
+        // SDL reads the driver names without regard to case ("ALSA" is alsa).
+        std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+        std::transform(driver.begin(), driver.end(), driver.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (!driver.empty() && driver.find("alsa") == std::string::npos) return false;
+        SharedLibrary alsa;
+        std::string ignored;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        int (*setHandler)(Handler) = nullptr;
+        if (!alsa.open(kAlsaNames, "ALSA", ignored) || !alsa.resolve("snd_lib_error_set_handler", setHandler, ignored))
+            return false;
+        setHandler(&traceAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
 // Device buffers of this many sample frames: about 23 ms at 22,050 Hz, so a word starts soon.
 constexpr Uint16 kDeviceSamples = 512;
 
@@ -58,6 +103,7 @@ bool SdlAudioOutput::open(int sampleRate, std::string& error) {
     if (!sdl) return false;
     sdlCalled_ = true;
     if (!subsystemStarted_) {
+        quietAlsa();
         if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = sdl->SDL_GetError();
             return false;

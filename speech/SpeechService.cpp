@@ -1,7 +1,6 @@
 #include "speech/SpeechService.h"
 
 #include "support/Diagnostics.h"
-#include "support/PrintableText.h"
 
 #include <utility>
 #include <variant>
@@ -117,7 +116,7 @@ void SpeechService::giveUp(const std::string& reason) {
         problem_ = reason;
         pending_.reset();
     }
-    diag::systemLog("Speech is off: " + escapeControls(reason));
+    diag::systemLog("Speech is off: " + reason);
 }
 
 std::vector<Utterance> SpeechService::recentRequests() const {

@@ -9,8 +9,13 @@
 
 namespace lexivo::speech {
 
-// Writes `clip` to `file` (through a temporary file in the same folder, then a rename, so a
-// failed write leaves no half file). The reason when it cannot.
-std::optional<std::string> writeWav(const AudioClip& clip, const std::filesystem::path& file);
+struct WavWriteProblem {
+    std::string message;   // one line: the file and the reason
+    bool refused = false;  // the target is no file to replace (a folder, a device...)
+};
+
+// Writes `clip` to `file` through AtomicFileWriter: the old file stays whole on any failure and
+// nothing but a regular file is replaced. The problem when it cannot.
+std::optional<WavWriteProblem> writeWav(const AudioClip& clip, const std::filesystem::path& file);
 
 }  // namespace lexivo::speech

@@ -4,16 +4,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
+#include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
+
+// The data model describes one entity; a file far larger is not one.
+constexpr std::size_t kModelFileLimit = std::size_t{1024} * 1024;
 
 // Why an existing file is refused: it is not a store of ours, it is damaged, or it was
 // written under another model.
@@ -69,9 +72,10 @@ std::string modelRecordOf(const nlohmann::json& model) {
 bool StoreFile::checkModel(const std::filesystem::path& file, NSError* error) {
     std::string reason;
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("the file cannot be read");
-        if (modelRecordOf(nlohmann::json::parse(in)) == kModelRecord) return true;
+        // Read without waiting: a FIFO or a device in the model's place is refused at once.
+        const auto read = readBoundedFile(file, kModelFileLimit);
+        if (!read.ok()) throw std::runtime_error("the file " + read.problem);
+        if (modelRecordOf(nlohmann::json::parse(read.text)) == kModelRecord) return true;
         reason = "it describes another model than " + std::string(kModelRecord);
     } catch (const std::exception& e) {  // unreadable, not JSON, or not laid out as a model
         reason = e.what();

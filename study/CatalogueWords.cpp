@@ -6,6 +6,37 @@
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
+namespace {
+
+using WordIndex = std::unordered_map<std::string_view, std::vector<std::string_view>>;
+
+// Every pair, keyed by one side, the other sides in catalogue order.
+WordIndex indexBy(bool english) {
+    WordIndex index;
+    for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
+        for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i) {
+            const std::string_view en = WordCatalogue::englishWord(g, i), es = WordCatalogue::spanishWord(g, i);
+            index[english ? en : es].push_back(english ? es : en);
+        }
+    return index;
+}
+
+std::vector<std::string_view> lookUp(const WordIndex& index, std::string_view key) {
+    const auto found = index.find(key);
+    return found == index.end() ? std::vector<std::string_view>() : found->second;
+}
+
+const WordIndex& byEnglish() {
+    static const WordIndex index = indexBy(true);
+    return index;
+}
+
+const WordIndex& bySpanish() {
+    static const WordIndex index = indexBy(false);
+    return index;
+}
+
+}  // namespace
 
 std::vector<std::string> catalogueEnglishWords() {
     std::vector<std::string> words;
@@ -18,15 +49,12 @@ std::vector<std::string> catalogueEnglishWords() {
 }
 
 std::string_view spanishFor(std::string_view english) {
-    static const auto table = [] {
-        std::unordered_map<std::string_view, std::string_view> map;
-        for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
-            for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i)
-                map.emplace(WordCatalogue::englishWord(g, i), WordCatalogue::spanishWord(g, i));
-        return map;
-    }();
-    const auto found = table.find(english);
-    return found == table.end() ? std::string_view() : found->second;
+    const auto found = byEnglish().find(english);
+    return found == byEnglish().end() ? std::string_view() : found->second.front();
 }
+
+std::vector<std::string_view> spanishWordsFor(std::string_view english) { return lookUp(byEnglish(), english); }
+
+std::vector<std::string_view> englishWordsFor(std::string_view spanish) { return lookUp(bySpanish(), spanish); }
 
 }  // namespace lexivo

@@ -1,5 +1,6 @@
 #pragma once
-// The catalogue seen by its English words, the key of every study record.
+// The catalogue seen by its English words, the key of every study record, and by its Spanish
+// words, several of which translate more than one English word (sufrir: suffer, undergo).
 
 #include <string>
 #include <string_view>
@@ -11,5 +12,10 @@ namespace lexivo {
 std::vector<std::string> catalogueEnglishWords();
 // The Spanish translation of a catalogue word; empty for a word not in the catalogue.
 std::string_view spanishFor(std::string_view english);
+// The Spanish of every pair with this English word, in catalogue order (none when it is not a
+// catalogue word).
+std::vector<std::string_view> spanishWordsFor(std::string_view english);
+// The English of every pair with exactly this Spanish text, in catalogue order.
+std::vector<std::string_view> englishWordsFor(std::string_view spanish);
 
 }  // namespace lexivo

@@ -132,6 +132,35 @@ int ReviewQueue::intervalDaysFor(Grade grade, WallTime now) const {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::days>(*after.due - now).count());
 }
 
+std::string ReviewQueue::comesBackText(Grade grade, WallTime now) const {
+    return grade == Grade::Again ? std::string(kAgainText) : intervalText(intervalDaysFor(grade, now));
+}
+
+void ReviewQueue::bringBackFirst(const std::vector<std::string>& words) {
+    std::vector<std::string> first;
+    for (const auto& english : words)
+        if (std::find(first.begin(), first.end(), english) == first.end()) first.push_back(english);
+    const auto ahead = cards_.begin() + static_cast<std::ptrdiff_t>(next_);
+    cards_.erase(std::remove_if(ahead, cards_.end(),
+                                [&first](const std::string& english) {
+                                    return std::find(first.begin(), first.end(), english) != first.end();
+                                }),
+                 cards_.end());
+    cards_.insert(cards_.begin() + static_cast<std::ptrdiff_t>(next_), first.begin(), first.end());
+}
+
+std::vector<std::string> ReviewQueue::failedToday(const std::vector<GradedReview>& events, WallTime now) {
+    const WallTime start = startOfStudyDay(studyDayOf(now));
+    const WallTime end = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    std::vector<std::string> failed;  // in the order of their last Again
+    for (const GradedReview& event : events) {
+        if (event.time < start || event.time >= end) continue;
+        std::erase(failed, event.english);
+        if (event.grade == Grade::Again) failed.push_back(event.english);
+    }
+    return failed;
+}
+
 WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     const std::string english = cards_[next_];
     Step step{english, memoryOf(english), next_, reviewed_, notAgain_, std::nullopt};

@@ -8,6 +8,9 @@
 // back one by one, latest first: the card and the word's memory are as before that grade.
 // Plain rules: the panel shows the current card, passes the grades and the time, and records
 // what grade() and undo() return.
+// A word failed earlier in the learner's day (graded Again, and not above Again since) is due
+// again that same day: bringBackFirst() puts such words before all others in a later sitting;
+// their schedule stays as the scheduler left it (due the next day).
 //
 //     ReviewQueue queue(words, newOrder, {.newWordsPerDay = 20, .newTakenUpToday = 0}, now);
 //     while (!queue.finished()) queue.grade(Grade::Good, now);
@@ -66,6 +69,17 @@ public:
 
     // When the current card would fall due after each grade.
     int intervalDaysFor(Grade grade, WallTime now) const;
+    // What a grade button says of when the current card comes back: "today" for Again (later in
+    // this sitting, and first in any other sitting of the day), else the interval.
+    std::string comesBackText(Grade grade, WallTime now) const;
+    static constexpr const char* kAgainText = "today";
+
+    // Puts these words (failedToday()'s) first, in this order, before any card was graded;
+    // each once, wherever it stood in the queue.
+    void bringBackFirst(const std::vector<std::string>& words);
+    // The words whose last graded event of `now`'s learner's day is Again, in the order of
+    // those events. `events` are oldest first; events of other days are passed over.
+    static std::vector<std::string> failedToday(const std::vector<GradedReview>& events, WallTime now);
     // Grades the current card and moves on; returns the grade to record.
     WordGrade grade(Grade grade, WallTime now);
     // Whether a grade of this sitting is left to take back.

@@ -1,5 +1,8 @@
 #include "study/TypingQuiz.h"
 
+#include <algorithm>
+
+#include "study/CatalogueWords.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
@@ -38,7 +41,7 @@ void TypingQuiz::clear() {
 
 TypingQuiz::Mark TypingQuiz::check() {
     if (!beginEdit()) return mark_;
-    boolGood_ = isRight(answer_, english());
+    boolGood_ = acceptsAnswer(answer_, english(), spanish());
     mark_ = boolGood_ ? Mark::Good : Mark::Wrong;
     if (boolGood_) {
         grade(wrongChecks_ == 0 ? Grade::Good : Grade::Hard);
@@ -75,6 +78,13 @@ void TypingQuiz::grade(Grade grade) {
 }
 
 std::optional<WordGrade> TypingQuiz::takeGrade() { return std::exchange(pendingGrade_, std::nullopt); }
+
+bool TypingQuiz::acceptsAnswer(std::string_view answer, std::string_view english, std::string_view spanish) {
+    if (isRight(answer, english)) return true;
+    const auto others = englishWordsFor(spanish);
+    return std::any_of(others.begin(), others.end(),
+                       [answer](std::string_view other) { return isRight(answer, other); });
+}
 
 bool TypingQuiz::isRight(std::string_view answer, std::string_view english) {
     std::string expected;

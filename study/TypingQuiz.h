@@ -73,6 +73,10 @@ public:
     // Whether `answer` is right for `english`: its lower-cased form, or that form without the
     // characters the keyboard cannot type ("e-mail" is answered "email", "n't" "nt").
     static bool isRight(std::string_view answer, std::string_view english);
+    // Whether `answer` is right for the pair (english, spanish): right for its English word or
+    // for that of any catalogue pair with exactly the same Spanish text ("suffer" and
+    // "undergo" both answer "sufrir").
+    static bool acceptsAnswer(std::string_view answer, std::string_view english, std::string_view spanish);
 
 private:
     // Every edit of an unsettled answer takes the mark away first.

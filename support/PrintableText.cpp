@@ -30,6 +30,24 @@ bool isInvisibleControl(char32_t c) {
 
 }  // namespace
 
+std::string escapeInvisiblesInJson(std::string_view json) {
+    std::string out;
+    out.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        std::size_t length = 1;
+        const auto byte = static_cast<unsigned char>(json[i]);
+        if (const char32_t c = byte >= 0xC0 ? codePointAt(json, i, length) : 0; isInvisibleControl(c)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+            out += escaped;
+            i += length - 1;
+        } else {
+            out += json[i];
+        }
+    }
+    return out;
+}
+
 std::string escapeControls(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

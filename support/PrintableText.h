@@ -17,4 +17,10 @@ namespace lexivo {
 // goes through here (see Diagnostics).
 std::string escapeControls(std::string_view utf8);
 
+// A JSON text with the characters above that JSON writers pass through raw (the C1 controls,
+// the bidi controls and the line and paragraph separators) written as \uXXXX escapes, which
+// read back as the same characters. Meant for JSON whose C0 controls are escaped already (as
+// every JSON writer does); the rest is passed on unchanged.
+std::string escapeInvisiblesInJson(std::string_view json);
+
 }  // namespace lexivo

@@ -2,6 +2,8 @@
 // device preset with its text measured as the renderer draws it: no text may be cut.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,19 +95,21 @@ TEST_F(HouseAdLayout, EveryAdFitsOnEveryDevice) {
 }
 
 // An ad invites the learner to something the program has: each names the search or one of
-// the study screens by the name the menu gives it.
-TEST(HouseAds, EveryAdNamesSomethingTheProgramDoes) {
+// the study screens by the name the menu gives it, and a tap on it opens that.
+TEST(HouseAds, EveryAdNamesSomethingTheProgramDoesAndOpensIt) {
     const auto catalogue = HouseAdCatalogue::load();
     ASSERT_EQ(catalogue.problem(), "");
+    const std::map<AdDestination, const char*> names = {
+        {AdDestination::Search, "search"}, {AdDestination::FlashCards, "FlashCards"},
+        {AdDestination::Test, "Test"},     {AdDestination::Learn, "Learn"},
+        {AdDestination::Match, "Match"},   {AdDestination::Review, "Review"}};
     for (const char* unitName : {"lexivo-house/banner", "lexivo-house/interstitial"}) {
         const auto* unit = catalogue.unit(unitName);
         ASSERT_NE(unit, nullptr) << unitName;
         for (const auto& ad : unit->ads) {
+            ASSERT_TRUE(ad.opens) << ad.headline;
             const std::string words = ad.headline + " " + ad.text;
-            bool named = false;
-            for (const char* feature : {"search", "FlashCards", "Test", "Learn", "Match"})
-                named = named || words.find(feature) != std::string::npos;
-            EXPECT_TRUE(named) << ad.headline;
+            EXPECT_NE(words.find(names.at(*ad.opens)), std::string::npos) << ad.headline;
         }
     }
 }

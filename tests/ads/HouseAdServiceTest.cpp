@@ -15,6 +15,7 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"
+#include "ui/kit/UITapGestureRecognizer.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/UIWindow.h"
 
@@ -23,17 +24,22 @@ namespace {
 
 const char* const kInventory = R"({"adUnits": {
     "test/banner": {"format": "banner", "refreshSeconds": 30, "ads": [
-        {"headline": "First banner", "text": "one", "background": "#83D39D", "foreground": "#FFFFFF"},
+        {"headline": "First banner", "text": "one", "background": "#83D39D", "foreground": "#FFFFFF", "opens": "match"},
         {"headline": "Second banner", "background": "#FFE497", "foreground": "#000000"}]},
     "test/still": {"format": "banner", "ads": [
         {"headline": "Still", "background": "#FFFFFF", "foreground": "#000000"},
         {"headline": "Never shown", "background": "#FFFFFF", "foreground": "#000000"}]},
     "test/full": {"format": "interstitial", "ads": [
-        {"headline": "Full one", "text": "Some words to read", "background": "#83D39D", "foreground": "#FFFFFF"},
+        {"headline": "Full one", "text": "Some words to read", "background": "#83D39D", "foreground": "#FFFFFF",
+         "opens": "search"},
         {"headline": "Full two", "background": "#FFE497", "foreground": "#000000"}]}}})";
 
-// A controller whose view is the whole window.
-class RootController : public UIViewController {};
+// A controller whose view is the whole window; it notes what tapped ads ask it to open.
+class RootController : public UIViewController, public AdDestinationOpener {
+public:
+    void openAdDestination(AdDestination destination) override { opened.push_back(destination); }
+    std::vector<AdDestination> opened;
+};
 
 class HouseAdServiceTest : public ::testing::Test {
 protected:
@@ -291,6 +297,74 @@ TEST(HouseAdView, TextWrapsBetweenWordsAsLongAsALineFits) {
         const auto fits = [&](std::string_view line) { return TextClusters::clusterCount(line) <= c.width; };
         EXPECT_EQ(HouseAdView::wrap(c.text, fits), c.lines) << c.text;
     }
+}
+
+}  // namespace
+}  // namespace lexivo
+
+namespace lexivo {
+namespace {
+
+// A tapped ad that names a screen hands it to the controller it was given; one that names
+// nothing takes no touch at all, so the tap reaches what lies beneath, as before.
+TEST_F(HouseAdServiceTest, ATappedBannerOpensWhatItNamesThroughItsRootController) {
+    AdService::setSharedInstance(service);
+    auto window = windowWithRoot();
+    int tapsBeneath = 0;
+    struct Counter {
+        int* count;
+        void tapped() { ++*count; }
+    };
+    auto counter = std::make_shared<Counter>(Counter{&tapsBeneath});
+    root->view()->addGestureRecognizer(create<UITapGestureRecognizer>(counter, &Counter::tapped));
+    auto banner = create<BannerView>(CGRectMake(27.5, 617, 320, 50));
+    root->view()->addSubview(banner);
+    banner->setAdUnitID("test/banner");
+    banner->setRootViewController(root.get());
+    banner->loadRequest(AdRequest::request());
+    ASSERT_EQ(headlineOf(*banner), "First banner");
+    window->tap(CGPointMake(187, 642));
+    EXPECT_EQ(root->opened, std::vector<AdDestination>{AdDestination::Match});
+    EXPECT_EQ(tapsBeneath, 0) << "the ad took the tap";
+
+    RunLoop::main().advance(30);
+    ASSERT_EQ(headlineOf(*banner), "Second banner");
+    window->tap(CGPointMake(187, 642));
+    EXPECT_EQ(root->opened.size(), 1u) << "an ad that names nothing opens nothing";
+    EXPECT_EQ(tapsBeneath, 1);
+
+    // Without a root view controller a tap opens nothing and nothing breaks.
+    RunLoop::main().advance(30);
+    banner->setRootViewController(nullptr);
+    window->tap(CGPointMake(187, 642));
+    EXPECT_EQ(root->opened.size(), 1u);
+    AdService::setSharedInstance(nullptr);
+}
+
+TEST_F(HouseAdServiceTest, ATappedFullScreenAdGoesAwayAndOpensWhatItNames) {
+    auto window = windowWithRoot();
+    auto load = loadInterstitial("test/full");
+    RunLoop::main().runDue();
+    ASSERT_NE(load->ad, nullptr);
+
+    // The close button only closes.
+    load->ad->presentFromRootViewController(*root);
+    RunLoop::main().advance(0.5);
+    auto presented = std::dynamic_pointer_cast<HouseAdViewController>(root->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    const CGRect close = presented->closeButton()->convertRectToView(presented->closeButton()->bounds(), nullptr);
+    window->tap(CGPointMake(CGRectGetMidX(close), CGRectGetMidY(close)));
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(root->opened.empty());
+
+    // A tap anywhere else on it opens the search.
+    load->ad->presentFromRootViewController(*root);
+    RunLoop::main().advance(0.5);
+    window->tap(CGPointMake(187, 400));
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(root->opened, std::vector<AdDestination>{AdDestination::Search});
 }
 
 }  // namespace

@@ -184,7 +184,29 @@ TEST_F(ProgressEndToEnd, StatsWithoutAStoreAreZerosAndThePlotIsDrawn) {
 
     const ProcessResult unwritable = runLexivo({"--data-dir", "data", "stats", "--plot", "no/such/folder/c.png"}, kNow);
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("cannot write the chart"), std::string::npos) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("lexivo stats: cannot write no/such/folder/c.png: "), std::string::npos)
+        << unwritable.err;
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}
+
+// A store written by another program may hold any text: characters that would turn a terminal
+// line around (U+202E) or start a control sequence (U+009B) come out of --json as \u escapes,
+// which read back as the same text.
+TEST_F(ProgressEndToEnd, StatsJsonEscapesInvisibleControlsFromTheStore) {
+    replay(std::string(kOpenQuiz) + "key return\nkey return\n", kQuizSeed);  // one word graded Again
+    const auto store = dir / "data" / "Documents" / "progress.sqlite";
+    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
+                           "' \"INSERT INTO words (english, state, stability, difficulty, reviews, lapses)"
+                           " VALUES ('evil' || char(0x202E) || 'txt' || char(0x9B) || '31m', 0, 0, 0, 0, 0)\"")
+                              .c_str()),
+              0);
+    const ProcessResult result = runLexivo({"--data-dir", "data", "stats", "--json"}, kNow);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("\xE2\x80\xAE"), std::string::npos) << "U+202E raw";
+    EXPECT_EQ(result.out.find("\xC2\x9B"), std::string::npos) << "U+009B raw";
+    EXPECT_NE(result.out.find("evil\\u202Etxt\\u009B31m"), std::string::npos) << result.out;
+    const auto words = statsWords();
+    EXPECT_EQ(words.count("evil\u202Etxt\u009B31m"), 1u);
 }
 
 }  // namespace
@@ -265,6 +287,44 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
     const auto all = reviewedWords();
     ASSERT_EQ(all.size(), 9u) << "three cards, and the fourth key press meets the summary";
     EXPECT_EQ(std::set<std::string>(all.begin() + 6, all.end()), starred);
+}
+
+// Type mode end to end. With new words shuffled and LEXIVO_SEED=10 the first new words are milk
+// (leche), common (común) and song (canción): answered right, right but for the accent, and
+// wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
+// word comes first.
+TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNextSittingOfTheDay) {
+    fs::create_directories(dir / "data");
+    write("data/preferences.json", R"({"newWordOrder":"shuffled"})");
+    replay(
+        "type r\nwait 0.5\n"
+        "key tab\n"  // Type mode, kept as the preference
+        "type leche\nkey return\nwait 0.4\nkey return\n"
+        "type comun\nkey return\nwait 0.4\nkey return\n"
+        "type cansion\nkey return\nwait 0.4\nkey return\n"
+        "key escape\nwait 0.5\n",
+        "LEXIVO_SEED=10");
+    EXPECT_EQ(eventRows(), (std::vector<std::string>{"milk|review|3|1|2.3065", "common|review|2|1|1.2931",
+                                                     "song|review|1|1|0.212"}));
+    auto words = statsWords();
+    EXPECT_NEAR(words["milk"]["stability"].get<double>(), 2.3065, 5e-5);
+    EXPECT_NEAR(words["common"]["stability"].get<double>(), 1.2931, 5e-5);
+    // Again on a new word, as the scheduling facts give it: S0(1), D0(1), due the next day.
+    EXPECT_NEAR(words["song"]["stability"].get<double>(), 0.212, 5e-5);
+    EXPECT_NEAR(words["song"]["difficulty"].get<double>(), 6.4133, 5e-5);
+    EXPECT_EQ(words["song"]["due"], "2026-12-15T10:00:00Z");
+
+    // An hour later: a new sitting, still in Type mode, opens with song.
+    write("later.txt",
+          "type r\nwait 0.5\n"
+          "type canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
+          "key escape\nwait 0.5\n");
+    const ProcessResult later =
+        runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");
+    ASSERT_EQ(later.status, 0) << later.err;
+    const auto rows = eventRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].rfind("song|review|3|", 0), 0u) << rows[3];
 }
 
 // The settings panel's rows on a 375 x 667 phone: the new words stepper's minus button.

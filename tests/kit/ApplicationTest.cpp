@@ -4,6 +4,7 @@
 #include "KitFixture.h"
 
 #include "ui/kit/ClassRegistry.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/Shell.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIButton.h"
@@ -128,3 +129,31 @@ TEST_F(ApplicationTest, InputReachesTheWindowOfTheApplication) {
 
 }  // namespace
 }  // namespace lexivo::testing
+
+namespace lexivo {
+namespace {
+
+// Work held for the first frame runs when the frame is shown, in the order it was asked for;
+// work asked for then, or when nothing is held (screenshots, tests), runs at once.
+TEST(FirstFrameTest, HeldWorkRunsOnceTheFirstFrameIsShownInOrder) {
+    std::vector<std::string> ran;
+    FirstFrame::afterwards([&] { ran.push_back("not held"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"not held"});
+
+    FirstFrame::hold();
+    EXPECT_TRUE(FirstFrame::holding());
+    FirstFrame::afterwards([&] { ran.push_back("service"); });
+    FirstFrame::afterwards([&] {
+        ran.push_back("banner");
+        FirstFrame::afterwards([&] { ran.push_back("asked by the banner"); });
+    });
+    EXPECT_EQ(ran.size(), 1u);
+    FirstFrame::shown();
+    EXPECT_FALSE(FirstFrame::holding());
+    EXPECT_EQ(ran, (std::vector<std::string>{"not held", "service", "banner", "asked by the banner"}));
+    FirstFrame::shown();  // a second frame runs nothing again
+    EXPECT_EQ(ran.size(), 4u);
+}
+
+}  // namespace
+}  // namespace lexivo

@@ -1,8 +1,11 @@
 // The menu: each button lays its panel over the main screen, flashexit: takes the panels
 // away, and opening the flash cards or the letter index draws the full-screen ad chance.
 #include "MainScreenFixture.h"
+#include "ads/HouseAdService.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
+#include "ui/panels/Review.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 
@@ -184,6 +187,69 @@ TEST_F(MainScreenTest, UnknownMenuTagDoesNothing) {
     stray->setTag(-1);
     vc->touchBWithSender(*stray);
     EXPECT_EQ(vc->view()->subviews(), screen);
+}
+
+// A tapped house ad opens what it names as the button does (the flash cards and the letter
+// index with their ad chance), after the panels open over the main screen have closed.
+TEST_F(MainScreenTest, ATappedAdOpensWhatItNamesAsItsButtonDoes) {
+    auto random = std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{9, 9});
+    ScopedRandomSource scripted(random);
+    auto vc = load(375, 667);
+    const struct {
+        AdDestination destination;
+        bool (*check)(const std::shared_ptr<UIView>&);
+        std::optional<std::size_t> draws;  // as the button's opening draws
+    } cases[] = {{AdDestination::FlashCards, &isA<flash>, 4},
+                 {AdDestination::Test, &isA<lexivo::Test>, 2},
+                 {AdDestination::Learn, &isA<Learn>, 2},
+                 {AdDestination::Match, &isA<Match>, std::nullopt},
+                 {AdDestination::Review, &isA<Review>, std::nullopt}};
+    const std::size_t screen = vc->view()->subviews().size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.destination));
+        vc->matchOpen();  // something open over the main screen, as under a full-screen ad
+        auto before = vc->view()->subviews().back();
+        const std::size_t drawsBefore = random->draws();
+        vc->openAdDestination(c.destination);
+        EXPECT_TRUE(std::dynamic_pointer_cast<BaseC>(before)->isClosing());
+        EXPECT_TRUE(c.check(vc->view()->subviews().back()));
+        if (c.draws) {
+            EXPECT_EQ(random->draws() - drawsBefore, *c.draws);
+        }
+        RunLoop::main().advance(1);  // the slides end
+        EXPECT_EQ(vc->view()->subviews().size(), screen + 1) << "only what the ad named is open";
+        vc->flashexit(*vc->MButtonA[0]);
+    }
+    EXPECT_FALSE(vc->SearchField->isEditing());
+    vc->openAdDestination(AdDestination::Search);
+    EXPECT_TRUE(vc->SearchField->isEditing());
+    EXPECT_EQ(vc->view()->subviews().size(), screen);
+}
+
+// The whole way: the house-ad service's banner on the main screen, tapped.
+TEST_F(MainScreenTest, TheMatchBannerTappedOpensTheMatchingGame) {
+    ScopedRandomSource scripted(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{9, 9}));
+    auto house = std::make_shared<HouseAdService>([] {
+        return HouseAdCatalogue::parse(R"({"adUnits": {"test-banner-unit": {"format": "banner", "ads": [
+            {"headline": "Race the clock", "background": "#83D39D", "foreground": "#FFFFFF", "opens": "match"}]}}})");
+    });
+    AdService::setSharedInstance(house);
+    auto vc = load(375, 667);
+    settle();
+    tapCentreOf(*banner);
+    EXPECT_TRUE(isA<Match>(vc->view()->subviews().back()));
+}
+
+// In a window the ads wait for the first frame: the screen is built without them, and the
+// banner and the full-screen ad are asked for once the frame is shown.
+TEST_F(MainScreenTest, TheAdsAreSetUpOnceTheFirstFrameIsShown) {
+    FirstFrame::hold();
+    auto vc = load(375, 667);
+    EXPECT_TRUE(ads->calls.empty());
+    EXPECT_FALSE(vc->MButtonA.empty()) << "the screen itself is built";
+    FirstFrame::shown();
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{"banner", "interstitial"}));
+    EXPECT_EQ(ads->bannerRoots, std::vector<UIViewController*>{vc.get()});
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 // while the search field is edited.
 
 #include "tests/main/MainScreenFixture.h"
+#include "tests/storage/StoreFixture.h"
 
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
+#include "study/WallClock.h"
 #include "tests/storage/StoreFixture.h"
 #include "ui/main/ProgressCard.h"
 #include "ui/panels/Learn.h"
@@ -188,6 +190,19 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     const auto done = lines(load(375, 667));
     EXPECT_TRUE(done.first.starts_with("All done for today \u00b7 next in ")) << done.first;
     EXPECT_EQ(done.second, "new: 0 \u00b7 learnt: 0 \u00b7 1 day in a row");
+}
+
+// A word failed this morning is due tomorrow by its schedule, yet the review brings it back
+// today: the card counts it, and does not say the day's work is done.
+TEST_F(ProgressCardTest, AWordFailedEarlierTodayIsCountedForTheReview) {
+    ProgressRecorder::Installed recorder(storeFile(),
+                                         fixedWallClock(wallTimeFromUnix(kMorning) + std::chrono::hours(1)));
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(0, StudyPreferences::kNewWordsPerDayKey);
+    record("house", StudySource::Review, Grade::Again, 0);
+    record("tree", StudySource::Review, Grade::Again, 0);
+    record("tree", StudySource::Review, Grade::Good, 0);  // passed since
+    record("cat", StudySource::Review, Grade::Again, 1);  // yesterday's: due today by its schedule
+    EXPECT_EQ(lines(load(375, 667)).first, "2 to review");
 }
 
 TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsTapped) {

@@ -143,7 +143,8 @@ TEST_F(SpeakingTest, SpanishVoicePreferenceReadsEsOrEs419) {
     log.clear();
     SpeechSettings::fromDefaults(defaults);
     ASSERT_EQ(log.systemLogLines().size(), 1u);
-    EXPECT_EQ(log.systemLogLines()[0].find('\x1b'), std::string::npos) << "escaped";
+    EXPECT_EQ(log.systemLogLines()[0], "Preference spanishVoice \"\\x1B[31m\" is neither es nor es-419; es is used")
+        << "escaped once, where the line is written";
     EXPECT_FALSE(SpeechSettings::fromDefaults(defaults).speakOnFlip);
 }
 

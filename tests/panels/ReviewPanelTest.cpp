@@ -13,7 +13,9 @@
 #include "support/Diagnostics.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/Review.h"
+#include "ui/widgets/ScreenMetrics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -34,6 +36,8 @@ protected:
     ~ReviewPanelTest() override {
         for (const char* key : {Review::kNewWordsPerDayKey, Review::kNewWordOrderKey, Review::kStudyChoiceKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kReviewModeKey);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kIgnoreAccentsKey);
         Review::forgetExtraNewWords();
         ::unsetenv("TZ");
         ::tzset();
@@ -66,6 +70,30 @@ protected:
         }
         panel->removeFromSuperview();
         return shown;
+    }
+
+    // The learner's order of new words, kept in the store before the panel draws one.
+    void keepOrder(const std::vector<std::string>& order) {
+        ProgressStore::open(dir_.path() / ProgressStore::kFileName)->keepNewWordOrder(order);
+    }
+    static void typeWithAccentKeys(UIWindow& window, Review& panel, std::string_view text) {
+        // Letters of the accent row are pressed on it, the rest typed.
+        std::size_t i = 0;
+        while (i < text.size()) {
+            bool pressed = false;
+            for (std::size_t k = 0; k < AccentRow::letters.size() && !pressed; ++k)
+                if (text.substr(i).starts_with(AccentRow::letters[k])) {
+                    BaseC::press(*panel.accentRow()->keys()[k]);
+                    i += AccentRow::letters[k].size();
+                    pressed = true;
+                }
+            if (!pressed) window.textInput(text.substr(i++, 1));
+        }
+    }
+    static bool overlaps(CGRect a, CGRect b) { return CGRectIntersectsRect(a, b); }
+    static bool contains(CGRect outer, CGRect inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && CGRectGetMaxX(inner) <= CGRectGetMaxX(outer) &&
+               CGRectGetMaxY(inner) <= CGRectGetMaxY(outer);
     }
 
     storetest::TempDir dir_;
@@ -110,7 +138,7 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     EXPECT_FALSE(panel->gradeButtons()[2]->isHidden());
     std::vector<std::string> intervals;
     for (const auto& l : panel->intervalLabels()) intervals.push_back(l->text());
-    EXPECT_EQ(intervals, (std::vector<std::string>{"1 d", "1 d", "2 d", "8 d"}));
+    EXPECT_EQ(intervals, (std::vector<std::string>{"today", "1 d", "2 d", "8 d"})) << "Again: later today";
 
     window->keyPress(Key::Digit1);  // Again: back after the two others, at the end
     const std::string second = panel->wordLabel()->text();
@@ -171,6 +199,55 @@ TEST_F(ReviewPanelTest, TheStarSitsInTheCardsFreeCornerOnEveryScreen) {
     }
 }
 
+// The switch, the answer field and the accent row take room of their own on every screen: they
+// cover neither each other nor the Done button, the card, its speaker, the count, Undo, the
+// line that says progress is not saved, the grades and their intervals, and stay on the screen.
+TEST_F(ReviewPanelTest, TheSwitchTheFieldAndTheAccentRowCoverNothingOnEveryScreen) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("type", Review::kReviewModeKey);
+    const struct {
+        const char* device;
+        double width, height;
+        int notch, tallExtra;
+    } screens[] = {{"phone", 375, 667, 0, 0},          {"phone-small", 320, 568, 0, 0},
+                   {"phone-notch", 375, 812, -20, 10}, {"phone-max", 414, 896, -20, 10},
+                   {"phone-pro-max", 430, 932, 0, 10}, {"tablet", 768, 1024, 0, 10}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.device);
+        notchOffset = s.notch;
+        tallScreenExtra = s.tallExtra;
+        auto panel = open(s.width, s.height);
+        ASSERT_EQ(panel->mode(), Review::Mode::Type);
+        std::vector<std::pair<const char*, CGRect>> others = {{"Done", panel->doneb->frame()},
+                                                              {"card", panel->card()->frame()},
+                                                              {"speaker", panel->speakerButton()->frame()},
+                                                              {"count", panel->countLabel()->frame()},
+                                                              {"Undo", panel->undoButton()->frame()},
+                                                              {"warning", panel->warningLabel()->frame()}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            others.emplace_back("grade", panel->gradeButtons()[i]->frame());
+            others.emplace_back("interval", panel->intervalLabels()[i]->frame());
+        }
+        const std::pair<const char*, CGRect> added[] = {{"switch", panel->modeSwitch()->frame()},
+                                                        {"field", panel->answerField()->frame()},
+                                                        {"accent row", panel->accentRow()->frame()}};
+        for (const auto& [name, frame] : added) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(contains(panel->bounds(), frame));
+            for (const auto& [otherName, other] : others) EXPECT_FALSE(overlaps(frame, other)) << otherName;
+            for (const auto& [addedName, other] : added) {
+                if (addedName == name) continue;
+                EXPECT_FALSE(overlaps(frame, other)) << addedName;
+            }
+        }
+        for (const auto& key : panel->accentRow()->keys()) {
+            EXPECT_TRUE(contains(panel->accentRow()->bounds(), key->frame()));
+            EXPECT_GE(key->frame().width, 24) << "a key a finger can hit";
+        }
+        EXPECT_GE(panel->card()->frame().height, 150);
+        panel->removeFromSuperview();
+    }
+}
+
 TEST_F(ReviewPanelTest, StarsAreKeptAtOnceAndTheStarredChoiceBringsExactlyThem) {
     auto panel = open();
     const std::string first = panel->queue().current();
@@ -219,6 +296,117 @@ TEST_F(ReviewPanelTest, DueWordsOutsideTheChoiceStayDueAndAreCounted) {
     EXPECT_EQ(store()->word("dog")->due, kMorning - std::chrono::days(3)) << "untouched";
     NSUserDefaults::standardUserDefaults().setStringForKey("all", Review::kStudyChoiceKey);
     EXPECT_EQ(sitting(), (std::vector<std::string>{"dog"}));
+}
+
+TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverridden) {
+    keepOrder({"child", "coffee", "tree"});
+    auto panel = open();
+    EXPECT_EQ(panel->mode(), Review::Mode::Flip);
+    EXPECT_FALSE(window->wantsTextInput());
+    window->keyPress(Key::Tab);
+    EXPECT_EQ(panel->mode(), Review::Mode::Type);
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey(Review::kReviewModeKey), "type");
+    EXPECT_TRUE(window->wantsTextInput());
+    EXPECT_FALSE(panel->answerField()->isHidden());
+    EXPECT_FALSE(panel->accentRow()->isHidden());
+
+    // child: niño, its ñ from the accent row; a slip taken back; digits, Space and S type.
+    EXPECT_EQ(panel->wordLabel()->text(), "child");
+    typeWithAccentKeys(*window, *panel, "niñx");
+    window->keyPress(Key::Backspace);
+    window->textInput("o");
+    window->keyPress(Key::Digit1);  // the key event of a typed digit grades nothing
+    window->keyPress(Key::S);
+    EXPECT_EQ(panel->typedAnswer(), "niño");
+    EXPECT_EQ(panel->answerField()->text(), "niño");
+    EXPECT_FALSE(panel->cardTurned());
+    window->keyPress(Key::Return);  // checks
+    ASSERT_TRUE(panel->judgement());
+    EXPECT_EQ(panel->judgement()->verdict, AnswerJudge::Verdict::Right);
+    EXPECT_EQ(panel->suggestedGrade(), Grade::Good);
+    EXPECT_TRUE(panel->cardTurned());
+    EXPECT_FALSE(window->wantsTextInput());
+    EXPECT_EQ(panel->wordLabel()->text(), "niño");
+    EXPECT_EQ(panel->englishLabel()->text(), "child");
+    EXPECT_FALSE(panel->diffView()->isHidden());
+    EXPECT_TRUE(panel->accentRow()->isHidden());
+    EXPECT_EQ(panel->intervalLabels()[0]->text(), "today");
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(panel->gradeButtons()[i]->layer().borderWidth() > 0, i == 2) << "Good stands out";
+    window->keyPress(Key::Return);  // takes Good
+
+    // coffee: café typed without its accent: Hard suggested; 3 says "I was right".
+    EXPECT_EQ(panel->wordLabel()->text(), "coffee");
+    EXPECT_EQ(panel->typedAnswer(), "");
+    window->textInput(" CAFE ");
+    window->keyPress(Key::Return);
+    EXPECT_EQ(panel->judgement()->verdict, AnswerJudge::Verdict::AccentsOff);
+    EXPECT_EQ(panel->suggestedGrade(), Grade::Hard);
+    EXPECT_GT(panel->gradeButtons()[1]->layer().borderWidth(), 0);
+    window->keyPress(Key::Digit3);
+
+    // tree: árbol misspelt: Again, taken with Return; back at the end of the sitting, where
+    // accents left off are forgiven.
+    window->textInput("arbl");
+    BaseC::press(*panel->cardButton());  // a tap on the card checks too
+    EXPECT_EQ(panel->suggestedGrade(), Grade::Again);
+    const auto& diff = panel->diffView()->pieces();
+    EXPECT_TRUE(
+        std::any_of(diff.begin(), diff.end(), [](const auto& p) { return p.kind == LetterDiff::Kind::Missing; }));
+    window->keyPress(Key::Return);
+    EXPECT_EQ(panel->wordLabel()->text(), "tree");
+    NSUserDefaults::standardUserDefaults().setBoolForKey(true, Review::kIgnoreAccentsKey);
+    window->textInput("arbol");
+    window->keyPress(Key::Return);
+    EXPECT_EQ(panel->judgement()->verdict, AnswerJudge::Verdict::AccentsOff);
+    EXPECT_EQ(panel->suggestedGrade(), Grade::Good);
+    window->keyPress(Key::Return);
+
+    EXPECT_TRUE(panel->queue().finished());
+    EXPECT_TRUE(panel->accentRow()->isHidden());
+    EXPECT_FALSE(window->wantsTextInput());
+    EXPECT_EQ(recordedGrades(),
+              (std::vector<WordGrade>{
+                  {"child", Grade::Good}, {"coffee", Grade::Good}, {"tree", Grade::Again}, {"tree", Grade::Good}}));
+}
+
+TEST_F(ReviewPanelTest, SwitchingTheModeStartsTheCardAgainAndGradesNothing) {
+    keepOrder({"child", "coffee", "tree"});
+    auto panel = open();
+    const CGRect typeSegment =
+        panel->modeSwitch()->convertRectToView(panel->modeSwitch()->segments()[1]->frame(), nullptr);
+    window->tap({CGRectGetMidX(typeSegment), CGRectGetMidY(typeSegment)});
+    ASSERT_EQ(panel->mode(), Review::Mode::Type);
+    EXPECT_LT(CGRectGetMaxY(panel->card()->frame()), panel->answerField()->frame().y) << "a shorter card";
+    window->textInput("ni");
+    window->keyPress(Key::Tab);  // back to Flip: the answer goes, the card stays
+    EXPECT_EQ(panel->mode(), Review::Mode::Flip);
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey(Review::kReviewModeKey), "flip");
+    EXPECT_EQ(panel->typedAnswer(), "");
+    EXPECT_TRUE(panel->answerField()->isHidden());
+    EXPECT_EQ(panel->wordLabel()->text(), "child");
+    window->textInput("x");  // typed text no longer goes anywhere
+    window->keyPress(Key::Space);
+    EXPECT_EQ(panel->wordLabel()->text(), "niño");
+    window->keyPress(Key::Return);
+    EXPECT_EQ(recordedGrades(), (std::vector<WordGrade>{{"child", Grade::Good}}));
+}
+
+// A word failed and left is due tomorrow by its schedule, yet it opens the next review of the
+// day; the Again button says so.
+TEST_F(ReviewPanelTest, AWordFailedTodayOpensTheNextReviewOfTheDay) {
+    keepOrder({"child", "coffee", "tree"});
+    auto panel = open();
+    window->keyPress(Key::Space);
+    EXPECT_EQ(panel->intervalLabels()[0]->text(), "today");
+    window->keyPress(Key::Digit2);  // child: Hard
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit1);  // coffee: Again, then the panel is closed
+    panel->removeFromSuperview();
+
+    auto later = open();
+    EXPECT_EQ(later->wordLabel()->text(), "coffee");
+    EXPECT_EQ(later->countLabel()->text(), "2 to review") << "coffee, then tree";
 }
 
 TEST_F(ReviewPanelTest, UndoTakesBackTheLatestGradesOneByOneOnScreenAndInTheStore) {

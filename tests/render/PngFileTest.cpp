@@ -1,5 +1,5 @@
 // Writing a picture to a PNG file: the file appears whole or not at all, and whatever stands
-// at the path (a FIFO, a link) is replaced, never opened.
+// at the path that is not a file (a FIFO, a link, a device) is refused, never opened.
 
 #include <gtest/gtest.h>
 
@@ -45,39 +45,45 @@ protected:
     Canvas canvas{20, 10, 2};
 };
 
-TEST_F(PngFileTest, AFifoAtThePathIsReplacedWithoutWaitingForAReader) {
-    const auto file = dir / "shot.png";
-    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    auto writing = std::async(std::launch::async, [&] {
-        std::string error;
-        return canvas.writePng(file, error);
-    });
-    const bool done = writing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    if (!done) {
-        // Free the blocked writer: read the FIFO until it is through.
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
-        char buffer[4096];
-        while (writing.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            while (::read(fd, buffer, sizeof buffer) > 0) {}
-        ::close(fd);
-    }
-    ASSERT_TRUE(done) << "the writer waited for a reader of the FIFO";
-    EXPECT_TRUE(writing.get());
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
-    EXPECT_TRUE(Canvas::fromPng(canvas.png()));
-    EXPECT_EQ(read(file).size(), canvas.png().size());
-}
-
-TEST_F(PngFileTest, ALinkAtThePathIsReplacedNotFollowed) {
+// Whatever stands at the path that is not a picture file is refused at once and left alone:
+// a FIFO without a reader, a link (its target keeps its bytes), a device.
+TEST_F(PngFileTest, AFifoALinkOrADeviceAtThePathIsRefusedAtOnce) {
     const auto target = dir / "elsewhere.txt";
     std::ofstream(target) << "keep";
-    const auto file = dir / "shot.png";
-    fs::create_symlink(target, file);
-    std::string error;
-    ASSERT_TRUE(canvas.writePng(file, error)) << error;
+    const auto fifo = dir / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto link = dir / "link.png";
+    fs::create_symlink(target, link);
+    const struct {
+        fs::path file;
+        const char* says;
+        fs::file_type stays;
+    } cases[] = {{fifo, "is a FIFO, not a file", fs::file_type::fifo},
+                 {link, "is a link, not a file", fs::file_type::symlink},
+                 {"/dev/null", "is a device, not a file", fs::file_type::character}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto writing = std::async(std::launch::async, [&] {
+            std::string error;
+            const bool written = canvas.writePng(c.file, error);
+            return std::make_pair(written, error);
+        });
+        if (writing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Free a writer blocked on the FIFO before failing.
+            const int fd = ::open(c.file.c_str(), O_RDONLY | O_NONBLOCK);
+            char buffer[4096];
+            while (writing.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                while (::read(fd, buffer, sizeof buffer) > 0) {}
+            ::close(fd);
+            FAIL() << "the writer waited";
+        }
+        const auto [written, error] = writing.get();
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(c.file).type(), c.stays);
+    }
     EXPECT_EQ(read(target), "keep");
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
-    EXPECT_EQ(files(), (std::vector<fs::path>{target, file}));
+    EXPECT_EQ(files(), (std::vector<fs::path>{target, fifo, link}));
 }
 
 // A disk that fills up (files cannot grow) leaves the old picture as it was, names the reason

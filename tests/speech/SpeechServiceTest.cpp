@@ -233,7 +233,8 @@ TEST(WavFileTest, WritesA16BitMonoHeaderAndTheSamples) {
 TEST(WavFileTest, AnUnwritableFolderIsAnErrorAndLeavesNothing) {
     const auto problem = writeWav(AudioClip{22050, {1, 2}}, "/nonexistent-folder/x.wav");
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("/nonexistent-folder/x.wav"), std::string::npos);
+    EXPECT_NE(problem->message.find("/nonexistent-folder/x.wav"), std::string::npos);
+    EXPECT_FALSE(problem->refused);
 }
 
 }  // namespace

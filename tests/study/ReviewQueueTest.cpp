@@ -109,6 +109,38 @@ TEST_F(ReviewQueueTest, GradeButtonsShowTheIntervalEachGradeWouldGive) {
     for (const auto& c : cases) EXPECT_EQ(ReviewQueue::intervalText(c.days), c.text);
 }
 
+// A word failed in the morning is due tomorrow by its schedule, yet comes back first in the
+// afternoon's sitting; one failed and then passed, or failed yesterday, does not.
+TEST_F(ReviewQueueTest, WordsFailedEarlierTodayComeFirstInALaterSitting) {
+    const std::vector<GradedReview> events = {
+        {"old", at("2026-12-13T20:00:00Z"), Grade::Again},  // yesterday
+        {"n2", at("2026-12-14T03:59:00Z"), Grade::Again},   // still yesterday's learner's day
+        {"n3", at("2026-12-14T09:00:00Z"), Grade::Again},       {"n1", at("2026-12-14T09:01:00Z"), Grade::Again},
+        {"passed", at("2026-12-14T09:02:00Z"), Grade::Again},   {"passed", at("2026-12-14T09:03:00Z"), Grade::Hard},
+        {"n3", at("2026-12-14T09:04:00Z"), Grade::Again},        // failed twice: its last Again counts
+        {"tomorrow", at("2026-12-15T04:00:00Z"), Grade::Again},  // the next learner's day
+    };
+    const WallTime afternoon = at("2026-12-14T15:00:00Z");
+    const auto failed = ReviewQueue::failedToday(events, afternoon);
+    EXPECT_EQ(failed, (std::vector<std::string>{"n1", "n3"}));
+
+    learnt("late", "2026-12-01T10:00:00Z");  // due
+    for (const char* word : {"n1", "n3"})
+        memories_[word] = scheduler_.review({}, Grade::Again, at("2026-12-14T09:00:00Z"));
+    ReviewQueue queue(words(), order_, {.newWordsPerDay = 2, .newTakenUpToday = 0}, afternoon);
+    queue.bringBackFirst(failed);
+    EXPECT_EQ(sitting(queue, "2026-12-14T15:00:00Z"), (std::vector<std::string>{"n1", "n3", "late", "n2", "n4"}));
+}
+
+TEST_F(ReviewQueueTest, AgainSaysTodayTheOtherGradesTheirInterval) {
+    const WallTime now = at("2026-12-14T10:00:00Z");
+    ReviewQueue queue(words(), order_, {}, now);
+    EXPECT_EQ(queue.comesBackText(Grade::Again, now), "today");
+    EXPECT_EQ(queue.comesBackText(Grade::Hard, now), "1 d");
+    EXPECT_EQ(queue.comesBackText(Grade::Good, now), "2 d");
+    EXPECT_EQ(queue.comesBackText(Grade::Easy, now), "8 d");
+}
+
 // The cap after a break: 400 overdue words, 200 a day. Each day the words least likely to be
 // recalled come first; the rest wait and are all reviewed over the next days.
 TEST_F(ReviewQueueTest, TheDailyCapTakesTheLowestRetrievabilityFirstAndSpreadsTheRestOverTheNextDays) {

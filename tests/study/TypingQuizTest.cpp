@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,37 @@ TEST(TypingQuizGrades, TheAnswerShownIsTheCatalogueWordAndLocksTheAnswerUntilNex
     quiz.next();
     EXPECT_FALSE(quiz.answerShown());
     EXPECT_EQ(quiz.answerText(), "?");
+}
+
+// The catalogue pairs "sufrir" with undergo and with suffer: either English word is right for
+// either pair, the grade goes to the pair shown. A word whose Spanish has no other English
+// takes only its own.
+TEST(TypingQuizGrades, OtherEnglishWordsOfTheSameSpanishAreRightAndGradeTheShownPair) {
+    const struct {
+        const char* shown;
+        const char* typed;
+        Mark mark;
+        std::optional<WordGrade> grade;
+    } cases[] = {
+        {"undergo", "suffer", Mark::Good, WordGrade{"undergo", Grade::Good}},
+        {"undergo", "undergo", Mark::Good, WordGrade{"undergo", Grade::Good}},
+        {"suffer", "undergo", Mark::Good, WordGrade{"suffer", Grade::Good}},
+        {"fourth", "quarter", Mark::Good, WordGrade{"fourth", Grade::Good}},  // cuarto
+        {"undergo", "suffe", Mark::Wrong, std::nullopt},
+        {"undergo", "endure", Mark::Wrong, std::nullopt},  // no pair of the catalogue says so
+        {"zone", "zona", Mark::Wrong, std::nullopt},       // zona has zone only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + ": " + c.typed);
+        const auto draws = drawsFor(c.shown);
+        std::size_t drawn = 0;
+        TypingQuiz quiz([&] { return draws[drawn++ % draws.size()]; });
+        quiz.start();
+        ASSERT_EQ(quiz.english(), c.shown);
+        play(quiz, c.typed);
+        EXPECT_EQ(quiz.check(), c.mark);
+        EXPECT_EQ(quiz.takeGrade(), c.grade);
+    }
 }
 
 }  // namespace

@@ -34,5 +34,22 @@ TEST(EscapeControls, ControlCharactersAreShownNotObeyed) {
     for (const auto& c : cases) EXPECT_EQ(escapeControls(c.in), c.out) << c.out;
 }
 
+// JSON keeps its own escapes (a backslash, \n) and its text; only what JSON writers pass raw and
+// a terminal obeys becomes a \u escape, which a JSON reader turns back into the same character.
+TEST(PrintableText, InvisiblesInJsonBecomeJsonEscapes) {
+    const struct {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {R"({"english": "m\u00e1s\n\\"})", R"({"english": "m\u00e1s\n\\"})"},
+        {"{\"w\": \"abc\u202Egnp\"}", R"({"w": "abc\u202Egnp"})"},
+        {"[\"\xc2\x9b"
+         "31m\", \"\u2028\"]",
+         R"(["\u009B31m", "\u2028"])"},
+        {"\"se\u00f1or \U0001F600\"", "\"se\u00f1or \U0001F600\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeInvisiblesInJson(c.in), c.out) << c.out;
+}
+
 }  // namespace
 }  // namespace lexivo

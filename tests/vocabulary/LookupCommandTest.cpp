@@ -24,14 +24,23 @@ ProcessResult lexivo(std::vector<std::string> arguments, const std::string& inpu
     return ChildProcess::run(arguments, input);
 }
 
-TEST(LookupCommand, PrintsTheTwoLabelTextsForEachQuery) {
+TEST(LookupCommand, PrintsTheTwoLabelTextsForEachQueryThenTheOtherEnglishWords) {
     const struct {
         std::vector<std::string> arguments;
         std::string input;
         int status;
         std::string out;
     } cases[] = {
-        {{"lookup", "house", "CERCA", "m\u00e1s"}, "", 0, "house\tcasa\nCERCA\tnear\nm\u00e1s\tplus\n"},
+        // A Spanish word: the main screen's line, then each other English word it translates.
+        {{"lookup", "house", "CERCA", "m\u00e1s"},
+         "",
+         0,
+         "house\tcasa\nCERCA\tnear\nCERCA\tclose\nCERCA\tcloser\nCERCA\tfence\nCERCA\tnearby\n"
+         "m\u00e1s\tplus\nm\u00e1s\telse\nm\u00e1s\tmore\nm\u00e1s\tmost\n"},
+        {{"lookup", "sufrir", "zona", "casa"},
+         "",
+         0,
+         "sufrir\tundergo\nsufrir\tsuffer\nzona\tzone\ncasa\thome\ncasa\thouse\n"},
         {{"lookup", "House", "hous"}, "", 1, "House\tcasa\nno catalogue word matches \"hous\"\n"},
         {{"lookup", "--", "-x"}, "", 1, "no catalogue word matches \"-x\"\n"},
         {{"lookup", ""}, "", 1, "(empty query: the search field and both labels are cleared)\n"},

@@ -1,5 +1,6 @@
 #include "tools/storm/StormScript.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +12,8 @@ namespace {
 
 // Text that has broken text handling elsewhere: accents precomposed and decomposed, emoji
 // with joiners and modifiers, right-to-left scripts, combining marks piled up, lone
-// punctuation, catalogue words in odd case.
-constexpr std::array<std::string_view, 22> kTexts = {
+// punctuation, catalogue words in odd case, Spanish answers with and without their accents.
+constexpr std::array<std::string_view, 27> kTexts = {
     "house",
     "CASA",
     "más",
@@ -37,15 +38,20 @@ constexpr std::array<std::string_view, 22> kTexts = {
     "qwertyuiopasdfghjklzxcvbnm",
     "\xEF\xBB\xBF"
     "bom",
+    "ni\xC3\xB1o",  // niño
+    "nino",
+    "\xC3\xA1rbol",                           // árbol
+    "ping\xC3\xBCino",                        // pingüino
+    "\xC2\xBFqu\xC3\xA9?\xC2\xA1s\xC3\xAD!",  // ¿qué?¡sí!
 };
 
 // Besides the editing keys, the main screen's (r opens the review, s says a word, comma the
-// settings), the review's grades, undo and study more, and the star of the cards and the word
-// table.
-constexpr std::array<std::string_view, 30> kKeys = {
-    "backspace", "return", "escape", "left", "right", "up",    "down", "pageup", "pagedown", "home",
-    "end",       "delete", "space",  "tab",  "n",     "a",     "y",    "z",      "x",        "r",
-    "s",         "1",      "3",      "4",    "slash", "comma", "plus", "u",      "undo",     "asterisk",
+// settings), the review's grades, its Flip / Type switch (tab), undo and study more, and the
+// star of the cards and the word table.
+constexpr std::array<std::string_view, 32> kKeys = {
+    "backspace", "return", "escape", "left",  "right", "up",   "down", "pageup", "pagedown", "home",     "end",
+    "delete",    "space",  "tab",    "n",     "a",     "y",    "z",    "x",      "r",        "s",        "1",
+    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk",
 };
 
 std::string number(double value) {
@@ -194,6 +200,15 @@ std::vector<Point> hotSpots(Screen screen) {
     for (int row = 0; row < 7; ++row)
         for (const double x : {right - 122.0, right - 18.0, right - 105.0, right - 35.0})
             spots.push_back({x, 74.0 + 50 * row + 25});
+    // The review's Flip / Type switch in the top right corner, and in Type mode the accent keys
+    // between the answer field and the grades.
+    spots.push_back({W - 20 - 78, 35});
+    spots.push_back({W - 20 - 26, 35});
+    const double card = W > 700 ? 400 : W - 40;
+    const double accentKey = std::min(44.0, (card - 5 * 8) / 9);
+    for (int i = 0; i < 9; ++i)
+        spots.push_back(
+            {(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2, H - 176 - extra});
     // The full-screen ad's close button in the top right corner.
     spots.push_back({W - 30, 30});
     spots.push_back({W - 30, 50});

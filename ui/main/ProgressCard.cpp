@@ -29,6 +29,16 @@ struct Counts {
     std::optional<WallTime> nextDue;
 };
 
+int failedNotDue(const std::vector<StudiedWord>& words, const std::vector<std::string>& failed, WallTime now) {
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    int count = 0;
+    for (const auto& word : words)
+        if (std::find(failed.begin(), failed.end(), word.english) != failed.end() &&
+            !(word.memory.due && *word.memory.due < tomorrow))
+            ++count;
+    return count;
+}
+
 Counts readCounts(WallTime now) {
     Counts c;
     std::vector<StudiedWord> words;
@@ -52,7 +62,8 @@ Counts readCounts(WallTime now) {
     }
     const ProgressSummary summary = ProgressSummary::of(words, reviews, now);
     const ReviewQueue::DueWords due = ReviewQueue::dueWords(words, limits, now);
-    c.due = static_cast<int>(due.shown.size());
+    // Words failed earlier today come back today too, though their schedule says tomorrow.
+    c.due = static_cast<int>(due.shown.size()) + failedNotDue(words, ReviewQueue::failedToday(reviews, now), now);
     c.heldBack = due.heldBack;
     c.learnt = summary.mature;
     c.streak = summary.dayStreak;

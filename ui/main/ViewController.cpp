@@ -15,6 +15,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"
@@ -28,6 +29,7 @@
 #include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
+#include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/MyTableViewCell.h"
@@ -94,7 +96,11 @@ void ViewController::viewDidLoad() {
     diag::console("height: " + diag::formatDouble(H));
     if (H == 896) notchOffset = -20;
     if (H == 812) notchOffset = -20;
-    setUpAds();
+    // In a window the banner and the full-screen ad are set up once the first frame is shown.
+    std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    FirstFrame::afterwards([self] {
+        if (auto controller = self.lock()) controller->setUpAds();
+    });
     if (auto done = doneButton.lock()) done->setTag(kDoneButtonTag);
     checkFirstLaunch();
     speechSettings() = SpeechSettings::fromDefaults(NSUserDefaults::standardUserDefaults());
@@ -356,6 +362,24 @@ void ViewController::flashexit(UIResponder&) {
 }
 
 void ViewController::dismissKeyboard() { SearchField->endEditing(true); }
+
+void ViewController::openAdDestination(AdDestination destination) {
+    // A copy: closing changes the list being walked.
+    const auto subviews = view()->subviews();
+    for (const auto& subview : subviews)
+        if (auto panel = std::dynamic_pointer_cast<BaseC>(subview); panel && !panel->isClosing()) panel->close();
+    const auto pressMenuButton = [this](std::size_t tag) {
+        if (tag < MButtonA.size()) touchBWithSender(*MButtonA[tag]);
+    };
+    switch (destination) {
+        case AdDestination::FlashCards: pressMenuButton(0); break;
+        case AdDestination::Test: pressMenuButton(1); break;
+        case AdDestination::Learn: pressMenuButton(2); break;
+        case AdDestination::Match: pressMenuButton(3); break;
+        case AdDestination::Review: reviewOpen(); break;
+        case AdDestination::Search: SearchField->becomeFirstResponder(); break;
+    }
+}
 
 bool ViewController::textFieldShouldChangeCharactersInRange(UITextField& textField, NSRange range,
                                                             std::string_view replacement) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdDestination.h"
 #include "ads/AdError.h"
 #include "ads/BannerView.h"
 #include "ads/InterstitialAd.h"
@@ -36,7 +37,8 @@ class ViewController : public UIViewController,
                        public UITextFieldDelegate,
                        public UITableViewDataSource,
                        public UITableViewDelegate,
-                       public InterfaceConnectable {
+                       public InterfaceConnectable,
+                       public AdDestinationOpener {
 public:
     static constexpr const char* kLaunchedKey = "isAppAlreadyLaunchedOnce";
     static constexpr const char* kInitialSearchText = "Seach";
@@ -87,6 +89,9 @@ public:
     void savingStateChanged();
     void flashexit(UIResponder& sender);
     void dismissKeyboard();
+    // A tapped house ad: the open panels close (as their Done buttons close them) and what the
+    // ad names opens through its button's action (the search field as `/` edits it).
+    void openAdDestination(AdDestination destination) override;
 
     // The search field's delegate: every edit is searched before it is applied.
     bool textFieldShouldChangeCharactersInRange(UITextField& textField, NSRange range,

@@ -3,7 +3,6 @@
 #include "speech/Speaker.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
-#include "support/PrintableText.h"
 
 namespace lexivo {
 
@@ -15,7 +14,7 @@ SpeechSettings SpeechSettings::fromDefaults(NSUserDefaults& defaults) {
     if (voice == "es-419") {
         settings.spanishVoice = speech::Voice::LatinAmericanSpanish;
     } else if (voice && *voice != "es") {
-        diag::systemLog(std::string("Preference ") + kSpanishVoiceKey + " \"" + escapeControls(*voice) +
+        diag::systemLog(std::string("Preference ") + kSpanishVoiceKey + " \"" + *voice +
                         "\" is neither es nor es-419; es is used");
     }
     return settings;

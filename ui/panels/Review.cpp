@@ -6,6 +6,7 @@
 #include "study/CatalogueWords.h"
 #include "study/StudyDay.h"
 #include "ui/kit/RandomSource.h"
+#include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
@@ -21,14 +22,21 @@ namespace {
 
 constexpr double kTop = 20;
 constexpr double kCountHeight = 30;
+constexpr double kSwitchWidth = 104;
+constexpr double kUndoWidth = 64;
+constexpr double kWarningHeight = 22;
 constexpr double kCardRadius = 15;
 constexpr double kWideCard = 400;
 constexpr double kGradeHeight = 50;
 constexpr double kIntervalHeight = 20;
 constexpr double kGap = 14;
 constexpr double kWordFontSize = 32;
-constexpr double kWarningHeight = 22;
-constexpr double kUndoWidth = 64;
+// Type mode: the answer field and the accent row between the card and the grade row.
+constexpr double kFieldHeight = 40;
+constexpr double kAccentHeight = 36;
+constexpr double kFieldToAccents = 8;
+constexpr double kFieldPadding = 12;
+constexpr double kSuggestionBorder = 3;
 
 // What study more has added to the limit of new words, on which learner's day.
 struct ExtraNewWords {
@@ -41,6 +49,14 @@ ExtraNewWords& extraNewWords() {
     return extra;
 }
 
+// The graded events from `since` on, oldest first, leaving out those taken back.
+std::vector<GradedReview> gradedSince(ProgressStore& store, WallTime since) {
+    std::vector<GradedReview> graded;
+    for (const RecordedEvent& e : store.events(since))
+        if (e.event.grade && !e.undone) graded.push_back({e.event.english, e.event.time, *e.event.grade});
+    return graded;
+}
+
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
                                const char* font = assets::fontAvenirMedium) {
     auto l = create<UILabel>(frame);
@@ -48,6 +64,21 @@ std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
     l->setFont(UIFont::fontWithName(font, size));
     l->setTextColor(color);
     return l;
+}
+
+// The rim of the grade button the answer earned: a deeper green than the buttons.
+const UIColor& suggestionColor() {
+    static const UIColor color = UIColor::initWithRed(30 / 255.0, 120 / 255.0, 62 / 255.0, 1);
+    return color;
+}
+
+// Typed text as the answer takes it: no control characters (a replay or a paste may carry
+// them), valid UTF-8.
+std::string typable(std::string_view text) {
+    std::string out;
+    for (const char c : TextClusters::sanitize(text))
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out.push_back(c);
+    return out;
 }
 
 }  // namespace
@@ -61,11 +92,14 @@ void Review::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
     setBackgroundColor(UIColor::whiteColor());
+    mode_ = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewMode;
     loadQueue();
     buildTopRow(frame.width);
     buildCard(frame.width);
+    buildAnswerArea();
     buildGradeButtons(frame.width);
     buildSummary(frame.width);
+    layoutCard();
     showNext();
     showSavingState();
 }
@@ -96,6 +130,7 @@ void Review::loadQueue() {
     const WallTime now = studyNow();
     std::vector<StudiedWord> words;
     std::vector<std::string> order;
+    std::vector<std::string> failed;
     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
     ReviewQueue::Limits limits{.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(now),
                                .reviewsPerDay = prefs.reviewsPerDay};
@@ -110,6 +145,7 @@ void Review::loadQueue() {
             const WallTime dayStart = startOfStudyDay(studyDayOf(now));
             limits.newTakenUpToday = store->newWordsTakenUpSince(dayStart);
             limits.reviewsDoneToday = store->reviewsOfKnownWordsSince(dayStart);
+            failed = ReviewQueue::failedToday(gradedSince(*store, dayStart), now);
         }
     }
     if (order.empty()) {  // no store: this sitting only
@@ -119,12 +155,15 @@ void Review::loadQueue() {
     starred_ = readStarredWords();
     const ReviewQueue::Selection selection{choice_.value_or(studyChoice()), starred_};
     queue_.emplace(words, order, limits, now, selection);
+    queue_->bringBackFirst(failed);
 }
 
-// The count in the middle, Undo at the left, and below them the line that says when progress
-// is not being written.
+// Undo at the left, the count, the "Flip | Type" switch in the right corner, and below them
+// the line that says when progress is not being written.
 void Review::buildTopRow(double W) {
-    count_ = label(CGRectMake(20 + kUndoWidth, kTop, W - 40 - 2 * kUndoWidth, kCountHeight), 16, UIColor::grayColor());
+    const double countLeft = 12 + kUndoWidth + 8;
+    count_ = label(CGRectMake(countLeft, kTop, W - 20 - kSwitchWidth - 8 - countLeft, kCountHeight), 16,
+                   UIColor::grayColor());
     addSubview(count_);
     undo_ = create<UIButton>(CGRectMake(12, kTop, kUndoWidth, kCountHeight));
     undo_->setTitle("Undo", UIControlStateNormal);
@@ -136,43 +175,57 @@ void Review::buildTopRow(double W) {
     undo_->setTag(kUndoButtonTag);
     undo_->addTarget(this, &Review::undoGrade, UIControlEventTouchUpInside);
     addSubview(undo_);
+    buildModeSwitch(W);
     warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor(),
                      assets::fontAvenirMedium);
     warning_->setHidden(true);
     addSubview(warning_);
 }
 
+void Review::buildModeSwitch(double W) {
+    switch_ = create<SegmentedChoice>(CGRectMake(W - 20 - kSwitchWidth, kTop, kSwitchWidth, kCountHeight));
+    switch_->setTitles(std::vector<std::string>(modeTitles.begin(), modeTitles.end()));
+    switch_->setChosen(mode_ == Mode::Type ? 1 : 0);
+    // The choice is kept as the preference, then the current card starts again in it.
+    switch_->setChangeAction([this](std::size_t index) {
+        const Mode mode = index == 1 ? Mode::Type : Mode::Flip;
+        StudyPreferences::setReviewMode(NSUserDefaults::standardUserDefaults(), mode);
+        setMode(mode);
+    });
+    addSubview(switch_);
+}
+
 void Review::buildCard(double W) {
     // The grade row and its intervals sit above the Done button; the card takes what is left.
-    const double doneTop = doneb->frame().y;
-    gradeTop_ = doneTop - kGap - kIntervalHeight - kGradeHeight;
-    const double cardTop = kTop + kCountHeight + kWarningHeight + 4;
-    const double S = W > 700 ? kWideCard : W - 40;
-    const double cardHeight = std::min(S, gradeTop_ - kGap - cardTop);
-    card_ = create<UIView>(CGRectMake((W - S) / 2, cardTop, S, cardHeight));
+    gradeTop_ = doneb->frame().y - kGap - kIntervalHeight - kGradeHeight;
+    cardTop_ = kTop + kCountHeight + kWarningHeight + 4;
+    cardSide_ = W > 700 ? kWideCard : W - 40;
+    card_ = create<UIView>(CGRectMake((W - cardSide_) / 2, cardTop_, cardSide_, cardSide_));
     card_->layer().setCornerRadius(kCardRadius);
     card_->setClipsToBounds(true);
     card_->setBackgroundColor(ColorS::tone8());
     addSubview(card_);
-    word_ = label(CGRectMake(5, (cardHeight - 50) / 2, S - 10, 50), kWordFontSize, UIColor::whiteColor());
+    word_ = label(CGRectZero, kWordFontSize, UIColor::whiteColor());
     card_->addSubview(word_);
+    english_ = label(CGRectZero, 17, UIColor::whiteColor(), assets::fontAvenirBook);
+    card_->addSubview(english_);
+    diff_ = create<AnswerDiffView>(CGRectMake(0, 0, cardSide_ - 24, 40));
+    card_->addSubview(diff_);
 
-    auto turn = create<UIButton>(card_->frame());
-    turn->setTag(kCardButtonTag);
-    turn->addTarget(this, &Review::turnCard, UIControlEventTouchUpInside);
-    addSubview(turn);
+    turn_ = create<UIButton>(card_->frame());
+    turn_->setTag(kCardButtonTag);
+    turn_->addTarget(this, &Review::turnCard, UIControlEventTouchUpInside);
+    addSubview(turn_);
 
     // In the card's top right corner, over the card's own button, so that a tap on it says the
     // word without turning the card.
-    const double side = std::min(SpeakerButton::size, cardHeight / 4);
-    const CGRect cardFrame = card_->frame();
-    speaker_ = create<SpeakerButton>(CGRectMake(cardFrame.x + cardFrame.width - side - 8, cardFrame.y + 8, side, side));
+    speaker_ = create<SpeakerButton>(CGRectZero);
     speaker_->setTag(kSpeakerButtonTag);
     speaker_->addTarget(this, &Review::speakWord, UIControlEventTouchUpInside);
     addSubview(speaker_);
 
-    // The star in the opposite corner, as far from the word as the speaker.
-    star_ = create<StarButton>(CGRectMake(cardFrame.x + 8, cardFrame.y + 8, side, side));
+    // The star in the opposite corner, as far from the word as the speaker (placed with it).
+    star_ = create<StarButton>(CGRectMake(0, 0, StarButton::size, StarButton::size));
     star_->setTag(kStarButtonTag);
     star_->addTarget(this, &Review::toggleStar, UIControlEventTouchUpInside);
     addSubview(star_);
@@ -191,6 +244,57 @@ void Review::toggleStar(UIButton&) {
     star_->setStarred(star);
 }
 
+// The answer field and the accent keys, as wide as the card, just above the grade row.
+void Review::buildAnswerArea() {
+    const double x = card_->frame().x;
+    const double accentTop = gradeTop_ - kGap - kAccentHeight;
+    const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
+    field_ = create<UITextField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
+    field_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 22));
+    field_->setPlaceholder("Type the Spanish");
+    field_->setBackgroundColor(UIColor::whiteColor());
+    field_->layer().setCornerRadius(10);
+    field_->layer().setBorderColor(ColorS::tone8().CGColor());
+    field_->layer().setBorderWidth(1);
+    field_->setLeftView(create<UIView>(CGRectMake(0, 0, kFieldPadding, kFieldHeight)));
+    field_->setLeftViewMode(UITextFieldViewMode::Always);
+    // The panel keeps the keyboard and fills the field: a tap on it takes nothing away.
+    field_->setUserInteractionEnabled(false);
+    addSubview(field_);
+
+    accents_ = create<AccentRow>(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
+    for (const auto& key : accents_->keys()) key->addTarget(this, &Review::typeAccent, UIControlEventTouchUpInside);
+    addSubview(accents_);
+}
+
+void Review::layoutCard() {
+    double bottom = gradeTop_;
+    if (mode_ == Mode::Type) bottom = field_->frame().y;
+    const double height = std::min(cardSide_, bottom - kGap - cardTop_);
+    const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
+    card_->setFrame(frame);
+    turn_->setFrame(frame);
+    const double side = std::min(SpeakerButton::size, height / 4);
+    speaker_->setFrame(CGRectMake(frame.x + frame.width - side - 8, frame.y + 8, side, side));
+    star_->setFrame(CGRectMake(frame.x + 8, frame.y + 8, side, side));
+    layoutCardContent(mode_ == Mode::Type && turned_);
+}
+
+// Flip, and Type before the check: the word alone in the middle. A checked Type card: the
+// Spanish word above the middle, the English word small under it, then the letters.
+void Review::layoutCardContent(bool typedAndTurned) {
+    const double S = cardSide_;
+    const double h = card_->frame().height;
+    if (!typedAndTurned) {
+        word_->setFrame(CGRectMake(5, (h - 50) / 2, S - 10, 50));
+        return;
+    }
+    word_->setFrame(CGRectMake(5, h / 2 - 64, S - 10, 50));
+    english_->setFrame(CGRectMake(5, h / 2 - 14, S - 10, 26));
+    diff_->setFrame(CGRectMake(12, h / 2 + 22, S - 24, 40));
+    diff_->layer().setCornerRadius(20);
+}
+
 void Review::speakWord(UIButton&) {
     if (queue_->finished()) return;
     if (turned_) speakSpanish(spanishFor(queue_->current()));
@@ -204,6 +308,7 @@ void Review::buildGradeButtons(double W) {
         auto button = create<MenuButton>(CGRectMake(x + 2, gradeTop_, slot - 4, kGradeHeight));
         button->setTitle(gradeTitles[i], UIControlStateNormal);
         button->setTag(gradeTag(static_cast<Grade>(i + 1)));
+        button->layer().setBorderColor(suggestionColor().CGColor());
         button->addTarget(this, &Review::gradeCard, UIControlEventTouchUpInside);
         addSubview(button);
         grades_[i] = button;
@@ -240,9 +345,17 @@ void Review::buildSummary(double W) {
 
 void Review::showNext() {
     turned_ = false;
+    typed_.clear();
+    judgement_.reset();
+    field_->setText("");
     for (auto& b : grades_) b->setHidden(true);
     for (auto& l : intervals_) l->setHidden(true);
     undo_->setHidden(!queue_->canUndo());
+    const bool typing = mode_ == Mode::Type && !queue_->finished();
+    field_->setHidden(!typing);
+    accents_->setHidden(!typing);
+    english_->setHidden(true);
+    diff_->setHidden(true);
     if (queue_->finished()) {
         showSummary();
         return;
@@ -253,24 +366,66 @@ void Review::showNext() {
     summary_->setHidden(true);
     studyMore_->setHidden(true);
     count_->setText(std::to_string(queue_->remaining()) + " to review");
+    layoutCardContent(false);
     word_->setText(queue_->current());
     star_->setStarred(starred_.contains(queue_->current()));
     card_->setBackgroundColor(ColorS::tone8());
 }
 
+bool Review::answering() const { return mode_ == Mode::Type && !turned_ && queue_ && !queue_->finished(); }
+
 void Review::turnCard(UIButton&) {
     if (turned_ || queue_->finished()) return;
+    if (mode_ == Mode::Type) {
+        checkAnswer();
+        return;
+    }
     turned_ = true;
     UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
                                [this] { word_->setText(std::string(spanishFor(queue_->current()))); });
+    showGradeButtons();
+}
+
+// Judges the typed answer and turns the card to the answer: the Spanish word, the English word
+// and the letters typed against it.
+void Review::checkAnswer() {
+    const std::string english = queue_->current();
+    const AnswerJudge judge(
+        {.ignoreAccents = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).ignoreAccents});
+    judgement_ = judge.judge(typed_, AnswerJudge::catalogueAnswers(english));
+    turned_ = true;
+    field_->setHidden(true);
+    accents_->setHidden(true);
+    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this, english] {
+        layoutCardContent(true);
+        word_->setText(std::string(spanishFor(english)));
+        english_->setText(english);
+        english_->setHidden(false);
+        diff_->setPieces(judgement_->diff);
+        diff_->setHidden(false);
+    });
+    showGradeButtons();
+}
+
+void Review::showGradeButtons() {
     const WallTime now = studyNow();
     for (std::size_t i = 0; i < grades_.size(); ++i) {
         grades_[i]->setHidden(false);
         intervals_[i]->setHidden(false);
-        const auto grade = static_cast<Grade>(i + 1);
-        intervals_[i]->setText(ReviewQueue::intervalText(queue_->intervalDaysFor(grade, now)));
+        intervals_[i]->setText(queue_->comesBackText(static_cast<Grade>(i + 1), now));
+    }
+    showSuggestion();
+}
+
+// The suggested grade's button wears a deep green rim in Type mode; Flip suggests nothing.
+void Review::showSuggestion() {
+    for (std::size_t i = 0; i < grades_.size(); ++i) {
+        const bool suggested = judgement_ && judgement_->suggested == static_cast<Grade>(i + 1);
+        grades_[i]->layer().setBorderWidth(suggested ? kSuggestionBorder : 0);
     }
 }
+
+Grade Review::suggestedGrade() const { return judgement_ ? judgement_->suggested : Grade::Good; }
 
 void Review::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
@@ -305,6 +460,39 @@ void Review::showSavingState() {
     if (reason) setFittedText(*warning_, "Progress is not being saved: " + *reason, warning_->font(), 10);
 }
 
+// The current card starts again in the new mode, unturned; nothing is graded.
+void Review::setMode(Mode mode) {
+    mode_ = mode;
+    switch_->setChosen(mode == Mode::Type ? 1 : 0);
+    turned_ = false;
+    layoutCard();
+    showNext();
+}
+
+void Review::typeAccent(UIButton& sender) {
+    if (answering()) appendTyped(AccentRow::letterOf(sender.tag()));
+}
+
+void Review::appendTyped(std::string_view text) {
+    std::string add = typable(text);
+    // Past the judge's limit nothing more is taken: the answer is wrong whatever follows.
+    const std::size_t room = AnswerJudge::kMaxAnswerBytes - std::min(typed_.size(), AnswerJudge::kMaxAnswerBytes);
+    if (add.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && !TextClusters::isClusterBoundary(add, cut)) --cut;
+        add.resize(cut);
+    }
+    if (add.empty()) return;
+    typed_ += add;
+    field_->setText(typed_);
+}
+
+void Review::removeLastTyped() {
+    if (typed_.empty()) return;
+    typed_.resize(TextClusters::previousCluster(typed_, typed_.size()));
+    field_->setText(typed_);
+}
+
 void Review::showSummary() {
     card_->setHidden(true);
     speaker_->setHidden(true);
@@ -334,6 +522,20 @@ void Review::showSummary() {
 }
 
 bool Review::keyDown(Key key) {
+    if (key == Key::Tab) {
+        press(*switch_->segments()[mode_ == Mode::Flip ? 1 : 0]);  // as a tap on the other word
+        return true;
+    }
+    if (answering()) {
+        // Letters, digits and spaces arrive as typed text; their key events are left alone.
+        switch (key) {
+            case Key::Return: pressControlWithTag(kCardButtonTag); break;
+            case Key::Backspace: removeLastTyped(); break;
+            case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
+            default: return BaseC::keyDown(key);
+        }
+        return true;
+    }
     if (const auto digit = keyDigit(key)) {
         if (*digit >= 1 && *digit <= 4 && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(*digit)));
         return true;
@@ -348,7 +550,7 @@ bool Review::keyDown(Key key) {
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         case Key::Asterisk: pressControlWithTag(kStarButtonTag); break;
         case Key::Return:
-            if (turned_) pressControlWithTag(gradeTag(Grade::Good));
+            if (turned_) pressControlWithTag(gradeTag(suggestedGrade()));
             break;
         default: return BaseC::keyDown(key);
     }
@@ -356,6 +558,10 @@ bool Review::keyDown(Key key) {
 }
 
 bool Review::typeText(std::string_view text) {
+    if (answering()) {
+        appendTyped(text);
+        return true;
+    }
     for (const char c : text) {
         if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
         else if (c == 'u' || c == 'U') keyDown(Key::U);
@@ -363,6 +569,11 @@ bool Review::typeText(std::string_view text) {
         else if (c == '*') pressControlWithTag(kStarButtonTag);
     }
     return true;  // nothing typed reaches the screen under the panel
+}
+
+bool Review::pasteText(std::string_view text) {
+    if (answering()) appendTyped(text);
+    return true;
 }
 
 }  // namespace lexivo

@@ -1,31 +1,50 @@
 #pragma once
-// The review panel: today's words one card at a time. A card in the flash cards' style shows
-// the English word; a tap or Space turns it, with the flash card's flip, to the Spanish word,
-// and four buttons grade it (Again, Hard, Good, Easy), each showing the interval it would give.
-// The words come from ReviewQueue (due words, then new ones up to the day's limit); each grade
-// is recorded. A small Undo button at the top left takes back the sitting's grades, latest
-// first. At the end a summary card says how many cards were reviewed, the share not graded
-// Again, how many words fall due tomorrow and how many the day's cap holds back, and a button
-// below it brings 10 more new words (for today only). While the progress is not being written
-// a red line above the card says so. Done or Escape closes the panel.
+// The review panel: today's words one card at a time, in one of two ways the learner chooses
+// with the small "Flip | Type" switch in the top right corner (or Tab), kept as the preference
+// reviewMode ("flip", the default, or "type"):
+//
+// - Flip: a card in the flash cards' style shows the English word; a tap or Space turns it,
+//   with the flash card's flip, to the Spanish word.
+// - Type: the card shows the English word above a field that takes the Spanish answer from the
+//   keyboard (typed text, so dead keys and compose give accented letters) and from a row of
+//   accent keys (á é í ó ú ü ñ ¿ ¡). Return or a tap on the card checks it (AnswerJudge): the
+//   card turns to the Spanish word, large, with the English word small under it and what was
+//   typed against the answer, letter by letter; the grade the answer earns is suggested (Good
+//   right, Hard right but for the accents or Good when the preference ignoreAccents is on,
+//   Again wrong) and its button stands out.
+//
+// Four buttons then grade the card (Again, Hard, Good, Easy), each saying when the word comes
+// back ("today" for Again: later in this sitting, and first in any review of the day). The
+// words come from ReviewQueue (the day's failed words, due words, then new ones up to the
+// day's limit); each grade is recorded. A small Undo button at the top left takes back the
+// sitting's grades, latest first. At the end a summary card says how many cards were reviewed,
+// the share not graded Again, how many words fall due tomorrow and how many the day's cap holds
+// back, and a button below it brings 10 more new words (for today only). While the progress is
+// not being written a red line above the card says so. Done or Escape closes the panel.
 //
 // The words come from the learner's choice (the preference studyChoice: all words, a letter
 // group, the starred or the hardest words), new words in the order of the preference
 // newWordOrder (the most used first for a new learner). A star in the card's top left corner
-// marks the word, kept at once in the progress store.
+// marks the word, kept at once in the progress store (* does the same).
 //
-// Keys: Space turns the card; 1 to 4 grade it (Again, Hard, Good, Easy) and Return is Good;
-// U and Ctrl+Z undo; + brings more new words; * stars or unstars the word; each through the
-// action of the button it stands for.
+// Keys: Space turns the card (Flip); 1 to 4 grade it (Again, Hard, Good, Easy) and Return takes
+// the suggested grade (Good in Flip); U and Ctrl+Z undo; + brings more new words; each through
+// the action of the button it stands for. Tab switches Flip / Type; S says the word. While an
+// answer is being typed, letters, digits, spaces and + type (Ctrl+Z still undoes).
 
 #include "storage/StudyPreferences.h"
+#include "study/AnswerJudge.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyChoice.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
+#include "ui/kit/UITextField.h"
+#include "ui/panels/AnswerDiffView.h"
 #include "ui/panels/StarredWords.h"
+#include "ui/widgets/AccentRow.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
+#include "ui/widgets/SettingControls.h"
 #include "ui/widgets/StarButton.h"
 
 #include <array>
@@ -36,6 +55,8 @@ namespace lexivo {
 
 class Review : public BaseC {
 public:
+    using Mode = ReviewMode;
+
     static constexpr long kTag = 100;
     static constexpr long kCardButtonTag = -31;
     static constexpr long kSpeakerButtonTag = -32;
@@ -47,9 +68,15 @@ public:
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
     static constexpr std::array<const char*, 4> gradeTitles = {"Again", "Hard", "Good", "Easy"};
+    // The switch's two words, in the order of the modes.
+    static constexpr std::array<const char*, 2> modeTitles = {"Flip", "Type"};
     static constexpr double flipDuration = 0.3;
     // The preference that sets how many new words a day brings.
     static constexpr const char* kNewWordsPerDayKey = StudyPreferences::kNewWordsPerDayKey;
+    // The preference that keeps the way of reviewing: "flip" or "type".
+    static constexpr const char* kReviewModeKey = StudyPreferences::kReviewModeKey;
+    // The preference that forgives accents left off in Type mode (a bool).
+    static constexpr const char* kIgnoreAccentsKey = StudyPreferences::kIgnoreAccentsKey;
     // The preferences of the order of new words and of what to study.
     static constexpr const char* kNewWordOrderKey = "newWordOrder";
     static constexpr const char* kStudyChoiceKey = "studyChoice";
@@ -59,12 +86,15 @@ public:
     void init(CGRect frame, StudyChoice choice);
     void initWithFrame(CGRect frame) override;
 
-    // The card's action: turns it over once, to the Spanish word.
+    // The card's action: turns it over once, to the Spanish word; in Type mode it checks the
+    // answer first.
     void turnCard(UIButton& sender);
     // The speaker's action: says the word on the side that is up.
     void speakWord(UIButton& sender);
     // The grade buttons' action.
     void gradeCard(UIButton& sender);
+    // The accent keys' action: types the key's letter.
+    void typeAccent(UIButton& sender);
     // The Undo button's action: the latest grade of the sitting taken back.
     void undoGrade(UIButton& sender);
     // The summary's "10 more new words".
@@ -74,9 +104,11 @@ public:
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
 
-    // Space turns the card, 1 to 4 grade it (as keys, or typed), Return is Good, S says the word.
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
+    bool pasteText(std::string_view text) override;
+    // Typed text is wanted while a Type card waits for its answer.
+    bool wantsTextInput() const override { return answering(); }
 
     // Today's limit of new words: the preference newWordsPerDay (or the default) and the
     // words added today by study more.
@@ -90,44 +122,82 @@ public:
     // The preference studyChoice, or all words.
     static StudyChoice studyChoice();
 
+    Mode mode() const { return mode_; }
     const ReviewQueue& queue() const { return *queue_; }
     bool cardTurned() const { return turned_; }
+    // The answer typed so far (Type mode).
+    const std::string& typedAnswer() const { return typed_; }
+    // The last check of a typed answer, until the next card.
+    const std::optional<AnswerJudge::Judgement>& judgement() const { return judgement_; }
+    // The grade Return takes on a turned card: the judgement's in Type mode, Good in Flip.
+    Grade suggestedGrade() const;
+
     const std::shared_ptr<UIView>& card() const { return card_; }
     const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
+    const std::shared_ptr<UILabel>& englishLabel() const { return english_; }
+    const std::shared_ptr<AnswerDiffView>& diffView() const { return diff_; }
+    const std::shared_ptr<UIButton>& cardButton() const { return turn_; }
     const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
     const std::shared_ptr<StarButton>& starButton() const { return star_; }
     const StarredSet& starredWords() const { return starred_; }
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
+    const std::shared_ptr<SegmentedChoice>& modeSwitch() const { return switch_; }
+    const std::shared_ptr<UIButton>& undoButton() const { return undo_; }
+    const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
+    const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
+    const std::shared_ptr<UITextField>& answerField() const { return field_; }
+    const std::shared_ptr<AccentRow>& accentRow() const { return accents_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
-    const std::shared_ptr<UIButton>& undoButton() const { return undo_; }
-    const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
-    const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
 
 private:
     void loadQueue();
+    void buildTopRow(double W);
+    void buildModeSwitch(double W);
     void buildCard(double W);
+    void buildAnswerArea();
     void buildGradeButtons(double W);
     void buildSummary(double W);
-    void buildTopRow(double W);
-    // Shows the current card English side up, or the summary when the queue is done.
+    // Places the card and what is in it: a shorter card in Type mode, the field and the accent
+    // row under it.
+    void layoutCard();
+    void layoutCardContent(bool typedAndTurned);
+    // Shows the current card unturned in the current mode, or the summary when the queue is done.
     void showNext();
     void showSummary();
+    void setMode(Mode mode);
+    void showGradeButtons();
+    void showSuggestion();
+    bool answering() const;
+    void checkAnswer();
+    void appendTyped(std::string_view text);
+    void removeLastTyped();
 
     std::optional<StudyChoice> choice_;
     StarredSet starred_;
     std::optional<ReviewQueue> queue_;
+    Mode mode_ = Mode::Flip;
     bool turned_ = false;
+    std::string typed_;
+    std::optional<AnswerJudge::Judgement> judgement_;
+    double cardTop_ = 0;
     double gradeTop_ = 0;
+    double cardSide_ = 0;
     std::shared_ptr<UILabel> count_;
+    std::shared_ptr<SegmentedChoice> switch_;
     std::shared_ptr<UIButton> undo_;
     std::shared_ptr<UILabel> warning_;
     std::shared_ptr<MenuButton> studyMore_;
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> word_;
+    std::shared_ptr<UILabel> english_;
+    std::shared_ptr<AnswerDiffView> diff_;
+    std::shared_ptr<UIButton> turn_;
     std::shared_ptr<UIButton> speaker_;
+    std::shared_ptr<UITextField> field_;
+    std::shared_ptr<AccentRow> accents_;
     std::shared_ptr<StarButton> star_;
     std::array<std::shared_ptr<MenuButton>, 4> grades_;
     std::array<std::shared_ptr<UILabel>, 4> intervals_;

@@ -17,7 +17,8 @@ namespace lexivo::platform {
 namespace {
 
 // The class of the view that has the keyboard (a panel, the full-screen ad), or "main" when
-// the main screen has it (nothing, or its search field).
+// the main screen has it (nothing, or its search field); "(typing)" follows while that view
+// takes typed text (the quiz, a review card waiting for its typed answer).
 std::string screenName(UIApplication& application) {
     auto view = application.window() ? application.window()->keyResponder() : nullptr;
     if (!view || view.get() == application.window() || dynamic_cast<const UITextField*>(view.get())) return "main";
@@ -27,6 +28,7 @@ std::string screenName(UIApplication& application) {
                                                 std::free);
     std::string text = status == 0 && name ? name.get() : typeid(top).name();
     if (const auto colon = text.rfind("::"); colon != std::string::npos) text.erase(0, colon + 2);
+    if (top.wantsTextInput()) text += " (typing)";
     return text;
 }
 

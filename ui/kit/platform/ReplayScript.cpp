@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "support/AtomicFile.h"
 #include "support/BoundedFile.h"
 
 namespace lexivo::platform {
@@ -76,6 +77,8 @@ public:
             command.kind = ReplayCommand::Kind::Screenshot;
             command.text = std::string(trim(rest_));
             if (command.text.empty()) fail("screenshot needs a FILE");
+            // A folder, a device or a FIFO there is refused before the replay starts.
+            if (auto problem = outputFileProblem(command.text)) fail(*problem);
         } else {
             fail("unknown command " + quoted(name_) + " (expected tap, drag, type, key, paste, wait or screenshot)");
         }
@@ -165,7 +168,7 @@ ReplayScript ReplayScript::load(const std::filesystem::path& file) {
         throw ReplayError(0, file.string() + " is larger than " +
                                  std::to_string(kMaxFileBytes / (std::size_t{1024} * 1024)) +
                                  " MiB, too long for a script");
-    if (!read.ok()) throw ReplayError(0, "cannot read " + file.string());
+    if (!read.ok()) throw ReplayError(0, file.string() + " " + read.problem);
     return parse(read.text);
 }
 

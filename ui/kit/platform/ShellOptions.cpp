@@ -6,12 +6,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include "support/AtomicFile.h"
+
 namespace lexivo::platform {
 
 namespace {
 
 // An empty file name would otherwise read as the option left out, and open a window.
 std::string emptyFileName(const std::string& name) { return name.empty() ? "the file name is empty" : ""; }
+
+// A picture goes only where a regular file is or may be made: a folder, a link, a device or a
+// FIFO there is a bad argument, refused before anything runs.
+std::string pictureFileProblem(const std::string& name) { return outputFileProblem(name).value_or(""); }
 
 }  // namespace
 
@@ -20,7 +26,7 @@ void ShellOptions::addTo(CLI::App& app) {
     app.add_option("--screenshot", screenshot,
                    "Render the screen after start-up (and after --replay) to a PNG file, without a display, then exit")
         ->option_text("FILE.png")
-        ->check(emptyFileName);
+        ->check(pictureFileProblem);
     app.add_option("--replay", replay,
                    "Play a script of input events (tap, drag, type, key, paste, wait, screenshot) without a display")
         ->option_text("FILE")

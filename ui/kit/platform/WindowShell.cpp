@@ -3,6 +3,7 @@
 
 #include "support/Diagnostics.h"
 #include "support/Resources.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/NeedsDisplay.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIApplication.h"
@@ -258,6 +259,7 @@ private:
             return;
         }
         setIcon();
+        FirstFrame::shown();
     }
 
     void setIcon() {
@@ -536,6 +538,8 @@ int WindowShell::run(UIApplication& application) {
     }
     render::ImageCache::installSizeProvider();
     render::TextMeasurer::install();
+    // What the first frame does not need waits until it is on screen.
+    FirstFrame::hold();
     application.finishLaunching();
     RunLoop::main().runDue();
     window.show();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
+#include "support/AtomicFile.h"
 #include "ui/kit/render/FontLibrary.h"
 
 namespace lexivo::render {
@@ -28,6 +30,24 @@ TextStyle style(double size, TextAlign align, const char* family = "Avenir-Book"
     s.align = align;
     s.truncation = Truncation::Tail;
     return s;
+}
+
+// Where Cairo's PNG encoder puts its bytes: straight into the file's writer, keeping the
+// writer's own message (the system's reason) when it fails.
+struct PngSink {
+    AtomicFileWriter* out;
+    std::optional<FileWriteError> failure;
+};
+
+cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
+    auto* sink = static_cast<PngSink*>(closure);
+    try {
+        sink->out->write(std::string_view(reinterpret_cast<const char*>(data), length));
+    } catch (const FileWriteError& e) {
+        sink->failure = e;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
 }
 
 std::string numberText(double value) {
@@ -174,9 +194,18 @@ bool writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& h
                      height - top - kMargin / 2);
 
     cairo_surface_flush(surface.get());
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(status);
+    try {
+        AtomicFileWriter out(file);
+        PngSink sink{&out, std::nullopt};
+        const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), writeToSink, &sink);
+        if (sink.failure) throw *sink.failure;
+        if (status != CAIRO_STATUS_SUCCESS) {
+            error = std::string("cannot encode the picture: ") + cairo_status_to_string(status);
+            return false;
+        }
+        out.commit();
+    } catch (const FileWriteError& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -32,8 +32,9 @@ struct BarChart {
 // that the axis has at most `maxTicks` gridlines.
 double niceAxisStep(double maximum, int maxTicks);
 
-// Draws the charts side by side, `width` x `height` pixels, and writes the PNG. False with the
-// reason in `error` when the file cannot be written.
+// Draws the charts side by side, `width` x `height` pixels, and writes the PNG (through
+// AtomicFileWriter: the old file stays whole on any failure). False with the reason in `error`
+// when the file cannot be written.
 bool writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& heading, int width, int height,
                        const std::filesystem::path& file, std::string& error);
 

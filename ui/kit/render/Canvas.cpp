@@ -2,6 +2,8 @@
 
 #include "support/AtomicFile.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -10,6 +12,48 @@ namespace lexivo::render {
 namespace {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and the pages come one by one
+#endif
+
+// A picture as large as a screen is filled once at once: its pages are mapped in one go (in
+// large pages where the system has them) instead of one fault at a time, which a window's first
+// frame would otherwise pay for pixel row by pixel row. Smaller ones come from Cairo as usual.
+constexpr std::size_t kMappedPictureBytes = std::size_t{1} << 20;
+
+struct Mapping {
+    void* address;
+    std::size_t length;
+};
+
+const cairo_user_data_key_t kMappingKey{};
+
+void unmap(void* data) {
+    auto* mapping = static_cast<Mapping*>(data);
+    ::munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+SurfacePtr newImageSurface(cairo_format_t format, int width, int height) {
+    const int stride = cairo_format_stride_for_width(format, width);
+    const std::size_t length = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (stride <= 0 || length < kMappedPictureBytes)
+        return SurfacePtr(cairo_image_surface_create(format, width, height));
+    void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED) return SurfacePtr(cairo_image_surface_create(format, width, height));
+    ::madvise(address, length, MADV_HUGEPAGE);
+    ::madvise(address, length, MADV_POPULATE_WRITE);
+    SurfacePtr surface(
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), format, width, height, stride));
+    auto* mapping = new Mapping{address, length};
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface.get(), &kMappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
+        unmap(mapping);
+        return SurfacePtr(cairo_image_surface_create(format, width, height));
+    }
+    return surface;
+}
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<unsigned char>*>(closure);
@@ -36,13 +80,13 @@ Canvas::Canvas(double width, double height, double scale)
     : width_(width),
       height_(height),
       scale_(scale > 0 ? scale : 1),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(width, scale_), pixels(height, scale_))) {}
+      surface_(newImageSurface(CAIRO_FORMAT_ARGB32, pixels(width, scale_), pixels(height, scale_))) {}
 
 Canvas::Canvas(double width, double height, double scale, Opaque)
     : width_(width),
       height_(height),
       scale_(scale > 0 ? scale : 1),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels(width, scale_), pixels(height, scale_))) {}
+      surface_(newImageSurface(CAIRO_FORMAT_RGB24, pixels(width, scale_), pixels(height, scale_))) {}
 
 Canvas::Canvas(SurfacePtr surface, double scale)
     : width_(cairo_image_surface_get_width(surface.get()) / scale),
@@ -100,8 +144,8 @@ bool Canvas::writePng(const std::filesystem::path& file, std::string& error) con
     }
     try {
         writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::system_error& e) {
-        error = "cannot write " + file.string() + ": " + e.code().message();
+    } catch (const FileWriteError& e) {
+        error = e.what();
         return false;
     }
     return true;
