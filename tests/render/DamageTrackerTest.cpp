@@ -145,6 +145,24 @@ TEST_F(DamageTrackerTest, DrawingPastTheFrameIsRedrawn) {
     EXPECT_TRUE(covers(damage, {110, 150, 80, 50})) << "the label's text above and below its box";
 }
 
+TEST_F(DamageTrackerTest, ARoundedViewWhoseCornerTheDamageCutsIsDrawnWhole) {
+    Tree tree;
+    // A rounded, bordered button beside the label, its left corners reached by the label's
+    // damage (a stepper's value between its buttons); a rounded view the damage misses, or
+    // covers only along a straight edge, is left alone.
+    auto button = create<UIView>(CGRectMake(85, 55, 30, 40));
+    button->layer().setCornerRadius(12);
+    button->layer().setBorderWidth(1);
+    tree.panel->addSubview(button);
+    tree.box->layer().setCornerRadius(12);
+    DamageTracker tracker;
+    tracker.changes(*tree.root);
+    tree.label->setText("two");
+    const auto damage = tracker.changes(*tree.root).rects;
+    EXPECT_TRUE(covers(damage, {185, 155, 30, 40})) << "the whole button";
+    EXPECT_FALSE(touches(damage, kBox));
+}
+
 TEST_F(DamageTrackerTest, AnAnimationRedrawsEachFrameAndStopsWhenItEnds) {
     Tree tree;
     DamageTracker tracker;

@@ -164,9 +164,44 @@ DamageTracker::Damage DamageTracker::changes(const UIView& root, double pixelsPe
         }
     }
 
-    std::swap(seen_, last_);
     rects = joinRectangles(std::move(rects), maximumRectangles);
+    takeInRoundedViews(rects);
+    std::swap(seen_, last_);
     return damage;
+}
+
+namespace {
+
+// Whether `rect` covers part of one of the rounded corners of the view noted, but not all of it.
+bool cutsCorner(const CGRect& rect, double radius, const CGRect& ink) {
+    if (radius <= 0 || CGRectIsEmpty(ink) || !CGRectIntersectsRect(rect, ink)) return false;
+    const double r = std::min(radius, std::min(ink.width, ink.height) / 2);
+    for (const double x : {ink.x, ink.x + ink.width - r})
+        for (const double y : {ink.y, ink.y + ink.height - r}) {
+            const CGRect corner{x, y, r, r};
+            if (CGRectIntersectsRect(rect, corner) && CGRectUnion(rect, corner) != rect) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void DamageTracker::takeInRoundedViews(std::vector<CGRect>& rects) const {
+    // Cairo culls a path against the clip before it rasterizes it, so a rounded outline or fill
+    // cut by the edge of a damaged rectangle comes out a shade different from one drawn whole.
+    // A rectangle therefore takes in every rounded view it covers in part; growing may reach
+    // further views, so it goes on until nothing changes (each pass only grows).
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (CGRect& rect : rects)
+            for (const Note& note : seen_) {
+                if (!cutsCorner(rect, note.cornerRadius, note.ink)) continue;
+                const CGRect both = CGRectUnion(rect, note.ink);
+                rect = both;
+                grew = true;
+            }
+        if (grew) rects = joinRectangles(std::move(rects), maximumRectangles);
+    }
 }
 
 void DamageTracker::forget() { whole_ = true; }

@@ -85,6 +85,8 @@ private:
     };
     struct Place;
     void walk(const UIView& view, const Place& place);
+    // Grows `rects` (joined) to take in whole every rounded view they cover in part.
+    void takeInRoundedViews(std::vector<CGRect>& rects) const;
 
     std::vector<Note> seen_, last_;
     bool whole_ = true;
