@@ -3,29 +3,12 @@
 // its format stops the build with one line naming the file, the line and the problem.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "tools/catalogue/CatalogueSourceWriter.h"
+#include "tools/catalogue/GeneratedSource.h"
 #include "tools/catalogue/WordListReader.h"
-
-namespace {
-
-// Written beside the target and renamed, so that a failed run never leaves a partial source.
-bool writeAtomically(const std::filesystem::path& path, const std::string& content) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -38,7 +21,7 @@ int main(int argc, char** argv) {
         const lexivo::tools::WordList list = lexivo::tools::WordListReader::readFile(input);
         const std::string source =
             lexivo::tools::CatalogueSourceWriter::write(list, std::filesystem::path(input).filename().string());
-        if (!writeAtomically(output, source)) {
+        if (!lexivo::tools::writeGeneratedSource(output, source)) {
             std::cerr << output.string() << ": error: cannot write the catalogue source\n";
             return 1;
         }

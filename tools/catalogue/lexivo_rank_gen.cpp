@@ -4,11 +4,11 @@
 // with one line naming the file, the line and the problem.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "tools/catalogue/GeneratedSource.h"
 #include "tools/catalogue/RankListReader.h"
 #include "tools/catalogue/WordListReader.h"
 
@@ -31,19 +31,6 @@ std::string source(const lexivo::tools::RankTable& ranks, const std::string& sou
     return out.str();
 }
 
-// Written beside the target and renamed, so that a failed run never leaves a partial source.
-bool writeAtomically(const std::filesystem::path& path, const std::string& content) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +42,8 @@ int main(int argc, char** argv) {
     try {
         const auto words = lexivo::tools::WordListReader::readFile(argv[1]);
         const auto ranks = lexivo::tools::RankListReader::readFile(argv[2], words);
-        if (!writeAtomically(output, source(ranks, std::filesystem::path(argv[2]).filename().string()))) {
+        if (!lexivo::tools::writeGeneratedSource(output,
+                                                 source(ranks, std::filesystem::path(argv[2]).filename().string()))) {
             std::cerr << output.string() << ": error: cannot write the rank tables\n";
             return 1;
         }
