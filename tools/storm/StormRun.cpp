@@ -1,6 +1,5 @@
 #include "tools/storm/StormRun.h"
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -62,10 +61,6 @@ RunResult runStorm(const RunSettings& settings, const std::vector<std::string>& 
     const fs::path work = settings.workFolder;
     fs::remove_all(work);
     fs::create_directories(work / "data");
-    // The screenshot paths that are no plain files (see the script's screenshot command).
-    ::mkfifo((work / "fifo.png").c_str(), 0600);
-    std::error_code ignored;
-    fs::create_symlink("/dev/null", work / "link.png", ignored);
     {
         std::ofstream script(work / "storm.replay");
         for (const auto& line : lines) script << line << '\n';

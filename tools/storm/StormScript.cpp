@@ -74,11 +74,8 @@ public:
         if (roll < 83) return "type " + text();
         if (roll < 86) return "paste " + text();
         if (roll < 99) return "wait " + number(pause());
-        // Now and then at a path that is no plain file: a FIFO nobody reads, a link to a
-        // device (the run lays both out); the picture must replace them, never open them.
-        const int target = uniform(0, 9);
-        if (target == 0) return "screenshot " + shotFolder_ + "/fifo.png";
-        if (target == 1) return "screenshot " + shotFolder_ + "/link.png";
+        // Pictures go to plain files only: a path that is no plain file is refused and ends
+        // the replay, which the picture writer's own tests cover.
         return "screenshot " + shotFolder_ + "/storm-" + std::to_string(index) + ".png";
     }
 
