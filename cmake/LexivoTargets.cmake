@@ -14,12 +14,16 @@ endfunction()
 
 # lexivo_library(NAME SOURCES ... [DEPS ...]) - a static library whose headers are
 # included by path from the repository root, e.g. #include "vocabulary/WordCatalogue.h".
+# DEPS are only the libraries its layer may use (docs/layers.dot): the root include folder lets
+# any file name any header, so the layers test (tests/layers) checks both the includes and,
+# through the list kept in the global property LEXIVO_LIBRARIES, these links.
 function(lexivo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   lexivo_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LEXIVO_LIBRARIES ${name})
 endfunction()
 
 # lexivo_test(NAME SOURCES ... [DEPS ...]) - a GoogleTest program registered with CTest.

@@ -1,0 +1,58 @@
+#pragma once
+// The layers of the program as docs/layers.dot draws them, and the check that every
+// #include "folder/File.h" of the code goes along them.
+//
+// A box's folder is the first line of its label ("ui/kit/render/\n..."); a file belongs to the
+// box of the longest folder that holds it. An arrow A -> B lets A use B and whatever B may use:
+// a layer sees every layer below it. Files outside every box (tests, tools, benches) are not
+// checked, nor are includes of headers outside every box (system and library headers).
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexivo::layers {
+
+class LayerGraph {
+public:
+    // Reads the boxes and arrows of a Graphviz file; nothing when it has no box with a folder.
+    static std::optional<LayerGraph> parse(std::string_view dot);
+
+    // The box of a path relative to the repository root ("ui/kit/UIView.h"), if any.
+    std::optional<std::string> layerOf(std::string_view path) const;
+    // Whether `from` may include from `to`: the same box, or one its arrows reach.
+    bool allows(const std::string& from, const std::string& to) const;
+    const std::map<std::string, std::string>& folders() const { return folders_; }
+
+private:
+    std::map<std::string, std::string> folders_;  // box name -> folder
+    std::map<std::string, std::set<std::string>> arrows_;
+};
+
+struct WrongInclude {
+    std::string file;  // relative to the root
+    int line = 0;
+    std::string included;
+    std::string fromLayer;
+    std::string toLayer;
+};
+
+// The includes of `source` (a file's text) that go against the layers, the file being `file`.
+std::vector<WrongInclude> wrongIncludes(const LayerGraph& graph, const std::string& file, std::string_view source);
+
+// Every wrong include of the C++ files under `root` that lie in a box.
+std::vector<WrongInclude> wrongIncludesUnder(const LayerGraph& graph, const std::filesystem::path& root);
+
+std::string describe(const WrongInclude& wrong);
+
+// The links that go against the layers, one message each, from the libraries' links written
+// one a line as NAME<TAB>FOLDER<TAB>LIBRARY;LIBRARY... (tests/layers/CMakeLists.txt). A library in
+// a box may link the libraries of its box and of boxes it reaches, and no library of ours that
+// lies outside every box (a tool's); other libraries (ICU, SQLite...) are not checked.
+std::vector<std::string> wrongLinks(const LayerGraph& graph, std::string_view links);
+
+}  // namespace lexivo::layers
