@@ -14,10 +14,12 @@
 #include "app/ProgramClock.h"
 #include "app/SayCommand.h"
 #include "app/StatsCommand.h"
+#include "speech/Speaker.h"
 #include "storage/DataPaths.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "support/Diagnostics.h"
+#include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
 
@@ -68,7 +70,13 @@ static int runLexivo(int argc, char** argv) {
     // application returns is written before the program ends.
     lexivo::ProgressRecorder::Installed progress(
         lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *wallClock);
-    return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
+    // The shell ends these before the window system goes, the speaker first: its worker plays
+    // through SDL's audio. What was recorded is written then, whatever the window's end does.
+    lexivo::ServiceShutdown::add([&progress] { progress.recorder().flush(); });
+    lexivo::ServiceShutdown::add(lexivo::speech::stopSpeaker);
+    const int status = lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
+    lexivo::ServiceShutdown::run();  // a shell that never started has not run them
+    return status;
 }
 
 // Whatever escapes (a file system that fails under us, memory that runs out) ends the program

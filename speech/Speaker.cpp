@@ -19,6 +19,12 @@ std::shared_ptr<Speaker>& slot() {
     return installed;
 }
 
+// The speaker once the program's has stopped.
+class SilentSpeaker : public Speaker {
+public:
+    void speak(std::string_view, Voice) override {}
+};
+
 }  // namespace
 
 Speaker& speaker() {
@@ -33,6 +39,17 @@ Speaker& speaker() {
 void setSpeaker(std::shared_ptr<Speaker> replacement) {
     std::lock_guard lock(slotMutex());
     slot() = std::move(replacement);
+}
+
+void stopSpeaker() {
+    std::shared_ptr<Speaker> stopping;
+    {
+        std::lock_guard lock(slotMutex());
+        stopping = std::move(slot());
+        slot() = std::make_shared<SilentSpeaker>();
+    }
+    // Outside the lock: the worker is joined and the device closed here.
+    stopping.reset();
 }
 
 }  // namespace lexivo::speech

@@ -22,5 +22,10 @@ public:
 Speaker& speaker();
 // Installs `replacement` as the program's speaker; nullptr goes back to the speech service.
 void setSpeaker(std::shared_ptr<Speaker> replacement);
+// Stops the program's speaker for good, before the audio system goes: the speech service's
+// worker is ended and its audio device closed, and what asks to speak afterwards is not heard
+// (nothing starts again). Called on the thread that speaks, as speaker() hands out a reference;
+// setSpeaker undoes it (tests).
+void stopSpeaker();
 
 }  // namespace lexivo::speech

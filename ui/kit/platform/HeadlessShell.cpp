@@ -4,6 +4,7 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/SeededRandom.h"
+#include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/platform/ReplayPlayer.h"
@@ -63,6 +64,7 @@ int HeadlessShell::run(UIApplication& application) {
     }
     application.terminate();
     loop.runDue();
+    ServiceShutdown::run();  // as a window's end does; no window system to close after it
     if (!ok) {
         diag::error(error);
         return 1;
