@@ -3,9 +3,6 @@
 # (.clang-tidy) over the program's sources. Fails on a format difference or any clang-tidy
 # finding. Usage: scripts/lint.sh [--only format|tidy] [BUILD_DIR]   (default build/test; it
 # needs the compile_commands.json that every build writes). Progress goes to standard error.
-#
-# The format check covers the files listed in .clang-format-checked, those already in the house
-# style; once the whole tree has been formatted, deleting that list makes it check every file.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 only=
@@ -18,11 +15,7 @@ cd "$root"
 
 check_format() {
   local files
-  if [[ -f .clang-format-checked ]]; then
-    mapfile -t files < <(grep -v '^#' .clang-format-checked | grep .)
-  else
-    mapfile -t files < <(git ls-files '*.cpp' '*.h')
-  fi
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
   echo "lint: clang-format over ${#files[@]} files" >&2
   clang-format --dry-run --Werror "${files[@]}" && return 0
   echo "lint: the files above differ from .clang-format (clang-format -i FILE mends one)" >&2
