@@ -13,7 +13,7 @@
 namespace lexivo::speech {
 
 struct EspeakLibrary {
-#define LEXIVO_ESPEAK_MEMBER(name) decltype(&::name) name = nullptr;
+#define LEXIVO_ESPEAK_MEMBER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a name
     LEXIVO_ESPEAK_FUNCTIONS(LEXIVO_ESPEAK_MEMBER)
 #undef LEXIVO_ESPEAK_MEMBER
 
