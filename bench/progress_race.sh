@@ -16,7 +16,7 @@
 # loss, stores set aside, and the median wall time of a race.
 #
 #   bench/progress_race.sh [BUILD_DIR] [RACES]   (default: build/test, 300 races of each kind)
-#   CARDS=40 LOCK_SECONDS=2 KINDS="new locked sigterm" bench/progress_race.sh
+#   CARDS=40 LOCK_SECONDS=2 KINDS="new locked sigterm" SIGTERM_RACES=300 bench/progress_race.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/test}")
@@ -82,7 +82,9 @@ race() {  # KIND N -> "lost aside seconds"
       ;;
     sigterm)
       start=$(date +%s.%N)
-      run_copy "$data" "$long" "$work/a" & local a=$!
+      env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LEXIVO_DATA_DIR \
+        "$lexivo" --data-dir "$data" --replay "$long" >"$work/a.out" 2>"$work/a.err" &
+      local a=$!  # lexivo's own pid, which the signal goes to
       until (($(events_in "$data") > 0)); do sleep 0.02; done  # the replay is under way
       sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
       kill -TERM "$a" 2>/dev/null || true
@@ -106,14 +108,15 @@ echo "tap 117 263" >"$work/one.txt"
 
 printf '%-8s %6s %12s %14s %10s %14s\n' kind races events_lost races_w_loss set_aside median_race_s
 for kind in $kinds; do
-  lost=0 lossy=0 asides=0
+  lost=0 lossy=0 asides=0 count=$races
+  [[ $kind == sigterm ]] && count=${SIGTERM_RACES:-$races}
   : >"$work/times"
-  for ((n = 1; n <= races; ++n)); do
+  for ((n = 1; n <= count; ++n)); do
     read -r l s t < <(race "$kind" "$n")
     lost=$((lost + l)); asides=$((asides + s))
     ((l > 0 || s > 0)) && lossy=$((lossy + 1))
     echo "$t" >>"$work/times"
     rm -rf "$work/data-$n"
   done
-  printf '%-8s %6d %12d %14d %10d %14.2f\n' "$kind" "$races" "$lost" "$lossy" "$asides" "$(median <"$work/times")"
+  printf '%-8s %6d %12d %14d %10d %14.2f\n' "$kind" "$count" "$lost" "$lossy" "$asides" "$(median <"$work/times")"
 done
