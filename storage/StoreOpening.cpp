@@ -1,14 +1,11 @@
 #include "storage/StoreOpening.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -29,35 +26,11 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-// The first `size` bytes of a regular file, read without waiting; fewer when it is shorter.
-std::string headOf(const std::filesystem::path& file, std::size_t size) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {};
-    std::string bytes(size, '\0');
-    struct stat status {};
-    ssize_t got = 0;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) got = ::pread(fd, bytes.data(), size, 0);
-    ::close(fd);
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return bytes;
-}
-
-std::uint32_t bigEndian(const std::string& bytes, std::size_t at, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// The page size a database header gives (65536 is written as 1); 0 when it is no header.
-std::uint32_t databasePageSize(const std::string& header) {
-    if (header.size() < 100 || header.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return 0;
-    const std::uint32_t size = bigEndian(header, 16, 2);
-    return size == 1 ? 65536 : size;
-}
-
 // Why the log beside `file` cannot be its own, or nothing when it may be. A database in WAL mode
-// is never empty on disk (switching to WAL writes its first page), and its log is written in
-// its own page size.
+// is never empty on disk (switching to WAL writes its first page). Only the names are looked
+// at: opening the database file here and closing it again would drop the locks that this
+// process's own connections hold on it (POSIX locks belong to the process, not to the
+// descriptor), and another copy could then take a log still in use for a finished one.
 std::optional<std::string> strayLogReason(const std::filesystem::path& file) {
     std::error_code ec;
     const auto walStatus = std::filesystem::symlink_status(walOf(file), ec);
@@ -66,13 +39,6 @@ std::optional<std::string> strayLogReason(const std::filesystem::path& file) {
     if (!std::filesystem::exists(fileStatus)) return "there is no database beside it";
     if (!std::filesystem::is_regular_file(fileStatus)) return std::nullopt;  // refused on its own
     if (std::filesystem::file_size(file, ec) == 0 && !ec) return "the database beside it is empty";
-    if (!std::filesystem::is_regular_file(walStatus)) return "it is not a file";
-    const std::string log = headOf(walOf(file), 32);
-    if (log.size() < 32) return std::nullopt;  // SQLite reads a short log as an empty one
-    const std::uint32_t magic = bigEndian(log, 0, 4);
-    if (magic != 0x377f0682 && magic != 0x377f0683) return std::nullopt;  // likewise a log without its mark
-    const std::uint32_t databaseSize = databasePageSize(headOf(file, 100));
-    if (databaseSize != 0 && bigEndian(log, 8, 4) != databaseSize) return "its page size is not the database's";
     return std::nullopt;
 }
 

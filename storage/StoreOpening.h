@@ -3,8 +3,8 @@
 // order:
 //   1. the path is checked without opening it: a folder, a FIFO, a device or a socket there is
 //      refused at once with a plain reason (SQLite would wait forever on a FIFO);
-//   2. a write-ahead log that cannot belong to the file (the file is missing or empty, or the
-//      log's page size is not the file's) is set aside before SQLite sees it;
+//   2. a write-ahead log that cannot belong to the file (the file is missing or empty) is set
+//      aside before SQLite sees it;
 //   3. the connection opens with the store's busy timeout and sync level, and does not merge
 //      its log into the file when it closes, so that a log found wrong by the store's own
 //      checks can still be set aside with the file untouched (setStrayLogAside);
