@@ -19,6 +19,7 @@ inline constexpr const char* NSFilePathErrorKey = "NSFilePath";
 
 // Codes of NSCocoaErrorDomain that the store uses.
 enum NSCocoaErrorCode : std::int64_t {
+    NSFileReadUnknownError = 256,                            // nothing a store can be read from
     NSFileReadCorruptFileError = 259,                        // not a store, or a damaged one
     NSPersistentStoreSaveError = 134030,                     // a save did not reach the file
     NSCoreDataError = 134060,                                // the store is not available

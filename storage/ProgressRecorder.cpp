@@ -1,5 +1,6 @@
 #include "storage/ProgressRecorder.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "storage/ProgressStore.h"
@@ -15,8 +16,8 @@ ProgressRecorder*& installed() {
 
 }  // namespace
 
-ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock)
-    : file_(std::move(file)), clock_(std::move(clock)), writer_([this] { run(); }) {}
+ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock, std::chrono::milliseconds exitWait)
+    : file_(std::move(file)), clock_(std::move(clock)), exitWait_(exitWait), writer_([this] { run(); }) {}
 
 ProgressRecorder::~ProgressRecorder() {
     {
@@ -27,22 +28,27 @@ ProgressRecorder::~ProgressRecorder() {
     writer_.join();
 }
 
-void ProgressRecorder::record(std::string english, StudySource source, std::optional<Grade> grade) {
+void ProgressRecorder::enqueue(StudyEvent event) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(english), clock_(), source, grade});
+        if (queue_.size() + keptCount_ < kMaxKept) {
+            queue_.push_back(std::move(event));
+        } else {
+            std::lock_guard state(stateMutex_);
+            ++dropped_;  // said by the writer, which wakes for it below
+        }
     }
     changed_.notify_all();
 }
 
+void ProgressRecorder::record(std::string english, StudySource source, std::optional<Grade> grade) {
+    enqueue({std::move(english), clock_(), source, grade});
+}
+
 void ProgressRecorder::recordUndo(std::string english, StudySource source) {
-    {
-        std::lock_guard lock(mutex_);
-        StudyEvent undo{std::move(english), clock_(), source, std::nullopt};
-        undo.undoesLastGrade = true;
-        queue_.push_back(std::move(undo));
-    }
-    changed_.notify_all();
+    StudyEvent undo{std::move(english), clock_(), source, std::nullopt};
+    undo.undoesLastGrade = true;
+    enqueue(std::move(undo));
 }
 
 void ProgressRecorder::flush() {
@@ -58,33 +64,66 @@ void ProgressRecorder::run() {
     std::unique_lock lock(mutex_);
     writing_ = false;
     changed_.notify_all();
+    auto pause = kFirstRetryPause;
+    std::size_t droppedTold = 0;
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) {
-            if (!unsaved_.empty()) {
-                lock.unlock();
-                write(std::nullopt);  // a last try before the program ends
-            }
-            return;
+        const auto ready = [this] { return stopping_ || !queue_.empty(); };
+        // Kept events are tried again after a pause, growing while the store stays unusable;
+        // a new event is tried at once (behind them).
+        if (unsaved_.empty()) changed_.wait(lock, ready);
+        else changed_.wait_for(lock, pause, ready);
+        while (!queue_.empty()) {
+            unsaved_.push_back(std::move(queue_.front()));
+            queue_.pop_front();
         }
-        StudyEvent event = std::move(queue_.front());
-        queue_.pop_front();
+        keptCount_ = unsaved_.size();
+        if (stopping_) break;
         writing_ = true;
         lock.unlock();
-        write(std::move(event));
+        const bool wrote = write();
+        if (const auto dropped = droppedCount(); dropped != droppedTold) {
+            if (droppedTold == 0) diag::systemLog("Progress is not being saved: too many events waiting.");
+            droppedTold = dropped;
+            tellObserver();
+        }
         lock.lock();
+        keptCount_ = unsaved_.size();
         writing_ = false;
         changed_.notify_all();
+        pause = wrote ? kFirstRetryPause : std::min(pause * 2, kLongestRetryPause);
     }
+    lock.unlock();
+    finish();
+}
+
+void ProgressRecorder::finish() {
+    const auto deadline = std::chrono::steady_clock::now() + exitWait_;
+    auto pause = kFirstRetryPause;
+    while (!write()) {
+        // Only a lock goes away by itself; a folder that cannot be written stays so.
+        if (!lastFailureBusy_ || std::chrono::steady_clock::now() + pause > deadline) break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, kLongestRetryPause);
+    }
+    const std::size_t lost = unsaved_.size() + droppedCount();
+    if (lost == 0) return;
+    const auto reason = notSavingReason();
+    const std::string line = std::to_string(lost) + (lost == 1 ? " study event was" : " study events were") +
+                             " not kept in " + file_.string() + ": " +
+                             reason.value_or("the store could not be written");
+    diag::systemLog(line);
+    diag::error(line);
 }
 
 void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
-    store_ = ProgressStore::open(file_, &error);
+    bool busy = false;
+    store_ = ProgressStore::open(file_, &error, ProgressStore::OpenMode::ReadWrite, kBusyTimeoutMs, &busy);
     if (!store_) {
-        setSaving(error);
+        lastFailureBusy_ = busy;
+        setSaving(busy ? lockedReason() : error);
         return;
     }
     if (const auto& aside = store_->setAsideFile()) {
@@ -96,19 +135,31 @@ void ProgressRecorder::openStore() {
     }
 }
 
-void ProgressRecorder::write(std::optional<StudyEvent> event) {
-    if (event) unsaved_.push_back(std::move(*event));
+bool ProgressRecorder::write() {
+    if (unsaved_.empty()) return true;
     if (!store_) openStore();
-    if (!store_) return;  // kept; said by openStore
+    if (!store_) return false;  // kept; said by openStore
     while (!unsaved_.empty()) {
         std::string error;
-        if (!store_->record(unsaved_.front(), &error)) {
-            setSaving(error);
-            return;
+        bool busy = false;
+        if (!store_->record(unsaved_.front(), &error, &busy)) {
+            lastFailureBusy_ = busy;
+            setSaving(busy ? lockedReason() : error);
+            return false;
         }
         unsaved_.pop_front();
     }
     setSaving(std::nullopt);
+    return true;
+}
+
+std::string ProgressRecorder::lockedReason() {
+    return "another program holds the progress store; answers wait and are written when it lets go";
+}
+
+std::size_t ProgressRecorder::droppedCount() const {
+    std::lock_guard lock(stateMutex_);
+    return dropped_;
 }
 
 void ProgressRecorder::setSaving(std::optional<std::string> reason) {
@@ -124,7 +175,10 @@ void ProgressRecorder::setSaving(std::optional<std::string> reason) {
 
 std::optional<std::string> ProgressRecorder::notSavingReason() const {
     std::lock_guard lock(stateMutex_);
-    return notSaving_;
+    if (dropped_ == 0) return notSaving_;
+    const std::string lost = std::to_string(dropped_) + (dropped_ == 1 ? " answer" : " answers") +
+                             " not kept (more than " + std::to_string(kMaxKept) + " waiting)";
+    return notSaving_ ? *notSaving_ + "; " + lost : lost;
 }
 
 std::optional<std::filesystem::path> ProgressRecorder::setAsideFile() const {

@@ -3,10 +3,13 @@
 // costs a disk sync (several milliseconds), more than a frame can spare, so events are queued
 // and written, in order, by a thread of their own; each is stamped with the wall clock when it
 // is queued. The store is opened on that thread when the recorder starts if the file is there
-// (a damaged one is set aside then, and said), else at the first event. Destroying the recorder
-// writes what is still queued first. An event that cannot be written (a read-only folder, a
-// full disk) is kept and tried again, before the next event, for the recorder's whole life;
-// meanwhile notSavingReason() says why, so the screen can say that work is not being kept.
+// (a damaged one is set aside then, and said), else at the first event. An event that cannot be
+// written (another program holding the store, a read-only folder, a full disk) is kept, up to
+// kMaxKept events, and tried again with a growing pause for the recorder's whole life;
+// meanwhile notSavingReason() says why (and how many events did not fit), so the screen can say
+// that work is not being kept. Nothing the screen's thread calls waits longer than one short
+// try. Destroying the recorder writes what is still queued first: while the store is only
+// locked it keeps trying up to exitWait(), then says on standard error what was not kept.
 //
 // The program installs one recorder for its run (Installed); the panels record through
 // recordStudy(), which does nothing while none is installed (tests of views alone).
@@ -14,7 +17,9 @@
 //     ProgressRecorder::Installed recorder(documents / ProgressStore::kFileName, systemWallTime);
 //     recordStudy("house", StudySource::Quiz, Grade::Good);
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -33,7 +38,17 @@ class ProgressStore;
 
 class ProgressRecorder {
 public:
-    ProgressRecorder(std::filesystem::path file, WallClock clock);
+    // Events kept while they cannot be written; past this, new ones are counted and dropped.
+    static constexpr std::size_t kMaxKept = 20000;
+    // A try waits this long for another program's lock before the recorder pauses and retries.
+    static constexpr int kBusyTimeoutMs = 200;
+    // Pauses between tries: from the first, doubled up to the last.
+    static constexpr std::chrono::milliseconds kFirstRetryPause{100};
+    static constexpr std::chrono::milliseconds kLongestRetryPause{5000};
+    static constexpr std::chrono::milliseconds kDefaultExitWait{10000};
+
+    ProgressRecorder(std::filesystem::path file, WallClock clock,
+                     std::chrono::milliseconds exitWait = kDefaultExitWait);
     ~ProgressRecorder();
     ProgressRecorder(const ProgressRecorder&) = delete;
     ProgressRecorder& operator=(const ProgressRecorder&) = delete;
@@ -41,7 +56,8 @@ public:
     void record(std::string english, StudySource source, std::optional<Grade> grade);
     // Takes back the word's last grade from `source`, in order after what is queued.
     void recordUndo(std::string english, StudySource source);
-    // Returns once every event queued so far is written (or has failed).
+    // Returns once every event queued so far has been tried once (written, or kept to be tried
+    // again): at most one short try, never the wait for another program's lock.
     void flush();
     const std::filesystem::path& file() const { return file_; }
     WallTime now() const { return clock_(); }
@@ -50,7 +66,7 @@ public:
     std::unique_ptr<ProgressStore> openForReading();
 
     // Why events are not being written, while they are not (cleared by the next write that
-    // succeeds). Thread-safe.
+    // succeeds), with the number of events dropped for want of room if any. Thread-safe.
     std::optional<std::string> notSavingReason() const;
     // Where a damaged store was moved when the recorder opened it. Thread-safe.
     std::optional<std::filesystem::path> setAsideFile() const;
@@ -75,26 +91,36 @@ public:
 
 private:
     void run();
+    // The last tries when the recorder goes: until everything is written, the failure is not a
+    // lock, or exitWait_ has passed; then what is left is said.
+    void finish();
     void openStore();
-    // Writes the kept events, then `event`; what cannot be written stays kept.
-    void write(std::optional<StudyEvent> event);
+    // Writes the kept events in order; false when some could not be (they stay kept).
+    bool write();
+    void enqueue(StudyEvent event);
+    static std::string lockedReason();
+    std::size_t droppedCount() const;
     void setSaving(std::optional<std::string> reason);
     void tellObserver();
 
     std::filesystem::path file_;
     WallClock clock_;
+    std::chrono::milliseconds exitWait_;
     std::unique_ptr<ProgressStore> store_;  // the writer thread's only
     std::deque<StudyEvent> unsaved_;        // the writer thread's only: written first, in order
+    bool lastFailureBusy_ = false;          // the writer thread's only
 
     mutable std::mutex stateMutex_;
     std::function<void()> observer_;
     std::optional<std::string> notSaving_;
     std::optional<std::filesystem::path> setAside_;
+    std::size_t dropped_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<StudyEvent> queue_;
-    bool writing_ = true;  // until the writer has looked for the store
+    std::size_t keptCount_ = 0;  // unsaved_.size() as of the writer's last look
+    bool writing_ = true;        // until the writer has looked for the store
     bool stopping_ = false;
     std::thread writer_;
 };

@@ -9,6 +9,7 @@
 
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
+#include "storage/StoreOpening.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
@@ -47,6 +48,9 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
 
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
 
+// Another connection holds the lock: the same work succeeds once it lets go.
+bool isBusyCode(int primary) { return primary == SQLITE_BUSY || primary == SQLITE_LOCKED; }
+
 void bindTime(SqliteStatement& statement, int index, const std::optional<WallTime>& time) {
     if (time) statement.bind(index, unixSeconds(*time));
     else statement.bind(index, std::optional<double>());  // NULL
@@ -71,7 +75,11 @@ WordMemory memoryFrom(const SqliteStatement& s, int first) {
 
 class Transaction {
 public:
-    explicit Transaction(SqliteDatabase& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    // A write takes the write lock at once; a read holds one snapshot until it ends.
+    enum class Kind { Write, Read };
+    explicit Transaction(SqliteDatabase& db, Kind kind = Kind::Write) : db_(db) {
+        db_.exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
     ~Transaction() {
         if (!db_.inTransaction()) return;
         try {
@@ -90,76 +98,93 @@ private:
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode) : file_(std::move(file)), mode_(mode) {}
+ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs)
+    : file_(std::move(file)), mode_(mode), busyTimeoutMs_(busyTimeoutMs) {}
 
-std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& file, std::string* error,
-                                                   OpenMode mode) {
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& file, std::string* error, OpenMode mode,
+                                                   int busyTimeoutMs, bool* busy) {
+    if (busy) *busy = false;
+    auto fail = [&](const std::string& why) -> std::unique_ptr<ProgressStore> {
+        if (error) *error = why;
+        return nullptr;
+    };
     std::optional<std::filesystem::path> setAside;
-    auto attempt = [&](bool mayMoveAside) -> std::unique_ptr<ProgressStore> {
-        std::unique_ptr<ProgressStore> store(new ProgressStore(file, mode));
+    bool strayLogTried = false;
+    // At most: the file with its log, the file alone, and a new file in its place.
+    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<ProgressStore> store(new ProgressStore(file, mode, busyTimeoutMs));
         std::string why;
         try {
             store->openFile();
-            store->checkIsOurs();
-            store->migrate();
+            const bool upToDate = store->checkIsOurs();
+            if (mode == OpenMode::ReadOnly) {
+                if (!upToDate) {
+                    // Empty, or left between its setup steps: laid out as any run would, then read.
+                    store.reset();
+                    if (!open(file, error, OpenMode::ReadWrite, busyTimeoutMs, busy)) return nullptr;
+                    return open(file, error, OpenMode::ReadOnly, busyTimeoutMs, busy);
+                }
+            } else {
+                store->migrate();
+            }
+            store->setAside_ = setAside;
             return store;
+        } catch (const NotAStoreFile& e) {
+            return fail(e.what());
         } catch (const ForeignFile& e) {
             why = e.what();
         } catch (const SqliteError& e) {
-            if (!isDamagedFileCode(e.primaryCode()) || !mayMoveAside) {
-                if (error) *error = file.string() + ": " + e.what();
-                return nullptr;
+            if (!isDamagedFileCode(e.primaryCode())) {
+                if (busy) *busy = isBusyCode(e.primaryCode());
+                return fail(file.string() + ": " + plainStoreError(file, e));
             }
             why = "the file is damaged (" + std::string(e.what()) + ")";
         }
-        store.reset();  // closed before it is renamed
-        if (error) *error = file.string() + ": " + why;
-        if (!mayMoveAside) return nullptr;
+        store.reset();  // closed without merging its log into the file
+        if (mode == OpenMode::ReadOnly || setAside) return fail(file.string() + ": " + why);
+        // A log that is not the file's makes a sound file look foreign or damaged: the file
+        // gets a second chance alone before it is given up.
+        if (!strayLogTried) {
+            strayLogTried = true;
+            if (setStrayLogAside(file)) continue;
+        }
         std::string moveError;
         const auto movedTo = moveAside(file, &moveError);
-        if (!movedTo) {
-            if (error) *error = moveError;
-            return nullptr;
-        }
+        if (!movedTo) return fail(moveError);
         diag::systemLog("Moved the unreadable progress store to " + movedTo->string() + " (" + why +
                         ") and started a new one.");
         setAside = movedTo;
-        return nullptr;
-    };
-    if (auto store = attempt(mode == OpenMode::ReadWrite)) return store;
-    if (mode == OpenMode::ReadOnly || std::filesystem::exists(file)) return nullptr;
-    auto store = attempt(false);  // the file was set aside: a new one in its place
-    if (store) store->setAside_ = setAside;
-    return store;
+    }
+    return fail(file.string() + ": the store could not be opened");
 }
 
 void ProgressStore::openFile() {
     const auto mode =
         mode_ == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
-    db_ = std::make_unique<SqliteDatabase>(file_, mode);
-    db_->setBusyTimeout(kBusyTimeoutMs);
     // FULL syncs the WAL at every commit: an event that was recorded survives a power cut.
-    db_->exec("PRAGMA synchronous=FULL");
+    db_ = openStoreDatabase(file_, {mode, busyTimeoutMs_, "FULL"});
+    // SQLite opens a file it may not write read-only without a word; every record would fail.
+    if (mode_ == OpenMode::ReadWrite && db_->isReadOnly())
+        throw SqliteError(SQLITE_READONLY, "attempt to write a readonly database");
 }
 
-void ProgressStore::checkIsOurs() {
+bool ProgressStore::checkIsOurs() {
+    // One read transaction: another copy's first setup step cannot commit between the reads
+    // and make a store being laid out look like another program's file.
+    Transaction read(*db_, Transaction::Kind::Read);
     const auto applicationId = db_->queryInt64("PRAGMA application_id");  // reads the header: NOTADB here
     const bool empty = applicationId == 0 && db_->queryInt64("SELECT count(*) FROM sqlite_master") == 0;
-    if (empty) return;  // a new file: the migrations lay it out
+    if (empty) return false;  // a new file: the migrations lay it out
     if (applicationId != kApplicationId) throw ForeignFile("the file is not a Lexivo progress store");
     if (db_->queryText("PRAGMA quick_check") != "ok") throw ForeignFile("the file is damaged");
-    if (db_->queryInt64("PRAGMA user_version") > kSchemaVersion)
-        throw SqliteError(SQLITE_CANTOPEN, "the store was written by a newer Lexivo");
+    const auto version = db_->queryInt64("PRAGMA user_version");
+    if (version > kSchemaVersion) throw SqliteError(SQLITE_CANTOPEN, "the store was written by a newer Lexivo");
+    return version == kSchemaVersion;
 }
 
 void ProgressStore::migrate() {
-    if (mode_ == OpenMode::ReadOnly) {
-        if (db_->queryInt64("PRAGMA user_version") != kSchemaVersion)
-            throw SqliteError(SQLITE_CANTOPEN, "the store has not been laid out by this Lexivo yet");
-        return;
-    }
     // WAL only once the file is known to be ours: switching writes to it.
-    db_->exec("PRAGMA journal_mode=WAL");
+    adoptStoreDatabase(*db_, "WAL", busyTimeoutMs_);
     for (;;) {
         Transaction transaction(*db_);
         // Read under the write lock, so that two programs starting at once migrate once.
@@ -174,7 +199,8 @@ void ProgressStore::migrate() {
 
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 
-std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::string* error) {
+std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::string* error, bool* busy) {
+    if (busy) *busy = false;
     try {
         Transaction transaction(*db_);
         WordMemory after;
@@ -182,7 +208,8 @@ std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::st
         transaction.commit();
         return after;
     } catch (const SqliteError& e) {
-        if (error) *error = e.what();
+        if (error) *error = plainStoreError(file_, e);
+        if (busy) *busy = isBusyCode(e.primaryCode());
         return std::nullopt;
     }
 }

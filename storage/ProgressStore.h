@@ -46,16 +46,23 @@ public:
     // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
     // such as `lexivo stats`) nothing is created or moved and such a file is an error. Nothing
     // (and `error` filled) when the store cannot be used at all.
+    // `busy` (when given) tells whether the failure was another program holding the lock.
+    // A store of ours that is empty or older (a kill between its setup steps) is laid out
+    // first, with `ReadOnly` too. A folder, FIFO or device at the path is refused before
+    // anything opens it; a write-ahead log that is not the file's is set aside rather than
+    // merged into it (StoreOpening). Errors are in plain words ("... is a folder, not a file").
+    // A writer that retries by itself gives a short busy timeout.
     static std::unique_ptr<ProgressStore> open(const std::filesystem::path& file, std::string* error = nullptr,
-                                               OpenMode mode = OpenMode::ReadWrite);
+                                               OpenMode mode = OpenMode::ReadWrite, int busyTimeoutMs = kBusyTimeoutMs,
+                                               bool* busy = nullptr);
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
     // from the word's memory as it is in the file at that moment. A game's grade of a word not
     // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
     // marks that grade undone and replays the word's other grades, in the same transaction.
     // Returns the memory after it, or nothing (and `error` filled) when it could not be
-    // written; then nothing was written.
-    std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr);
+    // written; then nothing was written, and `busy` says whether another program held the lock.
+    std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr, bool* busy = nullptr);
     // Records many events, in order, in one transaction (imports, tools): all or none.
     bool recordAll(const std::vector<StudyEvent>& events, std::string* error = nullptr);
 
@@ -90,9 +97,11 @@ public:
     static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error);
 
 private:
-    ProgressStore(std::filesystem::path file, OpenMode mode);
+    ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs);
     void openFile();
-    void checkIsOurs();
+    // True when the file is a store of ours at the current version; false when it is empty or
+    // older. Throws when it is not ours, damaged or newer.
+    bool checkIsOurs();
     void migrate();
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
@@ -102,6 +111,7 @@ private:
     std::filesystem::path file_;
     std::optional<std::filesystem::path> setAside_;
     OpenMode mode_;
+    int busyTimeoutMs_;
     std::unique_ptr<SqliteDatabase> db_;
     FsrsScheduler scheduler_;
 };

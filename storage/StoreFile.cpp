@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "storage/FileAside.h"
 #include "storage/SqliteError.h"
+#include "storage/StoreOpening.h"
 #include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
 
@@ -26,7 +26,8 @@ struct UnreadableStore : std::runtime_error {
 };
 
 NSError sqliteError(const SqliteError& e, const std::filesystem::path& file) {
-    return NSError::make(NSSQLiteErrorDomain, e.code(), e.what(), {{NSFilePathErrorKey, file.string()}});
+    return NSError::make(NSSQLiteErrorDomain, e.code(), plainStoreError(file, e),
+                         {{NSFilePathErrorKey, file.string()}});
 }
 
 NSError wrapped(std::int64_t code, const std::string& description, const SqliteError& e,
@@ -34,25 +35,6 @@ NSError wrapped(std::int64_t code, const std::string& description, const SqliteE
     return NSError::make(
         NSCocoaErrorDomain, code, description,
         {{NSFilePathErrorKey, file.string()}, {NSUnderlyingErrorKey, sqliteError(e, file).description()}});
-}
-
-// Sets aside a write-ahead log found beside a store that failed its checks. SQLite takes any
-// "-wal" file beside a database for its own and reads its pages in place of the file's; the
-// store never writes one, so a log that makes it unreadable is another database's (copied in,
-// left by a tool). True when there was one and it is out of the way.
-bool setStrayLogAside(const std::filesystem::path& file) {
-    const std::filesystem::path wal = file.string() + "-wal";
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(wal, ec))) return false;
-    const auto kept = moveFileAside(wal, "stray", ec);
-    if (ec) {
-        diag::systemLog("Could not set aside the write-ahead log " + wal.string() + ": " + ec.message());
-        return false;
-    }
-    std::filesystem::remove(file.string() + "-shm", ec);  // the log's index, rebuilt when needed
-    diag::systemLog("Set aside the write-ahead log " + wal.string() + " as " + kept.string() +
-                    ": it does not belong to the store.");
-    return true;
 }
 
 // The model file's entities and attributes in the form the store records (names and types,
@@ -86,16 +68,10 @@ bool StoreFile::checkModel(const std::filesystem::path& file, NSError* error) {
     return false;
 }
 
+// EXTRA syncs the journal, the file and, after the journal is deleted, the directory: a save
+// that returned survives a power cut too. Saves are rare (one per finished game).
 StoreFile::StoreFile(const std::filesystem::path& file)
-    : file_(file), db_(file, SqliteDatabase::Mode::ReadWriteCreate) {
-    db_.setBusyTimeout(kBusyTimeoutMs);
-    // Closing never merges a write-ahead log into the file: a log that is not the store's
-    // must stay apart from it (the store itself keeps a rollback journal, see openChecked).
-    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // EXTRA syncs the journal, the file and, after the journal is deleted, the directory: a
-    // save that returned survives a power cut too. Saves are rare (one per finished game).
-    db_.exec("PRAGMA synchronous=EXTRA");
-}
+    : file_(file), db_(openStoreDatabase(file, {SqliteDatabase::Mode::ReadWriteCreate, kBusyTimeoutMs, "EXTRA"})) {}
 
 std::unique_ptr<StoreFile> StoreFile::open(const std::filesystem::path& file, NSError* error) {
     NSError failure;
@@ -116,8 +92,11 @@ std::unique_ptr<StoreFile> StoreFile::openChecked(const std::filesystem::path& f
         // Only now that the file is known to be ours, as this writes to it. A rollback journal
         // keeps the store one self-contained file between saves (easy to copy, to move aside,
         // to read with any SQLite tool), and a save is one atomic commit.
-        store->db_.exec("PRAGMA journal_mode=DELETE");
+        adoptStoreDatabase(*store->db_, "DELETE", kBusyTimeoutMs);
         return store;
+    } catch (const NotAStoreFile& e) {  // never moved aside: it is not ours to move
+        *error =
+            NSError::make(NSCocoaErrorDomain, NSFileReadUnknownError, e.what(), {{NSFilePathErrorKey, file.string()}});
     } catch (const UnreadableStore& e) {
         *error = NSError::make(NSCocoaErrorDomain, e.code, e.what(), {{NSFilePathErrorKey, file.string()}});
     } catch (const SqliteError& e) {
@@ -139,36 +118,36 @@ bool StoreFile::isUnreadableStoreError(const NSError& error) {
 // lock so that two programs starting at once do not both lay out the schema.
 void StoreFile::createSchemaIfEmpty() {
     auto isEmpty = [this] {
-        return db_.queryInt64("PRAGMA application_id") == 0 &&
-               db_.queryInt64("SELECT count(*) FROM sqlite_master") == 0;
+        return db_->queryInt64("PRAGMA application_id") == 0 &&
+               db_->queryInt64("SELECT count(*) FROM sqlite_master") == 0;
     };
     if (!isEmpty()) return;
-    db_.exec("BEGIN IMMEDIATE");
+    db_->exec("BEGIN IMMEDIATE");
     try {
         if (isEmpty()) {
-            db_.exec("PRAGMA application_id=" + std::to_string(kApplicationId));
-            db_.exec("PRAGMA user_version=1");
-            db_.exec("CREATE TABLE lexivo_metadata (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-            auto insert = db_.prepare("INSERT INTO lexivo_metadata (key, value) VALUES ('model', ?)");
+            db_->exec("PRAGMA application_id=" + std::to_string(kApplicationId));
+            db_->exec("PRAGMA user_version=1");
+            db_->exec("CREATE TABLE lexivo_metadata (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            auto insert = db_->prepare("INSERT INTO lexivo_metadata (key, value) VALUES ('model', ?)");
             insert.bind(1, std::string_view(kModelRecord));
             insert.run();
-            db_.exec("CREATE TABLE \"EntityData\" (id INTEGER PRIMARY KEY, \"minTime\" REAL)");
+            db_->exec("CREATE TABLE \"EntityData\" (id INTEGER PRIMARY KEY, \"minTime\" REAL)");
         }
-        db_.exec("COMMIT");
+        db_->exec("COMMIT");
     } catch (...) {
-        if (db_.inTransaction()) db_.exec("ROLLBACK");
+        if (db_->inTransaction()) db_->exec("ROLLBACK");
         throw;
     }
 }
 
 void StoreFile::checkIsOurs() {
-    if (db_.queryInt64("PRAGMA application_id") != kApplicationId)
+    if (db_->queryInt64("PRAGMA application_id") != kApplicationId)
         throw UnreadableStore(NSFileReadCorruptFileError, "The file is not a Lexivo store.");
-    if (db_.queryText("PRAGMA quick_check") != "ok")
+    if (db_->queryText("PRAGMA quick_check") != "ok")
         throw UnreadableStore(NSFileReadCorruptFileError, "The store file is damaged.");
-    if (db_.queryInt64("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='lexivo_metadata'") == 0)
+    if (db_->queryInt64("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='lexivo_metadata'") == 0)
         throw UnreadableStore(NSFileReadCorruptFileError, "The store file has no model record.");
-    if (db_.queryText("SELECT value FROM lexivo_metadata WHERE key = 'model'") != kModelRecord)
+    if (db_->queryText("SELECT value FROM lexivo_metadata WHERE key = 'model'") != kModelRecord)
         throw UnreadableStore(
             NSPersistentStoreIncompatibleVersionHashError,
             "The model used to open the store is incompatible with the one used to create the store.");
@@ -176,7 +155,7 @@ void StoreFile::checkIsOurs() {
 
 std::optional<std::vector<EntityData>> StoreFile::fetch(NSError* error) {
     try {
-        auto rows = db_.prepare("SELECT id, \"minTime\" FROM \"EntityData\" ORDER BY id");
+        auto rows = db_->prepare("SELECT id, \"minTime\" FROM \"EntityData\" ORDER BY id");
         std::vector<EntityData> records;
         while (rows.step())
             records.push_back(
@@ -190,7 +169,7 @@ std::optional<std::vector<EntityData>> StoreFile::fetch(NSError* error) {
 
 bool StoreFile::beginWriting(NSError* error) {
     try {
-        if (!db_.inTransaction()) db_.exec("BEGIN IMMEDIATE");
+        if (!db_->inTransaction()) db_->exec("BEGIN IMMEDIATE");
         return true;
     } catch (const SqliteError& e) {
         if (error) *error = wrapped(NSPersistentStoreSaveError, "The store could not be locked for writing.", e, file_);
@@ -200,7 +179,7 @@ bool StoreFile::beginWriting(NSError* error) {
 
 void StoreFile::endWriting() {
     try {
-        if (db_.inTransaction()) db_.exec("ROLLBACK");
+        if (db_->inTransaction()) db_->exec("ROLLBACK");
     } catch (const SqliteError&) {
         // SQLite ends a transaction it cannot roll back by itself.
     }
@@ -208,24 +187,24 @@ void StoreFile::endWriting() {
 
 bool StoreFile::commit(const Changes& changes, NSError* error) {
     try {
-        if (!db_.inTransaction()) db_.exec("BEGIN IMMEDIATE");
+        if (!db_->inTransaction()) db_->exec("BEGIN IMMEDIATE");
         if (changes.inserted) {
-            auto insert = db_.prepare("INSERT INTO \"EntityData\" (\"minTime\") VALUES (?)");
+            auto insert = db_->prepare("INSERT INTO \"EntityData\" (\"minTime\") VALUES (?)");
             insert.bind(1, *changes.inserted);
             insert.run();
         }
         for (const auto& [id, value] : changes.values) {
-            auto update = db_.prepare("UPDATE \"EntityData\" SET \"minTime\" = ? WHERE id = ?");
+            auto update = db_->prepare("UPDATE \"EntityData\" SET \"minTime\" = ? WHERE id = ?");
             update.bind(1, value);
             update.bind(2, id);
             update.run();
         }
         for (const auto id : changes.deleted) {
-            auto remove = db_.prepare("DELETE FROM \"EntityData\" WHERE id = ?");
+            auto remove = db_->prepare("DELETE FROM \"EntityData\" WHERE id = ?");
             remove.bind(1, id);
             remove.run();
         }
-        db_.exec("COMMIT");
+        db_->exec("COMMIT");
         return true;
     } catch (const SqliteError& e) {
         endWriting();

@@ -42,8 +42,10 @@ public:
     // Opens (or creates) the store at `file`. A write-ahead log beside a file that fails the
     // checks is set aside (logged) and the file tried alone. On failure returns nullptr and
     // fills `error`: NSCocoaErrorDomain 259 for a file that is not a store of ours or is
-    // damaged, 134100 for a store written under another model, NSSQLiteErrorDomain for
-    // anything else (busy, I/O, no permission), where the file itself may be fine.
+    // damaged, 134100 for a store written under another model, 256 for a folder, FIFO or
+    // device at the path (refused before SQLite opens it), NSSQLiteErrorDomain for anything
+    // else (busy, I/O, no permission), where the file itself may be fine. Opening follows
+    // StoreOpening's protocol (a log that cannot be the file's is set aside first).
     static std::unique_ptr<StoreFile> open(const std::filesystem::path& file, NSError* error);
 
     // True for the open errors that mean the file can never be opened as it is.
@@ -69,7 +71,7 @@ private:
     void checkIsOurs();
 
     std::filesystem::path file_;
-    SqliteDatabase db_;
+    std::unique_ptr<SqliteDatabase> db_;
 };
 
 }  // namespace lexivo

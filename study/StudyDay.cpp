@@ -3,14 +3,31 @@
 #include <ctime>
 
 namespace lexivo {
+namespace {
 
-StudyDay studyDayOf(WallTime time) {
-    const std::time_t shifted = static_cast<std::time_t>(unixSeconds(time) - std::int64_t{kStudyDayStartHour} * 3600);
+StudyDay localDateOf(WallTime time, int& hour) {
+    const auto seconds = static_cast<std::time_t>(unixSeconds(time));
     std::tm local{};
-    localtime_r(&shifted, &local);
+    localtime_r(&seconds, &local);
+    hour = local.tm_hour;
     using namespace std::chrono;
     return sys_days(year_month_day{year(local.tm_year + 1900), month(static_cast<unsigned>(local.tm_mon + 1)),
                                    day(static_cast<unsigned>(local.tm_mday))});
+}
+
+}  // namespace
+
+StudyDay studyDayOf(WallTime time) {
+    // The hour is read on the local clock, not by moving the time back 4 h first: on the days
+    // the clocks change, four hours earlier is not 04:00 on the wall.
+    int hour = 0;
+    StudyDay day = localDateOf(time, hour);
+    if (hour < kStudyDayStartHour) day -= std::chrono::days(1);
+    // Settled against the day's own start, so that the two functions agree even in a zone
+    // whose clocks jump across 04:00.
+    if (time < startOfStudyDay(day)) day -= std::chrono::days(1);
+    else if (time >= startOfStudyDay(day + std::chrono::days(1))) day += std::chrono::days(1);
+    return day;
 }
 
 WallTime startOfStudyDay(StudyDay day) {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "storage/SqliteDatabase.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -92,6 +96,81 @@ TEST(ProgressRecorder, ADamagedStoreIsSetAsideWhenTheRecorderStartsAndSaidWithIt
     none.flush();
     EXPECT_EQ(none.setAsideFile(), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(fresh.path() / ProgressStore::kFileName)) << "no store before a study";
+}
+
+// Another program holding the store's write lock (here: a connection of the test's own in a
+// write transaction).
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) : db_(file, SqliteDatabase::Mode::ReadWrite) {
+        db_.exec("BEGIN IMMEDIATE");
+    }
+    void release() {
+        if (db_.inTransaction()) db_.exec("ROLLBACK");
+    }
+
+private:
+    SqliteDatabase db_;
+};
+
+std::size_t eventCount(const std::filesystem::path& file) {
+    auto store = ProgressStore::open(file);
+    return store ? store->events().size() : 0;
+}
+
+// A locked store never turns recording off: the events wait, the screen's calls do not, the
+// reason is said, and once the lock goes they are written without any new event.
+TEST(ProgressRecorder, ALockedStoreKeepsEventsAndWritesThemWhenTheLockGoes) {
+    TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    ProgressStore::open(file).reset();
+    diag::ScopedCapture log;
+    LockHolder lock(file);
+    ProgressRecorder recorder(file, fixedWallClock(kMorning));
+    for (int i = 0; i < 8; ++i) recorder.record("word" + std::to_string(i), StudySource::Quiz, Grade::Good);
+    const auto start = std::chrono::steady_clock::now();
+    recorder.flush();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "flush waited for the lock";
+    ASSERT_TRUE(recorder.notSavingReason());
+    EXPECT_NE(recorder.notSavingReason()->find("another program holds the progress store"), std::string::npos)
+        << *recorder.notSavingReason();
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a few tries while locked
+    lock.release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (eventCount(file) < 8 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(eventCount(file), 8u);
+    recorder.flush();
+    EXPECT_EQ(recorder.notSavingReason(), std::nullopt);
+}
+
+// What cannot be written before the recorder goes (the lock outlives the wait at exit) is said
+// with its number; what does not fit in the waiting list is counted and said too.
+TEST(ProgressRecorder, WhatIsNotKeptIsCountedAndSaid) {
+    TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    ProgressStore::open(file).reset();
+    diag::ScopedCapture log;
+    LockHolder lock(file);
+    {
+        ProgressRecorder recorder(file, fixedWallClock(kMorning), std::chrono::milliseconds(300));
+        recorder.record("house", StudySource::Quiz, Grade::Good);
+        recorder.flush();
+        const std::size_t extra = 5;
+        for (std::size_t i = 0; i < ProgressRecorder::kMaxKept + extra - 1; ++i)
+            recorder.record("cat", StudySource::Flash, std::nullopt);
+        recorder.flush();
+        ASSERT_TRUE(recorder.notSavingReason());
+        EXPECT_NE(recorder.notSavingReason()->find("5 answers not kept (more than 20000 waiting)"), std::string::npos)
+            << *recorder.notSavingReason();
+    }
+    EXPECT_TRUE(log.systemLogHas("20005 study events were not kept in " + file.string() +
+                                 ": another program holds the progress store; answers wait and are written when it "
+                                 "lets go; 5 answers not kept (more than 20000 waiting)"))
+        << testing::PrintToString(log.systemLogLines());
+    lock.release();
+    EXPECT_EQ(eventCount(file), 0u);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -24,6 +27,13 @@ using storetest::TempDir;
 using storetest::writeBytes;
 
 const WallTime kNoon = wallTimeFromUnix(1797249600);  // 2026-12-14 12:00 UTC
+
+// Runs `body` in a forked child; the child exits 0 when it returns true.
+pid_t forkChild(const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body() ? 0 : 1);
+    return pid;
+}
 
 class ProgressStoreTest : public testing::Test {
 protected:
@@ -216,11 +226,221 @@ TEST_F(ProgressStoreTest, AReaderNeitherCreatesNorMovesAFile) {
     EXPECT_TRUE(keptAside().empty());
 }
 
-// Runs `body` in a forked child; the child exits 0 when it returns true.
-pid_t forkChild(const std::function<bool()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body() ? 0 : 1);
-    return pid;
+// A folder made read-only for the test's time: by permissions for a user, by a read-only bind
+// mount for root (whom permissions do not stop). Empty when neither can be had.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+        if (::geteuid() != 0) {
+            std::filesystem::permissions(folder,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            made_ = true;
+        } else if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            mounted_ = true;
+            made_ = ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+        else if (made_) std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    }
+    bool made() const { return made_; }
+
+private:
+    std::filesystem::path folder_;
+    bool made_ = false;
+    bool mounted_ = false;
+};
+
+// A read-only data folder is said in plain words, with or without a store in it, and nothing
+// is moved.
+TEST_F(ProgressStoreTest, AReadOnlyFolderIsSaidInPlainWords) {
+    for (const bool withStore : {false, true}) {
+        SCOPED_TRACE(withStore ? "with a store" : "no store yet");
+        const auto folder = dir_.path() / (withStore ? "kept" : "new");
+        std::filesystem::create_directory(folder);
+        const auto path = folder / ProgressStore::kFileName;
+        if (withStore) {
+            auto store = ProgressStore::open(path);
+            ASSERT_TRUE(store && store->record({"house", kNoon, StudySource::Quiz, Grade::Good}));
+        }
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.made()) GTEST_SKIP() << "as root without the right to mount, no folder can be made read-only";
+        std::string error;
+        EXPECT_FALSE(ProgressStore::open(path, &error));
+        EXPECT_NE(error.find("the data folder " + folder.string() + " is read-only"), std::string::npos) << error;
+    }
+}
+
+// A store of ours that is empty or stopped between its setup steps (a kill) is laid out, for a
+// reader too, and never set aside.
+TEST_F(ProgressStoreTest, AStoreLeftBetweenItsSetupStepsIsFinishedEvenByAReader) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"zero bytes", [](const auto& f) { writeBytes(f, ""); }},
+        {"in WAL mode, no tables yet",
+         [](const auto& f) {
+             SqliteDatabase db(f, SqliteDatabase::Mode::ReadWriteCreate);
+             db.exec("PRAGMA journal_mode=WAL");
+         }},
+        {"stopped after the first migration",
+         [](const auto& f) {
+             SqliteDatabase db(f, SqliteDatabase::Mode::ReadWriteCreate);
+             db.exec("PRAGMA application_id=" + std::to_string(ProgressStore::kApplicationId));
+             db.exec(
+                 "CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL,"
+                 " stability REAL NOT NULL, difficulty REAL NOT NULL, last_review INTEGER, due INTEGER,"
+                 " reviews INTEGER NOT NULL, lapses INTEGER NOT NULL)");
+             db.exec(
+                 "CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL,"
+                 " source TEXT NOT NULL, grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL,"
+                 " difficulty REAL NOT NULL, due INTEGER)");
+             db.exec("PRAGMA user_version=1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file());
+        c.make(file());
+        std::string error;
+        auto reader = ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly);
+        ASSERT_TRUE(reader) << error;
+        EXPECT_EQ(reader->schemaVersion(), ProgressStore::kSchemaVersion);
+        EXPECT_TRUE(reader->words().empty());
+        EXPECT_TRUE(keptAside().empty());
+    }
+}
+
+// Copies starting together on a new folder: one lays the store out while the other checks it;
+// neither takes the other's half-made store for a foreign file.
+TEST_F(ProgressStoreTest, CopiesOpeningANewStoreTogetherNeverSetItAside) {
+    constexpr int kRounds = 80;
+    const auto path = file();
+    for (int round = 0; round < kRounds; ++round) {
+        std::filesystem::remove(path);
+        std::filesystem::remove(path.string() + "-wal");
+        std::filesystem::remove(path.string() + "-shm");
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < 2; ++copy)
+            children.push_back(forkChild([path] {
+                std::string error;
+                auto store = ProgressStore::open(path, &error);
+                if (store && !store->setAsideFile() &&
+                    store->record({"house", kNoon, StudySource::Quiz, Grade::Good}, &error).has_value())
+                    return true;
+                std::fprintf(stderr, "copy failed: %s\n", error.c_str());
+                return false;
+            }));
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        ASSERT_TRUE(keptAside().empty()) << "round " << round;
+        ASSERT_EQ(count("SELECT count(*) FROM events"), 2) << "round " << round;
+    }
+}
+
+// Another database's write-ahead log beside a sound store, or a log that cannot be the file's:
+// it is set aside and the store keeps every event (merging it would have ruined the file).
+TEST_F(ProgressStoreTest, AStrayWriteAheadLogIsSetAsideAndEveryEventKept) {
+    const auto wal = std::filesystem::path(file().string() + "-wal");
+    // The log of another database, copied while that database is open (so it is not merged).
+    auto foreignLog = [this](int pageSize) {
+        const auto other = dir_.path() / "other.sqlite";
+        std::filesystem::remove(other);
+        SqliteDatabase db(other, SqliteDatabase::Mode::ReadWriteCreate);
+        db.exec("PRAGMA page_size=" + std::to_string(pageSize));
+        db.exec("PRAGMA journal_mode=WAL");
+        db.exec("CREATE TABLE notes (text TEXT)");
+        for (int i = 0; i < 50; ++i) db.exec("INSERT INTO notes VALUES (randomblob(300))");
+        return readBytes(other.string() + "-wal");
+    };
+    struct Case {
+        const char* name;
+        int pageSize;  // of the other database
+    };
+    for (const Case c : {Case{"same page size", 4096}, Case{"another page size", 1024}}) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry);
+        {
+            auto store = open();
+            for (int i = 0; i < 30; ++i)
+                ASSERT_TRUE(store->record({"word" + std::to_string(i), kNoon, StudySource::Quiz, Grade::Good}));
+        }
+        ASSERT_FALSE(std::filesystem::exists(wal)) << "closing merged the store's own log";
+        writeBytes(wal, foreignLog(c.pageSize));
+
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->setAsideFile(), std::nullopt);
+        EXPECT_EQ(store->events().size(), 30u);
+        EXPECT_TRUE(keptAside().empty());
+        bool strayKept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            strayKept |= entry.path().filename().string().starts_with("progress.sqlite-wal.stray-");
+        EXPECT_TRUE(strayKept);
+    }
+}
+
+TEST_F(ProgressStoreTest, ALogWithoutItsDatabaseIsSetAsideBeforeANewStoreIsMade) {
+    for (const bool emptyFile : {false, true}) {
+        SCOPED_TRACE(emptyFile ? "beside an empty file" : "alone");
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry);
+        {
+            auto store = open();
+            ASSERT_TRUE(store->record({"house", kNoon, StudySource::Quiz, Grade::Good}));
+            ASSERT_TRUE(std::filesystem::exists(file().string() + "-wal"));
+            std::filesystem::copy_file(file().string() + "-wal", dir_.path() / "log");
+        }
+        std::filesystem::remove(file());
+        if (emptyFile) writeBytes(file(), "");
+        std::filesystem::copy_file(dir_.path() / "log", file().string() + "-wal");
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->events().empty());
+        EXPECT_EQ(store->schemaVersion(), ProgressStore::kSchemaVersion);
+        EXPECT_TRUE(keptAside().empty());
+    }
+}
+
+// Something that is not a file at the store's path is refused at once, in plain words, and
+// left where it is: a FIFO would otherwise hold the open forever.
+TEST_F(ProgressStoreTest, AFolderFifoOrDeviceAtThePathIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const auto& f) { std::filesystem::create_directory(f); }, " is a folder, not a file"},
+        {"FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, " is a FIFO, not a file"},
+        {"link to a device", [](const auto& f) { std::filesystem::create_symlink("/dev/null", f); },
+         " is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        for (const auto mode : {ProgressStore::OpenMode::ReadWrite, ProgressStore::OpenMode::ReadOnly}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == ProgressStore::OpenMode::ReadOnly ? ", reader" : ""));
+            std::filesystem::remove_all(file());
+            c.make(file());
+            const auto path = file();
+            const std::string says = path.string() + c.says;
+            // In a child with an alarm: a wait on the FIFO ends the child, not the test.
+            const pid_t child = forkChild([path, mode, says] {
+                ::alarm(10);
+                std::string error;
+                return !ProgressStore::open(path, &error, mode) && error == says;
+            });
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused with \"" << says << "\"";
+            EXPECT_TRUE(keptAside().empty());
+            EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        }
+    }
 }
 
 TEST_F(ProgressStoreTest, TwoProgramsRecordingAtOnceLoseNothing) {

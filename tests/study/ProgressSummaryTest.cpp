@@ -46,6 +46,38 @@ TEST(StudyDay, ADayStartsAtFourInTheMorningLocalTime) {
     EXPECT_EQ(startOfStudyDay(dec14), at("2026-12-14T02:00:00Z"));
 }
 
+// On the days the clocks change the day still starts at 04:00 on the wall clock, and every
+// moment falls in the one day whose start it follows.
+TEST(StudyDay, SummerTimeDaysStartAtFourOnTheWallClock) {
+    InTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");  // clocks go forward 29 March, back 25 October 2026
+    using namespace std::chrono;
+    const StudyDay mar29 = sys_days(2026y / March / 29);
+    const StudyDay oct25 = sys_days(2026y / October / 25);
+    struct Case {
+        const char* utc;
+        StudyDay day;
+        const char* local;
+    };
+    const Case cases[] = {
+        {"2026-03-29T01:59:59Z", mar29 - days(1), "03:59:59 CEST"},
+        {"2026-03-29T02:00:00Z", mar29, "04:00 CEST"},
+        {"2026-03-29T02:30:00Z", mar29, "04:30 CEST"},
+        {"2026-03-30T01:59:59Z", mar29, "03:59:59 CEST the next date"},
+        {"2026-10-25T02:30:00Z", oct25 - days(1), "03:30 CET, after the clocks went back"},
+        {"2026-10-25T02:59:59Z", oct25 - days(1), "03:59:59 CET"},
+        {"2026-10-25T03:00:00Z", oct25, "04:00 CET"},
+        {"2026-10-26T02:59:59Z", oct25, "03:59:59 CET the next date"},
+    };
+    for (const auto& c : cases) {
+        const StudyDay day = studyDayOf(at(c.utc));
+        EXPECT_EQ(day, c.day) << c.utc << " (" << c.local << ")";
+        EXPECT_LE(startOfStudyDay(day), at(c.utc)) << c.utc;
+        EXPECT_GT(startOfStudyDay(day + days(1)), at(c.utc)) << c.utc;
+    }
+    EXPECT_EQ(startOfStudyDay(mar29), at("2026-03-29T02:00:00Z"));
+    EXPECT_EQ(startOfStudyDay(oct25), at("2026-10-25T03:00:00Z"));
+}
+
 class ProgressSummaryTest : public testing::Test {
 protected:
     void review(const std::string& english, const char* when, Grade grade) {

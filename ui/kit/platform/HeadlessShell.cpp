@@ -7,12 +7,14 @@
 #include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIScreen.h"
+#include "ui/kit/platform/QuitSignals.h"
 #include "ui/kit/platform/ReplayPlayer.h"
 #include "ui/kit/platform/ScreenCapture.h"
 #include "ui/kit/render/ImageCache.h"
 #include "ui/kit/render/TextMeasurer.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
@@ -57,7 +59,20 @@ int HeadlessShell::run(UIApplication& application) {
     ScreenCapture capture(screen_.width, screen_.height, scale);
     std::string error;
     bool ok = true;
-    if (replay_) ok = ReplayPlayer(application, capture).play(*replay_, error);
+    // SIGTERM and SIGINT end the run as a closed window does, from here to the program's end
+    // (the last writes of the progress store included).
+    QuitSignals::install();
+    ReplayPlayer player(application, capture);
+    if (replay_) ok = player.play(*replay_, error);
+    if (const int signal = QuitSignals::requested()) {
+        application.terminate();
+        loop.runDue();
+        const std::string where =
+            player.stoppedBeforeLine() > 0 ? " before replay line " + std::to_string(player.stoppedBeforeLine()) : "";
+        diag::error(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ": stopped" + where +
+                    "; what was done until then is kept");
+        return 128 + signal;
+    }
     if (ok && screenshot_) {
         ok = capture.writePng(application, *screenshot_, error);
         if (!ok) error = "--screenshot: " + error;

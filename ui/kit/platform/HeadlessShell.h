@@ -25,7 +25,8 @@ public:
     HeadlessShell(ScreenGeometry screen, std::optional<ReplayScript> replay,
                   std::optional<std::filesystem::path> screenshot);
 
-    // 0 when everything ran; 1 when a screenshot could not be written (one line on stderr).
+    // 0 when everything ran; 1 when a screenshot could not be written (one line on stderr);
+    // 128 + the signal when SIGTERM or SIGINT stopped it (the application terminated first).
     int run(UIApplication& application) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/kit/platform/ReplayPlayer.h"
 
+#include "ui/kit/platform/QuitSignals.h"
+
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UITextField.h"
@@ -43,6 +45,10 @@ bool ReplayPlayer::play(const ReplayScript& script, std::string& error) {
     const bool tellScreens = std::getenv("LEXIVO_REPLAY_SCREENS") != nullptr;
     std::string screen;
     for (const auto& command : script.commands()) {
+        if (QuitSignals::requested()) {  // the shell says so and ends as a quit would
+            stoppedBeforeLine_ = command.line;
+            break;
+        }
         if (!play(command, error)) return false;
         if (!tellScreens) continue;
         if (std::string now = screenName(application_); now != screen) {

@@ -20,10 +20,12 @@ class ReplayPlayer {
 public:
     ReplayPlayer(UIApplication& application, ScreenCapture& capture);
 
-    // Plays every command; stops at the first that fails (a screenshot that cannot be written)
-    // and returns false with a one-line message naming its line.
+    // Plays every command, or those before a quit signal (QuitSignals); stops at the first that fails (a screenshot
+    // that cannot be written) and returns false with a one-line message naming its line.
     bool play(const ReplayScript& script, std::string& error);
     bool play(const ReplayCommand& command, std::string& error);
+    // The line of the first command not played because of a quit signal, or 0.
+    int stoppedBeforeLine() const { return stoppedBeforeLine_; }
 
     // Called after every command and after every animation frame that a wait or a drag lets
     // pass, where a window would draw a frame (a test that checks every frame draws there).
@@ -38,6 +40,7 @@ private:
     UIApplication& application_;
     ScreenCapture& capture_;
     std::function<void()> frameObserver_;
+    int stoppedBeforeLine_ = 0;
 };
 
 }  // namespace lexivo::platform
