@@ -1,6 +1,7 @@
 #include "ui/kit/platform/HeadlessShell.h"
 
 #include "support/Diagnostics.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/SeededRandom.h"
@@ -51,6 +52,9 @@ int HeadlessShell::run(UIApplication& application) {
     ScopedRandomSource random(std::make_shared<SeededRandom>(randomSeed()));
 
     application.finishLaunching();
+    // What is read on workers (the progress card's figures) is in the first picture, as it
+    // would be a moment after launch on a screen.
+    waitForBackgroundWork();
     loop.runDue();
 
     ScreenCapture capture(screen_.width, screen_.height, scale);
@@ -62,6 +66,7 @@ int HeadlessShell::run(UIApplication& application) {
         if (!ok) error = "--screenshot: " + error;
     }
     application.terminate();
+    waitForBackgroundWork();
     loop.runDue();
     if (!ok) {
         diag::error(error);
