@@ -202,7 +202,7 @@ LEXIVO_SINGLE_CALLS(BM_StatsJsonProcessOver100000Events, kProcessRepetitions, be
 
 constexpr std::int64_t kLongHistoryEvents = 3'000'000;
 constexpr int kLongRepetitions = 5;
-constexpr int kCloseRepetitions = 30;
+constexpr int kCloseRepetitions = 10;
 
 // The three years' learner, then older events until the store holds 3 million.
 const std::filesystem::path& longHistory() {

@@ -241,9 +241,10 @@ TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsT
     storetest::writeBytes(storeFile(), std::string(4096, 'x'));
     ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
     auto vc = load(375, 667);
+    const auto shown = lines(vc);  // once the card's read has waited for the recorder
     const auto aside = recorder.recorder().setAsideFile();
     ASSERT_TRUE(aside);
-    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
+    EXPECT_EQ(shown, std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
     tapCentreOf(*vc->progressCard->dueLabel());
     EXPECT_EQ(lines(vc).first, "20 new words");
     vc->progressCard->refresh();
