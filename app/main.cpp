@@ -7,13 +7,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "app/DataOptions.h"
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
 #include "app/ProgramClock.h"
 #include "app/SayCommand.h"
 #include "app/StatsCommand.h"
-#include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"

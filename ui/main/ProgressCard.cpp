@@ -7,7 +7,6 @@
 #include "study/StudyDay.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
@@ -84,11 +83,13 @@ void ProgressCard::initWithFrame(CGRect frame) {
 void ProgressCard::refresh() {
     const std::uint64_t read = ++reads_;
     if (!showNotice()) setLines("", "", false);
-    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
-    const StudyPlan::Settings settings{.newWordsPerDay = Review::newWordsPerDay(),
-                                       .reviewsPerDay = prefs.reviewsPerDay,
-                                       .choice = Review::studyChoice()};
     const ProgressReader::Request request;
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    const StudyPreferences prefs = StudyPreferences::read(defaults);
+    const StudyPlan::Settings settings{
+        .newWordsPerDay = prefs.newWordsPerDay + StudyPreferences::extraNewWordsOn(studyDayOf(request.now())),
+        .reviewsPerDay = prefs.reviewsPerDay,
+        .choice = StudyPreferences::studyChoice(defaults)};
     const auto figuresOf = [request, settings] {
         const ProgressReader::Reading reading = request.run();
         Figures figures{{}, settings.choice, request.now(), std::nullopt};
