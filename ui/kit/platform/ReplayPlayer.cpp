@@ -93,6 +93,7 @@ void ReplayPlayer::wait(double seconds) {
     }
     for (double left = seconds; left > 0; left -= RunLoop::frameInterval) {
         loop.advance(std::min(left, RunLoop::frameInterval));
+        waitForBackgroundWork();  // every frame as on any machine
         loop.runDue();
         frameDone();
     }
