@@ -12,6 +12,7 @@
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
 #include "study/CatalogueWords.h"
@@ -25,31 +26,6 @@
 
 namespace lexivo {
 namespace {
-
-struct Progress {
-    std::vector<StudiedWord> words;
-    std::vector<GradedReview> reviews;
-    int reviewsDoneToday = 0;  // of words in review before today
-    std::set<std::string, std::less<>> starred;
-};
-
-// Everything in the store; nothing at all when there is no store yet.
-std::optional<Progress> readProgress(const std::filesystem::path& file, WallTime now, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return Progress{};
-    auto store = ProgressStore::open(file, &error, ProgressStore::OpenMode::ReadOnly);
-    if (!store) return std::nullopt;
-    try {
-        const auto starred = store->starredWords();
-        return Progress{store->words(),
-                        store->reviews(),
-                        store->reviewsOfKnownWordsSince(startOfStudyDay(studyDayOf(now))),
-                        {starred.begin(), starred.end()}};
-    } catch (const std::exception& e) {
-        error = file.string() + ": " + e.what();
-        return std::nullopt;
-    }
-}
 
 std::string percent(double share) {
     char text[16];
@@ -98,16 +74,17 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
 }
 
 void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
-               const Progress& progress, std::ostream& out) {
+               const LearnerProgress& progress, std::ostream& out) {
+    const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
     std::set<std::string_view> listed;
     for (const auto& word : progress.words) listed.insert(word.english);
-    for (const auto& english : progress.starred)
+    for (const auto& english : starred)
         if (!listed.contains(english)) words.push_back({english, WordMemory{}});
     std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& word : words) list.push_back(wordJson(word, progress.starred.contains(word.english)));
+    for (const auto& word : words) list.push_back(wordJson(word, starred.contains(word.english)));
     const nlohmann::json report = {
         {"now", formatUtcTime(now)},
         {"wordsSeen", s.wordsSeen},
@@ -145,12 +122,14 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const auto documents = DataPaths::resolve().documentsDirectory;
     std::string error;
     const WallTime now = clock();
-    const auto progress = readProgress(documents / ProgressStore::kFileName, now, error);
+    // One read: the figures and the words come from one state of the store.
+    const ProgressReader::Reading reading = ProgressReader::read(documents / ProgressStore::kFileName, now);
+    const auto& progress = reading.progress;
     if (!progress) {
-        err << "lexivo stats: cannot read the progress store: " << escapeControls(error) << '\n';
+        err << "lexivo stats: cannot read the progress store: " << escapeControls(reading.problem) << '\n';
         return 1;
     }
-    const ProgressSummary summary = ProgressSummary::of(progress->words, progress->reviews, now);
+    const ProgressSummary& summary = progress->summary;
     const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
     const int heldBack =
         ReviewQueue::dueWords(progress->words,

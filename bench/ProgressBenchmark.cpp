@@ -6,26 +6,37 @@
 //    recorder's thread) against the same plain insert;
 //  - a whole `lexivo stats` process over 100,000 events for 2,999 words (three years of
 //    daily study) against a whole `lexivo lookup house` process.
-// Run: build/release/bench/progress_bench (the process figures need build/release/app/lexivo).
+//  - long histories of 3,000,000 events (see below).
+// Run: build/release/bench/progress_bench (the process figures need build/release/app/lexivo);
+// LEXIVO_BEFORE_BINARY=/path/to/older/lexivo adds the older program's figures.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "storage/ProgressReader.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
+#include "study/ReviewQueue.h"
+#include "study/StudyDay.h"
+#include "study/StudyPlan.h"
 #include "support/Diagnostics.h"
+#include "tools/progress-seed/HistoryPadding.h"
 #include "tools/progress-seed/SimulatedLearner.h"
+#include "ui/kit/BackgroundWork.h"
+#include "ui/kit/RunLoop.h"
 
 extern char** environ;
 
@@ -176,6 +187,248 @@ void BM_StatsJsonProcessOver100000Events(benchmark::State& state) {
 }
 LEXIVO_SINGLE_CALLS(BM_StatsJsonProcessOver100000Events, kProcessRepetitions, benchmark::kMillisecond);
 
+// ---- Long histories: 3,000,000 events ----------------------------------------------------------
+// What a learner of many years (or an imported history) pays, against a data folder with no
+// store yet, measured in the same run:
+//  - a whole program to its first frame (headless --screenshot), a review of 50 cards (headless
+//    --replay: Space and Good fifty times; the empty folder has only the day's 20 new words),
+//    and `stats --json`: time, and peak memory (maximum resident set) as the counter peak_MB;
+//    each for the program built here and, when LEXIVO_BEFORE_BINARY names one, for an older
+//    build, each on its own copy of the folder (the newer program adds an index to the store);
+//  - in this process, what a panel's close costs the screen's thread: before, the card read
+//    the store there (the old read, kept below as it was); now it hands the read to a worker
+//    (ProgressReader::Request and RunLoop::runInBackground), and the worker's read is timed
+//    on its own.
+
+constexpr std::int64_t kLongHistoryEvents = 3'000'000;
+constexpr int kLongRepetitions = 5;
+constexpr int kCloseRepetitions = 10;
+
+// The three years' learner, then older events until the store holds 3 million.
+const std::filesystem::path& longHistory() {
+    static TempDir dir;
+    static const bool filled = [] {
+        SimulatedLearner::Plan plan;
+        plan.days = 3 * 365;
+        plan.newWordsPerDay = 3;
+        plan.againPercent = 16;
+        const auto file = dir.path() / "Documents" / ProgressStore::kFileName;
+        std::filesystem::create_directories(file.parent_path());
+        {
+            auto store = ProgressStore::open(file);
+            if (!store || !store->recordAll(SimulatedLearner(plan).history(kNow))) return false;
+        }
+        padHistory(file, kLongHistoryEvents);
+        return true;
+    }();
+    if (!filled) throw std::runtime_error("could not fill the long history");
+    return dir.path();
+}
+
+// A copy of a data folder of its own for each use that may change it.
+std::filesystem::path copyOfFolder(const std::filesystem::path& folder, const std::string& name) {
+    static TempDir copies;
+    const auto copy = copies.path() / name;
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+const std::filesystem::path& emptyFolder() {
+    static TempDir dir;
+    return dir.path();
+}
+
+// Space and Good fifty times, then Escape.
+const std::filesystem::path& reviewOf50Cards() {
+    static TempDir dir;
+    static const std::filesystem::path file = [] {
+        const auto path = dir.path() / "review-50.replay";
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        if (!out) throw std::runtime_error("cannot write the replay");
+        std::fputs("type r\nwait 0.5\n", out);
+        for (int i = 0; i < 50; ++i) std::fputs("key space\nwait 0.35\nkey 3\n", out);
+        std::fputs("key escape\nwait 0.5\n", out);
+        std::fclose(out);
+        return path;
+    }();
+    return file;
+}
+
+struct ProcessRun {
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+ProcessRun runMeasured(const std::string& program, std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    std::string name = program;
+    argv.push_back(name.data());
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("could not start " + program);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    ProcessRun run{std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss / 1024.0};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program + " failed");
+    return run;
+}
+
+enum class Task { FirstFrame, ReviewOf50Cards, StatsJson };
+
+std::vector<std::string> argumentsFor(Task task, const std::filesystem::path& folder) {
+    const std::string dir = folder.string();
+    const std::string picture = (folder / "frame.png").string();
+    switch (task) {
+        case Task::FirstFrame: return {"--data-dir", dir, "--device", "phone-small", "--screenshot", picture};
+        case Task::ReviewOf50Cards:
+            return {"--data-dir", dir, "--device", "phone-small", "--replay", reviewOf50Cards().string()};
+        case Task::StatsJson: return {"--data-dir", dir, "stats", "--json"};
+    }
+    return {};
+}
+
+void registerProcessBenchmarks(const std::string& label, const std::string& program) {
+    const std::pair<const char*, Task> tasks[] = {
+        {"FirstFrame", Task::FirstFrame}, {"ReviewOf50Cards", Task::ReviewOf50Cards}, {"StatsJson", Task::StatsJson}};
+    for (const auto& [taskName, task] : tasks) {
+        for (const bool longOne : {false, true}) {
+            const std::string name = "BM_" + label + "_" + taskName + (longOne ? "_3000000Events" : "_NoStore");
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [program, task, longOne, name](benchmark::State& state) {
+                    ::setenv("LEXIVO_NOW", "2026-12-14T10:00:00Z", 1);
+                    const auto folder = copyOfFolder(longOne ? longHistory() : emptyFolder(), name);
+                    double peak = 0;
+                    for (auto _ : state) {
+                        const ProcessRun run = runMeasured(program, argumentsFor(task, folder));
+                        peak = std::max(peak, run.peakMegabytes);
+                        state.SetIterationTime(run.seconds);
+                    }
+                    state.counters["peak_MB"] = peak;
+                    std::filesystem::remove_all(folder);
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(kLongRepetitions)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+}
+
+// The card's read as it was made on the screen's thread at every panel close: the store opened
+// read only, every word and every graded event read, the summary and the due words computed.
+int oldCardRead(const std::filesystem::path& file, WallTime now) {
+    std::vector<StudiedWord> words;
+    std::vector<GradedReview> reviews;
+    ReviewQueue::Limits limits;
+    if (auto store = ProgressStore::open(file, nullptr, ProgressStore::OpenMode::ReadOnly)) {
+        words = store->words();
+        reviews = store->reviews();
+        SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);  // the two counts' old queries
+        const std::int64_t dayStart = unixSeconds(startOfStudyDay(studyDayOf(now)));
+        auto taken = db.prepare(
+            "SELECT count(*) FROM (SELECT min(time) AS first FROM events WHERE grade IS NOT NULL AND undone = 0"
+            " GROUP BY english) WHERE first >= ?");
+        taken.bind(1, dayStart);
+        limits.newTakenUpToday = taken.step() ? static_cast<int>(taken.columnInt64(0)) : 0;
+        auto known = db.prepare(
+            "SELECT count(*) FROM (SELECT min(time) AS first, max(CASE WHEN source = 'review' THEN time END) AS "
+            "reviewed FROM events WHERE grade IS NOT NULL AND undone = 0 GROUP BY english) WHERE first < ?1 AND "
+            "reviewed >= ?1");
+        known.bind(1, dayStart);
+        limits.reviewsDoneToday = known.step() ? static_cast<int>(known.columnInt64(0)) : 0;
+        (void)store->starredWords();
+    }
+    const ProgressSummary summary = ProgressSummary::of(words, reviews, now);
+    const auto due = ReviewQueue::dueWords(words, limits, now);
+    return summary.mature + static_cast<int>(due.shown.size() + ReviewQueue::failedToday(reviews, now).size());
+}
+
+void registerCloseBenchmarks() {
+    for (const bool longOne : {false, true}) {
+        const std::string suffix = longOne ? "_3000000Events" : "_NoStore";
+        const auto folderOf = [longOne, suffix] {
+            const auto folder = copyOfFolder(longOne ? longHistory() : emptyFolder(), "close" + suffix);
+            // The newer layout (its index), as the program's recorder leaves it.
+            std::filesystem::create_directories(folder / "Documents");
+            if (longOne) ProgressStore::open(folder / "Documents" / ProgressStore::kFileName);
+            return folder;
+        };
+        benchmark::RegisterBenchmark(("BM_PanelCloseOnScreenThread_Before" + suffix).c_str(),
+                                     [folderOf](benchmark::State& state) {
+                                         const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
+                                         timeEach(state, [&] { benchmark::DoNotOptimize(oldCardRead(file, kNow)); });
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(kCloseRepetitions)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(
+            ("BM_PanelCloseOnScreenThread_After" + suffix).c_str(),
+            [folderOf](benchmark::State& state) {
+                const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
+                ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
+                const StudyPlan::Settings settings;
+                int shown = 0;
+                for (auto _ : state) {
+                    const auto start = Clock::now();
+                    const ProgressReader::Request request;  // what refresh() does on the screen's thread
+                    runInBackground([request, settings, &shown]() -> RunLoop::Task {
+                        const auto reading = request.run();
+                        const auto figures = StudyPlan::cardFigures(
+                            reading.progress.value_or(ProgressReader::nothingStudied(request.now())), settings,
+                            request.now());
+                        return [&shown, figures] { shown += figures.due; };
+                    });
+                    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+                    waitForBackgroundWork();
+                    RunLoop::main().runDue();
+                }
+                benchmark::DoNotOptimize(shown);
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(kCloseRepetitions)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(
+            ("BM_CardReadOnWorker_After" + suffix).c_str(),
+            [folderOf](benchmark::State& state) {
+                const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
+                timeEach(state, [&] {
+                    const auto reading = ProgressReader::read(file, kNow);
+                    benchmark::DoNotOptimize(StudyPlan::cardFigures(*reading.progress, StudyPlan::Settings{}, kNow));
+                });
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(kCloseRepetitions)
+            ->ReportAggregatesOnly(true);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerCloseBenchmarks();
+    registerProcessBenchmarks("Now", LEXIVO_BINARY);
+    if (const char* before = std::getenv("LEXIVO_BEFORE_BINARY")) registerProcessBenchmarks("Before", before);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

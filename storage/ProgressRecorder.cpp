@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "support/Diagnostics.h"
 
@@ -222,7 +223,11 @@ ProgressRecorder::Installed::Installed(std::filesystem::path file, WallClock clo
     installed() = recorder_.get();
 }
 
-ProgressRecorder::Installed::~Installed() { installed() = previous_; }
+ProgressRecorder::Installed::~Installed() {
+    installed() = previous_;
+    // A read on a worker may still be waiting for this recorder's writes.
+    ProgressReader::waitForRequestsOf(recorder_.get());
+}
 
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade) {
     if (auto* recorder = ProgressRecorder::current()) recorder->record(std::string(english), source, grade);

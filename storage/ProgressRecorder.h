@@ -62,7 +62,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     WallTime now() const { return clock_(); }
     // A connection of the caller's own to the store, after every queued event is written: for
-    // reading what the learner has studied (the review panel). Nothing when it cannot be opened.
+    // the marks kept at once (stars, the drawn order of new words) and the starred words the
+    // flash cards and the word table show; what the card and the review show is read by
+    // ProgressReader. Nothing when it cannot be opened.
     std::unique_ptr<ProgressStore> openForReading();
 
     // Why events are not being written, while they are not (cleared by the next write that

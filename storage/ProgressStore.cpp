@@ -42,6 +42,9 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         [](SqliteDatabase& db) { db.exec("ALTER TABLE events ADD COLUMN undone INTEGER NOT NULL DEFAULT 0"); },
         // The words the learner starred: a mark of its own, apart from the word's history.
         [](SqliteDatabase& db) { db.exec("CREATE TABLE starred (english TEXT PRIMARY KEY NOT NULL)"); },
+        // A word's events found without reading the others': the reader's questions of a word's
+        // history and the undo's replay cost what the word has, not what the store has.
+        [](SqliteDatabase& db) { db.exec("CREATE INDEX IF NOT EXISTS events_by_word ON events (english, time)"); },
     };
     return steps;
 }
@@ -61,13 +64,21 @@ std::optional<WallTime> columnTime(const SqliteStatement& statement, int column)
     return wallTimeFromUnix(statement.columnInt64(column));
 }
 
-WordMemory memoryFrom(const SqliteStatement& s, int first) {
+// The memory both tables keep: state, stability, difficulty, from `first` on; then the due time
+// at `due`.
+WordMemory scheduleFrom(const SqliteStatement& s, int first, int due) {
     WordMemory m;
     m.state = s.columnInt64(first) == 1 ? MemoryState::Review : MemoryState::New;
     m.stability = s.columnDouble(first + 1);
     m.difficulty = s.columnDouble(first + 2);
+    m.due = columnTime(s, due);
+    return m;
+}
+
+// A word's row: the memory, then last_review, due, reviews and lapses.
+WordMemory memoryFrom(const SqliteStatement& s, int first) {
+    WordMemory m = scheduleFrom(s, first, first + 4);
     m.lastReview = columnTime(s, first + 3);
-    m.due = columnTime(s, first + 4);
     m.reviews = static_cast<int>(s.columnInt64(first + 5));
     m.lapses = static_cast<int>(s.columnInt64(first + 6));
     return m;
@@ -118,7 +129,9 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
             store->openFile();
             const bool upToDate = store->checkIsOurs();
             if (mode == OpenMode::ReadOnly) {
-                if (!upToDate) {
+                // A store a step behind (only the newest index missing) is read as it is: laying
+                // it out would make the read wait while the index is built.
+                if (!upToDate && store->db_->queryInt64("PRAGMA user_version") < kOldestReadableVersion) {
                     // Empty, or left between its setup steps: laid out as any run would, then read.
                     store.reset();
                     if (!open(file, error, OpenMode::ReadWrite, busyTimeoutMs, busy)) return nullptr;
@@ -338,10 +351,7 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
         row.event.time = wallTimeFromUnix(statement.columnInt64(1));
         row.event.source = sourceFromName(statement.columnText(2)).value_or(StudySource::Quiz);
         if (!statement.isNull(3)) row.event.grade = gradeFromValue(static_cast<long>(statement.columnInt64(3)));
-        row.after.state = statement.columnInt64(4) == 1 ? MemoryState::Review : MemoryState::New;
-        row.after.stability = statement.columnDouble(5);
-        row.after.difficulty = statement.columnDouble(6);
-        row.after.due = columnTime(statement, 7);
+        row.after = scheduleFrom(statement, 4, 7);
         row.undone = statement.columnInt64(8) != 0;
         rows.push_back(std::move(row));
     }
@@ -412,21 +422,78 @@ bool ProgressStore::setStarred(std::string_view english, bool starred, std::stri
     }
 }
 
+// Both counts look at the events since `since` (an index by time) and ask the index by word
+// whether each word had a grade before: what they cost follows the day, not the history.
 int ProgressStore::newWordsTakenUpSince(WallTime since) {
     auto statement = db_->prepare(
-        "SELECT count(*) FROM (SELECT min(time) AS first FROM events WHERE grade IS NOT NULL AND undone = 0"
-        " GROUP BY english)"
-        " WHERE first >= ?");
+        "SELECT count(DISTINCT english) FROM events AS e WHERE time >= ?1 AND grade IS NOT NULL AND undone = 0"
+        " AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time < ?1"
+        " AND b.grade IS NOT NULL AND b.undone = 0)");
     statement.bind(1, unixSeconds(since));
     return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
 int ProgressStore::reviewsOfKnownWordsSince(WallTime since) {
     auto statement = db_->prepare(
-        "SELECT count(*) FROM (SELECT min(time) AS first, max(CASE WHEN source = 'review' THEN time END) AS reviewed"
-        " FROM events WHERE grade IS NOT NULL AND undone = 0 GROUP BY english) WHERE first < ?1 AND reviewed >= ?1");
+        "SELECT count(DISTINCT english) FROM events AS e WHERE time >= ?1 AND source = 'review'"
+        " AND grade IS NOT NULL AND undone = 0"
+        " AND EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time < ?1"
+        " AND b.grade IS NOT NULL AND b.undone = 0)");
     statement.bind(1, unixSeconds(since));
     return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
+}
+
+std::vector<GradedReview> ProgressStore::gradedBetween(WallTime from, std::optional<WallTime> to) {
+    auto statement = db_->prepare(
+        "SELECT english, time, grade FROM events WHERE time >= ?1 AND (?2 IS NULL OR time < ?2)"
+        " AND grade IS NOT NULL AND undone = 0 ORDER BY time, id");
+    statement.bind(1, unixSeconds(from));
+    bindTime(statement, 2, to);
+    std::vector<GradedReview> rows;
+    while (statement.step()) {
+        const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
+        if (!grade) continue;  // not a grade this program writes
+        rows.push_back({statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade});
+    }
+    return rows;
+}
+
+bool ProgressStore::gradedBefore(std::string_view english, WallTime time) {
+    auto statement = db_->prepare(
+        "SELECT EXISTS (SELECT 1 FROM events WHERE english = ? AND time < ? AND grade BETWEEN 1 AND 4"
+        " AND undone = 0)");
+    statement.bind(1, english);
+    statement.bind(2, unixSeconds(time));
+    return statement.step() && statement.columnInt64(0) != 0;
+}
+
+bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) {
+    auto statement = db_->prepare(
+        "SELECT EXISTS (SELECT 1 FROM events WHERE time >= ? AND time < ? AND grade BETWEEN 1 AND 4"
+        " AND undone = 0)");
+    statement.bind(1, unixSeconds(from));
+    statement.bind(2, unixSeconds(to));
+    return statement.step() && statement.columnInt64(0) != 0;
+}
+
+ProgressStore::ReadTransaction::ReadTransaction(ProgressStore& store) : db_(*store.db_) {
+    db_.exec("BEGIN");
+    try {
+        // A deferred transaction takes its snapshot at its first read: taken here, at once.
+        db_.queryInt64("SELECT count(*) FROM sqlite_master");
+    } catch (const SqliteError&) {
+        db_.exec("ROLLBACK");
+        throw;
+    }
+}
+
+ProgressStore::ReadTransaction::~ReadTransaction() {
+    if (!db_.inTransaction()) return;
+    try {
+        db_.exec("COMMIT");
+    } catch (const SqliteError&) {
+        // Nothing was written: ending a read cannot lose anything.
+    }
 }
 
 std::optional<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file, std::string* error) {

@@ -7,7 +7,9 @@
 //   new_word_order (position, english)   the learner's order of new words, drawn once
 //   starred (english)                    the words the learner starred
 //
-// one row per word and one per graded (or seen) event, with the word's memory after it; a grade
+// one row per word and one per graded (or seen) event, with the word's memory after it (the
+// events indexed by time and by word, so that a question of a day or of a word reads only
+// those events however long the history); a grade
 // taken back keeps its row, marked undone, and reports leave it out. Times
 // are Unix seconds (UTC). The schema's version is PRAGMA user_version; opening brings an older
 // file up to date one migration at a time. The file runs in WAL mode with full syncs: an event
@@ -37,7 +39,10 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
+    // Read only, a store of this version or later is read as it is: the steps since add
+    // indexes, which only the writer makes.
+    static constexpr int kOldestReadableVersion = 4;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
@@ -87,6 +92,27 @@ public:
     // Words already in review before `since` that the review has graded since (the day's cap
     // counts them).
     int reviewsOfKnownWordsSince(WallTime since);
+
+    // Graded events not undone at `from` or later and before `to` (if given), oldest first (in
+    // the order of writing within one second). An index by time keeps this to the events asked.
+    std::vector<GradedReview> gradedBetween(WallTime from, std::optional<WallTime> to = std::nullopt);
+    // Whether the word has a graded event (not undone) before `time` (an index by word).
+    bool gradedBefore(std::string_view english, WallTime time);
+    // Whether any word has a graded event (not undone) at `from` or later and before `to`.
+    bool anyGradeBetween(WallTime from, WallTime to);
+
+    // Every read while it lives sees the file as it was at its first read: what another
+    // program records meanwhile is not half seen. Throws SqliteError when it cannot begin.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(ProgressStore& store);
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        SqliteDatabase& db_;
+    };
 
     int schemaVersion();
     const std::filesystem::path& file() const { return file_; }

@@ -1,5 +1,8 @@
 #include "study/ProgressSummary.h"
 
+#include "study/RecentReviews.h"
+
+#include <memory>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -44,12 +47,13 @@ private:
     WallTime end_ = WallTime::min();
 };
 
-void countReviews(ProgressSummary& s, const std::vector<GradedReview>& reviews) {
-    std::unordered_set<std::string_view> reviewed;  // words graded before the review at hand
+void countReviews(ProgressSummary& s, const RecentReviews& recent) {
+    // Words graded before the review at hand.
+    std::unordered_set<std::string_view> reviewed(recent.gradedBefore.begin(), recent.gradedBefore.end());
     std::set<StudyDay> studyDays;
     StudyDayCache dayOf;
     const StudyDay firstChartDay = s.today - days(ProgressSummary::kChartDays - 1);
-    for (const GradedReview& review : reviews) {  // oldest first
+    for (const GradedReview& review : recent.reviews) {  // oldest first
         const StudyDay day = dayOf(review.time);
         studyDays.insert(day);
         if (day == s.today) ++s.reviewsToday;
@@ -62,9 +66,14 @@ void countReviews(ProgressSummary& s, const std::vector<GradedReview>& reviews) 
             if (review.grade != Grade::Again) ++s.retainedReviews;
         }
     }
-    // A streak still stands on a day not yet studied: it counts up to yesterday.
-    StudyDay day = studyDays.count(s.today) ? s.today : s.today - days(1);
-    while (studyDays.count(day)) {
+    // A streak still stands on a day not yet studied: it counts up to yesterday. Days before
+    // the chart's are asked of the history one at a time.
+    const auto studied = [&](StudyDay day) {
+        if (day >= firstChartDay) return studyDays.contains(day);
+        return recent.studiedOn && recent.studiedOn(day);
+    };
+    StudyDay day = studied(s.today) ? s.today : s.today - days(1);
+    while (studied(day)) {
         ++s.dayStreak;
         day -= days(1);
     }
@@ -77,12 +86,30 @@ std::optional<double> ProgressSummary::retention() const {
     return static_cast<double>(retainedReviews) / retentionReviews;
 }
 
+WallTime recentReviewsFrom(WallTime now) {
+    return startOfStudyDay(studyDayOf(now) - days(ProgressSummary::kChartDays - 1));
+}
+
 ProgressSummary ProgressSummary::of(const std::vector<StudiedWord>& words, const std::vector<GradedReview>& reviews,
                                     WallTime now) {
+    const WallTime from = recentReviewsFrom(now);
+    auto studiedDays = std::make_shared<std::set<StudyDay>>();
+    RecentReviews recent;
+    StudyDayCache dayOf;
+    for (const GradedReview& review : reviews) {
+        studiedDays->insert(dayOf(review.time));
+        if (review.time >= from) recent.reviews.push_back(review);
+        else recent.gradedBefore.insert(review.english);
+    }
+    recent.studiedOn = [studiedDays](StudyDay day) { return studiedDays->contains(day); };
+    return summaryFromRecent(words, recent, now);
+}
+
+ProgressSummary summaryFromRecent(const std::vector<StudiedWord>& words, const RecentReviews& recent, WallTime now) {
     ProgressSummary summary;
     summary.today = studyDayOf(now);
     countWords(summary, words);
-    countReviews(summary, reviews);
+    countReviews(summary, recent);
     return summary;
 }
 

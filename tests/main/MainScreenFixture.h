@@ -23,6 +23,7 @@
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
 #include "tests/speech/SpeechFakes.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
@@ -98,8 +99,12 @@ protected:
         return controller;
     }
 
-    // Runs what is due now (posted tasks such as the ad-load completion) and lays out.
-    void settle() { RunLoop::main().runDue(); }
+    // Runs what is due now (posted tasks such as the ad-load completion, and the progress read
+    // on a worker once it is done) and lays out.
+    void settle() {
+        waitForBackgroundWork();
+        RunLoop::main().runDue();
+    }
 
     void tapCentreOf(const UIView& view) {
         const CGRect f = view.convertRectToView(view.bounds(), nullptr);

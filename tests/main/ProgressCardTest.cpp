@@ -131,6 +131,7 @@ TEST_F(MainScreenTest, WithAChoiceTheCardCountsItsWordsAndTheDueWordsLeftOut) {
         SCOPED_TRACE(c.choice);
         prefs.setStringForKey(c.choice, Review::kStudyChoiceKey);
         auto card = create<ProgressCard>(CGRectMake(0, 0, 335, 150));
+        settle();
         EXPECT_EQ(card->dueLabel()->text(), c.due);
         EXPECT_EQ(card->detailLabel()->text(), c.detail);
     }
@@ -159,6 +160,7 @@ protected:
         store->record({english, wallTimeFromUnix(kMorning) - std::chrono::days(daysAgo), source, grade});
     }
     std::pair<std::string, std::string> lines(const std::shared_ptr<ViewController>& vc) {
+        settle();  // the figures read on a worker
         return {vc->progressCard->dueLabel()->text(), vc->progressCard->detailLabel()->text()};
     }
 
@@ -205,13 +207,44 @@ TEST_F(ProgressCardTest, AWordFailedEarlierTodayIsCountedForTheReview) {
     EXPECT_EQ(lines(load(375, 667)).first, "2 to review");
 }
 
+// The figures are read on a worker: until they come the lines are empty, never figures that
+// were true before (or a new learner's); a store that cannot be read is said in their place,
+// on the card and above the review's card.
+TEST_F(ProgressCardTest, TheCardShowsTheRightFiguresOrNothingAndSaysWhenTheStoreCannotBeRead) {
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    EXPECT_EQ(vc->progressCard->dueLabel()->text(), "") << "the first frame: nothing yet";
+    EXPECT_EQ(lines(vc).first, "35 to review");
+
+    for (int i = 15; i < 20; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
+    vc->progressCard->refresh();
+    EXPECT_EQ(vc->progressCard->dueLabel()->text(), "") << "35 is no longer true";
+    EXPECT_EQ(vc->progressCard->detailLabel()->text(), "");
+    EXPECT_EQ(lines(vc).first, "40 to review");
+
+    storetest::writeBytes(storeFile(), std::string(4096, 'x'));
+    vc->progressCard->refresh();
+    const auto [first, second] = lines(vc);
+    EXPECT_EQ(first, "Progress cannot be read:");
+    EXPECT_NE(second.find("not a database"), std::string::npos) << second;
+    window->textInput("r");
+    settle();
+    auto review = std::dynamic_pointer_cast<Review>(vc->view()->subviews().back());
+    ASSERT_TRUE(review);
+    EXPECT_FALSE(review->warningLabel()->isHidden());
+    EXPECT_TRUE(review->warningLabel()->text().starts_with("Progress cannot be read: "))
+        << review->warningLabel()->text();
+}
+
 TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsTapped) {
     storetest::writeBytes(storeFile(), std::string(4096, 'x'));
     ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
     auto vc = load(375, 667);
+    const auto shown = lines(vc);  // once the card's read has waited for the recorder
     const auto aside = recorder.recorder().setAsideFile();
     ASSERT_TRUE(aside);
-    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
+    EXPECT_EQ(shown, std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
     tapCentreOf(*vc->progressCard->dueLabel());
     EXPECT_EQ(lines(vc).first, "20 new words");
     vc->progressCard->refresh();
@@ -224,6 +257,7 @@ TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheC
     ProgressRecorder::Installed recorder(folder / ProgressStore::kFileName, fixedWallClock(wallTimeFromUnix(kMorning)));
     auto vc = load(375, 667);
     window->textInput("r");
+    settle();
     auto review = std::dynamic_pointer_cast<Review>(vc->view()->subviews().back());
     ASSERT_TRUE(review);
     window->keyPress(Key::Space);

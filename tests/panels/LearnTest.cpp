@@ -7,6 +7,7 @@
 #include "tests/kit/KitFixture.h"
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/WordSelected.h"
@@ -349,6 +350,8 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
     EXPECT_TRUE(ProgressStore::open(dir.path() / ProgressStore::kFileName)->starredWords().empty());
 
     window->keyPress(Key::R);
+    waitForBackgroundWork();  // the review's words are read on a worker
+    RunLoop::main().runDue();
     auto sitting = std::dynamic_pointer_cast<Review>(panel->subviews().back());
     ASSERT_TRUE(sitting) << "a review over the word table";
     ASSERT_FALSE(sitting->queue().finished());

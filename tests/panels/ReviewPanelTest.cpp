@@ -11,6 +11,7 @@
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "support/Diagnostics.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/ScreenMetrics.h"
@@ -45,6 +46,9 @@ protected:
     std::shared_ptr<Review> open(double w = 375, double h = 667) {
         auto panel = create<Review>(CGRectMake(0, 0, w, h));
         window->addSubview(panel);
+        // The learner's progress is read on a worker: the cards come with it.
+        waitForBackgroundWork();
+        RunLoop::main().runDue();
         return panel;
     }
     std::vector<WordGrade> recordedGrades() {

@@ -169,7 +169,8 @@ TEST_F(ProgressUndoTest, AFileOfThePreviousLayoutKeepsItsEventsNoneOfThemUndone)
         // Back to the previous layout: the mark's column dropped, the version lowered.
         SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWriteCreate);
         db.exec("ALTER TABLE events DROP COLUMN undone");
-        db.exec("DROP TABLE starred");  // of a later layout
+        db.exec("DROP TABLE starred");  // of later layouts
+        db.exec("DROP INDEX events_by_word");
         db.exec("PRAGMA user_version=2");
     }
     auto store = open();

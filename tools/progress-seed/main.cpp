@@ -3,6 +3,9 @@
 //
 //     lexivo-progress-seed DIR --days 30 --new-per-day 12 --end 2026-12-14T10:00:00Z
 //     LEXIVO_NOW=2026-12-14T10:00:00Z lexivo --data-dir DIR stats --plot chart.png
+//
+// --events N then puts older events before the learner's until the store holds N (a long
+// imported history, for the bench).
 
 #include <CLI/CLI.hpp>
 
@@ -11,6 +14,7 @@
 #include "storage/DataPaths.h"
 #include "storage/ProgressStore.h"
 #include "study/WallClock.h"
+#include "tools/progress-seed/HistoryPadding.h"
 #include "tools/progress-seed/SimulatedLearner.h"
 
 namespace {
@@ -27,6 +31,9 @@ int run(int argc, char** argv) {
         ->check(CLI::Range(0, 100));
     app.add_option("--seed", plan.seed, "Seed of the grades and the order of new words");
     app.add_option("--end", end, "The last day's time of study (UTC)");
+    std::int64_t totalEvents = 0;
+    app.add_option("--events", totalEvents, "Older events added until the store holds this many")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{100'000'000}));
     CLI11_PARSE(app, argc, argv);
 
     const auto endTime = lexivo::parseUtcTime(end);
@@ -48,8 +55,11 @@ int run(int argc, char** argv) {
         std::cerr << "lexivo-progress-seed: " << error << '\n';
         return 1;
     }
-    std::cout << events.size() << " events for " << store->words().size() << " words written to "
-              << store->file().string() << '\n';
+    const auto words = store->words().size();
+    store.reset();  // closed before the padding opens the file
+    const auto padded = lexivo::padHistory(documents / lexivo::ProgressStore::kFileName, totalEvents);
+    std::cout << events.size() + static_cast<std::size_t>(padded) << " events for " << words << " words written to "
+              << (documents / lexivo::ProgressStore::kFileName).string() << '\n';
     return 0;
 }
 

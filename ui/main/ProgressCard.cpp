@@ -1,14 +1,12 @@
 #include "ui/main/ProgressCard.h"
 
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressReader.h"
 #include "storage/ProgressRecorder.h"
-#include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
-#include "study/CatalogueWords.h"
-#include "study/ProgressSummary.h"
-#include "study/ReviewQueue.h"
-#include "study/StudyChoice.h"
 #include "study/StudyDay.h"
+#include "ui/kit/BackgroundWork.h"
+#include "ui/kit/RunLoop.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
@@ -17,75 +15,6 @@
 
 namespace lexivo {
 namespace {
-
-struct Counts {
-    int due = 0;           // due words the review would show today
-    int heldBack = 0;      // due words the day's cap keeps for later
-    int dueElsewhere = 0;  // due words the learner's choice leaves out
-    int newLeft = 0;
-    int learnt = 0;
-    int streak = 0;
-    std::optional<WallTime> nextDue;
-};
-
-int failedNotDue(const std::vector<StudiedWord>& words, const std::vector<std::string>& failed, WallTime now) {
-    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
-    int count = 0;
-    for (const auto& word : words)
-        if (std::find(failed.begin(), failed.end(), word.english) != failed.end() &&
-            !(word.memory.due && *word.memory.due < tomorrow))
-            ++count;
-    return count;
-}
-
-Counts readCounts(WallTime now) {
-    Counts c;
-    std::vector<StudiedWord> words;
-    std::vector<GradedReview> reviews;
-    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
-    ReviewQueue::Limits limits{.reviewsPerDay = prefs.reviewsPerDay};
-    std::vector<std::string> starred;
-    if (auto* recorder = ProgressRecorder::current()) {
-        recorder->flush();  // what the closed panel recorded counts
-        std::error_code ec;
-        if (std::filesystem::exists(recorder->file(), ec)) {
-            if (auto store = ProgressStore::open(recorder->file(), nullptr, ProgressStore::OpenMode::ReadOnly)) {
-                words = store->words();
-                reviews = store->reviews();
-                const WallTime dayStart = startOfStudyDay(studyDayOf(now));
-                limits.newTakenUpToday = store->newWordsTakenUpSince(dayStart);
-                limits.reviewsDoneToday = store->reviewsOfKnownWordsSince(dayStart);
-                starred = store->starredWords();
-            }
-        }
-    }
-    const ProgressSummary summary = ProgressSummary::of(words, reviews, now);
-    const ReviewQueue::DueWords due = ReviewQueue::dueWords(words, limits, now);
-    // Words failed earlier today come back today too, though their schedule says tomorrow.
-    c.due = static_cast<int>(due.shown.size()) + failedNotDue(words, ReviewQueue::failedToday(reviews, now), now);
-    c.heldBack = due.heldBack;
-    c.learnt = summary.mature;
-    c.streak = summary.dayStreak;
-    const int unseen = static_cast<int>(catalogueEnglishWords().size()) - summary.inReview;
-    c.newLeft =
-        std::clamp(prefs.newWordsPerDay + StudyPreferences::extraNewWordsOn(studyDayOf(now)) - limits.newTakenUpToday,
-                   0, std::max(0, unseen));
-    const StudyChoice choice = StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults());
-    if (choice.kind() != StudyChoice::Kind::All) {
-        // The cards of the choice that are not new, as the review would bring them.
-        limits.newWordsPerDay = 0;
-        const ReviewQueue queue(words, {}, limits, now, {choice, {starred.begin(), starred.end()}});
-        c.due = static_cast<int>(queue.remaining());
-        c.heldBack = queue.heldBack();
-        c.dueElsewhere = queue.dueElsewhere();
-        if (choice.kind() == StudyChoice::Kind::Hardest) c.newLeft = 0;
-    }
-    for (const auto& word : words)
-        if (word.memory.state == MemoryState::Review && word.memory.due &&
-            (!c.nextDue || *word.memory.due < *c.nextDue))
-            c.nextDue = word.memory.due;
-    return c;
-}
 
 // "+12 due in other words" (appended, not concatenated: GCC 12 warns wrongly on "+" + string).
 std::string elsewhereText(int count) {
@@ -105,7 +34,21 @@ std::string allDoneText(const std::optional<WallTime>& nextDue, WallTime now) {
     return text + " \u00b7 next in " + std::to_string(days) + " days";
 }
 
+// The store's message without the file's name, which the line has no room for.
+std::string shortReason(const std::string& problem, const std::filesystem::path& file) {
+    const std::string prefix = file.string() + ": ";
+    return problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;
+}
+
 }  // namespace
+
+// What a read gives the card: the figures, or why there are none.
+struct ProgressCard::Figures {
+    StudyPlan::CardFigures counts;
+    StudyChoice choice;
+    WallTime now;
+    std::optional<std::string> problem;
+};
 
 void ProgressCard::initWithFrame(CGRect frame) {
     UIView::initWithFrame(frame);
@@ -138,9 +81,45 @@ void ProgressCard::initWithFrame(CGRect frame) {
 }
 
 void ProgressCard::refresh() {
-    // What the recorder has written, and whether it could, is what the card tells.
-    if (auto* recorder = ProgressRecorder::current()) recorder->flush();
-    if (!showNotice()) showPlan();
+    const std::uint64_t read = ++reads_;
+    if (!showNotice()) setLines("", "", false);
+    const ProgressReader::Request request;
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    const StudyPreferences prefs = StudyPreferences::read(defaults);
+    const StudyPlan::Settings settings{
+        .newWordsPerDay = prefs.newWordsPerDay + StudyPreferences::extraNewWordsOn(studyDayOf(request.now())),
+        .reviewsPerDay = prefs.reviewsPerDay,
+        .choice = StudyPreferences::studyChoice(defaults)};
+    const auto figuresOf = [request, settings] {
+        const ProgressReader::Reading reading = request.run();
+        Figures figures{{}, settings.choice, request.now(), std::nullopt};
+        if (reading.progress) figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
+        else figures.problem = reading.problem;
+        return figures;
+    };
+    if (!request.readsStore()) {  // nothing to read (views tested alone): at once
+        showRead(figuresOf());
+        return;
+    }
+    const std::weak_ptr<ProgressCard> self = sharedThis<ProgressCard>();
+    runInBackground([figuresOf, self, read]() -> RunLoop::Task {
+        const Figures figures = figuresOf();
+        return [self, read, figures] {
+            const auto card = self.lock();
+            if (card && read == card->reads_) card->showRead(figures);
+        };
+    });
+}
+
+void ProgressCard::showRead(const Figures& figures) {
+    if (showNotice()) return;  // written since: what was not kept comes first
+    if (figures.problem) {
+        const auto* recorder = ProgressRecorder::current();
+        setLines("Progress cannot be read:",
+                 recorder ? shortReason(*figures.problem, recorder->file()) : *figures.problem, true);
+        return;
+    }
+    showPlan(figures.counts, figures.choice, figures.now);
 }
 
 void ProgressCard::dismissNotice(UIButton&) {
@@ -164,10 +143,7 @@ bool ProgressCard::showNotice() {
     return true;
 }
 
-void ProgressCard::showPlan() {
-    const WallTime now = studyNow();
-    const Counts c = readCounts(now);
-    const StudyChoice choice = StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults());
+void ProgressCard::showPlan(const StudyPlan::CardFigures& c, const StudyChoice& choice, WallTime now) {
     std::string first;
     if (c.due + c.newLeft == 0) first = allDoneText(c.nextDue, now);
     else if (choice.kind() != StudyChoice::Kind::All) first = choice.label() + ": " + std::to_string(c.due + c.newLeft);

@@ -5,14 +5,19 @@
 // due words the day's cap holds back, if any; and a Review button. Work not kept comes first:
 // while progress is not being written the two lines say so and why; a damaged progress file
 // that was set aside is said, with the name it was kept under, until the learner taps the card.
-// Made of the toolkit's labels and buttons; refresh() reads the progress store again (read
-// only: a learner who never studied has no store, and the card shows what a new one would).
+// Made of the toolkit's labels and buttons. refresh() asks ProgressReader for the figures again,
+// on a worker (a learner who never studied has no store, and the card shows what a new one
+// would): the two lines stay empty until they come, so the card never shows figures that are
+// no longer true. A store that cannot be read is said in their place.
 
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"
 #include "ui/widgets/ButtonR.h"
 
+#include "study/StudyPlan.h"
+
+#include <cstdint>
 #include <memory>
 
 namespace lexivo {
@@ -34,8 +39,10 @@ public:
     const std::shared_ptr<UIButton>& noticeButton() const { return notice_; }
 
 private:
+    struct Figures;
     bool showNotice();
-    void showPlan();
+    void showRead(const Figures& figures);
+    void showPlan(const StudyPlan::CardFigures& c, const StudyChoice& choice, WallTime now);
     void setLines(const std::string& first, const std::string& second, bool warning);
 
     std::shared_ptr<UILabel> due_;
@@ -44,6 +51,7 @@ private:
     std::shared_ptr<UIButton> notice_;
     double dueFontSize_ = 30;
     bool setAsideSeen_ = false;
+    std::uint64_t reads_ = 0;  // the latest read asked for: an older one that comes later is not shown
 };
 
 }  // namespace lexivo

@@ -5,7 +5,9 @@
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
 #include "study/StudyDay.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RandomSource.h"
+#include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
@@ -38,12 +40,20 @@ constexpr double kFieldToAccents = 8;
 constexpr double kFieldPadding = 12;
 constexpr double kSuggestionBorder = 3;
 
-// The graded events from `since` on, oldest first, leaving out those taken back.
-std::vector<GradedReview> gradedSince(ProgressStore& store, WallTime since) {
-    std::vector<GradedReview> graded;
-    for (const RecordedEvent& e : store.events(since))
-        if (e.event.grade && !e.undone) graded.push_back({e.event.english, e.event.time, *e.event.grade});
-    return graded;
+// Keeps a drawn order of new words as the learner's (or the order another copy of the program
+// kept first); the drawn one for this sitting when it cannot be kept.
+std::vector<std::string> keepDrawnOrder(std::vector<std::string> drawn) {
+    auto* recorder = ProgressRecorder::current();
+    if (!recorder) return drawn;
+    auto store = recorder->openForReading();
+    return store ? store->keepNewWordOrder(drawn) : drawn;
+}
+
+// The store's message without the file's name, which the line has no room for.
+std::string shortReason(const std::string& problem) {
+    const auto* recorder = ProgressRecorder::current();
+    const std::string prefix = recorder ? recorder->file().string() + ": " : std::string();
+    return !prefix.empty() && problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;
 }
 
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
@@ -109,36 +119,44 @@ std::optional<ReviewQueue::NewWordOrder> Review::newWordOrderPreference() {
 StudyChoice Review::studyChoice() { return StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults()); }
 
 void Review::loadQueue() {
-    using Order = ReviewQueue::NewWordOrder;
-    const WallTime now = studyNow();
-    std::vector<StudiedWord> words;
-    std::vector<std::string> order;
-    std::vector<std::string> failed;
     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
-    ReviewQueue::Limits limits{.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(now),
-                               .reviewsPerDay = prefs.reviewsPerDay};
-    if (auto* recorder = ProgressRecorder::current()) {
-        if (auto store = recorder->openForReading()) {
-            words = store->words();
-            // A learner's drawn order stays theirs; a new learner meets the most used words first.
-            order = store->newWordOrder();
-            const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
-            if (use == Order::Frequency) order = ReviewQueue::frequencyOrder();
-            else if (order.empty()) order = store->keepNewWordOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
-            const WallTime dayStart = startOfStudyDay(studyDayOf(now));
-            limits.newTakenUpToday = store->newWordsTakenUpSince(dayStart);
-            limits.reviewsDoneToday = store->reviewsOfKnownWordsSince(dayStart);
-            failed = ReviewQueue::failedToday(gradedSince(*store, dayStart), now);
-        }
+    const ProgressReader::Request request;
+    const WallTime now = request.now();
+    const StudyPlan::Settings settings{.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(now),
+                                       .reviewsPerDay = prefs.reviewsPerDay,
+                                       .choice = choice_.value_or(studyChoice())};
+    if (!request.readsStore()) {
+        takeProgress(request.run(), settings, now);
+        return;
     }
-    if (order.empty()) {  // no store: this sitting only
-        const bool shuffled = newWordOrderPreference() == Order::Shuffled;
-        order = shuffled ? ReviewQueue::drawNewWordOrder(&randomUInt32) : ReviewQueue::frequencyOrder();
-    }
-    starred_ = readStarredWords();
-    const ReviewQueue::Selection selection{choice_.value_or(studyChoice()), starred_};
-    queue_.emplace(words, order, limits, now, selection);
-    queue_->bringBackFirst(failed);
+    loading_ = true;
+    queue_.emplace(std::vector<StudiedWord>{}, std::vector<std::string>{}, ReviewQueue::Limits{}, now);
+    const std::weak_ptr<Review> self = sharedThis<Review>();
+    runInBackground([request, settings, self]() -> RunLoop::Task {
+        auto reading = std::make_shared<const ProgressReader::Reading>(request.run());
+        return [self, reading, settings, now = request.now()] {
+            if (const auto panel = self.lock()) {
+                panel->takeProgress(*reading, settings, now);
+                panel->showNext();
+                panel->showSavingState();
+            }
+        };
+    });
+}
+
+void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now) {
+    using Order = ReviewQueue::NewWordOrder;
+    loading_ = false;
+    readProblem_.reset();
+    if (!reading.progress) readProblem_ = reading.problem;
+    const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(now));
+    // A learner's drawn order stays theirs; a new learner meets the most used words first.
+    std::vector<std::string> order = progress.newWordOrder;
+    const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
+    if (use == Order::Frequency) order = ReviewQueue::frequencyOrder();
+    else if (order.empty()) order = keepDrawnOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
+    starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
+    queue_.emplace(StudyPlan::reviewQueue(progress, settings, order, now));
 }
 
 // Undo at the left, the count, the "Flip | Type" switch in the right corner, and below them
@@ -339,6 +357,15 @@ void Review::showNext() {
     accents_->setHidden(!typing);
     english_->setHidden(true);
     diff_->setHidden(true);
+    if (loading_) {
+        card_->setHidden(true);
+        speaker_->setHidden(true);
+        star_->setHidden(true);
+        summary_->setHidden(true);
+        studyMore_->setHidden(true);
+        count_->setText("");
+        return;
+    }
     if (queue_->finished()) {
         showSummary();
         return;
@@ -435,9 +462,12 @@ void Review::studyMore(UIButton&) {
 
 void Review::showSavingState() {
     const auto* recorder = ProgressRecorder::current();
-    const auto reason = recorder ? recorder->notSavingReason() : std::nullopt;
-    warning_->setHidden(!reason);
-    if (reason) setFittedText(*warning_, "Progress is not being saved: " + *reason, warning_->font(), 10);
+    std::optional<std::string> line;
+    if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
+        line = "Progress is not being saved: " + *reason;
+    else if (readProblem_) line = "Progress cannot be read: " + shortReason(*readProblem_);
+    warning_->setHidden(!line);
+    if (line) setFittedText(*warning_, *line, warning_->font(), 10);
 }
 
 // The current card starts again in the new mode, unturned; nothing is graded.

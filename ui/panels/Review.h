@@ -20,7 +20,8 @@
 // sitting's grades, latest first. At the end a summary card says how many cards were reviewed,
 // the share not graded Again, how many words fall due tomorrow and how many the day's cap holds
 // back, and a button below it brings 10 more new words (for today only). While the progress is
-// not being written a red line above the card says so. Done or Escape closes the panel.
+// not being written, or could not be read, a red line above the card says so. Done or Escape
+// closes the panel.
 //
 // The words come from the learner's choice (the preference studyChoice: all words, a letter
 // group, the starred or the hardest words), new words in the order of the preference
@@ -32,10 +33,12 @@
 // the action of the button it stands for. Tab switches Flip / Type; S says the word. While an
 // answer is being typed, letters, digits, spaces and + type (Ctrl+Z still undoes).
 
+#include "storage/ProgressReader.h"
 #include "storage/StudyPreferences.h"
 #include "study/AnswerJudge.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyChoice.h"
+#include "study/StudyPlan.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
@@ -153,7 +156,10 @@ public:
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
 
 private:
+    // Asks ProgressReader for the learner's progress: at once without a recorder, else on a
+    // worker, the panel empty until it comes.
     void loadQueue();
+    void takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now);
     void buildTopRow(double W);
     void buildModeSwitch(double W);
     void buildCard(double W);
@@ -178,6 +184,8 @@ private:
     std::optional<StudyChoice> choice_;
     StarredSet starred_;
     std::optional<ReviewQueue> queue_;
+    bool loading_ = false;                    // the progress is being read: no card yet
+    std::optional<std::string> readProblem_;  // why the progress could not be read
     Mode mode_ = Mode::Flip;
     bool turned_ = false;
     std::string typed_;

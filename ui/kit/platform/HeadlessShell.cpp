@@ -1,6 +1,7 @@
 #include "ui/kit/platform/HeadlessShell.h"
 
 #include "support/Diagnostics.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/SeededRandom.h"
@@ -54,6 +55,9 @@ int HeadlessShell::run(UIApplication& application) {
     ScopedRandomSource random(std::make_shared<SeededRandom>(randomSeed()));
 
     application.finishLaunching();
+    // What is read on workers (the progress card's figures) is in the first picture, as it
+    // would be a moment after launch on a screen.
+    waitForBackgroundWork();
     loop.runDue();
 
     ScreenCapture capture(screen_.width, screen_.height, scale);
@@ -78,6 +82,7 @@ int HeadlessShell::run(UIApplication& application) {
         if (!ok) error = "--screenshot: " + error;
     }
     application.terminate();
+    waitForBackgroundWork();
     loop.runDue();
     ServiceShutdown::run();  // as a window's end does; no window system to close after it
     if (!ok) {

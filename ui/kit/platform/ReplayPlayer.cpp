@@ -1,5 +1,6 @@
 #include "ui/kit/platform/ReplayPlayer.h"
 
+#include "ui/kit/BackgroundWork.h"
 #include "ui/kit/platform/QuitSignals.h"
 
 #include "ui/kit/RunLoop.h"
@@ -74,6 +75,7 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
         case Kind::Paste: application_.paste(command.text); break;
         case Kind::Wait: wait(command.seconds); break;
         case Kind::Screenshot:
+            waitForBackgroundWork();
             loop.runDue();
             if (!capture_.writePng(application_, command.text, error)) {
                 error = "replay line " + std::to_string(command.line) + ": " + error;
@@ -81,6 +83,9 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
             }
             break;
     }
+    // A step's reads on workers are done before the next step, so that a replay does the same
+    // whatever the speed of the machine.
+    waitForBackgroundWork();
     loop.runDue();
     frameDone();
     return true;
@@ -94,6 +99,7 @@ void ReplayPlayer::wait(double seconds) {
     }
     for (double left = seconds; left > 0; left -= RunLoop::frameInterval) {
         loop.advance(std::min(left, RunLoop::frameInterval));
+        waitForBackgroundWork();  // every frame as on any machine
         loop.runDue();
         frameDone();
     }

@@ -1,0 +1,119 @@
+#include "storage/ProgressReader.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "storage/ProgressRecorder.h"
+#include "storage/ProgressStore.h"
+#include "storage/SqliteError.h"
+#include "study/RecentReviews.h"
+#include "study/StudyDay.h"
+#include "study/WallClock.h"
+
+namespace lexivo {
+namespace {
+
+// Requests not yet run, by recorder: a recorder waits for its own before it goes.
+struct Outstanding {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::map<const ProgressRecorder*, int> count;
+};
+
+Outstanding& outstanding() {
+    static Outstanding requests;
+    return requests;
+}
+
+RecentReviews recentReviews(ProgressStore& store, WallTime now) {
+    const WallTime from = recentReviewsFrom(now);
+    RecentReviews recent;
+    recent.reviews = store.gradedBetween(from);
+    std::set<std::string, std::less<>> asked;
+    for (const auto& review : recent.reviews)
+        if (asked.insert(review.english).second && store.gradedBefore(review.english, from))
+            recent.gradedBefore.insert(review.english);
+    // Called only while the transaction lasts: ProgressSummary::of is done with it before.
+    recent.studiedOn = [&store](StudyDay day) {
+        return store.anyGradeBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));
+    };
+    return recent;
+}
+
+LearnerProgress readIn(ProgressStore& store, WallTime now) {
+    const ProgressStore::ReadTransaction snapshot(store);
+    LearnerProgress p;
+    p.words = store.words();
+    p.starred = store.starredWords();
+    p.newWordOrder = store.newWordOrder();
+    const StudyDay today = studyDayOf(now);
+    const WallTime dayStart = startOfStudyDay(today);
+    p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);
+    p.reviewsDoneToday = store.reviewsOfKnownWordsSince(dayStart);
+    p.failedToday =
+        ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now);
+    p.summary = summaryFromRecent(p.words, recentReviews(store, now), now);
+    return p;
+}
+
+}  // namespace
+
+LearnerProgress ProgressReader::nothingStudied(WallTime now) {
+    LearnerProgress p;
+    p.summary = summaryFromRecent({}, RecentReviews{}, now);
+    return p;
+}
+
+ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
+    Reading reading;
+    auto store = ProgressStore::open(file, &reading.problem, ProgressStore::OpenMode::ReadOnly);
+    if (!store) return reading;
+    try {
+        reading.progress = readIn(*store, now);
+    } catch (const SqliteError& e) {
+        reading.problem = file.string() + ": " + e.what();
+    }
+    return reading;
+}
+
+struct ProgressReader::Request::Hold {
+    explicit Hold(ProgressRecorder* r) : recorder(r) {
+        if (!recorder) return;
+        std::lock_guard lock(outstanding().mutex);
+        ++outstanding().count[recorder];
+    }
+    ~Hold() {
+        if (!recorder) return;
+        std::lock_guard lock(outstanding().mutex);
+        if (--outstanding().count[recorder] == 0) outstanding().count.erase(recorder);
+        outstanding().done.notify_all();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    ProgressRecorder* recorder;
+};
+
+ProgressReader::Request::Request()
+    : hold_(std::make_shared<Hold>(ProgressRecorder::current())),
+      now_(hold_->recorder ? hold_->recorder->now() : systemWallTime()) {}
+
+bool ProgressReader::Request::readsStore() const { return hold_->recorder != nullptr; }
+
+ProgressReader::Reading ProgressReader::Request::run() const {
+    ProgressRecorder* recorder = hold_->recorder;
+    if (!recorder) return {nothingStudied(now_), {}};
+    recorder->flush();  // what was recorded before the request counts
+    return read(recorder->file(), now_);
+}
+
+void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {
+    std::unique_lock lock(outstanding().mutex);
+    outstanding().done.wait(lock, [recorder] { return !outstanding().count.contains(recorder); });
+}
+
+}  // namespace lexivo

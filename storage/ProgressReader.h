@@ -1,0 +1,63 @@
+#pragma once
+// The one reader of the learner's progress: the review panel, the progress card and
+// `lexivo stats` take what they show from here, and nothing else reads the store.
+//
+// A read opens the store read only and reads everything in one read transaction, so another
+// program recording meanwhile is never half seen. What it reads is bounded whatever the
+// length of the history: the words' memories, their marks and order, and from the events
+// only today's and the chart's last days, through indexed queries (see LearnerProgress and
+// ProgressSummary::RecentReviews). A store that cannot be read (damaged, busy, written by a
+// newer Lexivo) gives a problem to show, never an exception; no store yet gives the progress
+// of a learner who has not studied.
+//
+// The screen's reads go through a Request: taken on the screen's thread (the installed
+// recorder and the time), run on a worker, which first waits for what the recorder still has
+// queued. The recorder stays installed until every request taken from it has run.
+//
+//     ProgressReader::Request request;
+//     RunLoop::main().runInBackground([request]() mutable { auto reading = request.run(); ... });
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "study/StudyPlan.h"
+#include "study/WallTime.h"
+
+namespace lexivo {
+
+class ProgressRecorder;
+
+class ProgressReader {
+public:
+    struct Reading {
+        std::optional<LearnerProgress> progress;
+        std::string problem;  // why there is no progress: the file and the store's message
+    };
+
+    static Reading read(const std::filesystem::path& file, WallTime now);
+    // The progress of a learner who has not studied, as of `now`.
+    static LearnerProgress nothingStudied(WallTime now);
+
+    class Request {
+    public:
+        // The installed recorder's store at the recorder's time; with none installed (views
+        // tested alone) the read gives nothing studied.
+        Request();
+        Reading run() const;
+        // False without a recorder: run() then reads nothing and returns at once.
+        bool readsStore() const;
+        WallTime now() const { return now_; }
+
+    private:
+        struct Hold;
+        std::shared_ptr<Hold> hold_;
+        WallTime now_;
+    };
+
+    // Returns once no request taken from `recorder` is left to run (the recorder's end).
+    static void waitForRequestsOf(const ProgressRecorder* recorder);
+};
+
+}  // namespace lexivo

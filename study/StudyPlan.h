@@ -1,0 +1,56 @@
+#pragma once
+// What a review would bring now, worked out once for the two places that show it: the review
+// panel's queue and the progress card's figures. Both start from LearnerProgress, the part of
+// the learner's history they need (read by storage/ProgressReader), and from the learner's
+// settings; the card's figures are those of the queue the review would build.
+//
+//     const StudyPlan::CardFigures figures = StudyPlan::cardFigures(progress, settings, now);
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/ProgressSummary.h"
+#include "study/ReviewQueue.h"
+#include "study/StudyChoice.h"
+
+namespace lexivo {
+
+// The learner's progress as of one moment, bounded whatever the length of the history: the
+// words' memories, the marks and order they keep, today's counts and the summary's figures.
+struct LearnerProgress {
+    std::vector<StudiedWord> words;  // in byte order of the English word
+    std::vector<std::string> starred;
+    std::vector<std::string> newWordOrder;  // empty while none is kept
+    int newTakenUpToday = 0;                // words graded for the first time today
+    int reviewsDoneToday = 0;               // words in review before today, graded today by the review
+    std::vector<std::string> failedToday;   // see ReviewQueue::failedToday
+    ProgressSummary summary;
+};
+
+class StudyPlan {
+public:
+    struct Settings {
+        int newWordsPerDay = ReviewQueue::kDefaultNewWordsPerDay;  // study more's words included
+        int reviewsPerDay = ReviewQueue::kDefaultReviewsPerDay;
+        StudyChoice choice;
+    };
+
+    struct CardFigures {
+        int due = 0;           // due words the review would show today
+        int heldBack = 0;      // due words the day's cap keeps for later
+        int dueElsewhere = 0;  // due words the learner's choice leaves out
+        int newLeft = 0;
+        int learnt = 0;
+        int streak = 0;
+        std::optional<WallTime> nextDue;
+    };
+
+    // The review's queue: the choice's due words under the day's cap, the new words in
+    // `newWordOrder`, and the words failed earlier today first.
+    static ReviewQueue reviewQueue(const LearnerProgress& progress, const Settings& settings,
+                                   const std::vector<std::string>& newWordOrder, WallTime now);
+    static CardFigures cardFigures(const LearnerProgress& progress, const Settings& settings, WallTime now);
+};
+
+}  // namespace lexivo

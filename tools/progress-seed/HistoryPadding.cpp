@@ -1,0 +1,31 @@
+#include "tools/progress-seed/HistoryPadding.h"
+
+#include "storage/SqliteDatabase.h"
+
+namespace lexivo {
+
+std::int64_t padHistory(const std::filesystem::path& store, std::int64_t total) {
+    SqliteDatabase db(store, SqliteDatabase::Mode::ReadWrite);
+    const std::int64_t missing = total - db.queryInt64("SELECT count(*) FROM events");
+    const std::int64_t words = db.queryInt64("SELECT count(*) FROM words");
+    if (missing <= 0 || words == 0) return 0;
+    db.exec("BEGIN IMMEDIATE");
+    db.exec("CREATE TEMP TABLE padding_words (k INTEGER PRIMARY KEY, english TEXT NOT NULL)");
+    db.exec("INSERT INTO padding_words (english) SELECT english FROM words ORDER BY english");
+    // Every seventh grade is Again, the rest Good; due a month after the review.
+    auto insert = db.prepare(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
+        " INSERT INTO events (english, time, source, grade, state, stability, difficulty, due)"
+        " SELECT w.english, f.first - 60 * n.i, 'review', CASE WHEN n.i % 7 = 0 THEN 1 ELSE 3 END, 1, 30.0, 5.0,"
+        " f.first - 60 * n.i + 30 * 86400"
+        " FROM n JOIN padding_words AS w ON w.k = 1 + n.i % ?2,"
+        " (SELECT coalesce(min(time), 0) AS first FROM events) AS f");
+    insert.bind(1, missing);
+    insert.bind(2, words);
+    insert.run();
+    db.exec("DROP TABLE padding_words");
+    db.exec("COMMIT");
+    return missing;
+}
+
+}  // namespace lexivo
