@@ -8,15 +8,22 @@
 #include <string>
 
 #include "app/DataOptions.h"
+#include "app/ExportCommand.h"
+#include "app/ImportCommand.h"
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
 #include "app/ProgramClock.h"
 #include "app/SayCommand.h"
 #include "app/StatsCommand.h"
+#include "app/SyncCommand.h"
 #include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "storage/NSUserDefaults.h"
+#include "storage/SyncPreferences.h"
+#include "storage/SyncService.h"
+#include "ui/widgets/BaseC.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
@@ -30,6 +37,9 @@ static int runLexivo(int argc, char** argv) {
     lexivo::LookupCommand lookup(app);
     lexivo::SayCommand say(app);
     lexivo::StatsCommand stats(app);
+    lexivo::SyncCommand sync(app);
+    lexivo::ExportCommand exportCommand(app);
+    lexivo::ImportCommand importCommand(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
     lexivo::DataOptions dataOptions(app);  // --data-dir --verbose, before or after a subcommand
@@ -51,6 +61,9 @@ static int runLexivo(int argc, char** argv) {
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
+    if (sync.selected()) return sync.run(std::cout, std::cerr);
+    if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
+    if (importCommand.selected()) return importCommand.run(std::cout, std::cerr);
     std::string clockProblem;
     const auto wallClock = lexivo::programWallClock(clockProblem);
     if (!wallClock) {
@@ -64,6 +77,14 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
+    // With a sync folder set, the window's progress is kept in step with it: at launch, when a
+    // panel closes and every minute, on a thread of its own,
+    // and once more after the recorder below has written its last events.
+    std::optional<lexivo::SyncService::Installed> sync;
+    if (const auto folder = lexivo::SyncPreferences::folder(lexivo::NSUserDefaults::standardUserDefaults())) {
+        sync.emplace(lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *folder);
+        lexivo::BaseC::whenAnyPanelCloses(lexivo::requestSync);
+    }
     // Every graded answer goes to the progress store; what is still queued when the
     // application returns is written before the program ends.
     lexivo::ProgressRecorder::Installed progress(

@@ -29,6 +29,7 @@
 #include "study/FsrsScheduler.h"
 #include "study/ProgressSummary.h"
 #include "study/StudyEvent.h"
+#include "study/WallClock.h"
 #include "study/WordMemory.h"
 
 namespace lexivo {
@@ -37,7 +38,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
@@ -74,7 +75,9 @@ public:
     std::vector<std::string> starredWords();
     // Stars or unstars a word (at once, on disk); the word's memory and events stay as they are.
     // False (and `error` filled) when it could not be written.
-    bool setStarred(std::string_view english, bool starred, std::string* error = nullptr);
+    // `time` dates the mark that other machines merge by (the last mark wins).
+    bool setStarred(std::string_view english, bool starred, std::string* error = nullptr,
+                    WallTime time = systemWallTime());
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
     // Words already in review before `since` that the review has graded since (the day's cap
@@ -82,6 +85,8 @@ public:
     int reviewsOfKnownWordsSince(WallTime since);
 
     int schemaVersion();
+    // This store's machine: the name of its log in a sync folder.
+    const std::string& deviceId();
     const std::filesystem::path& file() const { return file_; }
     // Where opening moved a damaged file before making this new store.
     const std::optional<std::filesystem::path>& setAsideFile() const { return setAside_; }
@@ -97,6 +102,10 @@ private:
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
     void writeWord(const std::string& english, const WordMemory& after);
+    bool hasEventAfter(const std::string& english, WallTime time);
+    // Gives the word the memory its events not undone give, replayed in time order (and each
+    // event the memory after it); removes a word left with no event.
+    WordMemory replayWord(const std::string& english);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
 
     std::filesystem::path file_;
@@ -104,6 +113,9 @@ private:
     OpenMode mode_;
     std::unique_ptr<SqliteDatabase> db_;
     FsrsScheduler scheduler_;
+    std::string deviceId_;
+
+    friend class SyncLedger;  // merges events from other machines in the same tables
 };
 
 }  // namespace lexivo
