@@ -35,7 +35,7 @@ void addSyncColumns(SqliteDatabase& db) {
     ids.bind(1, std::string_view(device));
     ids.run();
     db.exec("CREATE UNIQUE INDEX events_by_uid ON events (uid)");
-    db.exec("CREATE INDEX events_by_word ON events (english, time)");
+    db.exec("CREATE INDEX events_by_word ON events (english, time, uid)");
     db.exec(
         "CREATE TABLE star_marks (uid TEXT PRIMARY KEY NOT NULL, english TEXT NOT NULL, time INTEGER NOT NULL,"
         " starred INTEGER NOT NULL, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
@@ -261,7 +261,7 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
 
 bool ProgressStore::hasEventAfter(const std::string& english, WallTime time) {
     // At the same second the ids decide the order, and a new id may sort before the others.
-    auto later = db_->prepare("SELECT 1 FROM events WHERE english = ? AND time >= ? AND undone = 0 LIMIT 1");
+    auto later = db_->prepare("SELECT 1 FROM events WHERE english = ? AND time >= ? LIMIT 1");
     later.bind(1, std::string_view(english));
     later.bind(2, unixSeconds(time));
     return later.step();
@@ -361,6 +361,23 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
     }
     writeWord(english, memory);
     return memory;
+}
+
+void ProgressStore::continueWord(const std::string& english, std::vector<SyncedEvent>& later) {
+    std::sort(later.begin(), later.end(), replaysBefore);
+    WordMemory memory = word(english).value_or(WordMemory{});
+    auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE uid = ?");
+    for (const auto& event : later) {
+        if (event.grade) memory = scheduler_.review(memory, *event.grade, event.time);
+        update.reset();
+        update.bind(1, static_cast<std::int64_t>(memory.state));
+        update.bind(2, memory.stability);
+        update.bind(3, memory.difficulty);
+        bindTime(update, 4, memory.due);
+        update.bind(5, std::string_view(event.id));
+        update.run();
+    }
+    writeWord(english, memory);
 }
 
 const std::string& ProgressStore::deviceId() {

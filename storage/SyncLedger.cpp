@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <set>
 
 #include "storage/DeviceLog.h"
@@ -156,7 +157,17 @@ SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, c
             newWords.push_back({word.english, word.spanish, word.first});
         }
     lexivo::addOwnWords(newWords);
-    std::set<std::string> touched;
+    std::set<std::string> touched;     // words that must be replayed whole
+    std::map<std::string, std::vector<SyncedEvent>> appended;  // words whose new events all come last
+    auto last = db.prepare(
+        "SELECT time, uid FROM events WHERE english = ? ORDER BY time DESC, uid DESC LIMIT 1");
+    auto comesLast = [&](const SyncedEvent& event) {
+        last.reset();
+        last.bind(1, std::string_view(event.english));
+        if (!last.step()) return true;
+        return std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
+               std::make_pair(event.time, event.id);
+    };
     auto known = db.prepare("SELECT undone FROM events WHERE uid = ?");
     auto insert = db.prepare(
         "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due, undone, uid, device)"
@@ -177,9 +188,13 @@ SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, c
                 insert.bind(5, std::int64_t{event.undone ? 1 : 0});
                 insert.bind(6, std::string_view(event.id));
                 insert.bind(7, std::string_view(event.device));
+                // Checked before the insert: whether it sorts after every event the word has.
+                if (!touched.contains(event.english) && !event.undone && comesLast(event))
+                    appended[event.english].push_back(event);
+                else
+                    touched.insert(event.english);
                 insert.run();
                 ++merged.taken;
-                touched.insert(event.english);
                 break;
             case MergeStep::MarkUndone:
                 markUndone.reset();
@@ -192,6 +207,10 @@ SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, c
         }
     }
     for (const auto& english : touched) store_.replayWord(english);
+    // The common case, a log read on from where it stopped: the new events of a word all come
+    // after the ones it had, so they continue its memory as a replay would.
+    for (auto& [english, later] : appended)
+        if (!touched.contains(english)) store_.continueWord(english, later);
 
     std::set<std::string> starsTouched;
     auto insertMark = db.prepare(
