@@ -51,7 +51,8 @@ std::string eventProblem(const nlohmann::json& entry, SyncedEvent& event,
     return event.grade ? std::string() : "no grade (1 to 4, or null)";
 }
 
-std::string starProblem(const nlohmann::json& entry, StarMark& mark, const std::set<std::string, std::less<>>& ownWords) {
+std::string starProblem(const nlohmann::json& entry, StarMark& mark,
+                        const std::set<std::string, std::less<>>& ownWords) {
     if (auto problem = commonProblem(entry, &ownWords); !problem.empty()) return problem;
     if (!isFlag(entry, "starred")) return "no starred flag";
     mark = {entry["id"].get<std::string>(), entry["device"].get<std::string>(), entry["english"].get<std::string>(),
@@ -63,9 +64,12 @@ std::string wordProblem(const nlohmann::json& entry, OwnWordMark& word) {
     if (auto problem = commonProblem(entry, nullptr); !problem.empty()) return problem;
     if (!isText(entry, "spanish")) return "no Spanish";
     if (!isFlag(entry, "first")) return "no first flag";
-    word = {entry["id"].get<std::string>(),      entry["device"].get<std::string>(),
-            entry["english"].get<std::string>(), entry["spanish"].get<std::string>(),
-            wallTimeFromUnix(entry["time"].get<std::int64_t>()), entry["first"].get<bool>()};
+    word = {entry["id"].get<std::string>(),
+            entry["device"].get<std::string>(),
+            entry["english"].get<std::string>(),
+            entry["spanish"].get<std::string>(),
+            wallTimeFromUnix(entry["time"].get<std::int64_t>()),
+            entry["first"].get<bool>()};
     if (word.english.empty() || word.spanish.empty() || word.english.size() > 200 || word.spanish.size() > 200 ||
         !isPlainWordText(word.english) || !isPlainWordText(word.spanish))
         return "not plain text";
@@ -101,11 +105,8 @@ nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::ve
                             {"spanish", w.spanish},
                             {"time", unixSeconds(w.time)},
                             {"first", w.first}});
-    return {{"format", kFormat},
-            {"version", kVersion},
-            {"events", eventList},
-            {"stars", starList},
-            {"words", wordList}};
+    return {
+        {"format", kFormat}, {"version", kVersion}, {"events", eventList}, {"stars", starList}, {"words", wordList}};
 }
 
 HistoryRead readHistoryJson(const nlohmann::json& document) {

@@ -62,8 +62,10 @@ int ImportCommand::run(const WallClock& clock, std::ostream& out, std::ostream& 
 int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream& err) const {
     const auto text = readInput(*wordList_, kMaxWordListBytes, err);
     if (!text) return 1;
-    const WordListRead list = readWordList(*text, [](std::string_view english) { return !spanishFor(english).empty(); });
-    for (const auto& line : list.badLines) err << "lexivo import: " << escapeControls(*wordList_) << ", " << line << '\n';
+    const WordListRead list =
+        readWordList(*text, [](std::string_view english) { return !spanishFor(english).empty(); });
+    for (const auto& line : list.badLines)
+        err << "lexivo import: " << escapeControls(*wordList_) << ", " << line << '\n';
     auto store = openStore(err);
     if (!store) return 1;
     std::vector<OwnWord> words;

@@ -18,15 +18,16 @@
 #include "app/SyncCommand.h"
 #include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
+#include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
-#include "storage/NSUserDefaults.h"
+#include "storage/SyncLedger.h"
 #include "storage/SyncPreferences.h"
 #include "storage/SyncService.h"
-#include "ui/widgets/BaseC.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
+#include "ui/widgets/BaseC.h"
 
 static int runLexivo(int argc, char** argv) {
     CLI::App app(
@@ -61,9 +62,11 @@ static int runLexivo(int argc, char** argv) {
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
+    // The learner's own words are known to every command that reads progress, and to the window.
+    const auto storeFile = lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName;
+    lexivo::loadOwnWords(storeFile);
     if (sync.selected()) return sync.run(std::cout, std::cerr);
     if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
-    if (importCommand.selected()) return importCommand.run(std::cout, std::cerr);
     std::string clockProblem;
     const auto wallClock = lexivo::programWallClock(clockProblem);
     if (!wallClock) {
@@ -71,6 +74,7 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
+    if (importCommand.selected()) return importCommand.run(*wallClock, std::cout, std::cerr);
 
     if (auto error = shellOptions.installShell()) {
         lexivo::diag::error(*error);

@@ -142,8 +142,16 @@ void BM_SyncMergeFromAnotherMachinesLog(benchmark::State& state) { measure(state
 void BM_SyncBaselineRecordLocally(benchmark::State& state) { measure(state, recordLocally); }
 void BM_SyncBaselineReplayFromTheStore(benchmark::State& state) { measure(state, replayFromTheStore); }
 
-BENCHMARK(BM_SyncBaselineReplayFromTheStore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SyncBaselineReplayFromTheStore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 BENCHMARK(BM_SyncBaselineRecordLocally)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_SyncMergeFromAnotherMachinesLog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SyncMergeFromAnotherMachinesLog)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace

@@ -162,9 +162,9 @@ DecodedLogLine decodeLogLine(std::string_view line, const std::function<bool(std
     else if (f[0] == "S") decoded = decodeStar(f);
     else if (f[0] == "W") return decodeWord(f);
     else return refused("a kind of line this program does not know");
-    if (decoded.kind == DecodedLogLine::Kind::Damaged || decoded.kind == DecodedLogLine::Kind::Refused)
-        return decoded;
-    const std::string& word = decoded.kind == DecodedLogLine::Kind::Event ? decoded.event.english : decoded.star.english;
+    if (decoded.kind == DecodedLogLine::Kind::Damaged || decoded.kind == DecodedLogLine::Kind::Refused) return decoded;
+    const std::string& word =
+        decoded.kind == DecodedLogLine::Kind::Event ? decoded.event.english : decoded.star.english;
     if (!knownWord(word)) return refused("a word not in the catalogue");
     return decoded;
 }

@@ -71,7 +71,7 @@ void FolderSync::writeOwnLog(SyncReport& report) {
 void FolderSync::readLog(const std::string& device, const std::filesystem::path& file, SyncReport& report) {
     auto peer = ledger_.peer(device);
     const auto size = regularFileSize(file);
-    if (!size) return;  // a folder, a link or a FIFO with a log's name: nothing of ours
+    if (!size) return;                   // a folder, a link or a FIFO with a log's name: nothing of ours
     if (*size < peer.offset) peer = {};  // replaced by a shorter file: read it all again
     if (peer.setAside || *size == peer.offset) return;
     std::string problem;

@@ -22,10 +22,10 @@ class ProgressStore;
 
 struct SyncReport {
     SyncLedger::Merged merged;
-    int written = 0;   // lines added to this machine's log
-    int refused = 0;   // lines of other logs not taken
-    int logsRead = 0;  // other machines' logs read
-    int setAside = 0;  // logs found damaged in this pass
+    int written = 0;                     // lines added to this machine's log
+    int refused = 0;                     // lines of other logs not taken
+    int logsRead = 0;                    // other machines' logs read
+    int setAside = 0;                    // logs found damaged in this pass
     std::optional<std::string> problem;  // why the pass could not be made
 };
 

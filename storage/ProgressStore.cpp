@@ -325,8 +325,7 @@ void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
 }
 
 WordMemory ProgressStore::replayWord(const std::string& english) {
-    auto select =
-        db_->prepare("SELECT id, uid, time, grade, undone FROM events WHERE english = ? ORDER BY time, uid");
+    auto select = db_->prepare("SELECT id, uid, time, grade, undone FROM events WHERE english = ? ORDER BY time, uid");
     select.bind(1, std::string_view(english));
     std::vector<std::int64_t> rows;
     std::vector<SyncedEvent> events;
@@ -482,8 +481,7 @@ bool ProgressStore::setStarred(std::string_view english, bool starred, std::stri
         statement.bind(1, english);
         statement.run();
         // The mark, with its time, is what other machines learn of the star.
-        auto mark =
-            db_->prepare("INSERT INTO star_marks (uid, english, time, starred, device) VALUES (?, ?, ?, ?, ?)");
+        auto mark = db_->prepare("INSERT INTO star_marks (uid, english, time, starred, device) VALUES (?, ?, ?, ?, ?)");
         const std::string uid = newSyncId();
         mark.bind(1, std::string_view(uid));
         mark.bind(2, english);

@@ -7,6 +7,7 @@
 
 #include "storage/DeviceLog.h"
 #include "storage/ProgressStore.h"
+#include "storage/SqliteError.h"
 #include "storage/SqliteTransaction.h"
 #include "storage/SyncIds.h"
 
@@ -66,8 +67,12 @@ SyncLedger::Outgoing SyncLedger::outgoing() {
     words.bind(1, std::string_view(deviceId()));
     std::string wordLines;
     while (words.step()) {
-        const OwnWordMark word{words.columnText(0), deviceId(), words.columnText(1), words.columnText(2),
-                               wallTimeFromUnix(words.columnInt64(3)), words.columnInt64(4) != 0};
+        const OwnWordMark word{words.columnText(0),
+                               deviceId(),
+                               words.columnText(1),
+                               words.columnText(2),
+                               wallTimeFromUnix(words.columnInt64(3)),
+                               words.columnInt64(4) != 0};
         wordLines += encodeLogLine(word);
         out.ownWords.push_back(word.id);
     }
@@ -157,10 +162,9 @@ SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, c
             newWords.push_back({word.english, word.spanish, word.first});
         }
     lexivo::addOwnWords(newWords);
-    std::set<std::string> touched;     // words that must be replayed whole
+    std::set<std::string> touched;                             // words that must be replayed whole
     std::map<std::string, std::vector<SyncedEvent>> appended;  // words whose new events all come last
-    auto last = db.prepare(
-        "SELECT time, uid FROM events WHERE english = ? ORDER BY time DESC, uid DESC LIMIT 1");
+    auto last = db.prepare("SELECT time, uid FROM events WHERE english = ? ORDER BY time DESC, uid DESC LIMIT 1");
     auto comesLast = [&](const SyncedEvent& event) {
         last.reset();
         last.bind(1, std::string_view(event.english));
@@ -191,8 +195,7 @@ SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, c
                 // Checked before the insert: whether it sorts after every event the word has.
                 if (!touched.contains(event.english) && !event.undone && comesLast(event))
                     appended[event.english].push_back(event);
-                else
-                    touched.insert(event.english);
+                else touched.insert(event.english);
                 insert.run();
                 ++merged.taken;
                 break;
@@ -239,8 +242,8 @@ void SyncLedger::settleStar(const std::string& english) {
     select.bind(1, std::string_view(english));
     std::optional<StarMark> last;
     while (select.step()) {
-        const StarMark mark{select.columnText(0), {}, english, wallTimeFromUnix(select.columnInt64(1)),
-                            select.columnInt64(2) != 0};
+        const StarMark mark{
+            select.columnText(0), {}, english, wallTimeFromUnix(select.columnInt64(1)), select.columnInt64(2) != 0};
         if (!last || starMarkWins(mark, *last)) last = mark;
     }
     auto set = db.prepare(last && last->starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
@@ -256,8 +259,8 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word) {
     select.bind(1, std::string_view(word.english));
     const bool known = select.step();
     if (known) {
-        const OwnWordMark current{select.columnText(0), {}, word.english, {}, wallTimeFromUnix(select.columnInt64(1)),
-                                  false};
+        const OwnWordMark current{
+            select.columnText(0), {}, word.english, {}, wallTimeFromUnix(select.columnInt64(1)), false};
         if (!ownWordWins(word, current)) return false;
     }
     auto upsert = db.prepare(
@@ -281,7 +284,8 @@ int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
 }
 
 std::vector<OwnWordMark> SyncLedger::allOwnWords() {
-    auto select = store_.db_->prepare("SELECT uid, device, english, spanish, time, first FROM own_words ORDER BY rowid");
+    auto select =
+        store_.db_->prepare("SELECT uid, device, english, spanish, time, first FROM own_words ORDER BY rowid");
     std::vector<OwnWordMark> words;
     while (select.step())
         words.push_back({select.columnText(0), select.columnText(1), select.columnText(2), select.columnText(3),
@@ -297,13 +301,27 @@ std::vector<SyncedEvent> SyncLedger::allEvents() {
 }
 
 std::vector<StarMark> SyncLedger::allMarks() {
-    auto select =
-        store_.db_->prepare("SELECT uid, device, english, time, starred FROM star_marks ORDER BY time, uid");
+    auto select = store_.db_->prepare("SELECT uid, device, english, time, starred FROM star_marks ORDER BY time, uid");
     std::vector<StarMark> marks;
     while (select.step())
         marks.push_back({select.columnText(0), select.columnText(1), select.columnText(2),
                          wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0});
     return marks;
+}
+
+void loadOwnWords(const std::filesystem::path& storeFile) {
+    std::error_code ec;
+    if (!std::filesystem::exists(storeFile, ec)) return;
+    auto store = ProgressStore::open(storeFile, nullptr, ProgressStore::OpenMode::ReadOnly);
+    if (!store) return;
+    try {
+        std::vector<OwnWord> words;
+        for (const auto& word : SyncLedger(*store).allOwnWords())
+            words.push_back({word.english, word.spanish, word.first});
+        addOwnWords(words);
+    } catch (const SqliteError&) {
+        // A store that cannot be read now says so where it is opened to be written.
+    }
 }
 
 }  // namespace lexivo

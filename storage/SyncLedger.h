@@ -5,6 +5,7 @@
 // per batch. Used on the thread that owns the store.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,9 @@ private:
 
     ProgressStore& store_;
 };
+
+// Makes the own words kept in the store at `storeFile` known for this run (study/OwnWords);
+// nothing when there is no store yet or it cannot be read (its opening says why, later).
+void loadOwnWords(const std::filesystem::path& storeFile);
 
 }  // namespace lexivo

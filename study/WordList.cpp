@@ -49,7 +49,9 @@ WordListRead readWordList(std::string_view text, const std::function<bool(std::s
         ++number;
         const std::string_view line = trimmed(raw);
         if (line.empty() || line.starts_with('#')) continue;
-        auto bad = [&](const std::string& why) { read.badLines.push_back("line " + std::to_string(number) + ": " + why); };
+        auto bad = [&](const std::string& why) {
+            read.badLines.push_back("line " + std::to_string(number) + ": " + why);
+        };
         if (raw.size() > kMaxWordListLine) {
             bad("longer than " + std::to_string(kMaxWordListLine) + " bytes");
             headerPossible = false;

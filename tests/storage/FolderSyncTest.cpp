@@ -72,7 +72,8 @@ protected:
     // One store that saw every event (undone ones taken back right after) in time order.
     std::vector<StudiedWord> replayedOnOne(std::vector<Study> studies) {
         auto one = openStore("one" + std::to_string(++ones_));
-        std::stable_sort(studies.begin(), studies.end(), [](const Study& a, const Study& b) { return a.time < b.time; });
+        std::stable_sort(studies.begin(), studies.end(),
+                         [](const Study& a, const Study& b) { return a.time < b.time; });
         for (const auto& s : studies) {
             StudyEvent event{s.english, s.time, s.source, s.grade};
             event.undoesLastGrade = s.undo;
@@ -100,12 +101,12 @@ void expectSameWords(const std::vector<StudiedWord>& a, const std::vector<Studie
 std::vector<Study> interleavedStudy() {
     return {
         {0, "house", kNoon, Grade::Good},
-        {1, "house", kNoon + hours(30), Grade::Hard},        // a day and a bit later, on another machine
+        {1, "house", kNoon + hours(30), Grade::Hard},  // a day and a bit later, on another machine
         {2, "house", kNoon + days(2) - hours(3), Grade::Again},
         {0, "house", kNoon + days(3), Grade::Good},
         {1, "water", kNoon + days(1), Grade::Easy},
-        {0, "water", kNoon - hours(2), Grade::Good},          // a clock running behind
-        {2, "water", kNoon + days(9), Grade::Good},           // delayed by days
+        {0, "water", kNoon - hours(2), Grade::Good},  // a clock running behind
+        {2, "water", kNoon + days(9), Grade::Good},   // delayed by days
         {2, "cat", kNoon + days(1), Grade::Good, StudySource::Quiz},
         {1, "cat", kNoon + days(4), Grade::Hard, StudySource::Quiz},
         {0, "dog", kNoon + days(5), std::nullopt, StudySource::Flash},
@@ -169,6 +170,22 @@ TEST_F(FolderSyncTest, StarsFollowTheLastMarkOnAnyMachine) {
     sync(0), sync(1), sync(0);
     for (int machine = 0; machine < 2; ++machine)
         EXPECT_EQ(stores_[static_cast<std::size_t>(machine)]->starredWords(), std::vector<std::string>{"cat"});
+}
+
+TEST_F(FolderSyncTest, OwnWordsTravelBeforeTheirGradesAndTheFirstAddedWins) {
+    machines(2);
+    ASSERT_EQ(SyncLedger(*stores_[0]).addOwnWords({{"travelword", "viajera", true}}, kNoon), 1);
+    ASSERT_EQ(SyncLedger(*stores_[1]).addOwnWords({{"travelword", "otra", false}}, kNoon + hours(1)), 1);
+    study({0, "travelword", kNoon + hours(2), Grade::Good});
+    sync(0), sync(1), sync(0);
+    for (int machine = 0; machine < 2; ++machine) {
+        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords();
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_EQ(words[0].spanish, "viajera");
+        EXPECT_TRUE(words[0].first);
+    }
+    expectSameWords(stores_[1]->words(), stores_[0]->words(), "the own word's grade");
+    EXPECT_EQ(stores_[1]->words().size(), 1u);
 }
 
 TEST_F(FolderSyncTest, ALogLostFromTheFolderIsWrittenAgainWhole) {
@@ -243,8 +260,8 @@ TEST_F(ForeignLogTest, AVanishedLogTakesNothingAway) {
 TEST_F(ForeignLogTest, HostileLinesAreRefusedOneByOneAndTheRestTaken) {
     machines(1);
     std::string huge(10 * 1024 * 1024, 'a');
-    const std::string control = encodeLogLine(SyncedEvent{id(5), {}, "ho\x1b[2Juse", kNoon, StudySource::Review,
-                                                          Grade::Good, false});
+    const std::string control =
+        encodeLogLine(SyncedEvent{id(5), {}, "ho\x1b[2Juse", kNoon, StudySource::Review, Grade::Good, false});
     const std::string unknown =
         encodeLogLine(SyncedEvent{id(6), {}, "notaword", kNoon, StudySource::Review, Grade::Good, false});
     append(event(1, "house") + huge + '\n' + control + unknown + event(2, "cat"));
@@ -283,8 +300,8 @@ TEST(DeviceLogTest, OwnLogLosesAHalfLineBeforeNewLinesGoOnIt) {
 }
 
 TEST(DeviceLogTest, LinesReadBackAsWritten) {
-    const SyncedEvent event{"0123456789abcdef0123456789abcdef", {}, "house", kNoon, StudySource::Flash,
-                            std::nullopt, true};
+    const SyncedEvent event{
+        "0123456789abcdef0123456789abcdef", {}, "house", kNoon, StudySource::Flash, std::nullopt, true};
     const StarMark mark{"fedcba9876543210fedcba9876543210", {}, "cat", kNoon, true};
     const auto known = [](std::string_view) { return true; };
     auto line = encodeLogLine(event);

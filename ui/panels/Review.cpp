@@ -4,6 +4,7 @@
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
+#include "study/OwnWords.h"
 #include "study/StudyDay.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/TextClusters.h"
@@ -152,6 +153,7 @@ void Review::loadQueue() {
         const bool shuffled = newWordOrderPreference() == Order::Shuffled;
         order = shuffled ? ReviewQueue::drawNewWordOrder(&randomUInt32) : ReviewQueue::frequencyOrder();
     }
+    order = withOwnWords(std::move(order));  // the learner's own words among the new ones
     starred_ = readStarredWords();
     const ReviewQueue::Selection selection{choice_.value_or(studyChoice()), starred_};
     queue_.emplace(words, order, limits, now, selection);
