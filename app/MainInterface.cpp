@@ -5,8 +5,8 @@
 
 #include "ads/AdService.h"
 #include "ads/BannerView.h"
+#include "app/AppDelegate.h"
 #include "app/InterfaceBuilder.h"
-#include "storage/AppDelegate.h"
 #include "support/Resources.h"
 #include "ui/kit/ClassRegistry.h"
 #include "ui/kit/FirstFrame.h"

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "app/DataOptions.h"
 #include "app/ExportCommand.h"
 #include "app/ImportCommand.h"
@@ -16,7 +17,6 @@
 #include "app/SayCommand.h"
 #include "app/StatsCommand.h"
 #include "app/SyncCommand.h"
-#include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"

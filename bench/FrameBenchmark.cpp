@@ -17,8 +17,8 @@
 // build next to it) do not stretch them the way they stretch wall time. Run it from a Release
 // build; each screen takes about a second.
 
+#include "app/AppDelegate.h"
 #include "app/MainInterface.h"
-#include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
 
@@ -37,8 +37,8 @@ private:
 void BM_UpdateBestTime(benchmark::State& state) {
     diag::ScopedCapture quiet;
     TempStore store;
-    AppDelegate delegate(DataPaths::underDataDirectory(store.dir()));
-    AppDelegate::ScopedCurrent current(delegate);
+    AppStores delegate(DataPaths::underDataDirectory(store.dir()));
+    AppStores::ScopedCurrent current(delegate);
     DataSaverC::ensureBestTimeRecord();
     double time = 400.0;
     for (auto _ : state) DataSaverC::updateBestTime(time -= 0.001);
@@ -49,8 +49,8 @@ BENCHMARK(BM_UpdateBestTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LoadBestTime(benchmark::State& state) {
     diag::ScopedCapture quiet;
     TempStore store;
-    AppDelegate delegate(DataPaths::underDataDirectory(store.dir()));
-    AppDelegate::ScopedCurrent current(delegate);
+    AppStores delegate(DataPaths::underDataDirectory(store.dir()));
+    AppStores::ScopedCurrent current(delegate);
     DataSaverC::ensureBestTimeRecord();
     for (auto _ : state) {
         benchmark::DoNotOptimize(DataSaverC::loadBestTime());
@@ -65,13 +65,13 @@ void BM_OpenExistingStore(benchmark::State& state) {
     diag::ScopedCapture quiet;
     TempStore store;
     {
-        AppDelegate first(DataPaths::underDataDirectory(store.dir()));
-        AppDelegate::ScopedCurrent current(first);
+        AppStores first(DataPaths::underDataDirectory(store.dir()));
+        AppStores::ScopedCurrent current(first);
         DataSaverC::ensureBestTimeRecord();
     }
     for (auto _ : state) {
-        AppDelegate delegate(DataPaths::underDataDirectory(store.dir()));
-        AppDelegate::ScopedCurrent current(delegate);
+        AppStores delegate(DataPaths::underDataDirectory(store.dir()));
+        AppStores::ScopedCurrent current(delegate);
         DataSaverC::ensureBestTimeRecord();
         quiet.clear();
     }

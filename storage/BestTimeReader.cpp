@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataSaverC.h"
 #include "storage/SqliteDatabase.h"
 #include "storage/SqliteError.h"
@@ -10,7 +10,7 @@
 namespace lexivo {
 
 std::optional<double> readBestMatchTime(const std::filesystem::path& documentsDirectory) {
-    const auto file = documentsDirectory / AppDelegate::kStoreFileName;
+    const auto file = documentsDirectory / AppStores::kStoreFileName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     try {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
@@ -12,8 +12,8 @@ namespace {
 using Records = std::vector<EntityData>;
 
 StoreContext* storeContext() {
-    auto* delegate = AppDelegate::current();
-    return delegate ? &delegate->managedObjectContext() : nullptr;
+    auto* stores = AppStores::current();
+    return stores ? &stores->managedObjectContext() : nullptr;
 }
 
 void printFailure(const char* prefix, const NSError& error) {

@@ -73,4 +73,41 @@ void StudyPreferences::setIgnoreAccents(NSUserDefaults& defaults, bool ignore) {
     defaults.setBoolForKey(ignore, kIgnoreAccentsKey);
 }
 
+StudyChoice StudyPreferences::studyChoice(NSUserDefaults& defaults) {
+    const auto text = defaults.stringForKey(kStudyChoiceKey);
+    return text ? StudyChoice::fromName(*text).value_or(StudyChoice{}) : StudyChoice{};
+}
+
+namespace {
+
+// What studying more has added to the limit of new words, on which learner's day.
+struct ExtraNewWords {
+    StudyDay day{};
+    int count = 0;
+};
+
+ExtraNewWords& extraNewWords() {
+    static ExtraNewWords extra;
+    return extra;
+}
+
+}  // namespace
+
+int StudyPreferences::newWordsOn(NSUserDefaults& defaults, StudyDay day) {
+    return read(defaults).newWordsPerDay + extraNewWordsOn(day);
+}
+
+int StudyPreferences::extraNewWordsOn(StudyDay day) {
+    const ExtraNewWords& extra = extraNewWords();
+    return extra.day == day ? extra.count : 0;
+}
+
+void StudyPreferences::addExtraNewWords(StudyDay day, int count) {
+    ExtraNewWords& extra = extraNewWords();
+    if (extra.day != day) extra = {day, 0};
+    extra.count += count;
+}
+
+void StudyPreferences::forgetExtraNewWords() { extraNewWords() = {}; }
+
 }  // namespace lexivo

@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "study/StudyChoice.h"
+#include "study/StudyDay.h"
+
 namespace lexivo {
 
 class NSUserDefaults;
@@ -21,6 +24,9 @@ struct StudyPreferences {
     static constexpr const char* kReviewsPerDayKey = "reviewsPerDay";
     static constexpr const char* kReviewModeKey = "reviewMode";
     static constexpr const char* kIgnoreAccentsKey = "ignoreAccents";
+    // The order of new words ("frequency" or "shuffled") and what to study (StudyChoice's names).
+    static constexpr const char* kNewWordOrderKey = "newWordOrder";
+    static constexpr const char* kStudyChoiceKey = "studyChoice";
 
     struct Range {
         int lowest;
@@ -41,6 +47,17 @@ struct StudyPreferences {
     static void setReviewsPerDay(NSUserDefaults& defaults, int value);
     static void setReviewMode(NSUserDefaults& defaults, ReviewMode mode);
     static void setIgnoreAccents(NSUserDefaults& defaults, bool ignore);
+
+    // The preference studyChoice, or all words.
+    static StudyChoice studyChoice(NSUserDefaults& defaults);
+
+    // Today's limit of new words: the preference newWordsPerDay and what the learner added on
+    // `day` by studying more in this run (which no file keeps).
+    static int newWordsOn(NSUserDefaults& defaults, StudyDay day);
+    static int extraNewWordsOn(StudyDay day);
+    static void addExtraNewWords(StudyDay day, int count);
+    // Forgets the added words, as a new run would.
+    static void forgetExtraNewWords();
 
     // "flip" and "type": the values stored.
     static const char* modeName(ReviewMode mode);

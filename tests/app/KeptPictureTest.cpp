@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "app/MainInterface.h"
-#include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "tools/storm/StormScript.h"
 #include "ui/kit/ManualClock.h"

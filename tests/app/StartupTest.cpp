@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/AppDelegate.h"
 #include "app/MainInterface.h"
-#include "storage/AppDelegate.h"
 #include "storage/DataPaths.h"
 #include "support/Diagnostics.h"
 #include "tests/main/RecordingAdService.h"

@@ -18,7 +18,7 @@
 #include "ads/AdService.h"
 #include "ads/AdUnitSettings.h"
 #include "ads/BannerView.h"
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
@@ -29,9 +29,9 @@
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIWindow.h"
-#include "ui/main/SharedWordTable.h"
 #include "ui/main/ViewController.h"
 #include "ui/widgets/ScreenMetrics.h"
+#include "ui/wordtable/SharedWordTable.h"
 
 namespace lexivo::testing {
 
@@ -109,8 +109,8 @@ protected:
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingAdService> ads = std::make_shared<RecordingAdService>();
-    AppDelegate delegate{DataPaths::underDataDirectory(testDataDirectory())};
-    AppDelegate::ScopedCurrent currentDelegate{delegate};
+    AppStores delegate{DataPaths::underDataDirectory(testDataDirectory())};
+    AppStores::ScopedCurrent currentDelegate{delegate};
     diag::ScopedCapture log;
     // What the screens ask to hear, instead of the sound.
     std::shared_ptr<speech::testing::RecordingSpeaker> speaker = std::make_shared<speech::testing::RecordingSpeaker>();

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataPaths.h"
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
@@ -52,8 +52,8 @@ protected:
         const char* made = ::mkdtemp(pattern.data());
         ASSERT_NE(made, nullptr);
         dataDir = made;
-        delegate = std::make_unique<AppDelegate>(DataPaths::underDataDirectory(dataDir));
-        currentDelegate = std::make_unique<AppDelegate::ScopedCurrent>(*delegate);
+        delegate = std::make_unique<AppStores>(DataPaths::underDataDirectory(dataDir));
+        currentDelegate = std::make_unique<AppStores::ScopedCurrent>(*delegate);
     }
 
     void dropStore() {
@@ -116,8 +116,8 @@ protected:
     }
 
     std::filesystem::path dataDir;
-    std::unique_ptr<AppDelegate> delegate;
-    std::unique_ptr<AppDelegate::ScopedCurrent> currentDelegate;
+    std::unique_ptr<AppStores> delegate;
+    std::unique_ptr<AppStores::ScopedCurrent> currentDelegate;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     ScopedRandomSource random{std::make_shared<SeededRandom>(13)};
     diag::ScopedCapture log;

@@ -252,7 +252,7 @@ TEST_F(MatchTest, TheCardShowsTheBetterOfTheStoredAndThePlayedTime) {
         std::unique_ptr<SqliteDatabase> writer;
         if (std::string(c.what).find("fails") != std::string::npos) {
             writer = std::make_unique<SqliteDatabase>(
-                DataPaths::underDataDirectory(dataDir).documentsDirectory / AppDelegate::kStoreFileName,
+                DataPaths::underDataDirectory(dataDir).documentsDirectory / AppStores::kStoreFileName,
                 SqliteDatabase::Mode::ReadWrite);
             writer->exec("BEGIN IMMEDIATE");  // holds the write lock through the game's save
         }

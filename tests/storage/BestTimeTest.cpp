@@ -11,7 +11,6 @@
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
-#include "ui/kit/UIApplication.h"
 
 namespace lexivo {
 namespace {
@@ -219,8 +218,7 @@ TEST_F(BestTimeTest, AFailedSaveIsWrittenAtTheEndOfTheRun) {
         DataSaverC::updateBestTime(42.0);
         lift();
         EXPECT_EQ(storedTimes(), Times{500.0});
-        UIApplication application;
-        run->delegate().applicationWillTerminate(application);
+        run->delegate().stopRunning();
         EXPECT_EQ(storedTimes(), Times{42.0});
         EXPECT_EQ(linesStartingWith(capture_.consoleLines(), "Could not save ").size(), 1u);
         capture_.clear();

@@ -109,7 +109,7 @@ struct Reopened {
 
 Reopened reopen(const std::filesystem::path& dataDir) {
     diag::ScopedCapture capture;
-    AppDelegate delegate(DataPaths::underDataDirectory(dataDir));
+    AppStores delegate(DataPaths::underDataDirectory(dataDir));
     Reopened result;
     if (auto records = delegate.managedObjectContext().fetch(nullptr)) {
         result.times.emplace();
@@ -118,7 +118,7 @@ Reopened reopen(const std::filesystem::path& dataDir) {
     result.systemLog = capture.systemLogLines();
     // The open runs SQLite's quick check only; the full check also compares every index with
     // its table and checks the constraints.
-    SqliteDatabase db(DataPaths::underDataDirectory(dataDir).documentsDirectory / AppDelegate::kStoreFileName,
+    SqliteDatabase db(DataPaths::underDataDirectory(dataDir).documentsDirectory / AppStores::kStoreFileName,
                       SqliteDatabase::Mode::ReadOnly);
     result.integrity = db.queryText("PRAGMA integrity_check");
     return result;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataPaths.h"
 #include "storage/SqliteDatabase.h"
 
@@ -54,19 +54,19 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
 class Launch {
 public:
     explicit Launch(const std::filesystem::path& dataDir)
-        : delegate_(std::make_unique<AppDelegate>(DataPaths::underDataDirectory(dataDir))),
-          current_(std::make_unique<AppDelegate::ScopedCurrent>(*delegate_)) {}
-    AppDelegate& delegate() { return *delegate_; }
+        : delegate_(std::make_unique<AppStores>(DataPaths::underDataDirectory(dataDir))),
+          current_(std::make_unique<AppStores::ScopedCurrent>(*delegate_)) {}
+    AppStores& delegate() { return *delegate_; }
 
 private:
-    std::unique_ptr<AppDelegate> delegate_;
-    std::unique_ptr<AppDelegate::ScopedCurrent> current_;
+    std::unique_ptr<AppStores> delegate_;
+    std::unique_ptr<AppStores::ScopedCurrent> current_;
 };
 
 class StoreTest : public ::testing::Test {
 protected:
     std::filesystem::path documents() const { return DataPaths::underDataDirectory(dir_.path()).documentsDirectory; }
-    std::filesystem::path storeFile() const { return documents() / AppDelegate::kStoreFileName; }
+    std::filesystem::path storeFile() const { return documents() / AppStores::kStoreFileName; }
     std::unique_ptr<Launch> launch() const { return std::make_unique<Launch>(dir_.path()); }
 
     // The minTime column of every record in the file, in store order, read with plain SQL.

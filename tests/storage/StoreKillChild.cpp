@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/KillChildProtocol.h"
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     }
     const long start = std::stol(argv[2]);
     diag::ScopedCapture capture;
-    AppDelegate delegate(DataPaths::underDataDirectory(argv[1]));
-    AppDelegate::ScopedCurrent current(delegate);
+    AppStores delegate(DataPaths::underDataDirectory(argv[1]));
+    AppStores::ScopedCurrent current(delegate);
 
     DataSaverC::ensureBestTimeRecord();
     if (failed(capture)) return 1;

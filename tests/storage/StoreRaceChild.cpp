@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
 
@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     }
     const std::string what = argv[2];
     diag::ScopedCapture capture;
-    AppDelegate delegate(DataPaths::underDataDirectory(argv[1]));
-    AppDelegate::ScopedCurrent current(delegate);
+    AppStores delegate(DataPaths::underDataDirectory(argv[1]));
+    AppStores::ScopedCurrent current(delegate);
     // The store is open (and, on an empty folder, laid out) before the start.
     if (what != "ensure") DataSaverC::ensureBestTimeRecord();
     else delegate.managedObjectContext();

@@ -9,7 +9,6 @@
 #include "study/ReviewQueue.h"
 #include "study/StudyChoice.h"
 #include "study/StudyDay.h"
-#include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
@@ -68,8 +67,10 @@ Counts readCounts(WallTime now) {
     c.learnt = summary.mature;
     c.streak = summary.dayStreak;
     const int unseen = static_cast<int>(catalogueEnglishWords().size()) - summary.inReview;
-    c.newLeft = std::clamp(Review::newWordsPerDay() - limits.newTakenUpToday, 0, std::max(0, unseen));
-    const StudyChoice choice = Review::studyChoice();
+    c.newLeft =
+        std::clamp(prefs.newWordsPerDay + StudyPreferences::extraNewWordsOn(studyDayOf(now)) - limits.newTakenUpToday,
+                   0, std::max(0, unseen));
+    const StudyChoice choice = StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults());
     if (choice.kind() != StudyChoice::Kind::All) {
         // The cards of the choice that are not new, as the review would bring them.
         limits.newWordsPerDay = 0;
@@ -166,7 +167,7 @@ bool ProgressCard::showNotice() {
 void ProgressCard::showPlan() {
     const WallTime now = studyNow();
     const Counts c = readCounts(now);
-    const StudyChoice choice = Review::studyChoice();
+    const StudyChoice choice = StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults());
     std::string first;
     if (c.due + c.newLeft == 0) first = allDoneText(c.nextDue, now);
     else if (choice.kind() != StudyChoice::Kind::All) first = choice.label() + ": " + std::to_string(c.due + c.newLeft);

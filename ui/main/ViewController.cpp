@@ -21,7 +21,6 @@
 #include "ui/kit/TextClusters.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UITapGestureRecognizer.h"
-#include "ui/main/SharedWordTable.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"
 #include "ui/panels/Pronunciation.h"
@@ -34,6 +33,7 @@
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/MyTableViewCell.h"
 #include "ui/widgets/ScreenMetrics.h"
+#include "ui/wordtable/SharedWordTable.h"
 #include "vocabulary/WordCatalogue.h"
 #include "vocabulary/WordSearch.h"
 

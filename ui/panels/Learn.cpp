@@ -1,8 +1,8 @@
 #include "ui/panels/Learn.h"
 
-#include "ui/main/SharedWordTable.h"
 #include "ui/panels/WordSelected.h"
 #include "ui/widgets/abcButton.h"
+#include "ui/wordtable/SharedWordTable.h"
 
 #include <algorithm>
 

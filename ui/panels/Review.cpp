@@ -39,17 +39,6 @@ constexpr double kFieldToAccents = 8;
 constexpr double kFieldPadding = 12;
 constexpr double kSuggestionBorder = 3;
 
-// What study more has added to the limit of new words, on which learner's day.
-struct ExtraNewWords {
-    StudyDay day{};
-    int count = 0;
-};
-
-ExtraNewWords& extraNewWords() {
-    static ExtraNewWords extra;
-    return extra;
-}
-
 // The graded events from `since` on, oldest first, leaving out those taken back.
 std::vector<GradedReview> gradedSince(ProgressStore& store, WallTime since) {
     std::vector<GradedReview> graded;
@@ -106,25 +95,19 @@ void Review::initWithFrame(CGRect frame) {
 }
 
 int Review::newWordsPerDay() {
-    return StudyPreferences::read(NSUserDefaults::standardUserDefaults()).newWordsPerDay + extraNewWordsOn(studyNow());
+    return StudyPreferences::newWordsOn(NSUserDefaults::standardUserDefaults(), studyDayOf(studyNow()));
 }
 
-void Review::forgetExtraNewWords() { extraNewWords() = {}; }
+void Review::forgetExtraNewWords() { StudyPreferences::forgetExtraNewWords(); }
 
-int Review::extraNewWordsOn(WallTime now) {
-    const ExtraNewWords& extra = extraNewWords();
-    return extra.day == studyDayOf(now) ? extra.count : 0;
-}
+int Review::extraNewWordsOn(WallTime now) { return StudyPreferences::extraNewWordsOn(studyDayOf(now)); }
 
 std::optional<ReviewQueue::NewWordOrder> Review::newWordOrderPreference() {
     const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kNewWordOrderKey);
     return text ? ReviewQueue::newWordOrderFromName(*text) : std::nullopt;
 }
 
-StudyChoice Review::studyChoice() {
-    const auto text = NSUserDefaults::standardUserDefaults().stringForKey(kStudyChoiceKey);
-    return text ? StudyChoice::fromName(*text).value_or(StudyChoice{}) : StudyChoice{};
-}
+StudyChoice Review::studyChoice() { return StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults()); }
 
 void Review::loadQueue() {
     using Order = ReviewQueue::NewWordOrder;
@@ -448,10 +431,7 @@ void Review::undoGrade(UIButton&) {
 void Review::studyMore(UIButton&) {
     if (!queue_->finished()) return;
     const int added = queue_->addNewWords(kStudyMoreWords);
-    const StudyDay today = studyDayOf(studyNow());
-    ExtraNewWords& extra = extraNewWords();
-    if (extra.day != today) extra = {today, 0};
-    extra.count += added;
+    StudyPreferences::addExtraNewWords(studyDayOf(studyNow()), added);
     showNext();
 }
 

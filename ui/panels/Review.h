@@ -78,8 +78,8 @@ public:
     // The preference that forgives accents left off in Type mode (a bool).
     static constexpr const char* kIgnoreAccentsKey = StudyPreferences::kIgnoreAccentsKey;
     // The preferences of the order of new words and of what to study.
-    static constexpr const char* kNewWordOrderKey = "newWordOrder";
-    static constexpr const char* kStudyChoiceKey = "studyChoice";
+    static constexpr const char* kNewWordOrderKey = StudyPreferences::kNewWordOrderKey;
+    static constexpr const char* kStudyChoiceKey = StudyPreferences::kStudyChoiceKey;
 
     using UIView::init;
     // A sitting of `choice` instead of the learner's kept one (the word table's letter).

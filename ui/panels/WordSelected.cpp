@@ -1,10 +1,10 @@
 #include "ui/panels/WordSelected.h"
 
-#include "ui/main/SharedWordTable.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/StarredWords.h"
 #include "ui/widgets/ColorS.h"
+#include "ui/wordtable/SharedWordTable.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {

@@ -1,4 +1,4 @@
-#include "storage/AppDelegate.h"
+#include "storage/AppStores.h"
 
 #include <system_error>
 
@@ -9,27 +9,22 @@
 namespace lexivo {
 namespace {
 
-AppDelegate*& scopedCurrent() {
-    static AppDelegate* delegate = nullptr;
-    return delegate;
+AppStores*& scopedCurrent() {
+    static AppStores* stores = nullptr;
+    return stores;
 }
 
-// The delegate of the running application: from its launch to its termination.
-AppDelegate*& runningDelegate() {
-    static AppDelegate* delegate = nullptr;
-    return delegate;
-}
-
-std::function<void()>& advertisingServiceStarter() {
-    static std::function<void()> starter;
-    return starter;
+// The stores of the running application: from its launch to its termination.
+AppStores*& runningStores() {
+    static AppStores* stores = nullptr;
+    return stores;
 }
 
 void logUnresolved(const NSError& error) {
     diag::systemLog("Unresolved error " + error.description() + ", " + error.userInfoDescription());
 }
 
-// The error the delegate reports when the main store cannot be opened.
+// The error reported when the main store cannot be opened.
 NSError storeInitializationError(const NSError& underlying) {
     return {"YOUR_ERROR_DOMAIN",
             9999,
@@ -40,44 +35,36 @@ NSError storeInitializationError(const NSError& underlying) {
 
 }  // namespace
 
-AppDelegate::~AppDelegate() {
+AppStores::~AppStores() {
     if (scopedCurrent() == this) scopedCurrent() = nullptr;
-    if (runningDelegate() == this) runningDelegate() = nullptr;
+    if (runningStores() == this) runningStores() = nullptr;
 }
 
-bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const LaunchOptions&) {
-    runningDelegate() = this;
-    if (const auto& start = advertisingServiceStarter()) start();
-    return true;
-}
+void AppStores::startRunning() { runningStores() = this; }
 
-void AppDelegate::applicationWillTerminate(UIApplication&) {
+void AppStores::stopRunning() {
     // A best time whose save failed is still pending in the main store's context: one more
     // try before the program ends (the store is not opened for it when it never was).
     NSError error;
     if (managedObjectContext_ && !managedObjectContext_->save(&error))
         diag::console("Could not save " + error.description() + ", " + error.userInfoDescription());
     saveContainerChanges();
-    if (runningDelegate() == this) runningDelegate() = nullptr;
+    if (runningStores() == this) runningStores() = nullptr;
 }
 
-void AppDelegate::setAdvertisingServiceStarter(std::function<void()> starter) {
-    advertisingServiceStarter() = std::move(starter);
-}
-
-const DataPaths& AppDelegate::paths() {
+const DataPaths& AppStores::paths() {
     if (!paths_) paths_ = DataPaths::resolve();
     return *paths_;
 }
 
-StoreContext& AppDelegate::persistentContainer() {
+StoreContext& AppStores::persistentContainer() {
     if (!persistentContainer_)
         persistentContainer_ = std::make_unique<StoreContext>(
             openStore(applicationDocumentsDirectory() / kContainerFileName, /*isMainStore=*/false));
     return *persistentContainer_;
 }
 
-const std::filesystem::path& AppDelegate::applicationDocumentsDirectory() {
+const std::filesystem::path& AppStores::applicationDocumentsDirectory() {
     if (!applicationDocumentsDirectory_) {
         const auto& dir = paths().documentsDirectory;
         std::error_code ec;
@@ -88,7 +75,7 @@ const std::filesystem::path& AppDelegate::applicationDocumentsDirectory() {
     return *applicationDocumentsDirectory_;
 }
 
-bool AppDelegate::managedObjectModel() {
+bool AppStores::managedObjectModel() {
     if (!managedObjectModel_) {
         const auto file = resourcePath(kModelFileName);
         NSError error = NSError::make(NSCocoaErrorDomain, NSCoreDataError, std::string("The data model is missing."),
@@ -99,13 +86,13 @@ bool AppDelegate::managedObjectModel() {
     return *managedObjectModel_;
 }
 
-std::shared_ptr<StoreFile> AppDelegate::persistentStoreCoordinator() {
+std::shared_ptr<StoreFile> AppStores::persistentStoreCoordinator() {
     if (!persistentStoreCoordinator_)
         persistentStoreCoordinator_ = openStore(applicationDocumentsDirectory() / kStoreFileName, /*isMainStore=*/true);
     return *persistentStoreCoordinator_;
 }
 
-StoreContext& AppDelegate::managedObjectContext() {
+StoreContext& AppStores::managedObjectContext() {
     if (!managedObjectContext_) managedObjectContext_ = std::make_unique<StoreContext>(persistentStoreCoordinator());
     return *managedObjectContext_;
 }
@@ -113,7 +100,7 @@ StoreContext& AppDelegate::managedObjectContext() {
 // Opens a store file. One that will never open as it is is kept under a new name (whatever it
 // still holds can be recovered by hand) and a new store takes its place, so that the next
 // launch is normal. Null when the program goes on without the store.
-std::shared_ptr<StoreFile> AppDelegate::openStore(const std::filesystem::path& url, bool isMainStore) {
+std::shared_ptr<StoreFile> AppStores::openStore(const std::filesystem::path& url, bool isMainStore) {
     NSError error =
         NSError::make(NSCocoaErrorDomain, NSCoreDataError, "The store cannot be opened without its data model.",
                       {{NSFilePathErrorKey, url.string()}});
@@ -142,22 +129,20 @@ std::shared_ptr<StoreFile> AppDelegate::openStore(const std::filesystem::path& u
     return store;
 }
 
-void AppDelegate::saveContainerChanges() {
+void AppStores::saveContainerChanges() {
     // The container holds nothing of the program's: a run that never made it has nothing in
     // it to save, so the container store is neither opened nor created for the save.
     NSError error;
     if (persistentContainer_ && !persistentContainer_->save(&error)) logUnresolved(error);
 }
 
-AppDelegate* AppDelegate::current() {
-    if (auto* delegate = scopedCurrent()) return delegate;
-    return runningDelegate();
+AppStores* AppStores::current() {
+    if (auto* stores = scopedCurrent()) return stores;
+    return runningStores();
 }
 
-AppDelegate::ScopedCurrent::ScopedCurrent(AppDelegate& delegate) : previous_(scopedCurrent()) {
-    scopedCurrent() = &delegate;
-}
+AppStores::ScopedCurrent::ScopedCurrent(AppStores& stores) : previous_(scopedCurrent()) { scopedCurrent() = &stores; }
 
-AppDelegate::ScopedCurrent::~ScopedCurrent() { scopedCurrent() = previous_; }
+AppStores::ScopedCurrent::~ScopedCurrent() { scopedCurrent() = previous_; }
 
 }  // namespace lexivo

@@ -1,6 +1,7 @@
 #pragma once
-// The application delegate: it answers the application's life-cycle events and owns the
-// program's stores for the whole run. Every store object is built on its first read and kept.
+// The program's stores for the whole run, owned by the application delegate (app/AppDelegate,
+// which answers the application's life-cycle events). Every store object is built on its first
+// read and kept.
 //
 //  - managedObjectContext: the context over "SingleViewCoreData.sqlite" in the documents
 //    directory, through which the best-time record is read and written;
@@ -14,42 +15,34 @@
 // treated alike.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "storage/DataPaths.h"
 #include "storage/StoreContext.h"
-#include "ui/kit/UIApplicationDelegate.h"
 
 namespace lexivo {
 
-class AppDelegate : public UIApplicationDelegate {
+class AppStores {
 public:
-    // The name the application creates the delegate by (the program registers the class).
-    static constexpr const char* kClassName = "AppDelegate";
     static constexpr const char* kStoreFileName = "SingleViewCoreData.sqlite";
     static constexpr const char* kModelFileName = "Lexivo.momd";
     static constexpr const char* kContainerFileName = "Lexivo.sqlite";
 
     // Paths are resolved (DataPaths::resolve) on first need, so the program may set its data
-    // directory after the delegate exists.
-    AppDelegate() = default;
+    // directory after the stores exist.
+    AppStores() = default;
     // Stores under fixed paths (tools and tests).
-    explicit AppDelegate(DataPaths paths) : paths_(std::move(paths)) {}
-    ~AppDelegate() override;
-    AppDelegate(const AppDelegate&) = delete;
-    AppDelegate& operator=(const AppDelegate&) = delete;
+    explicit AppStores(DataPaths paths) : paths_(std::move(paths)) {}
+    virtual ~AppStores();
+    AppStores(const AppStores&) = delete;
+    AppStores& operator=(const AppStores&) = delete;
 
-    // Starts the advertising service (when one is installed) and answers true; the launch
-    // options are not looked at. From now until its termination this is current().
-    bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
-    // Writes what a failed save of the best time left pending, then commits the container.
-    void applicationWillTerminate(UIApplication& application) override;
-
-    // Called when launching has finished; the program installs it to start its advertising
-    // service. Without one, launching starts nothing.
-    static void setAdvertisingServiceStarter(std::function<void()> starter);
+    // From now until stopRunning() these are the stores of the running program: current().
+    void startRunning();
+    // Writes what a failed save of the best time left pending, commits the container, and
+    // these stores are no longer the running program's.
+    void stopRunning();
 
     StoreContext& persistentContainer();
     const std::filesystem::path& applicationDocumentsDirectory();
@@ -63,21 +56,20 @@ public:
     // none and is left unmade.
     void saveContainerChanges();
 
-    // The delegate whose store the best-time record uses. Normally that of the running
-    // application (told of its launch and not yet of its termination); while a ScopedCurrent
-    // is alive, the delegate it names (tools and tests that run the store without an
-    // application).
-    static AppDelegate* current();
+    // The stores the best-time record uses. Normally those of the running application (between
+    // startRunning and stopRunning); while a ScopedCurrent is alive, the ones it names (tools
+    // and tests that run the store without an application).
+    static AppStores* current();
 
     class ScopedCurrent {
     public:
-        explicit ScopedCurrent(AppDelegate& delegate);
+        explicit ScopedCurrent(AppStores& stores);
         ~ScopedCurrent();
         ScopedCurrent(const ScopedCurrent&) = delete;
         ScopedCurrent& operator=(const ScopedCurrent&) = delete;
 
     private:
-        AppDelegate* previous_;
+        AppStores* previous_;
     };
 
 private:

@@ -1,4 +1,4 @@
-#include "ui/main/SharedWordTable.h"
+#include "ui/wordtable/SharedWordTable.h"
 
 #include "vocabulary/WordCatalogue.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "storage/DataSaverC.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
