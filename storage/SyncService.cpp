@@ -34,16 +34,6 @@ void SyncService::requestSync() {
     changed_.notify_all();
 }
 
-SyncReport SyncService::syncNow() {
-    std::unique_lock lock(mutex_);
-    // A pass already running may have listed the folder before this call: wait for the next.
-    const long wanted = passesDone_ + 2;
-    requested_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return passesDone_ >= wanted || stopping_; });
-    return last_;
-}
-
 void SyncService::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -57,30 +47,25 @@ void SyncService::run() {
         }
         requested_ = false;
         lock.unlock();
-        SyncReport report = pass();
+        pass();
         lock.lock();
-        last_ = std::move(report);
-        ++passesDone_;
-        changed_.notify_all();
     }
 }
 
-SyncReport SyncService::pass() {
+// One pass; what keeps it from being made is said on the system log (the next pass tries again).
+void SyncService::pass() {
     if (!store_) {
         std::error_code ec;
         std::filesystem::create_directories(storeFile_.parent_path(), ec);
         std::string error;
         store_ = ProgressStore::open(storeFile_, &error);
         if (!store_) {
-            SyncReport report;
-            report.problem = error;
             diag::systemLog("Could not sync: " + error);
-            return report;
+            return;
         }
     }
-    SyncReport report = FolderSync(*store_, folder_).run();
+    const SyncReport report = FolderSync(*store_, folder_).run();
     if (report.problem) diag::systemLog("Could not sync: " + *report.problem);
-    return report;
 }
 
 SyncService* SyncService::current() { return installed(); }

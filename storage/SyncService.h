@@ -28,8 +28,6 @@ public:
     SyncService& operator=(const SyncService&) = delete;
 
     void requestSync();
-    // Returns once a pass that starts after this call has ended; its report.
-    SyncReport syncNow();
 
     static SyncService* current();
 
@@ -47,7 +45,7 @@ public:
 
 private:
     void run();
-    SyncReport pass();
+    void pass();
 
     std::filesystem::path storeFile_;
     std::filesystem::path folder_;
@@ -58,8 +56,6 @@ private:
     std::condition_variable changed_;
     bool requested_ = true;  // the first pass, at start
     bool stopping_ = false;
-    long passesDone_ = 0;
-    SyncReport last_;
     std::thread thread_;
 };
 
