@@ -2,6 +2,7 @@
 
 #include "storage/ProgressStore.h"
 #include "support/Diagnostics.h"
+#include "support/PrintableText.h"
 
 namespace lexivo {
 namespace {
@@ -60,12 +61,20 @@ void SyncService::pass() {
         std::string error;
         store_ = ProgressStore::open(storeFile_, &error);
         if (!store_) {
-            diag::systemLog("Could not sync: " + error);
+            say(error);
             return;
         }
     }
     const SyncReport report = FolderSync(*store_, folder_).run();
-    if (report.problem) diag::systemLog("Could not sync: " + *report.problem);
+    say(report.problem.value_or(""));
+}
+
+// A folder on a stick that is out stays out for a while: its line is written once, not each minute.
+void SyncService::say(const std::string& problem) {
+    if (problem == lastProblem_) return;
+    lastProblem_ = problem;
+    if (problem.empty()) diag::systemLog("Syncing through " + escapeControls(folder_.string()) + " again.");
+    else diag::systemLog("Could not sync: " + escapeControls(problem));
 }
 
 SyncService* SyncService::current() { return installed(); }

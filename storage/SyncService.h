@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "storage/FolderSync.h"
@@ -46,11 +47,13 @@ public:
 private:
     void run();
     void pass();
+    void say(const std::string& problem);
 
     std::filesystem::path storeFile_;
     std::filesystem::path folder_;
     std::chrono::milliseconds interval_;
     std::unique_ptr<ProgressStore> store_;  // the thread's only
+    std::string lastProblem_;               // the thread's only: said once until it changes
 
     std::mutex mutex_;
     std::condition_variable changed_;
