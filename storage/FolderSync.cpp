@@ -39,7 +39,12 @@ SyncReport FolderSync::run() {
         return report;
     }
     try {
-        writeOwnLog(report);
+        try {
+            writeOwnLog(report);
+        } catch (const std::runtime_error& e) {
+            // Nothing of ours goes out this time (kept for the next pass); what came in is still taken.
+            report.problem = e.what();
+        }
         const std::string own = ledger_.deviceId();
         for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
             const auto device = deviceOfLogName(entry.path().filename().string());
@@ -49,6 +54,8 @@ SyncReport FolderSync::run() {
         if (ec) report.problem = "cannot list the sync folder " + folder_.string() + ": " + ec.message();
     } catch (const SqliteError& e) {
         report.problem = "the progress store: " + std::string(e.what());
+    } catch (const std::filesystem::filesystem_error& e) {
+        report.problem = e.what();
     } catch (const std::runtime_error& e) {
         report.problem = e.what();
     }
