@@ -23,7 +23,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 
 declare -A id port
 for n in 1 2; do
-  syncthing generate --home="$work/st$n" --no-default-folder >/dev/null
+  syncthing generate --home="$work/st$n" --no-default-folder >/dev/null 2>&1
   id[$n]=$(syncthing serve --home="$work/st$n" --device-id)
   port[$n]=$(free_port)
   mkdir -p "$work/shared$n"
