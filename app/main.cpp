@@ -84,9 +84,9 @@ static int runLexivo(int argc, char** argv) {
     // With a sync folder set, the window's progress is kept in step with it: at launch, when a
     // panel closes and every minute, on a thread of its own,
     // and once more after the recorder below has written its last events.
-    std::optional<lexivo::SyncService::Installed> sync;
+    std::optional<lexivo::SyncService::Installed> syncing;
     if (const auto folder = lexivo::SyncPreferences::folder(lexivo::NSUserDefaults::standardUserDefaults())) {
-        sync.emplace(lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *folder);
+        syncing.emplace(storeFile, *folder);
         lexivo::BaseC::whenAnyPanelCloses(lexivo::requestSync);
     }
     // Every graded answer goes to the progress store; what is still queued when the
