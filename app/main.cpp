@@ -81,9 +81,9 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
-    // With a sync folder set, the window's progress is kept in step with it: at launch, when a
-    // panel closes and every minute, on a thread of its own,
-    // and once more after the recorder below has written its last events.
+    // With a sync folder set, the window's progress is kept in step with it, on a thread of its
+    // own: at launch, when a panel closes, every minute, and once more after the recorder below
+    // has written its last events.
     std::optional<lexivo::SyncService::Installed> syncing;
     if (const auto folder = lexivo::SyncPreferences::folder(lexivo::NSUserDefaults::standardUserDefaults())) {
         syncing.emplace(storeFile, *folder);
@@ -91,8 +91,7 @@ static int runLexivo(int argc, char** argv) {
     }
     // Every graded answer goes to the progress store; what is still queued when the
     // application returns is written before the program ends.
-    lexivo::ProgressRecorder::Installed progress(
-        lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *wallClock);
+    lexivo::ProgressRecorder::Installed progress(storeFile, *wallClock);
     return lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
 }
 

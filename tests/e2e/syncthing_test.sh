@@ -83,7 +83,7 @@ key escape
 wait 0.5
 REPLAY
 LEXIVO_RESOURCE_DIR="$source_dir/resources" "$lexivo" --data-dir "$work/data1" --device phone \
-  --replay "$work/review.replay" --screenshot "$work/shot.png"
+  --replay "$work/review.replay" --screenshot "$work/shot.png" >/dev/null
 first=$("$lexivo" --data-dir "$work/data1" stats --json)
 grep -q '"inReview": 2' <<<"$first" || { echo "the review on the first machine was not recorded: $first"; exit 1; }
 
