@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kPrefix = "lexivo-";
 constexpr std::string_view kSuffix = ".log";
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 constexpr std::size_t kMaxWordBytes = 200;
 
 std::string checksum(std::string_view text) {
@@ -29,7 +29,7 @@ std::string checksum(std::string_view text) {
     return hex;
 }
 
-std::string sealed(std::string body) { return body + '\t' + checksum(body) + '\n'; }
+std::string sealed(const std::string& body) { return body + '\t' + checksum(body) + '\n'; }
 
 std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> parts;

@@ -29,7 +29,7 @@ std::optional<std::int64_t> regularFileSize(const std::filesystem::path& file) {
 }  // namespace
 
 FolderSync::FolderSync(ProgressStore& store, std::filesystem::path folder)
-    : store_(store), ledger_(store), folder_(std::move(folder)) {}
+    : ledger_(store), folder_(std::move(folder)) {}
 
 SyncReport FolderSync::run() {
     SyncReport report;

@@ -278,6 +278,7 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word) {
 
 int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
     std::vector<OwnWordMark> marks;
+    marks.reserve(words.size());
     for (const auto& word : words)
         marks.push_back({newSyncId(), deviceId(), word.english, word.spanish, time, word.first});
     return merge({}, {}, marks).words;
