@@ -2,6 +2,12 @@
 
 #include "vocabulary/UnicodeText.h"
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+#include <cstdio>
+#include <optional>
+
 namespace lexivo::speech {
 namespace {
 
@@ -22,13 +28,41 @@ std::string_view cutAtCharacter(std::string_view text, std::size_t limit) {
     return text.substr(0, end);
 }
 
+// The voices speak Spanish and English. A character of another script (or none: unassigned code
+// points) sends eSpeak NG down its language-switching paths, where some code points of the Greek
+// block make it read freed memory; such text is refused rather than handed over.
+bool sayable(UChar32 c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    if (U_FAILURE(status)) return false;
+    return script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+}
+
+std::optional<std::string> unsayableCharacter(std::string_view text) {
+    const auto decoded = UnicodeText::fromUtf8(text);
+    if (!decoded) return std::nullopt;
+    for (int32_t i = 0; i < decoded->length();) {
+        const UChar32 c = decoded->char32At(i);
+        if (!sayable(c)) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+            return std::string(name);
+        }
+        i += U16_LENGTH(c);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<std::string, TextProblem> speakableText(std::string_view text) {
     if (!UnicodeText::isValidUtf8(text)) return TextProblem{"the text is not valid UTF-8"};
     const auto words = trimmed(text);
     if (words.empty()) return TextProblem{"there is no text to say"};
-    return std::string(cutAtCharacter(words, kMaximumTextBytes));
+    const auto kept = cutAtCharacter(words, kMaximumTextBytes);
+    if (const auto character = unsayableCharacter(kept))
+        return TextProblem{"the text has a character the voices cannot say (" + *character + ")"};
+    return std::string(kept);
 }
 
 }  // namespace lexivo::speech

@@ -25,7 +25,9 @@ inline constexpr std::size_t kMaximumTextBytes = 1000;
 inline constexpr double kMaximumSeconds = 60;
 
 // The text made ready for the synthesiser (surrounding white space trimmed, cut to
-// kMaximumTextBytes), or the reason it cannot be spoken: empty, or not valid UTF-8.
+// kMaximumTextBytes), or the reason it cannot be spoken: empty, not valid UTF-8, or holding a
+// character of a script the voices do not speak (Latin, and the marks, digits and punctuation
+// all scripts share, are spoken).
 struct TextProblem {
     std::string message;
 };

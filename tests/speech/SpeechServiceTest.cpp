@@ -148,6 +148,14 @@ TEST(SpeakableText, TrimsCutsAndRefuses) {
         {"\xed\xa0\x80", ""},  // a UTF-16 surrogate encoded in UTF-8
         {std::string(10000, 'x'), std::string(kMaximumTextBytes, 'x')},
         {longAccented, std::string(kMaximumTextBytes - 1, 'a')},
+        {"ni\xc3\xb1o \xc2\xbfqu\xc3\xa9? 10 \xe2\x82\xac", "ni\xc3\xb1o \xc2\xbfqu\xc3\xa9? 10 \xe2\x82\xac"},
+        {"nin\xcc\x83o", "nin\xcc\x83o"},  // a combining tilde belongs to the letter before it
+        // Other scripts, and code points no script owns: the Greek tonos and an unassigned
+        // Greek code point made the synthesiser read freed memory.
+        {"casa \xce\x84", ""},
+        {"\xce\x8d", ""},
+        {"\xce\xb1\xce\xb2", ""},
+        {"\xd0\xb4\xd0\xb0", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));
