@@ -26,7 +26,7 @@ TEST(WordListTest, LinesAreTakenSkippedOrNamedAsTheyDeserve) {
         {"front\tback\r\n\n# notes\n  spacedx \t palabra \r\n", {"spacedx"}, {}, 0},  // CRLF, blanks, comments
         {"word\textra\tcolumns\ttags\n", {}, {}, 0},                                  // a header with tags
         {"onex\tuno\ttag1 tag2\n", {"onex"}, {}, 0},                                  // tags ignored
-        {"firstx\tprimero\nQuestion\tAnswer\n", {"firstx", "Question"}, {}, 0},        // a header only first
+        {"firstx\tprimero\nQuestion\tAnswer\n", {"firstx", "Question"}, {}, 0},       // a header only first
         {"house\tcasa\nnewx\tnuevo\nnewx\totro\n", {"newx"}, {}, 2},                  // catalogue, repeat
         {"notab\n\tsolo\nkey\t\n", {}, {"line 1: no tab", "line 2: an empty side", "line 3: an empty side"}, 0},
         {"bad\xc3\tbytes\nctl\x1b[2J\tx\n", {}, {"line 1: not UTF-8", "line 2: not UTF-8"}, 0},
