@@ -9,19 +9,27 @@
 
 #include "app/AppDelegate.h"
 #include "app/DataOptions.h"
+#include "app/ExportCommand.h"
+#include "app/ImportCommand.h"
 #include "app/LookupCommand.h"
 #include "app/MainInterface.h"
 #include "app/ProgramClock.h"
 #include "app/SayCommand.h"
 #include "app/StatsCommand.h"
+#include "app/SyncCommand.h"
 #include "speech/Speaker.h"
 #include "storage/DataPaths.h"
+#include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "storage/SyncLedger.h"
+#include "storage/SyncPreferences.h"
+#include "storage/SyncService.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/platform/ShellOptions.h"
+#include "ui/widgets/BaseC.h"
 
 static int runLexivo(int argc, char** argv) {
     CLI::App app(
@@ -32,6 +40,9 @@ static int runLexivo(int argc, char** argv) {
     lexivo::LookupCommand lookup(app);
     lexivo::SayCommand say(app);
     lexivo::StatsCommand stats(app);
+    lexivo::SyncCommand sync(app);
+    lexivo::ExportCommand exportCommand(app);
+    lexivo::ImportCommand importCommand(app);
     lexivo::platform::ShellOptions shellOptions;  // --device --size --scale --screenshot --replay
     shellOptions.addTo(app);
     lexivo::DataOptions dataOptions(app);  // --data-dir --verbose, before or after a subcommand
@@ -53,6 +64,11 @@ static int runLexivo(int argc, char** argv) {
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
+    // The learner's own words are known to every command that reads progress, and to the window.
+    const auto storeFile = lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName;
+    lexivo::loadOwnWords(storeFile);
+    if (sync.selected()) return sync.run(std::cout, std::cerr);
+    if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
     std::string clockProblem;
     const auto wallClock = lexivo::programWallClock(clockProblem);
     if (!wallClock) {
@@ -60,16 +76,24 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
+    if (importCommand.selected()) return importCommand.run(*wallClock, std::cout, std::cerr);
 
     if (auto error = shellOptions.installShell()) {
         lexivo::diag::error(*error);
         return 2;
     }
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
+    // With a sync folder set, the window's progress is kept in step with it, on a thread of its
+    // own: at launch, when a panel closes, every minute, and once more after the recorder below
+    // has written its last events.
+    std::optional<lexivo::SyncService::Installed> syncing;
+    if (const auto folder = lexivo::SyncPreferences::folder(lexivo::NSUserDefaults::standardUserDefaults())) {
+        syncing.emplace(storeFile, *folder);
+        lexivo::BaseC::whenAnyPanelCloses(lexivo::requestSync);
+    }
     // Every graded answer goes to the progress store; what is still queued when the
     // application returns is written before the program ends.
-    lexivo::ProgressRecorder::Installed progress(
-        lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName, *wallClock);
+    lexivo::ProgressRecorder::Installed progress(storeFile, *wallClock);
     // The shell ends these before the window system goes, the speaker first: its worker plays
     // through SDL's audio. What was recorded is written then, whatever the window's end does.
     lexivo::ServiceShutdown::add([&progress] { progress.recorder().flush(); });

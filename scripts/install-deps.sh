@@ -16,6 +16,7 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev
   lintian help2man man-db graphviz
   clang-format clang-tidy
+  zlib1g-dev syncthing
 )
 
 missing=()

@@ -10,6 +10,8 @@
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
 #include "storage/StoreOpening.h"
+#include "storage/SyncIds.h"
+#include "study/SyncMerge.h"
 #include "support/Diagnostics.h"
 
 namespace lexivo {
@@ -19,6 +21,39 @@ namespace {
 class ForeignFile : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+void addSyncColumns(SqliteDatabase& db) {
+    db.exec("CREATE TABLE device (id TEXT NOT NULL)");
+    const std::string device = newSyncId();
+    auto insert = db.prepare("INSERT INTO device (id) VALUES (?)");
+    insert.bind(1, std::string_view(device));
+    insert.run();
+    db.exec("ALTER TABLE events ADD COLUMN uid TEXT");
+    db.exec("ALTER TABLE events ADD COLUMN device TEXT");
+    // logged: 0 not yet in this device's log, 1 written, 2 written as undone.
+    db.exec("ALTER TABLE events ADD COLUMN logged INTEGER NOT NULL DEFAULT 0");
+    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 1, 16) || printf('%016x', id), device = ?1");
+    ids.bind(1, std::string_view(device));
+    ids.run();
+    db.exec("CREATE UNIQUE INDEX events_by_uid ON events (uid)");
+    db.exec("CREATE INDEX events_by_word ON events (english, time, uid)");
+    db.exec(
+        "CREATE TABLE star_marks (uid TEXT PRIMARY KEY NOT NULL, english TEXT NOT NULL, time INTEGER NOT NULL,"
+        " starred INTEGER NOT NULL, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
+    // Stars set before marks had times count as set at the epoch: any later mark wins over them.
+    auto stars = db.prepare(
+        "INSERT INTO star_marks (uid, english, time, starred, device)"
+        " SELECT substr(?1, 1, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
+    stars.bind(1, std::string_view(device));
+    stars.run();
+    db.exec(
+        "CREATE TABLE sync_peers (device TEXT PRIMARY KEY NOT NULL, offset INTEGER NOT NULL,"
+        " set_aside INTEGER NOT NULL DEFAULT 0)");
+    // The learner's own words, in the order added.
+    db.exec(
+        "CREATE TABLE own_words (english TEXT PRIMARY KEY NOT NULL, spanish TEXT NOT NULL, first INTEGER NOT NULL,"
+        " time INTEGER NOT NULL, uid TEXT NOT NULL UNIQUE, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
+}
 
 // Migration n brings a file from version n to n + 1; each runs in its own transaction.
 const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
@@ -42,9 +77,13 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         [](SqliteDatabase& db) { db.exec("ALTER TABLE events ADD COLUMN undone INTEGER NOT NULL DEFAULT 0"); },
         // The words the learner starred: a mark of its own, apart from the word's history.
         [](SqliteDatabase& db) { db.exec("CREATE TABLE starred (english TEXT PRIMARY KEY NOT NULL)"); },
-        // A word's events found without reading the others': the reader's questions of a word's
-        // history and the undo's replay cost what the word has, not what the store has.
-        [](SqliteDatabase& db) { db.exec("CREATE INDEX IF NOT EXISTS events_by_word ON events (english, time)"); },
+        // What travels between machines: this store's device id, an id and a device for every
+        // event (made from the device id and the row for the events already kept, so that an old
+        // store syncs), the star marks with their times, and how far each other device's log
+        // has been read; and a word's events found by word, in replay order, without reading the
+        // others' (the reader's questions of a word's history and the undo's replay cost what the
+        // word has, not what the store has).
+        addSyncColumns,
     };
     return steps;
 }
@@ -250,8 +289,21 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     // Read in the same transaction as the write: whether the word is new is what the file says.
     if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
     after = kept.grade ? scheduler_.review(before, *kept.grade, kept.time) : before;
+    // An event dated before one the word already has (a clock set back, or one taken from
+    // another machine) takes its place in time: the word is replayed in that order, as every
+    // machine holding these events replays it.
+    const bool outOfOrder = hasEventAfter(kept.english, kept.time);
     writeWord(kept.english, after);
     insertEvent(kept, after);
+    if (outOfOrder) after = replayWord(kept.english);
+}
+
+bool ProgressStore::hasEventAfter(const std::string& english, WallTime time) {
+    // At the same second the ids decide the order, and a new id may sort before the others.
+    auto later = db_->prepare("SELECT 1 FROM events WHERE english = ? AND time >= ? LIMIT 1");
+    later.bind(1, std::string_view(english));
+    later.bind(2, unixSeconds(time));
+    return later.step();
 }
 
 void ProgressStore::writeWord(const std::string& english, const WordMemory& after) {
@@ -272,8 +324,8 @@ void ProgressStore::writeWord(const std::string& english, const WordMemory& afte
 
 void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after) {
     auto insert = db_->prepare(
-        "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due, uid, device)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, std::string_view(event.english));
     insert.bind(2, unixSeconds(event.time));
     insert.bind(3, sourceName(event.source));
@@ -283,19 +335,24 @@ void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after
     insert.bind(6, after.stability);
     insert.bind(7, after.difficulty);
     bindTime(insert, 8, after.due);
+    const std::string uid = newSyncId();
+    insert.bind(9, std::string_view(uid));
+    insert.bind(10, std::string_view(deviceId()));
     insert.run();
 }
 
-// Marks the word's last grade from the event's source undone and gives the word the memory its
-// grades not undone give, replayed in the order they were written: the same steps that made the
-// memory before that grade, so it comes back bit for bit. A word left with no event at all is
-// removed, as it was before it was first studied.
+// Marks the word's last grade from the event's source on this machine undone and gives the
+// word the memory its events not undone give, replayed in time order: the same steps that made
+// the memory before that grade, so it comes back bit for bit. A grade made on another machine
+// is only ever taken back there. A word left with no event at all is removed, as it was before
+// it was first studied.
 void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     auto last = db_->prepare(
         "SELECT id FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
-        " ORDER BY id DESC LIMIT 1");
+        " AND device = ? ORDER BY id DESC LIMIT 1");
     last.bind(1, std::string_view(event.english));
     last.bind(2, sourceName(event.source));
+    last.bind(3, std::string_view(deviceId()));
     if (!last.step()) {
         after = word(event.english).value_or(WordMemory{});
         return;  // nothing of that source to take back
@@ -303,24 +360,67 @@ void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     auto mark = db_->prepare("UPDATE events SET undone = 1 WHERE id = ?");
     mark.bind(1, last.columnInt64(0));
     mark.run();
+    after = replayWord(event.english);
+}
 
-    auto kept = db_->prepare("SELECT time, grade FROM events WHERE english = ? AND undone = 0 ORDER BY id");
-    kept.bind(1, std::string_view(event.english));
-    after = WordMemory{};
-    bool anyEvent = false;
-    while (kept.step()) {
-        anyEvent = true;
-        if (kept.isNull(1)) continue;  // seen only
-        const auto grade = gradeFromValue(static_cast<long>(kept.columnInt64(1)));
-        if (grade) after = scheduler_.review(after, *grade, wallTimeFromUnix(kept.columnInt64(0)));
+WordMemory ProgressStore::replayWord(const std::string& english) {
+    auto select = db_->prepare("SELECT id, uid, time, grade, undone FROM events WHERE english = ? ORDER BY time, uid");
+    select.bind(1, std::string_view(english));
+    std::vector<std::int64_t> rows;
+    std::vector<SyncedEvent> events;
+    while (select.step()) {
+        rows.push_back(select.columnInt64(0));
+        SyncedEvent event;
+        event.id = select.columnText(1);
+        event.time = wallTimeFromUnix(select.columnInt64(2));
+        if (!select.isNull(3)) event.grade = gradeFromValue(static_cast<long>(select.columnInt64(3)));
+        event.undone = select.columnInt64(4) != 0;
+        events.push_back(std::move(event));
     }
-    if (anyEvent) {
-        writeWord(event.english, after);
-        return;
+    const bool anyKept = std::any_of(events.begin(), events.end(), [](const auto& e) { return !e.undone; });
+    if (!anyKept) {
+        auto remove = db_->prepare("DELETE FROM words WHERE english = ?");
+        remove.bind(1, std::string_view(english));
+        remove.run();
+        return {};
     }
-    auto remove = db_->prepare("DELETE FROM words WHERE english = ?");
-    remove.bind(1, std::string_view(event.english));
-    remove.run();
+    // Already in replay order (ids are unique), so the memories line up with the rows.
+    std::vector<WordMemory> afterEach;
+    const WordMemory memory = replayInOrder(events, scheduler_, &afterEach);
+    auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE id = ?");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        update.reset();
+        update.bind(1, static_cast<std::int64_t>(afterEach[i].state));
+        update.bind(2, afterEach[i].stability);
+        update.bind(3, afterEach[i].difficulty);
+        bindTime(update, 4, afterEach[i].due);
+        update.bind(5, rows[i]);
+        update.run();
+    }
+    writeWord(english, memory);
+    return memory;
+}
+
+void ProgressStore::continueWord(const std::string& english, std::vector<SyncedEvent>& later) {
+    std::sort(later.begin(), later.end(), replaysBefore);
+    WordMemory memory = word(english).value_or(WordMemory{});
+    auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE uid = ?");
+    for (const auto& event : later) {
+        if (event.grade) memory = scheduler_.review(memory, *event.grade, event.time);
+        update.reset();
+        update.bind(1, static_cast<std::int64_t>(memory.state));
+        update.bind(2, memory.stability);
+        update.bind(3, memory.difficulty);
+        bindTime(update, 4, memory.due);
+        update.bind(5, std::string_view(event.id));
+        update.run();
+    }
+    writeWord(english, memory);
+}
+
+const std::string& ProgressStore::deviceId() {
+    if (deviceId_.empty()) deviceId_ = db_->queryText("SELECT id FROM device");
+    return deviceId_;
 }
 
 std::optional<WordMemory> ProgressStore::word(std::string_view english) {
@@ -409,12 +509,23 @@ std::vector<std::string> ProgressStore::starredWords() {
     return words;
 }
 
-bool ProgressStore::setStarred(std::string_view english, bool starred, std::string* error) {
+bool ProgressStore::setStarred(std::string_view english, bool starred, std::string* error, WallTime time) {
     try {
+        Transaction transaction(*db_);
         auto statement = db_->prepare(starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
                                               : "DELETE FROM starred WHERE english = ?");
         statement.bind(1, english);
         statement.run();
+        // The mark, with its time, is what other machines learn of the star.
+        auto mark = db_->prepare("INSERT INTO star_marks (uid, english, time, starred, device) VALUES (?, ?, ?, ?, ?)");
+        const std::string uid = newSyncId();
+        mark.bind(1, std::string_view(uid));
+        mark.bind(2, english);
+        mark.bind(3, unixSeconds(time));
+        mark.bind(4, std::int64_t{starred ? 1 : 0});
+        mark.bind(5, std::string_view(deviceId()));
+        mark.run();
+        transaction.commit();
         return true;
     } catch (const SqliteError& e) {
         if (error) *error = e.what();

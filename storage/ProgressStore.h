@@ -31,6 +31,8 @@
 #include "study/FsrsScheduler.h"
 #include "study/ProgressSummary.h"
 #include "study/StudyEvent.h"
+#include "study/SyncMerge.h"
+#include "study/WallClock.h"
 #include "study/WordMemory.h"
 
 namespace lexivo {
@@ -40,9 +42,9 @@ public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
     static constexpr int kSchemaVersion = 5;
-    // Read only, a store of this version or later is read as it is: the steps since add
-    // indexes, which only the writer makes.
-    static constexpr int kOldestReadableVersion = 4;
+    // Read only, a store of this version or later is read as it is; an older one is laid out
+    // first (the reader's queries need the ids and the index by word of the latest step).
+    static constexpr int kOldestReadableVersion = kSchemaVersion;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
@@ -86,7 +88,9 @@ public:
     std::vector<std::string> starredWords();
     // Stars or unstars a word (at once, on disk); the word's memory and events stay as they are.
     // False (and `error` filled) when it could not be written.
-    bool setStarred(std::string_view english, bool starred, std::string* error = nullptr);
+    // `time` dates the mark that other machines merge by (the last mark wins).
+    bool setStarred(std::string_view english, bool starred, std::string* error = nullptr,
+                    WallTime time = systemWallTime());
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
     // Words already in review before `since` that the review has graded since (the day's cap
@@ -115,6 +119,8 @@ public:
     };
 
     int schemaVersion();
+    // This store's machine: the name of its log in a sync folder.
+    const std::string& deviceId();
     const std::filesystem::path& file() const { return file_; }
     // Where opening moved a damaged file before making this new store.
     const std::optional<std::filesystem::path>& setAsideFile() const { return setAside_; }
@@ -132,6 +138,13 @@ private:
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
     void writeWord(const std::string& english, const WordMemory& after);
+    bool hasEventAfter(const std::string& english, WallTime time);
+    // Gives the word the memory its events not undone give, replayed in time order (and each
+    // event the memory after it); removes a word left with no event.
+    WordMemory replayWord(const std::string& english);
+    // Gives the word the memory after `later` (events kept already, each sorting after every
+    // other event of the word), continued from the memory it has; each of them the memory after it.
+    void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
 
     std::filesystem::path file_;
@@ -140,6 +153,9 @@ private:
     int busyTimeoutMs_;
     std::unique_ptr<SqliteDatabase> db_;
     FsrsScheduler scheduler_;
+    std::string deviceId_;
+
+    friend class SyncLedger;  // merges events from other machines in the same tables
 };
 
 }  // namespace lexivo

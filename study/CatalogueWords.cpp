@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "study/OwnWords.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
@@ -48,12 +49,19 @@ std::vector<std::string> catalogueEnglishWords() {
     return words;
 }
 
+bool inCatalogue(std::string_view english) { return byEnglish().contains(english); }
+
 std::string_view spanishFor(std::string_view english) {
     const auto found = byEnglish().find(english);
-    return found == byEnglish().end() ? std::string_view() : found->second.front();
+    return found == byEnglish().end() ? ownSpanishFor(english) : found->second.front();
 }
 
-std::vector<std::string_view> spanishWordsFor(std::string_view english) { return lookUp(byEnglish(), english); }
+std::vector<std::string_view> spanishWordsFor(std::string_view english) {
+    auto words = lookUp(byEnglish(), english);
+    if (words.empty())
+        if (const auto own = ownSpanishFor(english); !own.empty()) words.push_back(own);
+    return words;
+}
 
 std::vector<std::string_view> englishWordsFor(std::string_view spanish) { return lookUp(bySpanish(), spanish); }
 

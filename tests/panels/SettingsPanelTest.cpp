@@ -7,6 +7,7 @@
 
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
+#include "storage/SyncPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
@@ -29,7 +30,7 @@ protected:
              {StudyPreferences::kNewWordsPerDayKey, StudyPreferences::kReviewsPerDayKey,
               StudyPreferences::kReviewModeKey, StudyPreferences::kIgnoreAccentsKey, SpeechSettings::kSpanishVoiceKey,
               SpeechSettings::kSpeakOnFlipKey, SpeechSettings::kSpeakTypedAnswersKey, Review::kNewWordOrderKey,
-              Review::kStudyChoiceKey})
+              Review::kStudyChoiceKey, SyncPreferences::kSyncFolderKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
     }
     std::shared_ptr<Settings> open(double w = 375, double h = 667) {
@@ -70,6 +71,24 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
                 EXPECT_GE(control.y, CGRectGetMaxY(controls[i - 1]->frame()));
             }
         }
+        panel->removeFromSuperview();
+    }
+}
+
+TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
+    auto panel = open();
+    EXPECT_FALSE(panel->syncFolderLabel());
+    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    panel->removeFromSuperview();
+    SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
+    for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
+        panel = open(w, h);
+        ASSERT_TRUE(panel->syncFolderLabel());
+        EXPECT_EQ(panel->syncFolderLabel()->text(), "/home/learner/Sync/lexivo");
+        const CGRect line = panel->syncFolderLabel()->frame();
+        EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
 }

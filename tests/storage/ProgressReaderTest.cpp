@@ -245,11 +245,16 @@ TEST_F(ProgressReaderTest, EverythingInOneReadTransactionComesFromOneStateOfTheF
     EXPECT_EQ(reader->newWordsTakenUpSince(startOfStudyDay(studyDayOf(kMorning))), 2);
 }
 
-TEST_F(ProgressReaderTest, AStoreLaidOutBeforeTheIndexByWordIsReadAsItIs) {
+TEST_F(ProgressReaderTest, AStoreLaidOutBeforeTheIndexByWordIsLaidOutAndRead) {
     fillHistory();
     {
+        // Back to the layout before the ids and the index by word.
         SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
-        db.exec("DROP INDEX events_by_word");
+        for (const char* index : {"events_by_uid", "events_by_word"}) db.exec(std::string("DROP INDEX ") + index);
+        for (const char* column : {"uid", "device", "logged"})
+            db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
+        for (const char* table : {"device", "star_marks", "sync_peers", "own_words"})
+            db.exec(std::string("DROP TABLE ") + table);
         db.exec("PRAGMA user_version=4");
     }
     const auto reading = ProgressReader::read(file(), kMorning);

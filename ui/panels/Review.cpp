@@ -4,6 +4,7 @@
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "study/CatalogueWords.h"
+#include "study/OwnWords.h"
 #include "study/StudyDay.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RandomSource.h"
@@ -155,6 +156,7 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
     if (use == Order::Frequency) order = ReviewQueue::frequencyOrder();
     else if (order.empty()) order = keepDrawnOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
+    order = withOwnWords(std::move(order));  // the learner's own words among the new ones
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
     queue_.emplace(StudyPlan::reviewQueue(progress, settings, order, now));
 }

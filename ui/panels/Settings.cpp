@@ -2,6 +2,7 @@
 
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
+#include "storage/SyncPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -50,11 +51,33 @@ void Settings::initWithFrame(CGRect frame) {
     title->setText("Settings");
     addSubview(title);
     nextTop_ = kTop + kTitleHeight + 10;
-    // Rows close up a little where the screen is short, so that all stay above Done.
-    rowHeight_ = std::min(kRowHeight, (doneb->frame().y - 4 - nextTop_) / kRows);
+    // Rows close up a little where the screen is short, so that all stay above Done. The sync
+    // folder's row shows only once a folder is set (lexivo sync --folder).
+    const auto syncFolder = SyncPreferences::folder(defaults());
+    rowHeight_ = std::min(kRowHeight, (doneb->frame().y - 4 - nextTop_) / (kRows + (syncFolder ? 1 : 0)));
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
+    if (syncFolder) buildSyncRow(syncFolder->string());
+}
+
+// The folder the progress syncs through, to read: it is set on the command line.
+void Settings::buildSyncRow(const std::string& folder) {
+    CGRect frame = addRow("Sync folder");
+    const double wider = std::min(kWideControlWidth, width_ - 90) - frame.width;
+    frame.x -= wider;
+    frame.width += wider;
+    UILabel& title = *labels_.back();
+    CGRect titleFrame = title.frame();
+    titleFrame.width -= wider;
+    title.setFrame(titleFrame);
+    setFittedText(title, "Sync folder", UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
+    syncFolder_ = create<UILabel>(frame);
+    syncFolder_->setTextAlignment(NSTextAlignment::Right);
+    syncFolder_->setTextColor(UIColor::initWithWhite(0.4, 1));
+    syncFolder_->setLineBreakMode(NSLineBreakMode::TruncatingHead);  // the folder's own name shows
+    setFittedText(*syncFolder_, folder, UIFont::fontWithName(assets::fontAvenirBook, 15), 11);
+    addSubview(syncFolder_);
 }
 
 void Settings::buildStudyRows() {

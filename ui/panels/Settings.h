@@ -3,7 +3,8 @@
 // for new words a day (0 to 200), reviews a day (10 to 9999), the review's mode (Flip / Type),
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
-// a flash card as it turns up, and speaking typed answers. Every change is written to the
+// a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
+// progress syncs through (read only). Every change is written to the
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
 
@@ -33,6 +34,8 @@ public:
     const std::shared_ptr<SegmentedChoice>& speakOnFlipChoice() const { return speakOnFlip_; }
     const std::shared_ptr<SegmentedChoice>& speakTypedChoice() const { return speakTyped_; }
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
+    // The sync folder's line; none while no folder is set.
+    const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
 
     // The values "+" and "−" step through.
     static std::vector<int> newWordSteps();
@@ -48,6 +51,7 @@ private:
     void buildStudyRows();
     void buildSpeechRows();
     void buildChoiceRows();
+    void buildSyncRow(const std::string& folder);
 
     double left_ = 16;
     double width_ = 0;
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<SegmentedChoice> speakOnFlip_;
     std::shared_ptr<SegmentedChoice> speakTyped_;
     std::vector<std::shared_ptr<UILabel>> labels_;
+    std::shared_ptr<UILabel> syncFolder_;
 };
 
 }  // namespace lexivo

@@ -22,6 +22,15 @@ void BaseC::initWithFrame(CGRect frame) {
     addSubview(doneb);
 }
 
+namespace {
+
+std::function<void()>& panelClosedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
 void BaseC::close() {
     // The completion holds the panel until it has left its parent.
     auto self = sharedThis<BaseC>();
@@ -34,8 +43,13 @@ void BaseC::close() {
             const CGRect f = self->frame();
             self->setFrame(CGRectMake(f.x, f.y + f.height, f.width, f.height));
         },
-        [self](bool) { self->removeFromSuperview(); });
+        [self](bool) {
+            self->removeFromSuperview();
+            if (const auto& hook = panelClosedHook()) hook();
+        });
 }
+
+void BaseC::whenAnyPanelCloses(std::function<void()> hook) { panelClosedHook() = std::move(hook); }
 
 void BaseC::didMoveToSuperview() {
     UIView::didMoveToSuperview();

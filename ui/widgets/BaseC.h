@@ -15,6 +15,8 @@ namespace lexivo {
 class BaseC : public UIView {
 public:
     static constexpr double closeDuration = 0.3;
+    // Runs `hook` whenever a panel has closed (the program syncs its progress then).
+    static void whenAnyPanelCloses(std::function<void()> hook);
 
     std::shared_ptr<DoneButton> doneb;
 

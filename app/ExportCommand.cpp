@@ -1,0 +1,102 @@
+#include "app/ExportCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "app/HistoryJson.h"
+#include "storage/DataPaths.h"
+#include "storage/ProgressStore.h"
+#include "storage/SyncLedger.h"
+#include "study/CatalogueWords.h"
+#include "study/WallClock.h"
+#include "support/AtomicFile.h"
+#include "support/PrintableText.h"
+
+namespace lexivo {
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+std::string tsvLine(const std::string& english, const WordMemory& m, bool starred) {
+    std::string tags = std::string("state:") + (m.state == MemoryState::Review ? "review" : "new");
+    if (m.due) tags += " due:" + formatUtcTime(*m.due).substr(0, 10);
+    if (m.state == MemoryState::Review)
+        tags += " stability:" + number(m.stability) + " difficulty:" + number(m.difficulty);
+    if (starred) tags += " starred";
+    return english + '\t' + std::string(spanishFor(english)) + '\t' + tags + '\n';
+}
+
+std::string tsvText(ProgressStore& store) {
+    std::map<std::string, WordMemory> words;
+    for (auto& word : store.words()) words[word.english] = word.memory;
+    const auto starredList = store.starredWords();
+    const std::set<std::string> starred(starredList.begin(), starredList.end());
+    for (const auto& english : starred) words.try_emplace(english);
+    std::string text = "#separator:tab\n#columns:English\tSpanish\tTags\n";
+    for (const auto& [english, memory] : words) text += tsvLine(english, memory, starred.contains(english));
+    return text;
+}
+
+}  // namespace
+
+ExportCommand::ExportCommand(CLI::App& app)
+    : command_(app.add_subcommand("export", "Write your words and their schedule, or your whole history, to a file")) {
+    auto check = [](const std::string& file) { return outputFileProblem(file).value_or(""); };
+    auto* tsv = command_->add_option("--tsv", tsvFile_, "Words studied or starred, tab-separated, with their schedule")
+                    ->type_name("FILE")
+                    ->check(check);
+    auto* json = command_->add_option("--json", jsonFile_, "The whole history (for lexivo import --json)")
+                     ->type_name("FILE")
+                     ->check(check);
+    tsv->excludes(json);
+    command_->require_option(1);
+}
+
+bool ExportCommand::selected() const { return command_->parsed(); }
+
+int ExportCommand::run(std::ostream& out, std::ostream& err) const {
+    const auto file = DataPaths::resolve().documentsDirectory / ProgressStore::kFileName;
+    std::string error;
+    std::error_code ec;
+    std::unique_ptr<ProgressStore> store;
+    if (std::filesystem::exists(file, ec)) {
+        store = ProgressStore::open(file, &error);
+        if (!store) {
+            err << "lexivo export: cannot read the progress store: " << escapeControls(error) << '\n';
+            return 1;
+        }
+    }
+    try {
+        std::string text;
+        if (tsvFile_) {
+            text = store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n";
+        } else {
+            auto history = historyJson({}, {}, {});
+            if (store) {
+                SyncLedger ledger(*store);
+                history = historyJson(ledger.allEvents(), ledger.allMarks(), ledger.allOwnWords());
+            }
+            text = history.dump(1) + '\n';
+        }
+        const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
+        writeFileAtomically(target, text);
+        out << "Wrote " << escapeControls(target) << '\n';
+    } catch (const FileWriteError& e) {
+        err << "lexivo export: " << escapeControls(e.what()) << '\n';
+        return e.refused() ? 2 : 1;
+    } catch (const std::exception& e) {
+        err << "lexivo export: " << escapeControls(e.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace lexivo

@@ -1,0 +1,115 @@
+#include "app/ImportCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+#include "app/HistoryJson.h"
+#include "storage/DataPaths.h"
+#include "storage/ProgressStore.h"
+#include "storage/SqliteError.h"
+#include "storage/SyncLedger.h"
+#include "study/CatalogueWords.h"
+#include "study/WordList.h"
+#include "support/BoundedFile.h"
+#include "support/PrintableText.h"
+
+namespace lexivo {
+namespace {
+
+std::unique_ptr<ProgressStore> openStore(std::ostream& err) {
+    const auto documents = DataPaths::resolve().documentsDirectory;
+    std::error_code ec;
+    std::filesystem::create_directories(documents, ec);
+    std::string error;
+    auto store = ProgressStore::open(documents / ProgressStore::kFileName, &error);
+    if (!store) err << "lexivo import: cannot open the progress store: " << escapeControls(error) << '\n';
+    return store;
+}
+
+std::optional<std::string> readInput(const std::string& file, std::size_t limit, std::ostream& err) {
+    auto read = readBoundedFile(file, limit);
+    if (!read.ok()) {
+        err << "lexivo import: the file " << escapeControls(file) << ' ' << escapeControls(read.problem) << '\n';
+        return std::nullopt;
+    }
+    return std::move(read.text);
+}
+
+}  // namespace
+
+ImportCommand::ImportCommand(CLI::App& app)
+    : command_(app.add_subcommand("import", "Add your own words from a word list, or merge an exported history")) {
+    auto* list = command_->add_option("FILE", wordList_, "A word list: English<TAB>Spanish a line (UTF-8)");
+    command_->add_flag("--first", first_, "Review the imported words before the catalogue's new words");
+    auto* json = command_->add_option("--json", jsonFile_, "A history written by lexivo export --json, to merge")
+                     ->type_name("FILE");
+    list->excludes(json);
+    command_->require_option(1, 2);
+}
+
+bool ImportCommand::selected() const { return command_->parsed(); }
+
+int ImportCommand::run(const WallClock& clock, std::ostream& out, std::ostream& err) const {
+    if (jsonFile_) return importHistory(out, err);
+    if (!wordList_) {
+        err << "lexivo import: name a word list FILE or --json FILE\n";
+        return 2;
+    }
+    return importWordList(clock(), out, err);
+}
+
+int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream& err) const {
+    const auto text = readInput(*wordList_, kMaxWordListBytes, err);
+    if (!text) return 1;
+    const WordListRead list =
+        readWordList(*text, [](std::string_view english) { return !spanishFor(english).empty(); });
+    for (const auto& line : list.badLines)
+        err << "lexivo import: " << escapeControls(*wordList_) << ", " << line << '\n';
+    auto store = openStore(err);
+    if (!store) return 1;
+    std::vector<OwnWord> words;
+    for (const auto& pair : list.pairs) words.push_back({pair.english, pair.spanish, first_});
+    try {
+        const int added = SyncLedger(*store).addOwnWords(words, now);
+        const int duplicates = list.duplicates + static_cast<int>(words.size()) - added;
+        out << "Imported " << added << " word(s) from " << escapeControls(*wordList_) << "; skipped " << duplicates
+            << " already known and " << list.badLines.size() << " bad line(s)\n";
+    } catch (const SqliteError& e) {
+        err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
+    const auto text = readInput(*jsonFile_, kMaxHistoryBytes, err);
+    if (!text) return 1;
+    const auto document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded()) {
+        err << "lexivo import: " << escapeControls(*jsonFile_) << " is not JSON\n";
+        return 1;
+    }
+    const HistoryRead history = readHistoryJson(document);
+    if (!history.problem.empty()) {
+        err << "lexivo import: " << escapeControls(*jsonFile_) << ": " << history.problem << '\n';
+        return 1;
+    }
+    auto store = openStore(err);
+    if (!store) return 1;
+    try {
+        const auto merged = SyncLedger(*store).merge(history.events, history.marks, history.words);
+        out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
+            << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
+        if (history.skipped > 0)
+            out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "
+                << escapeControls(history.firstSkipped) << ")";
+        out << '\n';
+    } catch (const SqliteError& e) {
+        err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace lexivo

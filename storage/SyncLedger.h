@@ -1,0 +1,83 @@
+#pragma once
+// The progress store's side of syncing: which of this machine's events and star marks its log
+// does not hold yet, how far each other machine's log has been read, and the merge of what
+// those logs bring (by the rules of study/SyncMerge) into the store's tables, one transaction
+// per batch. Used on the thread that owns the store.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "study/OwnWords.h"
+#include "study/SyncMerge.h"
+
+namespace lexivo {
+
+class ProgressStore;
+
+class SyncLedger {
+public:
+    explicit SyncLedger(ProgressStore& store);
+
+    const std::string& deviceId();
+
+    // This machine's events and marks not yet in its log (or there not yet as undone), as lines.
+    struct Outgoing {
+        std::string lines;
+        std::vector<std::pair<std::int64_t, int>> events;  // row, and what it was written as (1, or 2 undone)
+        std::vector<std::string> marks;
+        std::vector<std::string> ownWords;
+        bool empty() const { return lines.empty(); }
+    };
+    Outgoing outgoing();
+    // Notes `written` as in this machine's log, which is now `logSize` bytes long.
+    void markLogged(const Outgoing& written, std::int64_t logSize);
+    // How long this machine's log was when last written (0 when never).
+    std::int64_t ownLogSize();
+    // The log was lost (gone, or shorter than written): everything goes into it again.
+    void forgetOwnLog();
+
+    struct Peer {
+        std::int64_t offset = 0;  // read up to here
+        bool setAside = false;    // damaged at offset: not read again until it is replaced
+    };
+    Peer peer(const std::string& device);
+
+    struct Merged {
+        int taken = 0;   // events not known before
+        int undone = 0;  // known events taken back since
+        int marks = 0;   // star marks not known before
+        int words = 0;   // own words not known before
+        Merged& operator+=(const Merged& other);
+    };
+    // Merges a batch of events and marks, and moves `device`'s log to `after`, in one transaction.
+    Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                 const std::vector<OwnWordMark>& words = {});
+    Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                 const std::vector<OwnWordMark>& words, const std::string& device, const Peer& after);
+
+    // Adds own words imported on this machine (as of `time`); returns how many were new.
+    int addOwnWords(const std::vector<OwnWord>& words, WallTime time);
+    // Every own word, in the order added.
+    std::vector<OwnWordMark> allOwnWords();
+
+    // The whole history, oldest first: every event (undone ones marked) and every star mark.
+    std::vector<SyncedEvent> allEvents();
+    std::vector<StarMark> allMarks();
+
+private:
+    Merged mergeIn(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                   const std::vector<OwnWordMark>& words);
+    bool mergeOwnWord(const OwnWordMark& word);
+    void settleStar(const std::string& english);
+    void setPeer(const std::string& device, const Peer& peer);
+
+    ProgressStore& store_;
+};
+
+// Makes the own words kept in the store at `storeFile` known for this run (study/OwnWords);
+// nothing when there is no store yet or it cannot be read (its opening says why, later).
+void loadOwnWords(const std::filesystem::path& storeFile);
+
+}  // namespace lexivo

@@ -1,0 +1,114 @@
+// Progress that travels, with the real binary: a word list imported (bad lines named, duplicates
+// counted) whose words join the review and the stats; the whole history exported and imported
+// into a fresh folder gives back the same words, stars and states; the word list export; and
+// two data folders kept in step by `lexivo sync` through one folder.
+#include "tests/e2e/LexivoProcess.h"
+
+#include <sys/stat.h>
+#include <nlohmann/json.hpp>
+
+using namespace lexivo::e2e;
+
+namespace {
+
+constexpr const char* kNow = "LEXIVO_NOW=2026-12-14T10:00:00Z";
+
+class TravelEndToEnd : public LexivoProcessTest {
+protected:
+    ProcessResult lexivo(const std::string& data, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", data});
+        return runLexivo(args, kNow);
+    }
+    nlohmann::json stats(const std::string& data) {
+        const auto result = lexivo(data, {"stats", "--json"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return nlohmann::json::parse(result.out, nullptr, false);
+    }
+    // Two new words graded Good in the review, one of them starred.
+    void review(const std::string& data) {
+        write("review.replay",
+              "type r\nwait 0.5\nkey space\nwait 0.4\nkey asterisk\nkey 3\nwait 0.4\n"
+              "key space\nwait 0.4\nkey 3\nwait 0.4\nkey escape\nwait 0.5\n");
+        const auto result = lexivo(data, {"--replay", "review.replay"});
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+};
+
+TEST_F(TravelEndToEnd, AWordListOfFiveThousandLinesWithBadOnesIsImportedAndCounted) {
+    std::string list = "Front\tBack\n# a comment\n\n";
+    for (int i = 0; i < 5000; ++i) list += "ownword" + std::to_string(i) + "\tpalabra" + std::to_string(i) + "\n";
+    list += "house\tcasa\n";                     // a catalogue word: a duplicate
+    list += "ownword7\totra\n";                  // an earlier line's word: a duplicate
+    list += "no tab here\n";                     // line 5006
+    list += "bad\xff\tbytes\n";                  // line 5007: not UTF-8
+    list += std::string(600, 'x') + "\tlong\n";  // line 5008: too long
+    write("list.tsv", list);
+    auto result = lexivo("data", {"import", "list.tsv", "--first"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Imported 5000 word(s)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("skipped 2 already known and 3 bad line(s)"), std::string::npos) << result.out;
+    for (const char* line : {"line 5006", "line 5007", "line 5008"})
+        EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
+    // Again: every word is known now.
+    result = lexivo("data", {"import", "list.tsv"});
+    EXPECT_NE(result.out.find("Imported 0 word(s)"), std::string::npos) << result.out;
+
+    // --first: the review's first new word is an own word, and the stats show its Spanish.
+    review("data");
+    const auto report = stats("data");
+    ASSERT_FALSE(report.is_discarded());
+    EXPECT_EQ(report["inReview"], 2);
+    EXPECT_EQ(report["words"][0]["english"], "ownword0");
+    EXPECT_EQ(report["words"][0]["spanish"], "palabra0");
+}
+
+TEST_F(TravelEndToEnd, TheHistoryExportedAndImportedIntoAFreshFolderGivesBackWordsStarsAndStates) {
+    review("first");
+    ASSERT_EQ(lexivo("first", {"export", "--json", "history.json"}).status, 0);
+    const auto result = lexivo("second", {"import", "--json", "history.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto before = stats("first");
+    EXPECT_EQ(before["inReview"], 2);
+    EXPECT_EQ(stats("second"), before);
+
+    ASSERT_EQ(lexivo("first", {"export", "--tsv", "words.tsv"}).status, 0);
+    const auto lines = splitLines(readFile(dir / "words.tsv"));
+    ASSERT_EQ(lines.size(), 4u);  // two comment lines, then the two words
+    EXPECT_NE(lines[2].find("state:review due:2026-12-16 stability:2.3065 difficulty:2.1181"), std::string::npos)
+        << lines[2];
+}
+
+TEST_F(TravelEndToEnd, ADamagedHistoryIsRefusedWithItsReasonAndBadEntriesAreSkipped) {
+    write("broken.json", "{\"format\": \"lexivo-history\", \"version\": 1, \"events\": [");
+    auto result = lexivo("data", {"import", "--json", "broken.json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is not JSON"), std::string::npos) << result.err;
+    write("partly.json", R"({"format": "lexivo-history", "version": 1, "events": [
+        {"id": "0123456789abcdef0123456789abcdef", "device": "0123456789abcdef0123456789abcdef",
+         "english": "house", "time": 1797242400, "source": "review", "grade": 3, "undone": false},
+        {"id": "1123456789abcdef0123456789abcdef", "device": "0123456789abcdef0123456789abcdef",
+         "english": "notaword", "time": 1797242400, "source": "review", "grade": 3, "undone": false},
+        {"id": "short", "device": "0123456789abcdef0123456789abcdef",
+         "english": "house", "time": 1797242400, "source": "review", "grade": 9, "undone": false}]})");
+    result = lexivo("data", {"import", "--json", "partly.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("1 new event(s)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("skipped 2 entries (first events[1]"), std::string::npos) << result.out;
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    EXPECT_EQ(lexivo("data", {"import", "--json", "fifo.json"}).status, 1);  // refused at once, no hang
+}
+
+TEST_F(TravelEndToEnd, TwoDataFoldersSyncThroughOneFolder) {
+    fs::create_directories(dir / "shared");
+    ASSERT_EQ(lexivo("first", {"sync", "--folder", "shared"}).status, 0);
+    ASSERT_EQ(lexivo("second", {"sync", "--folder", "shared"}).status, 0);
+    review("first");  // the window syncs as it ends
+    const auto result = lexivo("second", {"sync"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("2 new event(s) taken"), std::string::npos) << result.out;
+    EXPECT_EQ(stats("second"), stats("first"));
+    EXPECT_EQ(lexivo("third", {"sync"}).status, 2);  // no folder set
+    EXPECT_EQ(lexivo("third", {"sync", "--folder", "missing"}).status, 2);
+}
+
+}  // namespace
