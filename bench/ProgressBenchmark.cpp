@@ -228,7 +228,7 @@ const std::filesystem::path& longHistory() {
 // A copy of a data folder of its own for each use that may change it.
 std::filesystem::path copyOfFolder(const std::filesystem::path& folder, const std::string& name) {
     static TempDir copies;
-    const auto copy = copies.path() / name;
+    auto copy = copies.path() / name;
     std::filesystem::remove_all(copy);
     std::filesystem::create_directories(copy);
     std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
@@ -244,7 +244,7 @@ const std::filesystem::path& emptyFolder() {
 const std::filesystem::path& reviewOf50Cards() {
     static TempDir dir;
     static const std::filesystem::path file = [] {
-        const auto path = dir.path() / "review-50.replay";
+        auto path = dir.path() / "review-50.replay";
         std::FILE* out = std::fopen(path.c_str(), "w");
         if (!out) throw std::runtime_error("cannot write the replay");
         std::fputs("type r\nwait 0.5\n", out);
@@ -300,7 +300,9 @@ std::vector<std::string> argumentsFor(Task task, const std::filesystem::path& fo
 void registerProcessBenchmarks(const std::string& label, const std::string& program) {
     const std::pair<const char*, Task> tasks[] = {
         {"FirstFrame", Task::FirstFrame}, {"ReviewOf50Cards", Task::ReviewOf50Cards}, {"StatsJson", Task::StatsJson}};
-    for (const auto& [taskName, task] : tasks) {
+    for (const auto& entry : tasks) {
+        const char* const taskName = entry.first;  // named, not bound: lambdas capture them
+        const Task task = entry.second;
         for (const bool longOne : {false, true}) {
             const std::string name = "BM_" + label + "_" + taskName + (longOne ? "_3000000Events" : "_NoStore");
             benchmark::RegisterBenchmark(
@@ -359,7 +361,7 @@ void registerCloseBenchmarks() {
     for (const bool longOne : {false, true}) {
         const std::string suffix = longOne ? "_3000000Events" : "_NoStore";
         const auto folderOf = [longOne, suffix] {
-            const auto folder = copyOfFolder(longOne ? longHistory() : emptyFolder(), "close" + suffix);
+            auto folder = copyOfFolder(longOne ? longHistory() : emptyFolder(), "close" + suffix);
             // The newer layout (its index), as the program's recorder leaves it.
             std::filesystem::create_directories(folder / "Documents");
             if (longOne) ProgressStore::open(folder / "Documents" / ProgressStore::kFileName);
@@ -423,12 +425,17 @@ void registerCloseBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerCloseBenchmarks();
-    registerProcessBenchmarks("Now", LEXIVO_BINARY);
-    if (const char* before = std::getenv("LEXIVO_BEFORE_BINARY")) registerProcessBenchmarks("Before", before);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    try {
+        registerCloseBenchmarks();
+        registerProcessBenchmarks("Now", LEXIVO_BINARY);
+        if (const char* before = std::getenv("LEXIVO_BEFORE_BINARY")) registerProcessBenchmarks("Before", before);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    } catch (const std::exception& e) {  // a folder or a store the bench cannot make
+        std::fprintf(stderr, "progress_bench: %s\n", e.what());
+        return 1;
+    }
 }
