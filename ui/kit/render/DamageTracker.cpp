@@ -1,7 +1,7 @@
 #include "ui/kit/render/DamageTracker.h"
 
 #include "ui/kit/UIView.h"
-#include "ui/kit/render/TurnedSide.h"
+#include "ui/kit/render/FlipPerspective.h"
 
 #include <algorithm>
 #include <cmath>
