@@ -9,6 +9,7 @@
 
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
+#include "storage/SqliteTransaction.h"
 #include "storage/StoreOpening.h"
 #include "storage/SyncIds.h"
 #include "study/SyncMerge.h"
@@ -123,29 +124,6 @@ WordMemory memoryFrom(const SqliteStatement& s, int first) {
     return m;
 }
 
-class Transaction {
-public:
-    // A write takes the write lock at once; a read holds one snapshot until it ends.
-    enum class Kind { Write, Read };
-    explicit Transaction(SqliteDatabase& db, Kind kind = Kind::Write) : db_(db) {
-        db_.exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
-    }
-    ~Transaction() {
-        if (!db_.inTransaction()) return;
-        try {
-            db_.exec("ROLLBACK");
-        } catch (const SqliteError&) {
-            // SQLite rolls back by itself when it cannot.
-        }
-    }
-    void commit() { db_.exec("COMMIT"); }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-private:
-    SqliteDatabase& db_;
-};
-
 }  // namespace
 
 ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs)
@@ -223,7 +201,7 @@ void ProgressStore::openFile() {
 bool ProgressStore::checkIsOurs() {
     // One read transaction: another copy's first setup step cannot commit between the reads
     // and make a store being laid out look like another program's file.
-    Transaction read(*db_, Transaction::Kind::Read);
+    SqliteTransaction read(*db_, SqliteTransaction::Kind::Read);
     const auto applicationId = db_->queryInt64("PRAGMA application_id");  // reads the header: NOTADB here
     const bool empty = applicationId == 0 && db_->queryInt64("SELECT count(*) FROM sqlite_master") == 0;
     if (empty) return false;  // a new file: the migrations lay it out
@@ -238,7 +216,7 @@ void ProgressStore::migrate() {
     // WAL only once the file is known to be ours: switching writes to it.
     adoptStoreDatabase(*db_, "WAL", busyTimeoutMs_);
     for (;;) {
-        Transaction transaction(*db_);
+        SqliteTransaction transaction(*db_);
         // Read under the write lock, so that two programs starting at once migrate once.
         const auto version = db_->queryInt64("PRAGMA user_version");
         if (version >= kSchemaVersion) return;
@@ -254,7 +232,7 @@ int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PR
 std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::string* error, bool* busy) {
     if (busy) *busy = false;
     try {
-        Transaction transaction(*db_);
+        SqliteTransaction transaction(*db_);
         WordMemory after;
         recordIn(event, after);
         transaction.commit();
@@ -268,7 +246,7 @@ std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::st
 
 bool ProgressStore::recordAll(const std::vector<StudyEvent>& events, std::string* error) {
     try {
-        Transaction transaction(*db_);
+        SqliteTransaction transaction(*db_);
         WordMemory after;
         for (const auto& event : events) recordIn(event, after);
         transaction.commit();
@@ -483,7 +461,7 @@ std::vector<std::string> ProgressStore::newWordOrder() {
 
 std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::string>& order) {
     try {
-        Transaction transaction(*db_);
+        SqliteTransaction transaction(*db_);
         // Another copy of the program may have drawn one first: theirs stands.
         if (db_->queryInt64("SELECT count(*) FROM new_word_order") == 0) {
             auto insert = db_->prepare("INSERT OR IGNORE INTO new_word_order (position, english) VALUES (?, ?)");
@@ -511,7 +489,7 @@ std::vector<std::string> ProgressStore::starredWords() {
 
 bool ProgressStore::setStarred(std::string_view english, bool starred, std::string* error, WallTime time) {
     try {
-        Transaction transaction(*db_);
+        SqliteTransaction transaction(*db_);
         auto statement = db_->prepare(starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
                                               : "DELETE FROM starred WHERE english = ?");
         statement.bind(1, english);

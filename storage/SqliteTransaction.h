@@ -1,5 +1,6 @@
 #pragma once
-// A write transaction (BEGIN IMMEDIATE) rolled back unless committed.
+// A transaction rolled back unless committed: a write takes the write lock at once (BEGIN
+// IMMEDIATE); a read (BEGIN) holds one snapshot from its first read until it ends.
 
 #include "storage/SqliteDatabase.h"
 #include "storage/SqliteError.h"
@@ -8,7 +9,10 @@ namespace lexivo {
 
 class SqliteTransaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    enum class Kind { Write, Read };
+    explicit SqliteTransaction(SqliteDatabase& db, Kind kind = Kind::Write) : db_(db) {
+        db_.exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
     ~SqliteTransaction() {
         if (!db_.inTransaction()) return;
         try {
