@@ -61,17 +61,24 @@ void Settings::initWithFrame(CGRect frame) {
     if (syncFolder) buildSyncRow(syncFolder->string());
 }
 
-// The folder the progress syncs through, to read: it is set on the command line.
-void Settings::buildSyncRow(const std::string& folder) {
-    CGRect frame = addRow("Sync folder");
+// A row whose control is wider than a stepper's: the title gives way to it and is fitted
+// to what is left. The control's frame.
+CGRect Settings::addWideRow(const char* title) {
+    CGRect frame = addRow(title);
     const double wider = std::min(kWideControlWidth, width_ - 90) - frame.width;
     frame.x -= wider;
     frame.width += wider;
-    UILabel& title = *labels_.back();
-    CGRect titleFrame = title.frame();
-    titleFrame.width -= wider;
-    title.setFrame(titleFrame);
-    setFittedText(title, "Sync folder", UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
+    UILabel& label = *labels_.back();
+    CGRect labelFrame = label.frame();
+    labelFrame.width -= wider;
+    label.setFrame(labelFrame);
+    setFittedText(label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
+    return frame;
+}
+
+// The folder the progress syncs through, to read: it is set on the command line.
+void Settings::buildSyncRow(const std::string& folder) {
+    const CGRect frame = addWideRow("Sync folder");
     syncFolder_ = create<UILabel>(frame);
     syncFolder_->setTextAlignment(NSTextAlignment::Right);
     syncFolder_->setTextColor(UIColor::initWithWhite(0.4, 1));
@@ -158,16 +165,7 @@ std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const st
 
 std::shared_ptr<OptionStepper> Settings::addOptions(const char* title, std::vector<std::string> options,
                                                     std::size_t chosen) {
-    CGRect frame = addRow(title);
-    const double wider = std::min(kWideControlWidth, width_ - 90) - frame.width;
-    frame.x -= wider;
-    frame.width += wider;
-    // The title gives way to the wider control.
-    UILabel& label = *labels_.back();
-    CGRect labelFrame = label.frame();
-    labelFrame.width -= wider;
-    label.setFrame(labelFrame);
-    setFittedText(label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
+    const CGRect frame = addWideRow(title);
     auto stepper = create<OptionStepper>(frame);
     stepper->setOptions(std::move(options));
     stepper->setChosen(chosen);

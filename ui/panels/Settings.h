@@ -43,6 +43,7 @@ public:
 
 private:
     CGRect addRow(const char* title);
+    CGRect addWideRow(const char* title);
     std::shared_ptr<SegmentedChoice> addChoice(const char* title, const std::vector<std::string>& options,
                                                std::size_t chosen);
     std::shared_ptr<NumberStepper> addStepper(const char* title, std::vector<int> steps, int value);
