@@ -69,10 +69,9 @@ static int runLexivo(int argc, char** argv) {
     lexivo::loadOwnWords(storeFile);
     if (sync.selected()) return sync.run(std::cout, std::cerr);
     if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
-    std::string clockProblem;
-    const auto wallClock = lexivo::programWallClock(clockProblem);
+    const auto wallClock = lexivo::programWallClock();
     if (!wallClock) {
-        lexivo::diag::error(clockProblem);
+        lexivo::diag::error(wallClock.error().message);
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
