@@ -65,11 +65,11 @@ render::BarChart dueChart(const ProgressSummary& s) {
 
 }  // namespace
 
-bool writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file, std::string& error) {
+Expected<> writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file) {
     const std::chrono::year_month_day today(summary.today);
     const std::string heading =
         "Lexivo progress, " + dateText(summary.today) + " " + std::to_string(static_cast<int>(today.year()));
-    return render::writeBarChartsPng({reviewsChart(summary), dueChart(summary)}, heading, kWidth, kHeight, file, error);
+    return render::writeBarChartsPng({reviewsChart(summary), dueChart(summary)}, heading, kWidth, kHeight, file);
 }
 
 }  // namespace lexivo

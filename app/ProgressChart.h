@@ -3,12 +3,14 @@
 // beside the words falling due on each of the next 30 days; 1200 x 600 pixels.
 
 #include <filesystem>
-#include <string>
+
+#include "support/Expected.h"
 
 namespace lexivo {
 
 struct ProgressSummary;
 
-bool writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file, std::string& error);
+// Fails with the reason when the file cannot be written; an old file then stays whole.
+Expected<> writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file);
 
 }  // namespace lexivo

@@ -44,13 +44,12 @@ int play(const speech::Utterance& utterance, std::ostream& err) {
 
 int writeFile(const speech::Utterance& utterance, const std::string& file, std::ostream& err) {
     speech::EspeakSynthesizer synthesizer;
-    speech::AudioClip clip;
-    std::string error;
-    if (!speech::synthesizeClip(synthesizer, utterance, clip, error)) {
-        err << "lexivo say: " << escapeControls(error) << '\n';
+    const Expected<speech::AudioClip> clip = speech::synthesizeClip(synthesizer, utterance);
+    if (!clip) {
+        err << "lexivo say: " << escapeControls(clip.error().message) << '\n';
         return 1;
     }
-    if (auto problem = speech::writeWav(clip, file)) {
+    if (auto problem = speech::writeWav(*clip, file)) {
         err << "lexivo say: " << escapeControls(problem->message) << '\n';
         return problem->refused ? 2 : 1;
     }

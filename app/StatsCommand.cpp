@@ -120,7 +120,6 @@ bool StatsCommand::selected() const { return command_->parsed(); }
 
 int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& err) const {
     const auto documents = DataPaths::resolve().documentsDirectory;
-    std::string error;
     const WallTime now = clock();
     // One read: the figures and the words come from one state of the store.
     const ProgressReader::Reading reading = ProgressReader::read(documents / ProgressStore::kFileName, now);
@@ -139,9 +138,11 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     if (json_) printJson(summary, heldBack, best, now, *progress, out);
     else printText(summary, heldBack, reviewsPerDay, best, out);
     out.flush();
-    if (plotFile_ && !writeProgressChart(summary, *plotFile_, error)) {
-        err << "lexivo stats: " << escapeControls(error) << '\n';
-        return 1;
+    if (plotFile_) {
+        if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {
+            err << "lexivo stats: " << escapeControls(written.error().message) << '\n';
+            return 1;
+        }
     }
     return 0;
 }

@@ -175,11 +175,10 @@ private:
     // the same things.
     void play(platform::ReplayPlayer& player, const char* script) {
         const double dx = (geometry_.width - 375) / 2, dy = (geometry_.height - 667) / 2;
-        std::string error;
         const auto parsed = platform::ReplayScript::parse(script);
         for (auto command : parsed.commands()) {
             command.x1 += dx, command.x2 += dx, command.y1 += dy, command.y2 += dy;
-            player.play(command, error);
+            (void)player.play(command);
         }
     }
 

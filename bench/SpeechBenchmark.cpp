@@ -44,7 +44,7 @@ using namespace lexivo;
 // The SDL output, noting when the first samples of an utterance are handed over.
 class TimingOutput : public speech::AudioOutput {
 public:
-    bool open(int sampleRate, std::string& error) override { return device_.open(sampleRate, error); }
+    Expected<> open(int sampleRate) override { return device_.open(sampleRate); }
     void play(std::span<const std::int16_t> samples) override {
         const auto now = Clock::now();
         device_.play(samples);
@@ -180,14 +180,13 @@ void SynthesiseAllSpanishWords(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& group : WordCatalogue::spanishGroups())
             for (std::string_view word : group) {
-                speech::AudioClip clip;
-                std::string error;
-                if (!speech::synthesizeClip(synthesizer, {std::string(word), speech::Voice::Spanish}, clip, error)) {
-                    state.SkipWithError(error.c_str());
+                const auto clip = speech::synthesizeClip(synthesizer, {std::string(word), speech::Voice::Spanish});
+                if (!clip) {
+                    state.SkipWithError(clip.error().message.c_str());
                     return;
                 }
                 ++words;
-                audioSeconds += clip.seconds();
+                audioSeconds += clip->seconds();
             }
     }
     state.counters["words"] = benchmark::Counter(static_cast<double>(words), benchmark::Counter::kAvgIterations);

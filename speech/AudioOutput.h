@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
+
+#include "support/Expected.h"
 
 namespace lexivo::speech {
 
@@ -14,9 +15,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    // Makes the device ready for samples at `sampleRate`. False, with the reason in `error`,
-    // when there is no device to play on.
-    virtual bool open(int sampleRate, std::string& error) = 0;
+    // Makes the device ready for samples at `sampleRate`. Fails with the reason when there is
+    // no device to play on.
+    virtual Expected<> open(int sampleRate) = 0;
     // Appends samples to what is playing.
     virtual void play(std::span<const std::int16_t> samples) = 0;
     // Drops whatever has not been played yet (a new word interrupts the last one).

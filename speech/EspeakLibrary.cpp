@@ -18,23 +18,23 @@ constexpr const char* kNames[] = {"libespeak-ng.so.1", "libespeak-ng.so"};
 
 }  // namespace
 
-bool EspeakLibrary::load(std::string& error) {
+Expected<> EspeakLibrary::load() {
     static std::mutex mutex;
     static bool loaded = false;
     std::lock_guard lock(mutex);
-    if (loaded) return true;
+    if (loaded) return {};
     SharedLibrary opened;
-    if (!opened.open(kNames, "eSpeak NG", error)) return false;
+    if (auto opening = opened.open(kNames, "eSpeak NG"); !opening) return opening;
     EspeakLibrary& functions = library();
-#define LEXIVO_ESPEAK_RESOLVE(name)                      \
-    if (!opened.resolve(#name, functions.name, error)) { \
-        opened.close();                                  \
-        return false;                                    \
+#define LEXIVO_ESPEAK_RESOLVE(name)                                         \
+    if (auto resolved = opened.resolve(#name, functions.name); !resolved) { \
+        opened.close();                                                     \
+        return resolved;                                                    \
     }
     LEXIVO_ESPEAK_FUNCTIONS(LEXIVO_ESPEAK_RESOLVE)
 #undef LEXIVO_ESPEAK_RESOLVE
     loaded = true;
-    return true;
+    return {};
 }
 
 const EspeakLibrary& espeak() { return library(); }

@@ -5,7 +5,7 @@
 
 #include <espeak-ng/speak_lib.h>
 
-#include <string>
+#include "support/Expected.h"
 
 #define LEXIVO_ESPEAK_FUNCTIONS(X) \
     X(espeak_Initialize) X(espeak_SetSynthCallback) X(espeak_SetVoiceByName) X(espeak_Synth) X(espeak_Terminate)
@@ -17,9 +17,9 @@ struct EspeakLibrary {
     LEXIVO_ESPEAK_FUNCTIONS(LEXIVO_ESPEAK_MEMBER)
 #undef LEXIVO_ESPEAK_MEMBER
 
-    // Loads the library once; false, with the reason in `error`, when it or one of the
-    // functions is missing.
-    static bool load(std::string& error);
+    // Loads the library once; fails with the reason when it or one of the functions is
+    // missing.
+    static Expected<> load();
 };
 
 // The loaded functions; only after EspeakLibrary::load succeeded.

@@ -33,45 +33,38 @@ int onSamples(short* wav, int count, espeak_EVENT* events) {
 
 }  // namespace
 
-bool EspeakSynthesizer::initialize(std::string& error) {
+Expected<> EspeakSynthesizer::initialize() {
     if (tried_) {
-        error = initializeError_;
-        return sampleRate_ > 0;
+        if (sampleRate_ > 0) return {};
+        return failure(initializeError_);
     }
     tried_ = true;
-    if (!EspeakLibrary::load(initializeError_)) {
-        error = initializeError_;
-        return false;
+    if (auto loaded = EspeakLibrary::load(); !loaded) {
+        initializeError_ = loaded.error().message;
+        return loaded;
     }
     // Without DONT_EXIT eSpeak NG ends the process when its data folder is missing.
     const int rate =
         espeak().espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMilliseconds, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         initializeError_ = "eSpeak NG cannot start (is espeak-ng-data installed?)";
-        error = initializeError_;
-        return false;
+        return failure(initializeError_);
     }
     espeak().espeak_SetSynthCallback(&onSamples);
     sampleRate_ = rate;
-    return true;
+    return {};
 }
 
-bool EspeakSynthesizer::synthesize(const Utterance& utterance, const SampleSink& sink, std::string& error) {
-    if (!initialize(error)) return false;
+Expected<> EspeakSynthesizer::synthesize(const Utterance& utterance, const SampleSink& sink) {
+    if (auto ready = initialize(); !ready) return ready;
     const std::string name(voiceName(utterance.voice));
-    if (espeak().espeak_SetVoiceByName(name.c_str()) != EE_OK) {
-        error = "eSpeak NG has no voice " + name;
-        return false;
-    }
+    if (espeak().espeak_SetVoiceByName(name.c_str()) != EE_OK) return failure("eSpeak NG has no voice " + name);
     CallbackState state{&sink, static_cast<std::size_t>(kMaximumSeconds * sampleRate_)};
     // Plain UTF-8 text: no SSML tags, no phoneme codes, whatever the text contains.
     const auto result = espeak().espeak_Synth(utterance.text.c_str(), utterance.text.size() + 1, 0, POS_CHARACTER, 0,
                                               espeakCHARS_UTF8, nullptr, &state);
-    if (result != EE_OK) {
-        error = "eSpeak NG could not say the text";
-        return false;
-    }
-    return true;
+    if (result != EE_OK) return failure("eSpeak NG could not say the text");
+    return {};
 }
 
 }  // namespace lexivo::speech

@@ -6,15 +6,17 @@
 
 #include "speech/Synthesizer.h"
 
+#include <string>
+
 namespace lexivo::speech {
 
 class EspeakSynthesizer : public Synthesizer {
 public:
-    bool synthesize(const Utterance& utterance, const SampleSink& sink, std::string& error) override;
+    Expected<> synthesize(const Utterance& utterance, const SampleSink& sink) override;
     int sampleRate() const override { return sampleRate_; }
 
 private:
-    bool initialize(std::string& error);
+    Expected<> initialize();
 
     int sampleRate_ = 0;
     std::string initializeError_;

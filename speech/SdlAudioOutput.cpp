@@ -29,22 +29,24 @@ struct SdlAudio {
 
 constexpr const char* kNames[] = {"libSDL2-2.0.so.0", "libSDL2.so"};
 
-// The SDL2 functions, loaded once; nullptr (with the reason in `error`) when SDL2 is missing.
-const SdlAudio* sdlAudio(std::string& error) {
+// The SDL2 functions, loaded once, or the reason SDL2 cannot be used.
+Expected<const SdlAudio*> sdlAudio() {
     static SdlAudio functions;
-    static std::string failure;
-    static const bool loaded = [] {
+    static const Expected<> loaded = []() -> Expected<> {
         SharedLibrary library;
-        if (!library.open(kNames, "SDL2", failure)) return false;
+        if (auto opening = library.open(kNames, "SDL2"); !opening) return opening;
 #define LEXIVO_SDL_RESOLVE(name) \
-    if (!library.resolve(#name, functions.name, failure)) return false;
+    if (auto resolved = library.resolve(#name, functions.name); !resolved) return resolved;
         LEXIVO_SDL_AUDIO_FUNCTIONS(LEXIVO_SDL_RESOLVE)
 #undef LEXIVO_SDL_RESOLVE
-        return true;
+        return {};
     }();
-    if (!loaded) error = failure;
-    return loaded ? &functions : nullptr;
+    if (!loaded) return tl::unexpected(loaded.error());
+    return &functions;
 }
+
+// The functions once a device was opened (sdlAudio() then succeeded, and its answer stays).
+const SdlAudio& loadedSdlAudio() { return **sdlAudio(); }
 
 // ALSA's own error printer writes to standard error (eight lines when there is no sound card)
 // before SDL gives up on it or tries its next driver; the program says what matters in one line
@@ -73,11 +75,9 @@ void quietAlsa() {
         std::transform(driver.begin(), driver.end(), driver.begin(), [](unsigned char c) { return std::tolower(c); });
         if (!driver.empty() && driver.find("alsa") == std::string::npos) return false;
         SharedLibrary alsa;
-        std::string ignored;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         int (*setHandler)(Handler) = nullptr;
-        if (!alsa.open(kAlsaNames, "ALSA", ignored) || !alsa.resolve("snd_lib_error_set_handler", setHandler, ignored))
-            return false;
+        if (!alsa.open(kAlsaNames, "ALSA") || !alsa.resolve("snd_lib_error_set_handler", setHandler)) return false;
         setHandler(&traceAlsaError);
         return true;
     }();
@@ -90,24 +90,22 @@ constexpr Uint16 kDeviceSamples = 512;
 }  // namespace
 
 SdlAudioOutput::~SdlAudioOutput() {
-    std::string ignored;
-    const SdlAudio* sdl = sdlAudio(ignored);
-    if (!sdl) return;
+    const auto loaded = sdlAudio();
+    if (!loaded) return;
+    const SdlAudio* sdl = *loaded;
     if (device_) sdl->SDL_CloseAudioDevice(device_);
     if (subsystemStarted_) sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioOutput::open(int sampleRate, std::string& error) {
-    if (device_ && sampleRate == sampleRate_) return true;
-    const SdlAudio* sdl = sdlAudio(error);
-    if (!sdl) return false;
+Expected<> SdlAudioOutput::open(int sampleRate) {
+    if (device_ && sampleRate == sampleRate_) return {};
+    const auto loaded = sdlAudio();
+    if (!loaded) return tl::unexpected(loaded.error());
+    const SdlAudio* sdl = *loaded;
     sdlCalled_ = true;
     if (!subsystemStarted_) {
         quietAlsa();
-        if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = sdl->SDL_GetError();
-            return false;
-        }
+        if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return failure(sdl->SDL_GetError());
         subsystemStarted_ = true;
     }
     if (device_) sdl->SDL_CloseAudioDevice(device_);
@@ -118,34 +116,25 @@ bool SdlAudioOutput::open(int sampleRate, std::string& error) {
     wanted.samples = kDeviceSamples;
     SDL_AudioSpec obtained{};
     device_ = sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (!device_) {
-        error = sdl->SDL_GetError();
-        return false;
-    }
+    if (!device_) return failure(sdl->SDL_GetError());
     sampleRate_ = sampleRate;
     sdl->SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return {};
 }
 
 void SdlAudioOutput::play(std::span<const std::int16_t> samples) {
-    std::string ignored;
     if (!device_ || samples.empty()) return;
-    sdlAudio(ignored)->SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+    loadedSdlAudio().SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
 }
 
 void SdlAudioOutput::stop() {
-    std::string ignored;
-    if (device_) sdlAudio(ignored)->SDL_ClearQueuedAudio(device_);
+    if (device_) loadedSdlAudio().SDL_ClearQueuedAudio(device_);
 }
 
 void SdlAudioOutput::threadEnds() {
-    std::string ignored;
-    if (sdlCalled_) sdlAudio(ignored)->SDL_TLSCleanup();
+    if (sdlCalled_) loadedSdlAudio().SDL_TLSCleanup();
 }
 
-bool SdlAudioOutput::isPlaying() const {
-    std::string ignored;
-    return device_ && sdlAudio(ignored)->SDL_GetQueuedAudioSize(device_) > 0;
-}
+bool SdlAudioOutput::isPlaying() const { return device_ && loadedSdlAudio().SDL_GetQueuedAudioSize(device_) > 0; }
 
 }  // namespace lexivo::speech

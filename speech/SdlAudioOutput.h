@@ -19,7 +19,7 @@ public:
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-    bool open(int sampleRate, std::string& error) override;
+    Expected<> open(int sampleRate) override;
     void play(std::span<const std::int16_t> samples) override;
     void stop() override;
     bool isPlaying() const override;

@@ -77,28 +77,23 @@ void SpeechService::work(const Utterance& utterance, std::uint64_t generation) {
     }
     auto clip = std::make_shared<AudioClip>();
     bool silent = false;
-    std::string error;
-    const bool done = synthesizer_->synthesize(
-        utterance,
-        [&](std::span<const std::int16_t> samples) {
-            if (superseded(generation)) return false;
-            if (!outputOpen_) {
-                std::string reason;
-                if (!output_->open(synthesizer_->sampleRate(), reason)) {
-                    giveUp("no audio device (" + reason + ")");
-                    silent = true;
-                    return false;
-                }
-                outputOpen_ = true;
+    const Expected<> done = synthesizer_->synthesize(utterance, [&](std::span<const std::int16_t> samples) {
+        if (superseded(generation)) return false;
+        if (!outputOpen_) {
+            if (const Expected<> opened = output_->open(synthesizer_->sampleRate()); !opened) {
+                giveUp("no audio device (" + opened.error().message + ")");
+                silent = true;
+                return false;
             }
-            if (clip->samples.empty()) output_->stop();  // the new word interrupts the last one
-            output_->play(samples);
-            clip->samples.insert(clip->samples.end(), samples.begin(), samples.end());
-            return true;
-        },
-        error);
+            outputOpen_ = true;
+        }
+        if (clip->samples.empty()) output_->stop();  // the new word interrupts the last one
+        output_->play(samples);
+        clip->samples.insert(clip->samples.end(), samples.begin(), samples.end());
+        return true;
+    });
     if (!done) {
-        giveUp(error);
+        giveUp(done.error().message);
         return;
     }
     if (silent || superseded(generation)) return;

@@ -2,17 +2,15 @@
 
 namespace lexivo::speech {
 
-bool synthesizeClip(Synthesizer& synthesizer, const Utterance& utterance, AudioClip& clip, std::string& error) {
-    clip.samples.clear();
-    const bool done = synthesizer.synthesize(
-        utterance,
-        [&](std::span<const std::int16_t> samples) {
-            clip.samples.insert(clip.samples.end(), samples.begin(), samples.end());
-            return true;
-        },
-        error);
+Expected<AudioClip> synthesizeClip(Synthesizer& synthesizer, const Utterance& utterance) {
+    AudioClip clip;
+    const Expected<> done = synthesizer.synthesize(utterance, [&](std::span<const std::int16_t> samples) {
+        clip.samples.insert(clip.samples.end(), samples.begin(), samples.end());
+        return true;
+    });
+    if (!done) return tl::unexpected(done.error());
     clip.sampleRate = synthesizer.sampleRate();
-    return done;
+    return clip;
 }
 
 }  // namespace lexivo::speech

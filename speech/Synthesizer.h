@@ -3,6 +3,7 @@
 // thread only, one utterance at a time; tests put a scripted one in its place.
 
 #include "speech/Utterance.h"
+#include "support/Expected.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,9 +19,9 @@ public:
 
     virtual ~Synthesizer() = default;
 
-    // Speaks `utterance` into `sink`. False, with the reason in `error`, when the voice or the
-    // synthesiser cannot be used; a stop asked for by the sink is no error.
-    virtual bool synthesize(const Utterance& utterance, const SampleSink& sink, std::string& error) = 0;
+    // Speaks `utterance` into `sink`. Fails with the reason when the voice or the synthesiser
+    // cannot be used; a stop asked for by the sink is no error.
+    virtual Expected<> synthesize(const Utterance& utterance, const SampleSink& sink) = 0;
     // Samples per second of what synthesize hands over; valid after a successful call.
     virtual int sampleRate() const = 0;
 };
@@ -31,7 +32,7 @@ public:
 
 namespace lexivo::speech {
 
-// The whole utterance as one clip (for a file); false, with the reason in `error`, on failure.
-bool synthesizeClip(Synthesizer& synthesizer, const Utterance& utterance, AudioClip& clip, std::string& error);
+// The whole utterance as one clip (for a file), or the reason it cannot be made.
+Expected<AudioClip> synthesizeClip(Synthesizer& synthesizer, const Utterance& utterance);
 
 }  // namespace lexivo::speech

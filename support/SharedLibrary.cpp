@@ -4,18 +4,17 @@
 
 namespace lexivo {
 
-bool SharedLibrary::open(std::span<const char* const> names, std::string_view what, std::string& error) {
+Expected<> SharedLibrary::open(std::span<const char* const> names, std::string_view what) {
     what_ = what;
     for (const char* name : names)
-        if ((handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL))) return true;
+        if ((handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL))) return {};
     const char* reason = dlerror();
-    error = "cannot load " + what_ + " (" + (reason ? reason : names.front()) + ")";
-    return false;
+    return failure("cannot load " + what_ + " (" + (reason ? reason : names.front()) + ")");
 }
 
-void* SharedLibrary::address(const char* symbol, std::string& error) {
+Expected<void*> SharedLibrary::address(const char* symbol) {
     void* found = handle_ ? dlsym(handle_, symbol) : nullptr;
-    if (!found) error = "the " + what_ + " library lacks " + symbol;
+    if (!found) return failure("the " + what_ + " library lacks " + symbol);
     return found;
 }
 

@@ -2,6 +2,8 @@
 // Libraries the program loads only when it first needs them (SDL2 when a window opens, eSpeak NG
 // when a word is first said), with the same messages for every one of them.
 
+#include "support/Expected.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,22 +13,24 @@ namespace lexivo {
 class SharedLibrary {
 public:
     // Opens the first of `names` that loads (the runtime name first, then the development
-    // link); false, with "cannot load WHAT (reason)" in `error`, when none does.
-    bool open(std::span<const char* const> names, std::string_view what, std::string& error);
+    // link); fails with "cannot load WHAT (reason)" when none does.
+    Expected<> open(std::span<const char* const> names, std::string_view what);
 
-    // Sets `function` to the library's `symbol`; false, with "the WHAT library lacks SYMBOL" in
-    // `error`, when the library has no such symbol.
+    // Sets `function` to the library's `symbol`; fails with "the WHAT library lacks SYMBOL" when
+    // the library has no such symbol (`function` is then null).
     template <class Function>
-    bool resolve(const char* symbol, Function& function, std::string& error) {
-        function = reinterpret_cast<Function>(address(symbol, error));
-        return function != nullptr;
+    Expected<> resolve(const char* symbol, Function& function) {
+        Expected<void*> found = address(symbol);
+        function = found ? reinterpret_cast<Function>(*found) : nullptr;
+        if (!found) return tl::unexpected(std::move(found).error());
+        return {};
     }
 
     // Lets go of a library that turned out unusable (a function missing).
     void close();
 
 private:
-    void* address(const char* symbol, std::string& error);
+    Expected<void*> address(const char* symbol);
 
     void* handle_ = nullptr;
     std::string what_;

@@ -96,9 +96,9 @@ public:
                 before = whole.canvas().png();
                 return;
             }
-            std::string error;
-            kept.canvas().writePng(out_ / "kept.png", error);
-            whole.canvas().writePng(out_ / "whole.png", error);
+            // Pictures for the one who reads the failure; the failure is said either way.
+            (void)kept.canvas().writePng(out_ / "kept.png");
+            (void)whole.canvas().writePng(out_ / "whole.png");
             std::ofstream(out_ / "before.png", std::ios::binary)
                 .write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
             std::string redrawn;
@@ -113,8 +113,7 @@ public:
         kept.drawChanges(application);
         for (; line < script_.size() && failure_.empty(); ++line) {
             const auto parsed = platform::ReplayScript::parse(script_[line]);
-            std::string error;
-            for (const auto& command : parsed.commands()) player.play(command, error);
+            for (const auto& command : parsed.commands()) (void)player.play(command);
         }
         application.terminate();
         loop.runDue();

@@ -28,10 +28,10 @@ namespace {
 // Ten seconds of a tone, in tenths, or less when the service says to stop.
 class LongToneSynthesizer : public speech::Synthesizer {
 public:
-    bool synthesize(const speech::Utterance&, const SampleSink& sink, std::string&) override {
+    Expected<> synthesize(const speech::Utterance&, const SampleSink& sink) override {
         const std::vector<std::int16_t> block(1600, 3000);
         for (int i = 0; i < 100 && sink(block); ++i) {}
-        return true;
+        return {};
     }
     int sampleRate() const override { return 16000; }
 };

@@ -64,9 +64,8 @@ TEST_F(PngFileTest, AFifoALinkOrADeviceAtThePathIsRefusedAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto writing = std::async(std::launch::async, [&] {
-            std::string error;
-            const bool written = canvas.writePng(c.file, error);
-            return std::make_pair(written, error);
+            const Expected<> written = canvas.writePng(c.file);
+            return std::make_pair(written.has_value(), written ? std::string() : written.error().message);
         });
         if (writing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             // Free a writer blocked on the FIFO before failing.
@@ -90,8 +89,8 @@ TEST_F(PngFileTest, AFifoALinkOrADeviceAtThePathIsRefusedAtOnce) {
 // and leaves no temporary file behind.
 TEST_F(PngFileTest, AWriteThatFailsLeavesTheOldPictureWhole) {
     const auto file = dir / "shot.png";
-    std::string error;
-    ASSERT_TRUE(Canvas(5, 5, 1).writePng(file, error)) << error;
+    const Expected<> first = Canvas(5, 5, 1).writePng(file);
+    ASSERT_TRUE(first) << first.error().message;
     const std::string old = read(file);
 
     rlimit saved{};
@@ -100,11 +99,12 @@ TEST_F(PngFileTest, AWriteThatFailsLeavesTheOldPictureWhole) {
     rlimit small = saved;
     small.rlim_cur = 64;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = canvas.writePng(file, error);
+    const Expected<> written = canvas.writePng(file);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(written);
+    ASSERT_FALSE(written);
+    const std::string& error = written.error().message;
     EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_EQ(read(file), old);

@@ -37,21 +37,18 @@ public:
     static constexpr int kRate = 16000;
     static constexpr std::size_t kBlock = 160;
 
-    bool synthesize(const Utterance& utterance, const SampleSink& sink, std::string& error) override {
+    Expected<> synthesize(const Utterance& utterance, const SampleSink& sink) override {
         {
             std::unique_lock lock(mutex_);
             asked_.push_back(utterance);
             changed_.notify_all();
             changed_.wait(lock, [this] { return !held_; });
         }
-        if (!failure.empty()) {
-            error = failure;
-            return false;
-        }
+        if (!failure.empty()) return lexivo::failure(failure);
         const std::vector<std::int16_t> block(kBlock, 1000);
         for (std::size_t i = 0; i < utterance.text.size(); ++i)
             if (!sink(block)) break;
-        return true;
+        return {};
     }
     int sampleRate() const override { return kRate; }
 
@@ -86,15 +83,12 @@ private:
 
 class RecordingOutput : public AudioOutput {
 public:
-    bool open(int sampleRate, std::string& error) override {
+    Expected<> open(int sampleRate) override {
         std::lock_guard lock(mutex_);
         ++opens;
-        if (!failure.empty()) {
-            error = failure;
-            return false;
-        }
+        if (!failure.empty()) return lexivo::failure(failure);
         rate = sampleRate;
-        return true;
+        return {};
     }
     void play(std::span<const std::int16_t> samples) override {
         std::lock_guard lock(mutex_);

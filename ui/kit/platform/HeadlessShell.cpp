@@ -61,13 +61,12 @@ int HeadlessShell::run(UIApplication& application) {
     loop.runDue();
 
     ScreenCapture capture(screen_.width, screen_.height, scale);
-    std::string error;
-    bool ok = true;
+    Expected<> done;
     // SIGTERM and SIGINT end the run as a closed window does, from here to the program's end
     // (the last writes of the progress store included).
     QuitSignals::install();
     ReplayPlayer player(application, capture);
-    if (replay_) ok = player.play(*replay_, error);
+    if (replay_) done = player.play(*replay_);
     if (const int signal = QuitSignals::requested()) {
         application.terminate();
         loop.runDue();
@@ -77,16 +76,16 @@ int HeadlessShell::run(UIApplication& application) {
                     "; what was done until then is kept");
         return 128 + signal;
     }
-    if (ok && screenshot_) {
-        ok = capture.writePng(application, *screenshot_, error);
-        if (!ok) error = "--screenshot: " + error;
+    if (done && screenshot_) {
+        done = capture.writePng(application, *screenshot_);
+        if (!done) done = failure("--screenshot: " + done.error().message);
     }
     application.terminate();
     waitForBackgroundWork();
     loop.runDue();
     ServiceShutdown::run();  // as a window's end does; no window system to close after it
-    if (!ok) {
-        diag::error(error);
+    if (!done) {
+        diag::error(done.error().message);
         return 1;
     }
     return 0;

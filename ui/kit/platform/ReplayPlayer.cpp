@@ -40,7 +40,7 @@ std::string screenName(UIApplication& application) {
 ReplayPlayer::ReplayPlayer(UIApplication& application, ScreenCapture& capture)
     : application_(application), capture_(capture) {}
 
-bool ReplayPlayer::play(const ReplayScript& script, std::string& error) {
+Expected<> ReplayPlayer::play(const ReplayScript& script) {
     // Storms ask which screens a script reached: each change of the screen on top is told on
     // standard error.
     const bool tellScreens = std::getenv("LEXIVO_REPLAY_SCREENS") != nullptr;
@@ -50,17 +50,17 @@ bool ReplayPlayer::play(const ReplayScript& script, std::string& error) {
             stoppedBeforeLine_ = command.line;
             break;
         }
-        if (!play(command, error)) return false;
+        if (auto played = play(command); !played) return played;
         if (!tellScreens) continue;
         if (std::string now = screenName(application_); now != screen) {
             screen = std::move(now);
             std::cerr << "replay screen: " << screen << '\n';
         }
     }
-    return true;
+    return {};
 }
 
-bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
+Expected<> ReplayPlayer::play(const ReplayCommand& command) {
     RunLoop& loop = RunLoop::main();
     using Kind = ReplayCommand::Kind;
     switch (command.kind) {
@@ -77,10 +77,8 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
         case Kind::Screenshot:
             waitForBackgroundWork();
             loop.runDue();
-            if (!capture_.writePng(application_, command.text, error)) {
-                error = "replay line " + std::to_string(command.line) + ": " + error;
-                return false;
-            }
+            if (auto written = capture_.writePng(application_, command.text); !written)
+                return failure("replay line " + std::to_string(command.line) + ": " + written.error().message);
             break;
     }
     // A step's reads on workers are done before the next step, so that a replay does the same
@@ -88,7 +86,7 @@ bool ReplayPlayer::play(const ReplayCommand& command, std::string& error) {
     waitForBackgroundWork();
     loop.runDue();
     frameDone();
-    return true;
+    return {};
 }
 
 void ReplayPlayer::wait(double seconds) {

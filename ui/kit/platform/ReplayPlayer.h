@@ -8,7 +8,6 @@
 #include "ui/kit/platform/ScreenCapture.h"
 
 #include <functional>
-#include <string>
 
 namespace lexivo {
 class UIApplication;
@@ -21,9 +20,9 @@ public:
     ReplayPlayer(UIApplication& application, ScreenCapture& capture);
 
     // Plays every command, or those before a quit signal (QuitSignals); stops at the first that fails (a screenshot
-    // that cannot be written) and returns false with a one-line message naming its line.
-    bool play(const ReplayScript& script, std::string& error);
-    bool play(const ReplayCommand& command, std::string& error);
+    // that cannot be written) and fails with a one-line message naming its line.
+    Expected<> play(const ReplayScript& script);
+    Expected<> play(const ReplayCommand& command);
     // The line of the first command not played because of a quit signal, or 0.
     int stoppedBeforeLine() const { return stoppedBeforeLine_; }
 

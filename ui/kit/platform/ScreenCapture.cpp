@@ -162,8 +162,8 @@ std::vector<PixelRect> ScreenCapture::movePixels(const std::vector<render::Damag
     return moved;
 }
 
-bool ScreenCapture::writePng(UIApplication& application, const std::filesystem::path& file, std::string& error) {
-    return draw(application).writePng(file, error);
+Expected<> ScreenCapture::writePng(UIApplication& application, const std::filesystem::path& file) {
+    return draw(application).writePng(file);
 }
 
 }  // namespace lexivo::platform

@@ -40,8 +40,8 @@ public:
     // Draws into the kept picture only what changed since the last draw and returns the pixel
     // rectangles changed (empty when nothing did). The picture then equals a whole draw.
     std::vector<PixelRect> drawChanges(UIApplication& application);
-    // Draws and writes a PNG file; false with the reason in `error` when it cannot.
-    bool writePng(UIApplication& application, const std::filesystem::path& file, std::string& error);
+    // Draws and writes a PNG file; fails with the reason when it cannot.
+    Expected<> writePng(UIApplication& application, const std::filesystem::path& file);
 
     render::Canvas& canvas() { return canvas_; }
 

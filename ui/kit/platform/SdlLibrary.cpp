@@ -20,21 +20,21 @@ constexpr const char* kNames[] = {"libSDL2-2.0.so.0", "libSDL2.so"};
 
 }  // namespace
 
-bool SdlLibrary::load(std::string& error) {
+Expected<> SdlLibrary::load() {
     static bool loaded = false;
-    if (loaded) return true;
+    if (loaded) return {};
     SharedLibrary opened;
-    if (!opened.open(kNames, "SDL2", error)) return false;
+    if (auto opening = opened.open(kNames, "SDL2"); !opening) return opening;
     SdlLibrary& functions = library();
-#define LEXIVO_SDL_RESOLVE(name)                         \
-    if (!opened.resolve(#name, functions.name, error)) { \
-        opened.close();                                  \
-        return false;                                    \
+#define LEXIVO_SDL_RESOLVE(name)                                            \
+    if (auto resolved = opened.resolve(#name, functions.name); !resolved) { \
+        opened.close();                                                     \
+        return resolved;                                                    \
     }
     LEXIVO_SDL_FUNCTIONS(LEXIVO_SDL_RESOLVE)
 #undef LEXIVO_SDL_RESOLVE
     loaded = true;
-    return true;
+    return {};
 }
 
 const SdlLibrary& sdl() { return library(); }

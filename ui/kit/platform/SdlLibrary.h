@@ -6,7 +6,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <string>
+#include "support/Expected.h"
 
 // clang-format off
 #define LEXIVO_SDL_FUNCTIONS(X)                                                                       \
@@ -30,9 +30,9 @@ struct SdlLibrary {
     LEXIVO_SDL_FUNCTIONS(LEXIVO_SDL_MEMBER)
 #undef LEXIVO_SDL_MEMBER
 
-    // Loads the library once; false, with the reason in `error`, when it or one of the
-    // functions is missing (the window then cannot open, and says so).
-    static bool load(std::string& error);
+    // Loads the library once; fails with the reason when it or one of the functions is
+    // missing (the window then cannot open, and says so).
+    static Expected<> load();
 };
 
 // The loaded functions; only after SdlLibrary::load succeeded.

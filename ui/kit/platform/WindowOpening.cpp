@@ -87,12 +87,9 @@ std::uint32_t unpremultiplied(std::uint32_t argb) {
 
 void SdlWindowDeleter::operator()(SDL_Window* window) const { sdl().SDL_DestroyWindow(window); }
 
-bool WindowOpening::startVideo(std::string& error, bool& sdlStarted) {
-    if (!displayAvailable()) {
-        error = "no display is named (DISPLAY is not set)";
-        return false;
-    }
-    if (!SdlLibrary::load(error)) return false;
+Expected<> WindowOpening::startVideo(bool& sdlStarted) {
+    if (!displayAvailable()) return failure("no display is named (DISPLAY is not set)");
+    if (auto loaded = SdlLibrary::load(); !loaded) return loaded;
     sdlStarted = true;
     sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
     sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -102,30 +99,23 @@ bool WindowOpening::startVideo(std::string& error, bool& sdlStarted) {
     sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     chooseVideoDrivers();
     if (!environmentValue("DISPLAY").empty()) installX11ErrorFilter();
-    if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = namedDisplay() + " cannot be opened";
-        return false;
-    }
+    if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) return failure(namedDisplay() + " cannot be opened");
     // SDL may still fall back to a driver that shows nothing; a window nobody sees is no window.
     const std::string driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && environmentValue("SDL_VIDEODRIVER").empty()) {
-        error = namedDisplay() + " cannot be opened";
-        return false;
-    }
-    return true;
+    if ((driver == "offscreen" || driver == "dummy") && environmentValue("SDL_VIDEODRIVER").empty())
+        return failure(namedDisplay() + " cannot be opened");
+    return {};
 }
 
-bool WindowOpening::open(ScreenGeometry screen, OpenWindow& opened, std::string& error) {
+Expected<OpenWindow> WindowOpening::open(ScreenGeometry screen) {
+    OpenWindow opened;
     // A new window never opens larger than the display's usable area, whatever scale was
     // asked for: the screen is then drawn at the scale that fits.
     const double scale = fitToDisplay(screen, screen.scale.value_or(displayScale()), !screen.scale);
     opened.window.reset(sdl().SDL_CreateWindow("Lexivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                windowUnits(screen.width, scale), windowUnits(screen.height, scale),
                                                SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
-    if (!opened.window) {
-        error = std::string("SDL: ") + sdl().SDL_GetError();
-        return false;
-    }
+    if (!opened.window) return failure(std::string("SDL: ") + sdl().SDL_GetError());
     // Where the system already multiplies the pixels of a window (a HiDPI desktop), the
     // window is given in its own units and the drawable has the pixels: make the drawable
     // `scale` pixels per point.
@@ -137,11 +127,12 @@ bool WindowOpening::open(ScreenGeometry screen, OpenWindow& opened, std::string&
         sdl().SDL_SetWindowSize(opened.window.get(), static_cast<int>(std::lround(screen.width * scale / native)),
                                 static_cast<int>(std::lround(screen.height * scale / native)));
     }
-    opened.presenter = WindowPresenter::create(WindowPresenter::choose(native), opened.window.get(), error);
-    if (!opened.presenter) return false;
+    auto presenter = WindowPresenter::create(WindowPresenter::choose(native), opened.window.get());
+    if (!presenter) return tl::unexpected(std::move(presenter).error());
+    opened.presenter = std::move(*presenter);
     const WindowPresenter::Size drawable = opened.presenter->drawableSize();
     opened.fit = ScreenFit::fit({screen.width, screen.height}, drawable.width, drawable.height);
-    return true;
+    return opened;
 }
 
 void WindowOpening::setIcon(SDL_Window* window) {

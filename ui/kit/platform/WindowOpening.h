@@ -8,8 +8,8 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
-#include <string>
 
+#include "support/Expected.h"
 #include "ui/kit/platform/ScreenFit.h"
 #include "ui/kit/platform/ScreenOptions.h"
 #include "ui/kit/platform/WindowPresenter.h"
@@ -30,11 +30,11 @@ struct OpenWindow {
 
 class WindowOpening {
 public:
-    // Loads SDL and starts its video; false, with the reason in `error`, when there is no
-    // display to open a window on. `sdlStarted` says whether SDL_Quit is owed.
-    static bool startVideo(std::string& error, bool& sdlStarted);
-    // The window for `screen`, or false with the reason in `error`.
-    static bool open(ScreenGeometry screen, OpenWindow& opened, std::string& error);
+    // Loads SDL and starts its video; fails with the reason when there is no display to open
+    // a window on. `sdlStarted` says whether SDL_Quit is owed, whichever way it went.
+    static Expected<> startVideo(bool& sdlStarted);
+    // The window for `screen`, or the reason it cannot open.
+    static Expected<OpenWindow> open(ScreenGeometry screen);
     // The program's icon on the window (nothing when the image is missing).
     static void setIcon(SDL_Window* window);
 };

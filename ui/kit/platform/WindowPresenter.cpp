@@ -15,7 +15,7 @@ namespace {
 // Past this share of the window changed, one update of the whole window is cheaper than many.
 constexpr double kWholeWindowShare = 0.5;
 
-std::string sdlError() { return std::string("SDL: ") + sdl().SDL_GetError(); }
+tl::unexpected<Error> sdlFailure() { return failure(std::string("SDL: ") + sdl().SDL_GetError()); }
 
 // The frames are opaque (Cairo's RGB24: 32-bit native-endian pixels, the top byte unused), which
 // SDL calls RGB888.
@@ -42,20 +42,14 @@ public:
         return size;
     }
 
-    bool present(const render::Canvas& frame, const std::vector<PixelRect>& changed, std::string& error) override {
+    Expected<> present(const render::Canvas& frame, const std::vector<PixelRect>& changed) override {
         SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
-        if (!target) {
-            error = sdlError();
-            return false;
-        }
+        if (!target) return sdlFailure();
         const FrameView picture = frameView(frame);
-        if (target != shownOn_ || !sameLayout(target, picture)) return repaint(frame, error);
-        if (changed.empty()) return true;
+        if (target != shownOn_ || !sameLayout(target, picture)) return repaint(frame);
+        if (changed.empty()) return {};
 
-        if (sdl().SDL_LockSurface(target) != 0) {
-            error = sdlError();
-            return false;
-        }
+        if (sdl().SDL_LockSurface(target) != 0) return sdlFailure();
         auto* pixels = static_cast<std::uint8_t*>(target->pixels);
         long area = 0;
         std::vector<SDL_Rect> rects;
@@ -73,41 +67,32 @@ public:
             rects.push_back({x0, y0, x1 - x0, y1 - y0});
         }
         sdl().SDL_UnlockSurface(target);
-        if (rects.empty()) return true;
+        if (rects.empty()) return {};
         const int status =
             area > kWholeWindowShare * picture.width * picture.height
                 ? sdl().SDL_UpdateWindowSurface(window_)
                 : sdl().SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-        if (status != 0) error = sdlError();
-        return status == 0;
+        if (status != 0) return sdlFailure();
+        return {};
     }
 
-    bool repaint(const render::Canvas& frame, std::string& error) override {
+    Expected<> repaint(const render::Canvas& frame) override {
         shownOn_ = nullptr;
         SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
-        if (!target) {
-            error = sdlError();
-            return false;
-        }
+        if (!target) return sdlFailure();
         const FrameView picture = frameView(frame);
         SDL_Surface* source = sdl().SDL_CreateRGBSurfaceWithFormatFrom(picture.data, picture.width, picture.height, 32,
                                                                        picture.stride, SDL_PIXELFORMAT_RGB888);
-        if (!source) {
-            error = sdlError();
-            return false;
-        }
+        if (!source) return sdlFailure();
         sdl().SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         // The frame was drawn at the size of the surface; should the window have changed size
         // since, the copy is clipped and the next frame, drawn at the new size, replaces it.
         const int copied = sdl().SDL_UpperBlit(source, nullptr, target, nullptr);
         sdl().SDL_FreeSurface(source);
-        if (copied != 0 || sdl().SDL_UpdateWindowSurface(window_) != 0) {
-            error = sdlError();
-            return false;
-        }
+        if (copied != 0 || sdl().SDL_UpdateWindowSurface(window_) != 0) return sdlFailure();
         // From now on the window surface holds this frame, and the next one is compared to it.
         if (sameLayout(target, picture)) shownOn_ = target;
-        return true;
+        return {};
     }
 
 private:
@@ -132,11 +117,11 @@ public:
         if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
     }
 
-    bool open(SDL_Window* window, std::string& error) {
+    Expected<> open(SDL_Window* window) {
         window_ = window;
         renderer_ = sdl().SDL_CreateRenderer(window, -1, 0);
-        if (!renderer_) error = sdlError();
-        return renderer_ != nullptr;
+        if (!renderer_) return sdlFailure();
+        return {};
     }
 
     Size drawableSize() const override {
@@ -146,44 +131,35 @@ public:
     }
 
     // The texture is uploaded whole either way: after a resize the frame is a new one.
-    bool present(const render::Canvas& frame, const std::vector<PixelRect>&, std::string& error) override {
-        return upload(frame, error) && show(error);
+    Expected<> present(const render::Canvas& frame, const std::vector<PixelRect>&) override {
+        return upload(frame).and_then([this] { return show(); });
     }
 
-    bool repaint(const render::Canvas& frame, std::string& error) override {
-        return upload(frame, error) && show(error);
+    Expected<> repaint(const render::Canvas& frame) override {
+        return upload(frame).and_then([this] { return show(); });
     }
 
 private:
     // The whole picture into the texture (made again when the size changed).
-    bool upload(const render::Canvas& frame, std::string& error) {
+    Expected<> upload(const render::Canvas& frame) {
         const FrameView picture = frameView(frame);
         if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
             if (texture_) sdl().SDL_DestroyTexture(texture_);
             texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                                picture.width, picture.height);
-            if (!texture_) {
-                error = sdlError();
-                return false;
-            }
+            if (!texture_) return sdlFailure();
             textureWidth_ = picture.width;
             textureHeight_ = picture.height;
         }
-        if (sdl().SDL_UpdateTexture(texture_, nullptr, picture.data, picture.stride) != 0) {
-            error = sdlError();
-            return false;
-        }
-        return true;
+        if (sdl().SDL_UpdateTexture(texture_, nullptr, picture.data, picture.stride) != 0) return sdlFailure();
+        return {};
     }
 
-    bool show(std::string& error) {
+    Expected<> show() {
         sdl().SDL_RenderClear(renderer_);
-        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
-            error = sdlError();
-            return false;
-        }
+        if (sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) return sdlFailure();
         sdl().SDL_RenderPresent(renderer_);
-        return true;
+        return {};
     }
 
     SDL_Window* window_ = nullptr;
@@ -204,7 +180,7 @@ WindowPresenter::Kind WindowPresenter::choose(double nativeScale) {
     return nativeScale > 1.01 ? Kind::Renderer : Kind::Surface;
 }
 
-std::unique_ptr<WindowPresenter> WindowPresenter::create(Kind kind, SDL_Window* window, std::string& error) {
+Expected<std::unique_ptr<WindowPresenter>> WindowPresenter::create(Kind kind, SDL_Window* window) {
     if (kind == Kind::Surface) {
         // Left to itself SDL backs a window surface with a GPU texture where it can, which is
         // the very context this way avoids.
@@ -212,7 +188,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(Kind kind, SDL_Window* 
         return std::make_unique<SurfacePresenter>(window);
     }
     auto presenter = std::make_unique<RendererPresenter>();
-    if (!presenter->open(window, error)) return nullptr;
+    if (auto opened = presenter->open(window); !opened) return tl::unexpected(std::move(opened).error());
     return presenter;
 }
 

@@ -14,11 +14,11 @@
 // Either way a frame is the size of the drawable (drawableSize()), pixel for pixel: the window
 // draws its pictures at that size whatever the window's size, so nothing is stretched.
 
+#include "support/Expected.h"
 #include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/render/Canvas.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -38,16 +38,16 @@ public:
     // The pixels a frame must have now; they change when the window is resized.
     virtual Size drawableSize() const = 0;
     // Shows a frame of which only the `changed` pixel rectangles were drawn anew since the last
-    // one shown; false (with the reason in `error`) when it cannot.
-    virtual bool present(const render::Canvas& frame, const std::vector<PixelRect>& changed, std::string& error) = 0;
+    // one shown; fails with the reason when it cannot.
+    virtual Expected<> present(const render::Canvas& frame, const std::vector<PixelRect>& changed) = 0;
     // Shows the whole frame, assuming nothing of what is on screen: the window was uncovered,
     // shown again or moved (the same frame), or resized (a frame of the new size).
-    virtual bool repaint(const render::Canvas& frame, std::string& error) = 0;
+    virtual Expected<> repaint(const render::Canvas& frame) = 0;
 
     // The kind LEXIVO_PRESENT asks for, else the surface unless the window's pixels outnumber
     // its units (`nativeScale` > 1: the desktop scales the window).
     static Kind choose(double nativeScale);
-    static std::unique_ptr<WindowPresenter> create(Kind kind, SDL_Window* window, std::string& error);
+    static Expected<std::unique_ptr<WindowPresenter>> create(Kind kind, SDL_Window* window);
 };
 
 }  // namespace lexivo::platform

@@ -50,7 +50,7 @@ public:
     SdlSession& operator=(const SdlSession&) = delete;
     ~SdlSession() { end(); }
 
-    bool start(std::string& error) { return WindowOpening::startVideo(error, started_); }
+    Expected<> start() { return WindowOpening::startVideo(started_); }
 
     // Runs once; `closeWindow` lets the window go between the services and SDL.
     void end(const std::function<void()>& closeWindow = {}) {
@@ -75,9 +75,11 @@ public:
 
     ~Window() { close(); }
 
-    bool open(std::string& error) {
-        if (!sdl_.start(error)) return false;
-        if (!WindowOpening::open(screen_, opened_, error)) return false;
+    Expected<> open() {
+        if (auto started = sdl_.start(); !started) return started;
+        auto opened = WindowOpening::open(screen_);
+        if (!opened) return tl::unexpected(std::move(opened).error());
+        opened_ = std::move(*opened);
         input_.emplace(app_, opened_.window.get(), *opened_.presenter, opened_.fit);
         UIScreen::mainScreen().setBounds({0, 0, screen_.width, screen_.height});
         UIScreen::mainScreen().setScale(opened_.fit.scale);
@@ -94,7 +96,7 @@ public:
             sdl().SDL_PushEvent(&event);  // safe from any thread
         });
         sdl().SDL_StopTextInput();  // SDL starts with text input on; it runs only while editing
-        return true;
+        return {};
     }
 
     void show() {
@@ -169,13 +171,12 @@ private:
         const bool uncovered = std::exchange(exposed_, false);
         const std::vector<PixelRect> changed = capture_->drawChanges(app_);
         // A window uncovered meanwhile shows the whole picture again, not only what changed.
-        std::string error;
-        const bool shown = uncovered ? opened_.presenter->repaint(capture_->canvas(), error)
-                                     : opened_.presenter->present(capture_->canvas(), changed, error);
+        const Expected<> shown = uncovered ? opened_.presenter->repaint(capture_->canvas())
+                                           : opened_.presenter->present(capture_->canvas(), changed);
         if (shown) {
             ++framesShown_;
         } else {
-            fail(error);
+            fail(shown.error().message);
         }
     }
 
@@ -208,11 +209,10 @@ private:
         resized_ = false;
         exposed_ = false;
         NeedsDisplay::testAndClear();
-        std::string error;
-        if (opened_.presenter->repaint(capture_->draw(app_), error)) {
+        if (const Expected<> shown = opened_.presenter->repaint(capture_->draw(app_))) {
             ++framesShown_;
         } else {
-            fail(error);
+            fail(shown.error().message);
         }
     }
 
@@ -220,8 +220,8 @@ private:
     // has to be on screen again.
     void repaint() {
         exposed_ = false;
-        std::string error;
-        if (!opened_.presenter->repaint(capture_->canvas(), error)) fail(error);
+        if (const Expected<> shown = opened_.presenter->repaint(capture_->canvas()); !shown)
+            fail(shown.error().message);
     }
 
     // A window that cannot show its picture is of no use; say why and end.
@@ -253,9 +253,9 @@ WindowShell::WindowShell(ScreenGeometry screen) : screen_(screen) {}
 
 int WindowShell::run(UIApplication& application) {
     Window window(application, screen_);
-    std::string error;
-    if (!window.open(error)) {
-        diag::error("cannot open a window: " + error + "; --screenshot FILE.png draws the screen without a display");
+    if (const Expected<> opened = window.open(); !opened) {
+        diag::error("cannot open a window: " + opened.error().message +
+                    "; --screenshot FILE.png draws the screen without a display");
         return 1;
     }
     render::ImageCache::installSizeProvider();

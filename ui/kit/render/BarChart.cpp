@@ -173,8 +173,8 @@ double niceAxisStep(double maximum, int maxTicks) {
     }
 }
 
-bool writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& heading, int width, int height,
-                       const std::filesystem::path& file, std::string& error) {
+Expected<> writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& heading, int width, int height,
+                             const std::filesystem::path& file) {
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     ContextPtr context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
@@ -199,16 +199,13 @@ bool writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& h
         PngSink sink{&out, std::nullopt};
         const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), writeToSink, &sink);
         if (sink.failure) throw *sink.failure;
-        if (status != CAIRO_STATUS_SUCCESS) {
-            error = std::string("cannot encode the picture: ") + cairo_status_to_string(status);
-            return false;
-        }
+        if (status != CAIRO_STATUS_SUCCESS)
+            return failure(std::string("cannot encode the picture: ") + cairo_status_to_string(status));
         out.commit();
     } catch (const FileWriteError& e) {
-        error = e.what();
-        return false;
+        return failure(e.what());
     }
-    return true;
+    return {};
 }
 
 }  // namespace lexivo::render

@@ -4,12 +4,13 @@
 // labelled axes. Bars may be stacked: each bar holds one value per series, bottom first.
 //
 //     BarChart chart{"Reviews per day", "day", "reviews", {"Dec 1", ...}, {{"Good", green}}, {{3}, ...}};
-//     writeBarChartsPng({chart}, "Progress", 1200, 600, "chart.png", error);
+//     Expected<> written = writeBarChartsPng({chart}, "Progress", 1200, 600, "chart.png");
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/Expected.h"
 #include "ui/kit/render/TextPainter.h"
 
 namespace lexivo::render {
@@ -33,9 +34,9 @@ struct BarChart {
 double niceAxisStep(double maximum, int maxTicks);
 
 // Draws the charts side by side, `width` x `height` pixels, and writes the PNG (through
-// AtomicFileWriter: the old file stays whole on any failure). False with the reason in `error`
-// when the file cannot be written.
-bool writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& heading, int width, int height,
-                       const std::filesystem::path& file, std::string& error);
+// AtomicFileWriter: the old file stays whole on any failure). Fails with the reason when the
+// file cannot be written.
+Expected<> writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& heading, int width, int height,
+                             const std::filesystem::path& file);
 
 }  // namespace lexivo::render

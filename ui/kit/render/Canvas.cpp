@@ -136,19 +136,15 @@ std::vector<unsigned char> Canvas::png() const {
     return bytes;
 }
 
-bool Canvas::writePng(const std::filesystem::path& file, std::string& error) const {
+Expected<> Canvas::writePng(const std::filesystem::path& file) const {
     const auto bytes = png();
-    if (bytes.empty()) {
-        error = "could not encode the picture";
-        return false;
-    }
+    if (bytes.empty()) return failure("could not encode the picture");
     try {
         writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const FileWriteError& e) {
-        error = e.what();
-        return false;
+        return failure(e.what());
     }
-    return true;
+    return {};
 }
 
 std::optional<Canvas> Canvas::fromPng(const std::vector<unsigned char>& bytes) {

@@ -3,6 +3,7 @@
 // point), whose context draws in points. It is what the window shows each frame and what a
 // screenshot writes to a PNG file.
 
+#include "support/Expected.h"
 #include "ui/kit/render/CairoHandles.h"
 
 #include <cstdint>
@@ -45,8 +46,8 @@ public:
     Pixel pixelAtPoint(double x, double y) const;
 
     std::vector<unsigned char> png() const;
-    // Writes a PNG file; false (with the reason in `error`) when it cannot.
-    bool writePng(const std::filesystem::path& file, std::string& error) const;
+    // Writes a PNG file; fails with the reason when it cannot.
+    Expected<> writePng(const std::filesystem::path& file) const;
 
     // A canvas decoded from PNG bytes (scale 1), or nothing when they are no PNG.
     static std::optional<Canvas> fromPng(const std::vector<unsigned char>& bytes);
