@@ -114,13 +114,13 @@ std::shared_ptr<StoreFile> AppStores::openStore(const std::filesystem::path& url
     }
     // SQLite has dealt with any journal of the file while trying to open it (rolled back or
     // discarded), so the file is all there is to keep.
-    std::error_code ec;
-    const auto movedTo = moveFileAside(url, "unreadable", ec);
-    if (ec) {
-        diag::systemLog("Going on without the store: " + url.string() + " could not be moved aside: " + ec.message());
+    const auto movedTo = moveFileAside(url, "unreadable");
+    if (!movedTo) {
+        diag::systemLog("Going on without the store: " + url.string() +
+                        " could not be moved aside: " + movedTo.error().message);
         return nullptr;
     }
-    diag::systemLog("Moved the unreadable store to " + movedTo.string() + " and started a new one.");
+    diag::systemLog("Moved the unreadable store to " + movedTo->string() + " and started a new one.");
     auto store = StoreFile::open(url, &error);
     if (!store) {
         logUnresolved(storeInitializationError(error));

@@ -169,25 +169,21 @@ DecodedLogLine decodeLogLine(std::string_view line, const std::function<bool(std
     return decoded;
 }
 
-std::unique_ptr<DeviceLogReader> DeviceLogReader::open(const std::filesystem::path& file, std::int64_t offset,
-                                                       std::string& problem) {
+Expected<std::unique_ptr<DeviceLogReader>> DeviceLogReader::open(const std::filesystem::path& file,
+                                                                 std::int64_t offset) {
     // Without waiting: a FIFO put in the folder must not hold the sync.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return nullptr;
-    }
+    if (fd < 0) return failure(std::strerror(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
         ::close(fd);
-        return nullptr;
+        return failure("not a regular file");
     }
     if (offset > info.st_size) offset = 0;  // shorter than what was read: a new file, read again
     if (::lseek(fd, offset, SEEK_SET) < 0) {
-        problem = std::strerror(errno);
+        const int error = errno;
         ::close(fd);
-        return nullptr;
+        return failure(std::strerror(error));
     }
     return std::unique_ptr<DeviceLogReader>(new DeviceLogReader(fd, offset, info.st_size));
 }

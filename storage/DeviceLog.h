@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "study/SyncMerge.h"
+#include "support/Expected.h"
 
 namespace lexivo {
 
@@ -62,9 +63,8 @@ class DeviceLogReader {
 public:
     enum class Next { Line, TooLong, End };
 
-    // Nothing (and `problem` filled) when it cannot be read.
-    static std::unique_ptr<DeviceLogReader> open(const std::filesystem::path& file, std::int64_t offset,
-                                                 std::string& problem);
+    // Fails with the system's reason when the file cannot be read.
+    static Expected<std::unique_ptr<DeviceLogReader>> open(const std::filesystem::path& file, std::int64_t offset);
     ~DeviceLogReader();
     DeviceLogReader(const DeviceLogReader&) = delete;
     DeviceLogReader& operator=(const DeviceLogReader&) = delete;

@@ -18,13 +18,15 @@ std::string timestamp() {
 
 }  // namespace
 
-std::filesystem::path moveFileAside(const std::filesystem::path& file, std::string_view tag, std::error_code& ec) {
+Expected<std::filesystem::path> moveFileAside(const std::filesystem::path& file, std::string_view tag) {
     const std::string stem = file.string() + "." + std::string(tag) + "-" + timestamp();
     std::filesystem::path target = stem;
+    std::error_code ec;
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
         target = stem + "-" + std::to_string(n);
     ec.clear();
     std::filesystem::rename(file, target, ec);
+    if (ec) return failure(ec.message());
     return target;
 }
 

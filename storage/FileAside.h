@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <string_view>
-#include <system_error>
+
+#include "support/Expected.h"
 
 namespace lexivo {
 
-// Renames `file` and returns its new path; on failure `ec` is set and the file stays.
-std::filesystem::path moveFileAside(const std::filesystem::path& file, std::string_view tag, std::error_code& ec);
+// Renames `file` and returns its new path; on failure the file stays and the message is the
+// system's reason (the caller says which file).
+Expected<std::filesystem::path> moveFileAside(const std::filesystem::path& file, std::string_view tag);
 
 }  // namespace lexivo

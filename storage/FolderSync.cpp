@@ -81,12 +81,12 @@ void FolderSync::readLog(const std::string& device, const std::filesystem::path&
     if (!size) return;                   // a folder, a link or a FIFO with a log's name: nothing of ours
     if (*size < peer.offset) peer = {};  // replaced by a shorter file: read it all again
     if (peer.setAside || *size == peer.offset) return;
-    std::string problem;
-    auto reader = DeviceLogReader::open(file, peer.offset, problem);
-    if (!reader) {
-        diag::systemLog("Could not read the sync log " + escapeControls(file.string()) + ": " + problem);
+    auto opened = DeviceLogReader::open(file, peer.offset);
+    if (!opened) {
+        diag::systemLog("Could not read the sync log " + escapeControls(file.string()) + ": " + opened.error().message);
         return;
     }
+    std::unique_ptr<DeviceLogReader> reader = std::move(*opened);
     ++report.logsRead;
     std::vector<SyncedEvent> events;
     std::vector<StarMark> marks;

@@ -45,10 +45,10 @@ json parseShallow(const std::string& text, std::string& problem) {
 // Keeps a file the program cannot use under a new name beside it, so that the next write does
 // not destroy what it held.
 void moveAside(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto target = moveFileAside(file, "damaged", ec);
-    if (ec) diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + ec.message());
-    else diag::systemLog("Kept the unreadable preferences file as " + target.string());
+    const auto target = moveFileAside(file, "damaged");
+    if (!target)
+        diag::systemLog("Could not move the preferences file " + file.string() + " aside: " + target.error().message);
+    else diag::systemLog("Kept the unreadable preferences file as " + target->string());
 }
 
 }  // namespace

@@ -142,11 +142,10 @@ bool ProgressRecorder::write() {
     if (!store_) openStore();
     if (!store_) return false;  // kept; said by openStore
     while (!unsaved_.empty()) {
-        std::string error;
-        bool busy = false;
-        if (!store_->record(unsaved_.front(), &error, &busy)) {
-            lastFailureBusy_ = busy;
-            setSaving(busy ? lockedReason() : error);
+        if (const auto recorded = store_->record(unsaved_.front()); !recorded) {
+            const Error& error = recorded.error();
+            lastFailureBusy_ = error.transient;
+            setSaving(error.transient ? lockedReason() : error.message);
             return false;
         }
         unsaved_.pop_front();

@@ -180,12 +180,11 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
             strayLogTried = true;
             if (setStrayLogAside(file)) continue;
         }
-        std::string moveError;
-        const auto movedTo = moveAside(file, &moveError);
-        if (!movedTo) return fail(moveError);
+        const auto movedTo = moveAside(file);
+        if (!movedTo) return fail(movedTo.error().message);
         diag::systemLog("Moved the unreadable progress store to " + movedTo->string() + " (" + why +
                         ") and started a new one.");
-        setAside = movedTo;
+        setAside = *movedTo;
     }
     return fail(file.string() + ": the store could not be opened");
 }
@@ -232,8 +231,7 @@ void ProgressStore::migrate() {
 
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 
-std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::string* error, bool* busy) {
-    if (busy) *busy = false;
+Expected<WordMemory> ProgressStore::record(const StudyEvent& event) {
     try {
         SqliteTransaction transaction(*db_);
         WordMemory after;
@@ -241,22 +239,19 @@ std::optional<WordMemory> ProgressStore::record(const StudyEvent& event, std::st
         transaction.commit();
         return after;
     } catch (const SqliteError& e) {
-        if (error) *error = plainStoreError(file_, e);
-        if (busy) *busy = isBusyCode(e.primaryCode());
-        return std::nullopt;
+        return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
     }
 }
 
-bool ProgressStore::recordAll(const std::vector<StudyEvent>& events, std::string* error) {
+Expected<> ProgressStore::recordAll(const std::vector<StudyEvent>& events) {
     try {
         SqliteTransaction transaction(*db_);
         WordMemory after;
         for (const auto& event : events) recordIn(event, after);
         transaction.commit();
-        return true;
+        return {};
     } catch (const SqliteError& e) {
-        if (error) *error = e.what();
-        return false;
+        return failure(e.what(), isBusyCode(e.primaryCode()));
     }
 }
 
@@ -490,7 +485,7 @@ std::vector<std::string> ProgressStore::starredWords() {
     return words;
 }
 
-bool ProgressStore::setStarred(std::string_view english, bool starred, std::string* error, WallTime time) {
+Expected<> ProgressStore::setStarred(std::string_view english, bool starred, WallTime time) {
     try {
         SqliteTransaction transaction(*db_);
         auto statement = db_->prepare(starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
@@ -507,10 +502,9 @@ bool ProgressStore::setStarred(std::string_view english, bool starred, std::stri
         mark.bind(5, std::string_view(deviceId()));
         mark.run();
         transaction.commit();
-        return true;
+        return {};
     } catch (const SqliteError& e) {
-        if (error) *error = e.what();
-        return false;
+        return failure(e.what(), isBusyCode(e.primaryCode()));
     }
 }
 
@@ -588,18 +582,16 @@ ProgressStore::ReadTransaction::~ReadTransaction() {
     }
 }
 
-std::optional<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file, std::string* error) {
-    std::error_code ec;
-    const auto target = moveFileAside(file, "unreadable", ec);
-    if (ec) {
-        if (error)
-            *error = "the unreadable progress store " + file.string() + " could not be moved aside: " + ec.message();
-        return std::nullopt;
-    }
+Expected<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file) {
+    const auto target = moveFileAside(file, "unreadable");
+    if (!target)
+        return failure("the unreadable progress store " + file.string() +
+                       " could not be moved aside: " + target.error().message);
     // A log left beside the old file would be replayed into the new one: it goes with the file.
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::filesystem::path companion = file.string() + suffix;
-        if (std::filesystem::exists(companion, ec)) std::filesystem::rename(companion, target.string() + suffix, ec);
+        std::error_code ec;
+        if (std::filesystem::exists(companion, ec)) std::filesystem::rename(companion, target->string() + suffix, ec);
     }
     return target;
 }

@@ -34,6 +34,7 @@
 #include "study/SyncMerge.h"
 #include "study/WallClock.h"
 #include "study/WordMemory.h"
+#include "support/Expected.h"
 
 namespace lexivo {
 
@@ -71,11 +72,11 @@ public:
     // from the word's memory as it is in the file at that moment. A game's grade of a word not
     // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
     // marks that grade undone and replays the word's other grades, in the same transaction.
-    // Returns the memory after it, or nothing (and `error` filled) when it could not be
-    // written; then nothing was written, and `busy` says whether another program held the lock.
-    std::optional<WordMemory> record(const StudyEvent& event, std::string* error = nullptr, bool* busy = nullptr);
+    // Returns the memory after it, or why it could not be written; then nothing was written,
+    // and the error is transient when another program held the lock.
+    Expected<WordMemory> record(const StudyEvent& event);
     // Records many events, in order, in one transaction (imports, tools): all or none.
-    bool recordAll(const std::vector<StudyEvent>& events, std::string* error = nullptr);
+    Expected<> recordAll(const std::vector<StudyEvent>& events);
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
@@ -91,10 +92,9 @@ public:
     // The words the learner starred, in byte order.
     std::vector<std::string> starredWords();
     // Stars or unstars a word (at once, on disk); the word's memory and events stay as they are.
-    // False (and `error` filled) when it could not be written.
+    // Fails with the reason when it could not be written.
     // `time` dates the mark that other machines merge by (the last mark wins).
-    bool setStarred(std::string_view english, bool starred, std::string* error = nullptr,
-                    WallTime time = systemWallTime());
+    Expected<> setStarred(std::string_view english, bool starred, WallTime time = systemWallTime());
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
     // Words already in review before `since` that the review has graded since (the day's cap
@@ -130,7 +130,8 @@ public:
     const std::optional<std::filesystem::path>& setAsideFile() const { return setAside_; }
 
     // Moves the file (and its WAL and shared-memory files) aside: "<name>.unreadable-<time>".
-    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error);
+    // Fails with the whole message when it cannot.
+    static Expected<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
 private:
     ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs, Check check);

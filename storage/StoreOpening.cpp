@@ -44,14 +44,14 @@ std::optional<std::string> strayLogReason(const std::filesystem::path& file) {
 
 void setAside(const std::filesystem::path& file, const std::string& why) {
     const auto wal = walOf(file);
-    std::error_code ec;
-    const auto kept = moveFileAside(wal, "stray", ec);
-    if (ec) {
-        diag::systemLog("Could not set aside the write-ahead log " + wal.string() + ": " + ec.message());
+    const auto kept = moveFileAside(wal, "stray");
+    if (!kept) {
+        diag::systemLog("Could not set aside the write-ahead log " + wal.string() + ": " + kept.error().message);
         return;
     }
+    std::error_code ec;
     std::filesystem::remove(file.string() + "-shm", ec);  // the log's index, rebuilt when needed
-    diag::systemLog("Set aside the write-ahead log " + wal.string() + " as " + kept.string() + ": " + why + ".");
+    diag::systemLog("Set aside the write-ahead log " + wal.string() + " as " + kept->string() + ": " + why + ".");
 }
 
 bool writable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }

@@ -164,9 +164,9 @@ TEST_F(FolderSyncTest, AnUndoOnAnotherMachineTakesBackOnlyThatMachinesGrade) {
 
 TEST_F(FolderSyncTest, StarsFollowTheLastMarkOnAnyMachine) {
     machines(2);
-    ASSERT_TRUE(stores_[0]->setStarred("house", true, nullptr, kNoon));
-    ASSERT_TRUE(stores_[1]->setStarred("house", false, nullptr, kNoon + hours(1)));  // later: wins
-    ASSERT_TRUE(stores_[1]->setStarred("cat", true, nullptr, kNoon));
+    ASSERT_TRUE(stores_[0]->setStarred("house", true, kNoon));
+    ASSERT_TRUE(stores_[1]->setStarred("house", false, kNoon + hours(1)));  // later: wins
+    ASSERT_TRUE(stores_[1]->setStarred("cat", true, kNoon));
     sync(0), sync(1), sync(0);
     for (int machine = 0; machine < 2; ++machine)
         EXPECT_EQ(stores_[static_cast<std::size_t>(machine)]->starredWords(), std::vector<std::string>{"cat"});

@@ -328,9 +328,11 @@ TEST_F(ProgressStoreTest, CopiesOpeningANewStoreTogetherNeverSetItAside) {
             children.push_back(forkChild([path] {
                 std::string error;
                 auto store = ProgressStore::open(path, &error);
-                if (store && !store->setAsideFile() &&
-                    store->record({"house", kNoon, StudySource::Quiz, Grade::Good}, &error).has_value())
-                    return true;
+                if (store && !store->setAsideFile()) {
+                    const auto recorded = store->record({"house", kNoon, StudySource::Quiz, Grade::Good});
+                    if (recorded) return true;
+                    error = recorded.error().message;
+                }
                 std::fprintf(stderr, "copy failed: %s\n", error.c_str());
                 return false;
             }));

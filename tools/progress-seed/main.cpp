@@ -51,8 +51,8 @@ int run(int argc, char** argv) {
         return 1;
     }
     const auto events = lexivo::SimulatedLearner(plan).history(*endTime);
-    if (!store->recordAll(events, &error)) {
-        std::cerr << "lexivo-progress-seed: " << error << '\n';
+    if (const auto recorded = store->recordAll(events); !recorded) {
+        std::cerr << "lexivo-progress-seed: " << recorded.error().message << '\n';
         return 1;
     }
     const auto words = store->words().size();

@@ -25,9 +25,9 @@ bool keepStar(std::string_view english, bool starred) {
     if (!recorder) return false;
     auto store = recorder->openForReading();
     if (!store) return false;
-    std::string error;
-    if (store->setStarred(english, starred, &error)) return true;
-    diag::systemLog("Could not keep the star of " + std::string(english) + ": " + error);
+    const Expected<> kept = store->setStarred(english, starred);
+    if (kept) return true;
+    diag::systemLog("Could not keep the star of " + std::string(english) + ": " + kept.error().message);
     return false;
 }
 
