@@ -79,8 +79,8 @@ static int runLexivo(int argc, char** argv) {
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
     if (importCommand.selected()) return importCommand.run(*wallClock, std::cout, std::cerr);
 
-    if (auto error = shellOptions.installShell()) {
-        lexivo::diag::error(*error);
+    if (const auto installed = shellOptions.installShell(); !installed) {
+        lexivo::diag::error(installed.error().message);
         return 2;
     }
     if (!lexivo::MainInterface::install(std::cerr)) return 1;

@@ -43,13 +43,13 @@ std::unique_ptr<Shell> ShellOptions::makeShell() const {
     return std::make_unique<HeadlessShell>(geometry, std::move(script), std::move(file));
 }
 
-std::optional<std::string> ShellOptions::installShell() const {
+Expected<> ShellOptions::installShell() const {
     try {
         Shell::install(makeShell());
     } catch (const std::runtime_error& e) {
-        return std::string(e.what());
+        return failure(e.what());
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace lexivo::platform

@@ -17,6 +17,7 @@
 //     }
 //     return UIApplicationMain(argc, argv, std::nullopt, "AppDelegate");
 
+#include "support/Expected.h"
 #include "ui/kit/Shell.h"
 #include "ui/kit/platform/ScreenOptions.h"
 
@@ -39,8 +40,8 @@ public:
     std::unique_ptr<Shell> makeShell() const;
 
     // Installs the shell with Shell::install; on a bad option or script installs nothing and
-    // returns the one-line message (the program then exits with status 2).
-    std::optional<std::string> installShell() const;
+    // fails with the one-line message (the program then exits with status 2).
+    Expected<> installShell() const;
 
     bool headless() const { return !screenshot.empty() || !replay.empty(); }
 
