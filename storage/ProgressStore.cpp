@@ -583,7 +583,7 @@ ProgressStore::ReadTransaction::~ReadTransaction() {
 }
 
 Expected<std::filesystem::path> ProgressStore::moveAside(const std::filesystem::path& file) {
-    const auto target = moveFileAside(file, "unreadable");
+    auto target = moveFileAside(file, "unreadable");
     if (!target)
         return failure("the unreadable progress store " + file.string() +
                        " could not be moved aside: " + target.error().message);
