@@ -68,11 +68,12 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
     std::error_code ec;
     std::unique_ptr<ProgressStore> store;
     if (std::filesystem::exists(file, ec)) {
-        store = ProgressStore::open(file, &error);
-        if (!store) {
-            err << "lexivo export: cannot read the progress store: " << escapeControls(error) << '\n';
+        auto opened = ProgressStore::open(file);
+        if (!opened) {
+            err << "lexivo export: cannot read the progress store: " << escapeControls(opened.error().message) << '\n';
             return 1;
         }
+        store = std::move(*opened);
     }
     try {
         std::string text;

@@ -21,10 +21,10 @@ std::unique_ptr<ProgressStore> openStore(std::ostream& err) {
     const auto documents = DataPaths::resolve().documentsDirectory;
     std::error_code ec;
     std::filesystem::create_directories(documents, ec);
-    std::string error;
-    auto store = ProgressStore::open(documents / ProgressStore::kFileName, &error);
-    if (!store) err << "lexivo import: cannot open the progress store: " << escapeControls(error) << '\n';
-    return store;
+    auto store = ProgressStore::open(documents / ProgressStore::kFileName);
+    if (store) return std::move(*store);
+    err << "lexivo import: cannot open the progress store: " << escapeControls(store.error().message) << '\n';
+    return nullptr;
 }
 
 std::optional<std::string> readInput(const std::string& file, std::size_t limit, std::ostream& err) {

@@ -43,13 +43,12 @@ int SyncCommand::run(std::ostream& out, std::ostream& err) const {
     const auto documents = DataPaths::resolve().documentsDirectory;
     std::error_code ec;
     std::filesystem::create_directories(documents, ec);
-    std::string error;
-    auto store = ProgressStore::open(documents / ProgressStore::kFileName, &error);
+    auto store = ProgressStore::open(documents / ProgressStore::kFileName);
     if (!store) {
-        err << "lexivo sync: cannot open the progress store: " << escapeControls(error) << '\n';
+        err << "lexivo sync: cannot open the progress store: " << escapeControls(store.error().message) << '\n';
         return 1;
     }
-    const SyncReport report = FolderSync(*store, *folder).run();
+    const SyncReport report = FolderSync(**store, *folder).run();
     if (report.problem) {
         err << "lexivo sync: " << escapeControls(*report.problem) << '\n';
         return 1;

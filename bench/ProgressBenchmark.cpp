@@ -115,7 +115,7 @@ LEXIVO_SINGLE_CALLS(BM_PlainSqliteInsert, kRepetitions, benchmark::kMillisecond)
 
 void BM_RecordEvent(benchmark::State& state) {
     static TempDir dir;
-    static auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
+    static auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName).value();
     static int n = 0;
     timeEach(state, [&] {
         ++n;
@@ -144,7 +144,7 @@ const std::filesystem::path& threeYearsOfStudy() {
         if (events.size() > kHistoryEvents) events.resize(kHistoryEvents);
         std::filesystem::create_directories(dir.path() / "Documents");
         auto store = ProgressStore::open(dir.path() / "Documents" / ProgressStore::kFileName);
-        return store && store->recordAll(events);
+        return store && (*store)->recordAll(events);
     }();
     if (!filled) throw std::runtime_error("could not fill the progress store");
     return dir.path();
@@ -216,7 +216,7 @@ const std::filesystem::path& longHistory() {
         std::filesystem::create_directories(file.parent_path());
         {
             auto store = ProgressStore::open(file);
-            if (!store || !store->recordAll(SimulatedLearner(plan).history(kNow))) return false;
+            if (!store || !(*store)->recordAll(SimulatedLearner(plan).history(kNow))) return false;
         }
         padHistory(file, kLongHistoryEvents);
         return true;
@@ -334,7 +334,8 @@ int oldCardRead(const std::filesystem::path& file, WallTime now) {
     std::vector<StudiedWord> words;
     std::vector<GradedReview> reviews;
     ReviewQueue::Limits limits;
-    if (auto store = ProgressStore::open(file, nullptr, ProgressStore::OpenMode::ReadOnly)) {
+    if (auto opened = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly})) {
+        auto& store = *opened;
         words = store->words();
         reviews = store->reviews();
         SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);  // the two counts' old queries
@@ -369,7 +370,7 @@ void registerCloseBenchmarks() {
             auto folder = copyOfFolder(history.history(), "close" + suffix);
             // The newer layout (its index), as the program's recorder leaves it.
             std::filesystem::create_directories(folder / "Documents");
-            if (stored) ProgressStore::open(folder / "Documents" / ProgressStore::kFileName);
+            if (stored) ProgressStore::open(folder / "Documents" / ProgressStore::kFileName).value();
             return folder;
         };
         benchmark::RegisterBenchmark(("BM_PanelCloseOnScreenThread_Before" + suffix).c_str(),

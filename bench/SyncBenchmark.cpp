@@ -70,8 +70,8 @@ struct OtherMachine {
     std::filesystem::path store = dir.path() / "other.sqlite";
     OtherMachine() {
         std::filesystem::create_directories(shared);
-        auto other = ProgressStore::open(store);
-        if (!other || !other->recordAll(history())) throw std::runtime_error("could not fill the store");
+        auto other = ProgressStore::open(store).value();
+        if (!other->recordAll(history())) throw std::runtime_error("could not fill the store");
         if (FolderSync(*other, shared).run().problem) throw std::runtime_error("could not write the log");
     }
 };
@@ -82,9 +82,7 @@ const OtherMachine& otherMachine() {
 }
 
 std::unique_ptr<ProgressStore> freshStore(const Folder& dir, int n) {
-    auto store = ProgressStore::open(dir.path() / ("store" + std::to_string(n) + ".sqlite"));
-    if (!store) throw std::runtime_error("could not make a store");
-    return store;
+    return ProgressStore::open(dir.path() / ("store" + std::to_string(n) + ".sqlite")).value();
 }
 
 void mergeFromTheLog(const Folder& dir, int n) {
@@ -99,7 +97,7 @@ void recordLocally(const Folder& dir, int n) {
 }
 
 void replayFromTheStore(const Folder&, int) {
-    auto store = ProgressStore::open(otherMachine().store);
+    auto store = ProgressStore::open(otherMachine().store).value();
     std::map<std::string, std::vector<SyncedEvent>> byWord;
     for (auto& event : SyncLedger(*store).allEvents()) byWord[event.english].push_back(std::move(event));
     const FsrsScheduler scheduler;

@@ -73,11 +73,13 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
-    auto store = ProgressStore::open(file, &reading.problem, ProgressStore::OpenMode::ReadOnly,
-                                     ProgressStore::kBusyTimeoutMs, nullptr, check);
-    if (!store) return reading;
+    auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = check});
+    if (!store) {
+        reading.problem = store.error().message;
+        return reading;
+    }
     try {
-        reading.progress = readIn(*store, now);
+        reading.progress = readIn(**store, now);
     } catch (const SqliteError& e) {
         reading.problem = file.string() + ": " + e.what();
     }

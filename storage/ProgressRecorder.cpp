@@ -119,14 +119,13 @@ void ProgressRecorder::finish() {
 void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string error;
-    bool busy = false;
-    store_ = ProgressStore::open(file_, &error, ProgressStore::OpenMode::ReadWrite, kBusyTimeoutMs, &busy);
-    if (!store_) {
-        lastFailureBusy_ = busy;
-        setSaving(busy ? lockedReason() : error);
+    auto opened = ProgressStore::open(file_, {.busyTimeoutMs = kBusyTimeoutMs});
+    if (!opened) {
+        lastFailureBusy_ = opened.error().transient;
+        setSaving(lastFailureBusy_ ? lockedReason() : opened.error().message);
         return;
     }
+    store_ = std::move(*opened);
     storeOpen_ = true;
     if (const auto& aside = store_->setAsideFile()) {
         {
@@ -205,12 +204,13 @@ std::unique_ptr<ProgressStore> ProgressRecorder::openForReading() {
     flush();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string error;
-    auto store =
-        ProgressStore::open(file_, &error, ProgressStore::OpenMode::ReadWrite, ProgressStore::kBusyTimeoutMs, nullptr,
-                            storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile);
-    if (!store) diag::systemLog("Could not read the progress store: " + error);
-    return store;
+    auto store = ProgressStore::open(
+        file_, {.check = storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile});
+    if (!store) {
+        diag::systemLog("Could not read the progress store: " + store.error().message);
+        return nullptr;
+    }
+    return std::move(*store);
 }
 
 ProgressRecorder* ProgressRecorder::current() { return installed(); }

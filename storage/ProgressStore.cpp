@@ -126,23 +126,24 @@ WordMemory memoryFrom(const SqliteStatement& s, int first) {
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs, Check check)
-    : file_(std::move(file)), mode_(mode), busyTimeoutMs_(busyTimeoutMs), check_(check) {}
+ProgressStore::ProgressStore(std::filesystem::path file, const OpenOptions& options)
+    : file_(std::move(file)), options_(options) {}
 
-std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& file, std::string* error, OpenMode mode,
-                                                   int busyTimeoutMs, bool* busy, Check check) {
-    if (busy) *busy = false;
-    auto fail = [&](const std::string& why) -> std::unique_ptr<ProgressStore> {
-        if (error) *error = why;
-        return nullptr;
-    };
+Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesystem::path& file) {
+    return open(file, OpenOptions{});
+}
+
+Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesystem::path& file,
+                                                             const OpenOptions& options) {
+    const OpenMode mode = options.mode;
     std::optional<std::filesystem::path> setAside;
     bool strayLogTried = false;
     // At most: the file with its log, the file alone, and a new file in its place.
     for (int round = 0; round < 3; ++round) {
         // A file found wrong is checked whole when it is opened again (after its log is set aside).
-        std::unique_ptr<ProgressStore> store(
-            new ProgressStore(file, mode, busyTimeoutMs, round == 0 ? check : Check::WholeFile));
+        OpenOptions thisRound = options;
+        if (round > 0) thisRound.check = Check::WholeFile;
+        std::unique_ptr<ProgressStore> store(new ProgressStore(file, thisRound));
         std::string why;
         try {
             store->openFile();
@@ -153,8 +154,10 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
                 if (!upToDate && store->db_->queryInt64("PRAGMA user_version") < kOldestReadableVersion) {
                     // Empty, or left between its setup steps: laid out as any run would, then read.
                     store.reset();
-                    if (!open(file, error, OpenMode::ReadWrite, busyTimeoutMs, busy)) return nullptr;
-                    return open(file, error, OpenMode::ReadOnly, busyTimeoutMs, busy);
+                    OpenOptions writer = options;
+                    writer.mode = OpenMode::ReadWrite;
+                    if (auto laidOut = open(file, writer); !laidOut) return laidOut;
+                    return open(file, options);
                 }
             } else {
                 store->migrate();
@@ -162,40 +165,38 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
             store->setAside_ = setAside;
             return store;
         } catch (const NotAStoreFile& e) {
-            return fail(e.what());
+            return failure(e.what());
         } catch (const ForeignFile& e) {
             why = e.what();
         } catch (const SqliteError& e) {
-            if (!isDamagedFileCode(e.primaryCode())) {
-                if (busy) *busy = isBusyCode(e.primaryCode());
-                return fail(file.string() + ": " + plainStoreError(file, e));
-            }
+            if (!isDamagedFileCode(e.primaryCode()))
+                return failure(file.string() + ": " + plainStoreError(file, e), isBusyCode(e.primaryCode()));
             why = "the file is damaged (" + std::string(e.what()) + ")";
         }
         store.reset();  // closed without merging its log into the file
-        if (mode == OpenMode::ReadOnly || setAside) return fail(file.string() + ": " + why);
+        if (mode == OpenMode::ReadOnly || setAside) return failure(file.string() + ": " + why);
         // A log that is not the file's makes a sound file look foreign or damaged: the file
         // gets a second chance alone before it is given up.
         if (!strayLogTried) {
             strayLogTried = true;
             if (setStrayLogAside(file)) continue;
         }
-        const auto movedTo = moveAside(file);
-        if (!movedTo) return fail(movedTo.error().message);
+        auto movedTo = moveAside(file);
+        if (!movedTo) return tl::unexpected(std::move(movedTo.error()));
         diag::systemLog("Moved the unreadable progress store to " + movedTo->string() + " (" + why +
                         ") and started a new one.");
-        setAside = *movedTo;
+        setAside = std::move(*movedTo);
     }
-    return fail(file.string() + ": the store could not be opened");
+    return failure(file.string() + ": the store could not be opened");
 }
 
 void ProgressStore::openFile() {
     const auto mode =
-        mode_ == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
+        options_.mode == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
     // FULL syncs the WAL at every commit: an event that was recorded survives a power cut.
-    db_ = openStoreDatabase(file_, {mode, busyTimeoutMs_, "FULL"});
+    db_ = openStoreDatabase(file_, {mode, options_.busyTimeoutMs, "FULL"});
     // SQLite opens a file it may not write read-only without a word; every record would fail.
-    if (mode_ == OpenMode::ReadWrite && db_->isReadOnly())
+    if (options_.mode == OpenMode::ReadWrite && db_->isReadOnly())
         throw SqliteError(SQLITE_READONLY, "attempt to write a readonly database");
 }
 
@@ -207,7 +208,7 @@ bool ProgressStore::checkIsOurs() {
     const bool empty = applicationId == 0 && db_->queryInt64("SELECT count(*) FROM sqlite_master") == 0;
     if (empty) return false;  // a new file: the migrations lay it out
     if (applicationId != kApplicationId) throw ForeignFile("the file is not a Lexivo progress store");
-    if (check_ == Check::WholeFile && db_->queryText("PRAGMA quick_check") != "ok")
+    if (options_.check == Check::WholeFile && db_->queryText("PRAGMA quick_check") != "ok")
         throw ForeignFile("the file is damaged");
     const auto version = db_->queryInt64("PRAGMA user_version");
     if (version > kSchemaVersion) throw SqliteError(SQLITE_CANTOPEN, "the store was written by a newer Lexivo");
@@ -216,7 +217,7 @@ bool ProgressStore::checkIsOurs() {
 
 void ProgressStore::migrate() {
     // WAL only once the file is known to be ours: switching writes to it.
-    adoptStoreDatabase(*db_, "WAL", busyTimeoutMs_);
+    adoptStoreDatabase(*db_, "WAL", options_.busyTimeoutMs);
     for (;;) {
         SqliteTransaction transaction(*db_);
         // Read under the write lock, so that two programs starting at once migrate once.

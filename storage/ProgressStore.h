@@ -1,23 +1,29 @@
 #pragma once
 // The learner's progress: "progress.sqlite" in the documents directory, apart from the
-// best-time store. Two tables:
+// best-time store. Its tables:
 //
 //   words  (english PRIMARY KEY, state, stability, difficulty, last_review, due, reviews, lapses)
-//   events (id, english, time, source, grade, state, stability, difficulty, due, undone)
+//   events (id, english, time, source, grade, state, stability, difficulty, due, undone,
+//           uid, device, logged)
 //   new_word_order (position, english)   the learner's order of new words, drawn once
 //   starred (english)                    the words the learner starred
+//   device (id)                          this store's machine, for the sync folder
+//   star_marks, own_words, sync_peers    stars and own words as they travel, and how far the
+//                                        other machines' logs were read (SyncLedger, FolderSync)
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
-// those events however long the history); a grade
-// taken back keeps its row, marked undone, and reports leave it out. Times
-// are Unix seconds (UTC). The schema's version is PRAGMA user_version; opening brings an older
-// file up to date one migration at a time. The file runs in WAL mode with full syncs: an event
-// is on disk when record() returns. Several programs may record at once: each event is one
-// short write transaction, and a writer waits (busy timeout) for the other's to end.
+// those events however long the history); a grade taken back keeps its row, marked undone,
+// and reports leave it out. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// user_version; opening brings an older file up to date one migration at a time. The file
+// runs in WAL mode with full syncs: an event is on disk when record() returns. Several
+// programs may record at once: each event is one short write transaction, and a writer waits
+// (busy timeout) for the other's to end. What the screens and `stats` show is read through
+// ProgressReader, the one reader.
 //
 //     auto store = ProgressStore::open(documents / ProgressStore::kFileName);
-//     store->record({"house", now, StudySource::Quiz, Grade::Good});
+//     if (!store) return failure(store.error().message);
+//     (*store)->record({"house", now, StudySource::Quiz, Grade::Good});
 
 #include <cstdint>
 #include <filesystem>
@@ -54,19 +60,24 @@ public:
     // through again: a launch checks its store once, however many readers follow.
     enum class Check { WholeFile, PassedThisRun };
 
+    struct OpenOptions {
+        OpenMode mode = OpenMode::ReadWrite;
+        // A writer that retries by itself gives a short one.
+        int busyTimeoutMs = kBusyTimeoutMs;
+        Check check = Check::WholeFile;
+    };
+
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved
     // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
-    // such as `lexivo stats`) nothing is created or moved and such a file is an error. Nothing
-    // (and `error` filled) when the store cannot be used at all.
-    // `busy` (when given) tells whether the failure was another program holding the lock.
+    // such as `lexivo stats`) nothing is created or moved and such a file is an error. Fails,
+    // with the reason in plain words ("... is a folder, not a file"), when the store cannot be
+    // used at all; the error is transient when another program held the lock.
     // A store of ours that is empty or older (a kill between its setup steps) is laid out
     // first, with `ReadOnly` too. A folder, FIFO or device at the path is refused before
     // anything opens it; a write-ahead log that is not the file's is set aside rather than
-    // merged into it (StoreOpening). Errors are in plain words ("... is a folder, not a file").
-    // A writer that retries by itself gives a short busy timeout.
-    static std::unique_ptr<ProgressStore> open(const std::filesystem::path& file, std::string* error = nullptr,
-                                               OpenMode mode = OpenMode::ReadWrite, int busyTimeoutMs = kBusyTimeoutMs,
-                                               bool* busy = nullptr, Check check = Check::WholeFile);
+    // merged into it (StoreOpening).
+    static Expected<std::unique_ptr<ProgressStore>> open(const std::filesystem::path& file);
+    static Expected<std::unique_ptr<ProgressStore>> open(const std::filesystem::path& file, const OpenOptions& options);
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
     // from the word's memory as it is in the file at that moment. A game's grade of a word not
@@ -134,7 +145,7 @@ public:
     static Expected<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
 private:
-    ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs, Check check);
+    ProgressStore(std::filesystem::path file, const OpenOptions& options);
     void openFile();
     // True when the file is a store of ours at the current version; false when it is empty or
     // older. Throws when it is not ours, damaged or newer.
@@ -154,9 +165,7 @@ private:
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> setAside_;
-    OpenMode mode_;
-    int busyTimeoutMs_;
-    Check check_;
+    OpenOptions options_;
     std::unique_ptr<SqliteDatabase> db_;
     FsrsScheduler scheduler_;
     std::string deviceId_;

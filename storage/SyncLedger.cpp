@@ -313,10 +313,10 @@ std::vector<StarMark> SyncLedger::allMarks() {
 void loadOwnWords(const std::filesystem::path& storeFile) {
     std::error_code ec;
     if (!std::filesystem::exists(storeFile, ec)) return;
-    auto store = ProgressStore::open(storeFile, nullptr, ProgressStore::OpenMode::ReadOnly);
+    auto store = ProgressStore::open(storeFile, {.mode = ProgressStore::OpenMode::ReadOnly});
     if (!store) return;
     try {
-        makeOwnWordsKnown(*store);
+        makeOwnWordsKnown(**store);
     } catch (const SqliteError&) {
         // A store that cannot be read now says so where it is opened to be written.
     }

@@ -58,12 +58,12 @@ void SyncService::pass() {
     if (!store_) {
         std::error_code ec;
         std::filesystem::create_directories(storeFile_.parent_path(), ec);
-        std::string error;
-        store_ = ProgressStore::open(storeFile_, &error);
-        if (!store_) {
-            say(error);
+        auto opened = ProgressStore::open(storeFile_);
+        if (!opened) {
+            say(opened.error().message);
             return;
         }
+        store_ = std::move(*opened);
     }
     const SyncReport report = FolderSync(*store_, folder_).run();
     say(report.problem.value_or(""));

@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reading = ProgressReader::read(freshStore(data, size), kNoon);
     if (!reading.progress && reading.problem.empty()) std::abort();  // a failure always says why
 
-    std::string error;
-    auto store = ProgressStore::open(freshStore(data, size), &error);
-    if (!store) {
-        if (error.empty()) std::abort();
+    auto opened = ProgressStore::open(freshStore(data, size));
+    if (!opened) {
+        if (opened.error().message.empty()) std::abort();
         return 0;
     }
+    auto& store = *opened;
     if (const auto& aside = store->setAsideFile()) {
         const std::string given(reinterpret_cast<const char*>(data), size);
         if (contents(*aside) != given) std::abort();  // the learner's file kept as it was

@@ -111,7 +111,7 @@ TEST_F(MainScreenTest, WithAChoiceTheCardCountsItsWordsAndTheDueWordsLeftOut) {
     const WallTime morning = wallTimeFromUnix(1797242400);  // 2026-12-14 10:00 UTC
     ProgressRecorder::Installed recorder(dir.path() / ProgressStore::kFileName, fixedWallClock(morning));
     {
-        auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
+        auto store = storetest::openProgressStore(dir.path() / ProgressStore::kFileName);
         for (const char* word : {"cat", "dog", "cow", "deer"})
             store->record({word, morning - std::chrono::days(5), StudySource::Quiz, Grade::Good});
         store->setStarred("cow", true);
@@ -155,7 +155,7 @@ protected:
     std::filesystem::path storeFile() const { return dir_.path() / ProgressStore::kFileName; }
     // Records straight into the store, `daysAgo` days before this morning.
     void record(const std::string& english, StudySource source, std::optional<Grade> grade, int daysAgo) {
-        auto store = ProgressStore::open(storeFile());
+        auto store = storetest::openProgressStore(storeFile());
         ASSERT_TRUE(store);
         store->record({english, wallTimeFromUnix(kMorning) - std::chrono::days(daysAgo), source, grade});
     }

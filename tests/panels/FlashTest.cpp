@@ -298,7 +298,7 @@ TEST_F(FlashPanelTest, TheStarMarksTheCardsWordAndCoversNothing) {
     EXPECT_TRUE(panel->starButton()->starred());
     EXPECT_FALSE(panel->boolean()) << "the tap on the star does not flip the card";
     recorder.recorder().flush();
-    auto store = ProgressStore::open(dir.path() / ProgressStore::kFileName);
+    auto store = storetest::openProgressStore(dir.path() / ProgressStore::kFileName);
     std::vector<std::string> expected{first, std::string(panel->card.english())};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(store->starredWords(), expected);

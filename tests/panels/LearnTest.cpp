@@ -343,11 +343,11 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
     EXPECT_EQ(shownPair(1).first, "cabinet \u2605");
     EXPECT_EQ(sharedWordTable()->indexPathForSelectedRow()->row, 1) << "still selected";
     recorder.recorder().flush();
-    EXPECT_EQ(ProgressStore::open(dir.path() / ProgressStore::kFileName)->starredWords(),
+    EXPECT_EQ(storetest::openProgressStore(dir.path() / ProgressStore::kFileName)->starredWords(),
               (std::vector<std::string>{"cabinet"}));
     window->keyPress(Key::Asterisk);
     EXPECT_EQ(shownPair(1).first, "cabinet");
-    EXPECT_TRUE(ProgressStore::open(dir.path() / ProgressStore::kFileName)->starredWords().empty());
+    EXPECT_TRUE(storetest::openProgressStore(dir.path() / ProgressStore::kFileName)->starredWords().empty());
 
     window->keyPress(Key::R);
     waitForBackgroundWork();  // the review's words are read on a worker

@@ -53,7 +53,7 @@ protected:
     }
     std::vector<WordGrade> recordedGrades() {
         recorder_.recorder().flush();
-        auto store = ProgressStore::open(dir_.path() / ProgressStore::kFileName);
+        auto store = storetest::openProgressStore(dir_.path() / ProgressStore::kFileName);
         std::vector<WordGrade> grades;
         for (const auto& e : store->events())
             if (!e.undone) grades.push_back({e.event.english, *e.event.grade});
@@ -61,7 +61,7 @@ protected:
     }
     std::unique_ptr<ProgressStore> store() {
         recorder_.recorder().flush();
-        return ProgressStore::open(dir_.path() / ProgressStore::kFileName);
+        return storetest::openProgressStore(dir_.path() / ProgressStore::kFileName);
     }
     // The words of a whole sitting, each graded Good.
     std::vector<std::string> sitting() {
@@ -78,7 +78,7 @@ protected:
 
     // The learner's order of new words, kept in the store before the panel draws one.
     void keepOrder(const std::vector<std::string>& order) {
-        ProgressStore::open(dir_.path() / ProgressStore::kFileName)->keepNewWordOrder(order);
+        storetest::openProgressStore(dir_.path() / ProgressStore::kFileName)->keepNewWordOrder(order);
     }
     static void typeWithAccentKeys(UIWindow& window, Review& panel, std::string_view text) {
         // Letters of the accent row are pressed on it, the rest typed.
@@ -177,7 +177,7 @@ TEST_F(ReviewPanelTest, ANewLearnerMeetsTheMostUsedWordsFirstAndALearnersDrawnOr
     {
         storetest::TempDir other;
         ProgressRecorder::Installed recorder(other.path() / ProgressStore::kFileName, fixedWallClock(kMorning));
-        auto kept = ProgressStore::open(other.path() / ProgressStore::kFileName);
+        auto kept = storetest::openProgressStore(other.path() / ProgressStore::kFileName);
         kept->keepNewWordOrder({"zone", "cat", "dog", "you", "house"});
         EXPECT_EQ(sitting(), (std::vector<std::string>{"zone", "cat", "dog"}));
         NSUserDefaults::standardUserDefaults().setStringForKey("frequency", Review::kNewWordOrderKey);

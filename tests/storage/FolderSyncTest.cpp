@@ -42,10 +42,7 @@ protected:
     void SetUp() override { std::filesystem::create_directories(folder()); }
 
     std::unique_ptr<ProgressStore> openStore(const std::string& name) {
-        std::string error;
-        auto store = ProgressStore::open(dir_.path() / (name + ".sqlite"), &error);
-        EXPECT_TRUE(store) << error;
-        return store;
+        return storetest::openProgressStore(dir_.path() / (name + ".sqlite"));
     }
 
     // `count` new machines, each with a store of its own.
@@ -326,9 +323,8 @@ TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
     TempDir dir;
     const auto file = dir.path() / ProgressStore::kFileName;
     {
-        std::string error;
-        auto store = ProgressStore::open(file, &error);
-        ASSERT_TRUE(store) << error;
+        auto store = storetest::openProgressStore(file);
+        ASSERT_TRUE(store);
         ASSERT_TRUE(store->record({"house", kNoon, StudySource::Review, Grade::Good}));
     }
     {
@@ -345,9 +341,8 @@ TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
         db.exec("DROP TABLE own_words");
         db.exec("PRAGMA user_version=4");
     }
-    std::string error;
-    auto store = ProgressStore::open(file, &error);
-    ASSERT_TRUE(store) << error;
+    auto store = storetest::openProgressStore(file);
+    ASSERT_TRUE(store);
     SyncLedger ledger(*store);
     const auto events = ledger.allEvents();
     ASSERT_EQ(events.size(), 1u);

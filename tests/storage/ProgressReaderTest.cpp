@@ -43,11 +43,7 @@ protected:
         ::tzset();
     }
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
-    std::unique_ptr<ProgressStore> store() {
-        auto s = ProgressStore::open(file());
-        EXPECT_TRUE(s);
-        return s;
-    }
+    std::unique_ptr<ProgressStore> store() { return storetest::openProgressStore(file()); }
     void record(ProgressStore& s, const std::string& english, WallTime time, std::optional<Grade> grade,
                 StudySource source = StudySource::Review) {
         ASSERT_TRUE(s.record({english, time, source, grade}));
@@ -196,7 +192,7 @@ TEST_F(ProgressReaderTest, AStoreThatCannotBeReadIsAProblemToShowNotAnException)
          "not a Lexivo progress store"},
         {"from a newer Lexivo",
          [](const auto& f) {
-             ProgressStore::open(f);
+             ASSERT_TRUE(ProgressStore::open(f));
              SqliteDatabase db(f, SqliteDatabase::Mode::ReadWrite);
              db.exec("PRAGMA user_version=" + std::to_string(ProgressStore::kSchemaVersion + 1));
          },
@@ -232,7 +228,7 @@ TEST_F(ProgressReaderTest, ABusyStoreIsAProblemToShowNotAnException) {
 // A read is one state of the file: what another program records while it reads is not half seen.
 TEST_F(ProgressReaderTest, EverythingInOneReadTransactionComesFromOneStateOfTheFile) {
     fillHistory();
-    auto reader = ProgressStore::open(file(), nullptr, ProgressStore::OpenMode::ReadOnly);
+    auto reader = storetest::openProgressStore(file(), {.mode = ProgressStore::OpenMode::ReadOnly});
     ASSERT_TRUE(reader);
     const ProgressStore::ReadTransaction snapshot(*reader);
     const auto words = reader->words().size();

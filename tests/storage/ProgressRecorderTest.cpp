@@ -32,7 +32,7 @@ TEST(ProgressRecorder, EverythingQueuedIsWrittenInOrderBeforeTheRecorderIsGone) 
     EXPECT_EQ(ProgressRecorder::current(), nullptr);
     recordStudy("dog", StudySource::Quiz, Grade::Good);  // none installed: nothing happens
 
-    auto store = ProgressStore::open(file);
+    auto store = storetest::openProgressStore(file);
     ASSERT_TRUE(store);
     const auto events = store->events();
     ASSERT_EQ(events.size(), 3u);
@@ -69,7 +69,7 @@ TEST(ProgressRecorder, EventsThatCannotBeWrittenAreKeptSaidAndWrittenOnceTheStor
         EXPECT_EQ(recorder.notSavingReason(), std::nullopt);
         EXPECT_EQ(told, 2);
     }
-    auto store = ProgressStore::open(folder / ProgressStore::kFileName);
+    auto store = storetest::openProgressStore(folder / ProgressStore::kFileName);
     ASSERT_TRUE(store);
     const auto events = store->events();
     ASSERT_EQ(events.size(), 3u);
@@ -115,7 +115,7 @@ private:
 
 std::size_t eventCount(const std::filesystem::path& file) {
     auto store = ProgressStore::open(file);
-    return store ? store->events().size() : 0;
+    return store ? (*store)->events().size() : 0;
 }
 
 // A locked store never turns recording off: the events wait, the screen's calls do not, the
@@ -123,7 +123,7 @@ std::size_t eventCount(const std::filesystem::path& file) {
 TEST(ProgressRecorder, ALockedStoreKeepsEventsAndWritesThemWhenTheLockGoes) {
     TempDir dir;
     const auto file = dir.path() / ProgressStore::kFileName;
-    ProgressStore::open(file).reset();
+    ASSERT_TRUE(ProgressStore::open(file));
     diag::ScopedCapture log;
     LockHolder lock(file);
     ProgressRecorder recorder(file, fixedWallClock(kMorning));
@@ -150,7 +150,7 @@ TEST(ProgressRecorder, ALockedStoreKeepsEventsAndWritesThemWhenTheLockGoes) {
 TEST(ProgressRecorder, WhatIsNotKeptIsCountedAndSaid) {
     TempDir dir;
     const auto file = dir.path() / ProgressStore::kFileName;
-    ProgressStore::open(file).reset();
+    ASSERT_TRUE(ProgressStore::open(file));
     diag::ScopedCapture log;
     LockHolder lock(file);
     {

@@ -38,12 +38,7 @@ pid_t forkChild(const std::function<bool()>& body) {
 class ProgressStoreTest : public testing::Test {
 protected:
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
-    std::unique_ptr<ProgressStore> open() {
-        std::string error;
-        auto store = ProgressStore::open(file(), &error);
-        EXPECT_TRUE(store) << error;
-        return store;
-    }
+    std::unique_ptr<ProgressStore> open() { return storetest::openProgressStore(file()); }
     std::vector<std::filesystem::path> keptAside() const {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
@@ -211,18 +206,17 @@ TEST_F(ProgressStoreTest, AStoreOfANewerProgramIsLeftAsItIs) {
         SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
         db.exec("PRAGMA user_version=" + std::to_string(ProgressStore::kSchemaVersion + 1));
     }
-    std::string error;
-    EXPECT_FALSE(ProgressStore::open(file(), &error));
-    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+    const auto store = ProgressStore::open(file());
+    ASSERT_FALSE(store);
+    EXPECT_NE(store.error().message.find("newer"), std::string::npos) << store.error().message;
     EXPECT_TRUE(keptAside().empty());
 }
 
 TEST_F(ProgressStoreTest, AReaderNeitherCreatesNorMovesAFile) {
-    std::string error;
-    EXPECT_FALSE(ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly));
+    EXPECT_FALSE(ProgressStore::open(file(), {.mode = ProgressStore::OpenMode::ReadOnly}));
     EXPECT_FALSE(std::filesystem::exists(file()));
     writeBytes(file(), "garbage garbage garbage");
-    EXPECT_FALSE(ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly));
+    EXPECT_FALSE(ProgressStore::open(file(), {.mode = ProgressStore::OpenMode::ReadOnly}));
     EXPECT_TRUE(keptAside().empty());
 }
 
@@ -261,13 +255,14 @@ TEST_F(ProgressStoreTest, AReadOnlyFolderIsSaidInPlainWords) {
         std::filesystem::create_directory(folder);
         const auto path = folder / ProgressStore::kFileName;
         if (withStore) {
-            auto store = ProgressStore::open(path);
+            auto store = storetest::openProgressStore(path);
             ASSERT_TRUE(store && store->record({"house", kNoon, StudySource::Quiz, Grade::Good}));
         }
         ReadOnlyFolder readOnly(folder);
         if (!readOnly.made()) GTEST_SKIP() << "as root without the right to mount, no folder can be made read-only";
-        std::string error;
-        EXPECT_FALSE(ProgressStore::open(path, &error));
+        const auto store = ProgressStore::open(path);
+        ASSERT_FALSE(store);
+        const std::string& error = store.error().message;
         EXPECT_NE(error.find("the data folder " + folder.string() + " is read-only"), std::string::npos) << error;
     }
 }
@@ -305,9 +300,8 @@ TEST_F(ProgressStoreTest, AStoreLeftBetweenItsSetupStepsIsFinishedEvenByAReader)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(file());
         c.make(file());
-        std::string error;
-        auto reader = ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly);
-        ASSERT_TRUE(reader) << error;
+        auto reader = storetest::openProgressStore(file(), {.mode = ProgressStore::OpenMode::ReadOnly});
+        ASSERT_TRUE(reader);
         EXPECT_EQ(reader->schemaVersion(), ProgressStore::kSchemaVersion);
         EXPECT_TRUE(reader->words().empty());
         EXPECT_TRUE(keptAside().empty());
@@ -326,10 +320,10 @@ TEST_F(ProgressStoreTest, CopiesOpeningANewStoreTogetherNeverSetItAside) {
         std::vector<pid_t> children;
         for (int copy = 0; copy < 2; ++copy)
             children.push_back(forkChild([path] {
-                std::string error;
-                auto store = ProgressStore::open(path, &error);
-                if (store && !store->setAsideFile()) {
-                    const auto recorded = store->record({"house", kNoon, StudySource::Quiz, Grade::Good});
+                auto opened = ProgressStore::open(path);
+                std::string error = opened ? "the store was set aside" : opened.error().message;
+                if (opened && !(*opened)->setAsideFile()) {
+                    const auto recorded = (*opened)->record({"house", kNoon, StudySource::Quiz, Grade::Good});
                     if (recorded) return true;
                     error = recorded.error().message;
                 }
@@ -433,8 +427,8 @@ TEST_F(ProgressStoreTest, AFolderFifoOrDeviceAtThePathIsRefusedAtOnce) {
             // In a child with an alarm: a wait on the FIFO ends the child, not the test.
             const pid_t child = forkChild([path, mode, says] {
                 ::alarm(10);
-                std::string error;
-                return !ProgressStore::open(path, &error, mode) && error == says;
+                const auto store = ProgressStore::open(path, {.mode = mode});
+                return !store && store.error().message == says;
             });
             int status = 0;
             ::waitpid(child, &status, 0);
@@ -452,8 +446,9 @@ TEST_F(ProgressStoreTest, TwoProgramsRecordingAtOnceLoseNothing) {
     std::vector<pid_t> children;
     for (const std::string word : {"left", "right"}) {
         children.push_back(forkChild([path, word] {
-            auto store = ProgressStore::open(path);
-            if (!store) return false;
+            auto opened = ProgressStore::open(path);
+            if (!opened) return false;
+            auto& store = *opened;
             for (int i = 0; i < kEach; ++i) {
                 // Both also write one shared word, so that they meet on the same row.
                 if (!store->record({word, kNoon + std::chrono::hours(i), StudySource::Quiz, Grade::Good})) return false;
@@ -480,8 +475,9 @@ TEST_F(ProgressStoreTest, AKillDuringARecordLeavesTheEventWholeOrAbsent) {
     std::uniform_int_distribution<int> delayUs(500, 25000);
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = forkChild([path] {
-            auto store = ProgressStore::open(path);
-            if (!store) return false;
+            auto opened = ProgressStore::open(path);
+            if (!opened) return false;
+            auto& store = *opened;
             for (int i = 0;; ++i)
                 store->record({std::string(1, 'w') += std::to_string(i % 7), kNoon + std::chrono::hours(i),
                                StudySource::Quiz, i % 5 ? Grade::Good : Grade::Again});
@@ -524,12 +520,12 @@ TEST_F(ProgressStoreTest, OnlyTheWholeCheckReadsEveryPage) {
     bytes[static_cast<std::size_t>((eventsRoot - 1) * pageSize)] = '\x7f';  // no b-tree page type
     writeBytes(file(), bytes);
 
-    std::string error;
-    EXPECT_TRUE(ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly, ProgressStore::kBusyTimeoutMs,
-                                    nullptr, ProgressStore::Check::PassedThisRun))
-        << error;
-    EXPECT_FALSE(ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly));
-    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    const auto trusted = ProgressStore::open(
+        file(), {.mode = ProgressStore::OpenMode::ReadOnly, .check = ProgressStore::Check::PassedThisRun});
+    EXPECT_TRUE(trusted) << trusted.error().message;
+    const auto checked = ProgressStore::open(file(), {.mode = ProgressStore::OpenMode::ReadOnly});
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.error().message.find("damaged"), std::string::npos) << checked.error().message;
     EXPECT_EQ(readBytes(file()), bytes) << "a reader moves nothing";
 }
 

@@ -24,12 +24,7 @@ const WallTime kNoon = wallTimeFromUnix(1797249600);  // 2026-12-14 12:00 UTC
 class ProgressUndoTest : public testing::Test {
 protected:
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
-    std::unique_ptr<ProgressStore> open() {
-        std::string error;
-        auto store = ProgressStore::open(file(), &error);
-        EXPECT_TRUE(store) << error;
-        return store;
-    }
+    std::unique_ptr<ProgressStore> open() { return storetest::openProgressStore(file()); }
     static StudyEvent undoOf(const std::string& english, WallTime when, StudySource source = StudySource::Review) {
         StudyEvent undo{english, when, source, std::nullopt};
         undo.undoesLastGrade = true;

@@ -15,9 +15,20 @@
 
 #include "storage/AppStores.h"
 #include "storage/DataPaths.h"
+#include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
 
 namespace lexivo::storetest {
+
+// The progress store at `file`, opened as the program opens it; a failure is added to the test
+// with its reason and gives nothing.
+inline std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& file,
+                                                        const ProgressStore::OpenOptions& options = {}) {
+    auto store = ProgressStore::open(file, options);
+    if (store) return std::move(*store);
+    ADD_FAILURE() << store.error().message;
+    return nullptr;
+}
 
 // A directory under the system's temporary folder, removed with everything in it.
 class TempDir {

@@ -44,12 +44,12 @@ int run(int argc, char** argv) {
     const auto documents = lexivo::DataPaths::underDataDirectory(dir).documentsDirectory;
     std::error_code ec;
     std::filesystem::create_directories(documents, ec);
-    std::string error;
-    auto store = lexivo::ProgressStore::open(documents / lexivo::ProgressStore::kFileName, &error);
-    if (!store) {
-        std::cerr << "lexivo-progress-seed: " << error << '\n';
+    auto opened = lexivo::ProgressStore::open(documents / lexivo::ProgressStore::kFileName);
+    if (!opened) {
+        std::cerr << "lexivo-progress-seed: " << opened.error().message << '\n';
         return 1;
     }
+    auto& store = *opened;
     const auto events = lexivo::SimulatedLearner(plan).history(*endTime);
     if (const auto recorded = store->recordAll(events); !recorded) {
         std::cerr << "lexivo-progress-seed: " << recorded.error().message << '\n';
