@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace lexivo::platform {
 namespace {
@@ -48,12 +49,14 @@ void ScreenCapture::refit(const ScreenFit& fit) {
 
 const render::Canvas& ScreenCapture::draw(UIApplication& application) {
     UIWindow* window = application.window();
+    std::optional<render::ShownViews> shown;
     if (window) {
         window->layoutIfNeeded();
-        damage_.changes(*window, fit_.scale);  // noted: the next drawChanges starts from here
+        shown.emplace(*window);
+        damage_.changes(*shown, fit_.scale);  // noted: the next drawChanges starts from here
     }
     render::ContextPtr cr(cairo_create(canvas_.surface()));
-    drawWindow(window, cr.get());
+    drawWindow(window, shown ? &*shown : nullptr, cr.get());
     return canvas_;
 }
 
@@ -65,7 +68,8 @@ std::vector<PixelRect> ScreenCapture::drawChanges(UIApplication& application) {
         return {{0, 0, canvas_.pixelWidth(), canvas_.pixelHeight()}};
     }
     window->layoutIfNeeded();
-    const auto damage = damage_.changes(*window, fit_.scale);
+    const render::ShownViews shown(*window);
+    const auto damage = damage_.changes(shown, fit_.scale);
     std::vector<PixelRect> redraw = pixelRectangles(damage.rects);
     std::vector<PixelRect> changed = movePixels(damage.moves, redraw);
     changed.insert(changed.end(), redraw.begin(), redraw.end());
@@ -74,11 +78,11 @@ std::vector<PixelRect> ScreenCapture::drawChanges(UIApplication& application) {
     render::ContextPtr cr(cairo_create(canvas_.surface()));
     for (const PixelRect& r : redraw) cairo_rectangle(cr.get(), r.x, r.y, r.w, r.h);
     cairo_clip(cr.get());
-    drawWindow(window, cr.get());
+    drawWindow(window, &shown, cr.get());
     return changed;
 }
 
-void ScreenCapture::drawWindow(UIWindow* window, cairo_t* cr) {
+void ScreenCapture::drawWindow(UIWindow* window, const render::ShownViews* shown, cairo_t* cr) {
     // The background over every pixel (of the clip) replaces the last picture: no clearing.
     background_ = screenBackground(window);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -91,7 +95,7 @@ void ScreenCapture::drawWindow(UIWindow* window, cairo_t* cr) {
         cairo_rectangle(cr, 0, 0, fit_.screen.width, fit_.screen.height);
         cairo_clip(cr);
     }
-    if (window) renderer_.drawView(cr, *window);
+    if (shown) renderer_.draw(cr, *shown);
     cairo_surface_flush(canvas_.surface());
 }
 

@@ -4,7 +4,8 @@
 // drawable, with the screen placed in it by a ScreenFit and the margin around it in the
 // screen's background colour. The canvas is kept between frames: drawChanges() draws only where
 // the tree changed since the last draw (a DamageTracker finds where), which is how the window
-// draws its frames.
+// draws its frames. Each draw walks the tree once, into the list of what shows (ShownViews),
+// which both the damage tracker and the renderer read.
 
 #include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/platform/ScreenFit.h"
@@ -46,8 +47,9 @@ public:
     render::Canvas& canvas() { return canvas_; }
 
 private:
-    // Paints the background and draws the window inside the context's clip (device pixels).
-    void drawWindow(UIWindow* window, cairo_t* cr);
+    // Paints the background and draws what shows of the window (none when there is no window)
+    // inside the context's clip (device pixels).
+    void drawWindow(UIWindow* window, const render::ShownViews* shown, cairo_t* cr);
     std::vector<PixelRect> pixelRectangles(const std::vector<CGRect>& points) const;
     // Moves the kept picture's pixels as the damage says; returns the pixels changed, and adds
     // to `redraw` the edges of the moved area that are not whole pixels.
