@@ -64,15 +64,16 @@ static int runLexivo(int argc, char** argv) {
     dataOptions.apply();
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
-    // The learner's own words are known to every command that reads progress, and to the window.
     const auto storeFile = lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName;
-    lexivo::loadOwnWords(storeFile);
+    // The commands that carry progress in or out know the learner's own words before they start;
+    // the window and stats learn them with the rest of the progress (ProgressReader), so a
+    // launch opens the store once before its first frame is drawn: on the recorder's thread.
+    if (sync.selected() || exportCommand.selected() || importCommand.selected()) lexivo::loadOwnWords(storeFile);
     if (sync.selected()) return sync.run(std::cout, std::cerr);
     if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
-    std::string clockProblem;
-    const auto wallClock = lexivo::programWallClock(clockProblem);
+    const auto wallClock = lexivo::programWallClock();
     if (!wallClock) {
-        lexivo::diag::error(clockProblem);
+        lexivo::diag::error(wallClock.error().message);
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);

@@ -17,6 +17,9 @@
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS]     (default: build/bench, 11 runs; at least 10)
 #
+# LEXIVO_STARTUP_EVENTS=N gives lexivo a learner with a history of N events (made by
+# lexivo-progress-seed) instead of a new one, to see what the length of the history costs.
+#
 # BUILD_DIR is configured (Release, benchmarks on) and the three programs are built if needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +34,8 @@ if [[ -z ${LEXIVO_STARTUP_INNER:-} ]]; then
   if [[ ! -f $build/build.ninja ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXIVO_BUILD_BENCHMARKS=ON >&2
   fi
-  cmake --build "$build" -j "${LEXIVO_JOBS:-2}" --target lexivo --target bare_window --target bare_png >&2
+  cmake --build "$build" -j "${LEXIVO_JOBS:-2}" --target lexivo --target bare_window --target bare_png \
+    --target lexivo-progress-seed >&2
   exec env LEXIVO_STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1600x1600x24" "$0" "$build" "$runs"
 fi
 
@@ -90,6 +94,10 @@ report() {
 
 data=$work/data
 shot=$work/shot.png
+if [[ -n ${LEXIVO_STARTUP_EVENTS:-} ]]; then
+  "$build/tools/progress-seed/lexivo-progress-seed" "$data" --events "$LEXIVO_STARTUP_EVENTS" >/dev/null
+  echo "a learner with $LEXIVO_STARTUP_EVENTS events ($(du -h "$data/Documents/progress.sqlite" | cut -f1))"
+fi
 pair lexivo-window bare-window -- \
   env LEXIVO_EXIT_AFTER_FIRST_FRAME=1 "$lexivo" --data-dir "$data" --scale 2 -- \
   "$build/bench/bare_window" 2

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev
   libcairo2-dev libpango1.0-dev
   libicu-dev libsqlite3-dev
-  nlohmann-json3-dev libcli11-dev libjpeg-dev
+  nlohmann-json3-dev libcli11-dev libexpected-dev libjpeg-dev
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-lato fonts-urw-base35 fonts-dejavu-core fontconfig

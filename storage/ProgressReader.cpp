@@ -8,6 +8,7 @@
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
+#include "storage/SyncLedger.h"
 #include "study/RecentReviews.h"
 #include "study/StudyDay.h"
 #include "study/WallClock.h"
@@ -48,6 +49,7 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     p.words = store.words();
     p.starred = store.starredWords();
     p.newWordOrder = store.newWordOrder();
+    makeOwnWordsKnown(store);  // before anything asks for their Spanish
     const StudyDay today = studyDayOf(now);
     const WallTime dayStart = startOfStudyDay(today);
     p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);
@@ -66,11 +68,13 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
     return p;
 }
 
-ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now) {
+ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
+                                             ProgressStore::Check check) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
-    auto store = ProgressStore::open(file, &reading.problem, ProgressStore::OpenMode::ReadOnly);
+    auto store = ProgressStore::open(file, &reading.problem, ProgressStore::OpenMode::ReadOnly,
+                                     ProgressStore::kBusyTimeoutMs, nullptr, check);
     if (!store) return reading;
     try {
         reading.progress = readIn(*store, now);
@@ -107,8 +111,9 @@ bool ProgressReader::Request::readsStore() const { return hold_->recorder != nul
 ProgressReader::Reading ProgressReader::Request::run() const {
     ProgressRecorder* recorder = hold_->recorder;
     if (!recorder) return {nothingStudied(now_), {}};
-    recorder->flush();  // what was recorded before the request counts
-    return read(recorder->file(), now_);
+    recorder->flush();  // what was recorded before the request counts (and the store is open)
+    return read(recorder->file(), now_,
+                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile);
 }
 
 void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {

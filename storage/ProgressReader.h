@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "storage/ProgressStore.h"
 #include "study/StudyPlan.h"
 #include "study/WallTime.h"
 
@@ -36,7 +37,10 @@ public:
         std::string problem;  // why there is no progress: the file and the store's message
     };
 
-    static Reading read(const std::filesystem::path& file, WallTime now);
+    // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
+    // `check`: whether the open reads the whole file through (see ProgressStore::Check).
+    static Reading read(const std::filesystem::path& file, WallTime now,
+                        ProgressStore::Check check = ProgressStore::Check::WholeFile);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
 

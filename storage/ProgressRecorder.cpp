@@ -127,6 +127,7 @@ void ProgressRecorder::openStore() {
         setSaving(busy ? lockedReason() : error);
         return;
     }
+    storeOpen_ = true;
     if (const auto& aside = store_->setAsideFile()) {
         {
             std::lock_guard lock(stateMutex_);
@@ -206,7 +207,9 @@ std::unique_ptr<ProgressStore> ProgressRecorder::openForReading() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
-    auto store = ProgressStore::open(file_, &error);
+    auto store =
+        ProgressStore::open(file_, &error, ProgressStore::OpenMode::ReadWrite, ProgressStore::kBusyTimeoutMs, nullptr,
+                            storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile);
     if (!store) diag::systemLog("Could not read the progress store: " + error);
     return store;
 }

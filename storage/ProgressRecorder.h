@@ -17,6 +17,7 @@
 //     ProgressRecorder::Installed recorder(documents / ProgressStore::kFileName, systemWallTime);
 //     recordStudy("house", StudySource::Quiz, Grade::Good);
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -66,6 +67,9 @@ public:
     // flash cards and the word table show; what the card and the review show is read by
     // ProgressReader. Nothing when it cannot be opened.
     std::unique_ptr<ProgressStore> openForReading();
+    // Whether this recorder has the store open, its checks passed: a connection of another's
+    // to it need not read the whole file through again (one whole check a launch).
+    bool storeChecked() const { return storeOpen_; }
 
     // Why events are not being written, while they are not (cleared by the next write that
     // succeeds), with the number of events dropped for want of room if any. Thread-safe.
@@ -109,6 +113,7 @@ private:
     WallClock clock_;
     std::chrono::milliseconds exitWait_;
     std::unique_ptr<ProgressStore> store_;  // the writer thread's only
+    std::atomic<bool> storeOpen_ = false;   // store_ is set (it is never reset)
     std::deque<StudyEvent> unsaved_;        // the writer thread's only: written first, in order
     bool lastFailureBusy_ = false;          // the writer thread's only
 

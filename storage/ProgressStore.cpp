@@ -126,11 +126,11 @@ WordMemory memoryFrom(const SqliteStatement& s, int first) {
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs)
-    : file_(std::move(file)), mode_(mode), busyTimeoutMs_(busyTimeoutMs) {}
+ProgressStore::ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs, Check check)
+    : file_(std::move(file)), mode_(mode), busyTimeoutMs_(busyTimeoutMs), check_(check) {}
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& file, std::string* error, OpenMode mode,
-                                                   int busyTimeoutMs, bool* busy) {
+                                                   int busyTimeoutMs, bool* busy, Check check) {
     if (busy) *busy = false;
     auto fail = [&](const std::string& why) -> std::unique_ptr<ProgressStore> {
         if (error) *error = why;
@@ -140,7 +140,9 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
     bool strayLogTried = false;
     // At most: the file with its log, the file alone, and a new file in its place.
     for (int round = 0; round < 3; ++round) {
-        std::unique_ptr<ProgressStore> store(new ProgressStore(file, mode, busyTimeoutMs));
+        // A file found wrong is checked whole when it is opened again (after its log is set aside).
+        std::unique_ptr<ProgressStore> store(
+            new ProgressStore(file, mode, busyTimeoutMs, round == 0 ? check : Check::WholeFile));
         std::string why;
         try {
             store->openFile();
@@ -206,7 +208,8 @@ bool ProgressStore::checkIsOurs() {
     const bool empty = applicationId == 0 && db_->queryInt64("SELECT count(*) FROM sqlite_master") == 0;
     if (empty) return false;  // a new file: the migrations lay it out
     if (applicationId != kApplicationId) throw ForeignFile("the file is not a Lexivo progress store");
-    if (db_->queryText("PRAGMA quick_check") != "ok") throw ForeignFile("the file is damaged");
+    if (check_ == Check::WholeFile && db_->queryText("PRAGMA quick_check") != "ok")
+        throw ForeignFile("the file is damaged");
     const auto version = db_->queryInt64("PRAGMA user_version");
     if (version > kSchemaVersion) throw SqliteError(SQLITE_CANTOPEN, "the store was written by a newer Lexivo");
     return version == kSchemaVersion;

@@ -48,6 +48,10 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
+    // Whether an open reads the whole file through to find damage. A file that passed the
+    // whole check earlier in this run (the recorder's open) and is open there still is not read
+    // through again: a launch checks its store once, however many readers follow.
+    enum class Check { WholeFile, PassedThisRun };
 
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved
     // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
@@ -61,7 +65,7 @@ public:
     // A writer that retries by itself gives a short busy timeout.
     static std::unique_ptr<ProgressStore> open(const std::filesystem::path& file, std::string* error = nullptr,
                                                OpenMode mode = OpenMode::ReadWrite, int busyTimeoutMs = kBusyTimeoutMs,
-                                               bool* busy = nullptr);
+                                               bool* busy = nullptr, Check check = Check::WholeFile);
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
     // from the word's memory as it is in the file at that moment. A game's grade of a word not
@@ -129,7 +133,7 @@ public:
     static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error);
 
 private:
-    ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs);
+    ProgressStore(std::filesystem::path file, OpenMode mode, int busyTimeoutMs, Check check);
     void openFile();
     // True when the file is a store of ours at the current version; false when it is empty or
     // older. Throws when it is not ours, damaged or newer.
@@ -151,6 +155,7 @@ private:
     std::optional<std::filesystem::path> setAside_;
     OpenMode mode_;
     int busyTimeoutMs_;
+    Check check_;
     std::unique_ptr<SqliteDatabase> db_;
     FsrsScheduler scheduler_;
     std::string deviceId_;

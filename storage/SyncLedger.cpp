@@ -316,13 +316,16 @@ void loadOwnWords(const std::filesystem::path& storeFile) {
     auto store = ProgressStore::open(storeFile, nullptr, ProgressStore::OpenMode::ReadOnly);
     if (!store) return;
     try {
-        std::vector<OwnWord> words;
-        for (const auto& word : SyncLedger(*store).allOwnWords())
-            words.push_back({word.english, word.spanish, word.first});
-        addOwnWords(words);
+        makeOwnWordsKnown(*store);
     } catch (const SqliteError&) {
         // A store that cannot be read now says so where it is opened to be written.
     }
+}
+
+void makeOwnWordsKnown(ProgressStore& store) {
+    std::vector<OwnWord> words;
+    for (const auto& word : SyncLedger(store).allOwnWords()) words.push_back({word.english, word.spanish, word.first});
+    addOwnWords(words);
 }
 
 }  // namespace lexivo

@@ -79,5 +79,7 @@ private:
 // Makes the own words kept in the store at `storeFile` known for this run (study/OwnWords);
 // nothing when there is no store yet or it cannot be read (its opening says why, later).
 void loadOwnWords(const std::filesystem::path& storeFile);
+// The same from a store already open (the progress reader's); throws SqliteError.
+void makeOwnWordsKnown(ProgressStore& store);
 
 }  // namespace lexivo

@@ -15,6 +15,7 @@
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
+#include "study/OwnWords.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
 #include "study/WallClock.h"
@@ -263,6 +264,21 @@ TEST_F(ProgressReaderTest, AStoreLaidOutBeforeTheIndexByWordIsLaidOutAndRead) {
     EXPECT_EQ(store()->schemaVersion(), ProgressStore::kSchemaVersion) << "the writer adds the index";
     SqliteDatabase db(file(), SqliteDatabase::Mode::ReadOnly);
     EXPECT_EQ(db.queryInt64("SELECT count(*) FROM sqlite_master WHERE name = 'events_by_word'"), 1);
+}
+
+// The window and stats learn the learner's own words (here one another machine brought) from the
+// one read of progress, not from an open of their own before the first frame.
+TEST_F(ProgressReaderTest, AReadMakesTheOwnWordsInTheStoreKnown) {
+    store().reset();
+    {
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
+        db.exec(
+            "INSERT INTO own_words (uid, device, english, spanish, time, first)"
+            " VALUES ('w1', 'other', 'readerownword', 'palabrapropia', 0, 0)");
+    }
+    ASSERT_TRUE(ownSpanishFor("readerownword").empty());
+    ASSERT_TRUE(ProgressReader::read(file(), kMorning).progress);
+    EXPECT_EQ(ownSpanishFor("readerownword"), "palabrapropia");
 }
 
 }  // namespace

@@ -502,5 +502,34 @@ TEST_F(ProgressStoreTest, AKillDuringARecordLeavesTheEventWholeOrAbsent) {
     EXPECT_TRUE(keptAside().empty());
 }
 
+// A launch reads its store through once, when the recorder opens it; the readers that follow in
+// the same run open it without the whole check. A page spoilt where opening does not look (the
+// events table's root) is found by the whole check only, and a file found wrong is checked whole
+// when it is tried again.
+TEST_F(ProgressStoreTest, OnlyTheWholeCheckReadsEveryPage) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store->record({"house", kNoon, StudySource::Review, Grade::Good}));
+    }
+    const auto [pageSize, eventsRoot] = [&] {
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
+        db.exec("PRAGMA journal_mode=DELETE");  // every page in the file itself
+        return std::pair{db.queryInt64("PRAGMA page_size"),
+                         db.queryInt64("SELECT rootpage FROM sqlite_master WHERE name = 'events'")};
+    }();
+    ASSERT_FALSE(std::filesystem::exists(file().string() + "-wal"));
+    std::string bytes = readBytes(file());
+    bytes[static_cast<std::size_t>((eventsRoot - 1) * pageSize)] = '\x7f';  // no b-tree page type
+    writeBytes(file(), bytes);
+
+    std::string error;
+    EXPECT_TRUE(ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly, ProgressStore::kBusyTimeoutMs,
+                                    nullptr, ProgressStore::Check::PassedThisRun))
+        << error;
+    EXPECT_FALSE(ProgressStore::open(file(), &error, ProgressStore::OpenMode::ReadOnly));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(readBytes(file()), bytes) << "a reader moves nothing";
+}
+
 }  // namespace
 }  // namespace lexivo
