@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace lexivo::platform {
 namespace {
@@ -49,14 +48,14 @@ void ScreenCapture::refit(const ScreenFit& fit) {
 
 const render::Canvas& ScreenCapture::draw(UIApplication& application) {
     UIWindow* window = application.window();
-    std::optional<render::ShownViews> shown;
     if (window) {
         window->layoutIfNeeded();
-        shown.emplace(*window);
-        damage_.changes(*shown, fit_.scale);  // noted: the next drawChanges starts from here
+        shown_.take(*window);
+        damage_.changes(shown_, fit_.scale);  // noted: the next drawChanges starts from here
     }
     render::ContextPtr cr(cairo_create(canvas_.surface()));
-    drawWindow(window, shown ? &*shown : nullptr, cr.get());
+    drawWindow(window, cr.get());
+    shown_.clear();
     return canvas_;
 }
 
@@ -68,21 +67,25 @@ std::vector<PixelRect> ScreenCapture::drawChanges(UIApplication& application) {
         return {{0, 0, canvas_.pixelWidth(), canvas_.pixelHeight()}};
     }
     window->layoutIfNeeded();
-    const render::ShownViews shown(*window);
-    const auto damage = damage_.changes(shown, fit_.scale);
+    shown_.take(*window);
+    const auto damage = damage_.changes(shown_, fit_.scale);
     std::vector<PixelRect> redraw = pixelRectangles(damage.rects);
     std::vector<PixelRect> changed = movePixels(damage.moves, redraw);
     changed.insert(changed.end(), redraw.begin(), redraw.end());
-    if (redraw.empty()) return changed;
+    if (redraw.empty()) {
+        shown_.clear();
+        return changed;
+    }
     // The clip is of whole pixels: pixels drawn alone come out as they do in a whole draw.
     render::ContextPtr cr(cairo_create(canvas_.surface()));
     for (const PixelRect& r : redraw) cairo_rectangle(cr.get(), r.x, r.y, r.w, r.h);
     cairo_clip(cr.get());
-    drawWindow(window, &shown, cr.get());
+    drawWindow(window, cr.get());
+    shown_.clear();
     return changed;
 }
 
-void ScreenCapture::drawWindow(UIWindow* window, const render::ShownViews* shown, cairo_t* cr) {
+void ScreenCapture::drawWindow(UIWindow* window, cairo_t* cr) {
     // The background over every pixel (of the clip) replaces the last picture: no clearing.
     background_ = screenBackground(window);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -95,7 +98,7 @@ void ScreenCapture::drawWindow(UIWindow* window, const render::ShownViews* shown
         cairo_rectangle(cr, 0, 0, fit_.screen.width, fit_.screen.height);
         cairo_clip(cr);
     }
-    if (shown) renderer_.draw(cr, *shown);
+    if (window) renderer_.draw(cr, shown_);
     cairo_surface_flush(canvas_.surface());
 }
 

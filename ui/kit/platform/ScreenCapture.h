@@ -47,9 +47,9 @@ public:
     render::Canvas& canvas() { return canvas_; }
 
 private:
-    // Paints the background and draws what shows of the window (none when there is no window)
+    // Paints the background and draws what shows of the window (listed in shown_ this frame)
     // inside the context's clip (device pixels).
-    void drawWindow(UIWindow* window, const render::ShownViews* shown, cairo_t* cr);
+    void drawWindow(UIWindow* window, cairo_t* cr);
     std::vector<PixelRect> pixelRectangles(const std::vector<CGRect>& points) const;
     // Moves the kept picture's pixels as the damage says; returns the pixels changed, and adds
     // to `redraw` the edges of the moved area that are not whole pixels.
@@ -60,6 +60,8 @@ private:
     render::Canvas canvas_;
     render::ViewRenderer renderer_;
     render::DamageTracker damage_;
+    // What shows this frame, kept between frames only for its memory (emptied after drawing).
+    render::ShownViews shown_;
     // The background the kept picture's margin was painted in: when it changes, all is drawn.
     SRGBComponents background_{};
 };

@@ -46,7 +46,16 @@ struct ShownViews::Place {
     CGPoint ownerOrigin{};  // its bounds origin in root coordinates
 };
 
-ShownViews::ShownViews(const UIView& root) : rootFrame_(root.presentationFrame()) { walk(root, nullptr, Place{}); }
+void ShownViews::take(const UIView& root) {
+    clear();
+    rootFrame_ = root.presentationFrame();
+    walk(root, nullptr, Place{});
+}
+
+void ShownViews::clear() {
+    views_.clear();
+    drawn_.clear();
+}
 
 void ShownViews::walk(const UIView& view, std::shared_ptr<UIView> keep, const Place& place) {
     const double ownAlpha = view.presentationAlpha();
@@ -118,10 +127,10 @@ void ShownViews::walk(const UIView& view, std::shared_ptr<UIView> keep, const Pl
     inside.alpha = shown.alpha;
     inside.transition = shown.transition;
     inside.turnedBy = shown.turnedBy;
-    // A copy of the children: the old side lives in the transition state kept above.
-    const std::vector<std::shared_ptr<UIView>> children =
-        showsOldSide ? drawn_[order].turning->oldSubviews : view.subviews();
-    for (const auto& child : children) {
+    // The old side is copied: the transition state holding it moves as the list grows.
+    std::vector<std::shared_ptr<UIView>> oldSide;
+    if (showsOldSide) oldSide = drawn_[order].turning->oldSubviews;
+    for (const auto& child : showsOldSide ? oldSide : view.subviews()) {
         walk(*child, child, inside);
         inside.below = child->serialNumber();
     }

@@ -13,7 +13,8 @@
 //     damage = tracker.changes(shown, scale);
 //     renderer.draw(cr, shown);
 //
-// The list keeps the views it names alive until it is destroyed; make it anew for each frame.
+// The list keeps the views it names alive until it is cleared or destroyed; make it anew for
+// each frame (take() makes it again in the memory of the last one).
 
 #include "ui/kit/CGGeometry.h"
 #include "ui/kit/UIView.h"
@@ -91,7 +92,12 @@ public:
     static constexpr double kInkMargin = 12;
 
     ShownViews() = default;
-    explicit ShownViews(const UIView& root);
+    explicit ShownViews(const UIView& root) { take(root); }
+
+    // Lists what the tree shows now, in place of what the list held.
+    void take(const UIView& root);
+    // Empties the list, letting go of its views.
+    void clear();
 
     const std::vector<ShownView>& views() const { return views_; }
     const ShownView& operator[](std::size_t i) const { return views_[i]; }
