@@ -85,6 +85,9 @@ const ScreenCase kScreens[] = {
      "wait 1.5\ntap 46.9 377.4\ntap 234.4 283.6\nwait 0.5\n",
      Change::Tick, 1, true},
     {"full-screen ad", "tap 117 263\nwait 0.5\n", Change::Tick, 4},
+    {"review card", "key r\nwait 0.5\nkey space\nwait 0.5\n", Change::Tick},
+    {"typed review", "key r\nwait 0.5\nkey tab\ntype lec\nwait 0.3\n", Change::Tick},
+    {"settings", "key comma\nwait 0.5\n", Change::Tick},
 };
 
 struct Figures {

@@ -358,13 +358,18 @@ int oldCardRead(const std::filesystem::path& file, WallTime now) {
 }
 
 void registerCloseBenchmarks() {
-    for (const bool longOne : {false, true}) {
-        const std::string suffix = longOne ? "_3000000Events" : "_NoStore";
-        const auto folderOf = [longOne, suffix] {
-            auto folder = copyOfFolder(longOne ? longHistory() : emptyFolder(), "close" + suffix);
+    const struct {
+        const char* suffix;
+        const std::filesystem::path& (*history)();
+    } histories[] = {{"_NoStore", emptyFolder}, {"_100000Events", threeYearsOfStudy}, {"_3000000Events", longHistory}};
+    for (const auto& history : histories) {
+        const std::string suffix = history.suffix;
+        const bool stored = history.history != emptyFolder;
+        const auto folderOf = [history, stored, suffix] {
+            auto folder = copyOfFolder(history.history(), "close" + suffix);
             // The newer layout (its index), as the program's recorder leaves it.
             std::filesystem::create_directories(folder / "Documents");
-            if (longOne) ProgressStore::open(folder / "Documents" / ProgressStore::kFileName);
+            if (stored) ProgressStore::open(folder / "Documents" / ProgressStore::kFileName);
             return folder;
         };
         benchmark::RegisterBenchmark(("BM_PanelCloseOnScreenThread_Before" + suffix).c_str(),
