@@ -68,7 +68,8 @@ struct ShownView {
     // colour but at its rounded corners, so a scroll of it can move its pixels.
     bool opaque = false;
     double cornerRadius = 0;  // no more than half the shorter side
-    // What its own drawing may show past its frame, in its own coordinates (see inkOf).
+    // What its own drawing may show, in its own coordinates: its frame, and unless it clips what
+    // it says it draws past it and kInkMargin all round.
     CGRect ownInk{};
     // All that it and its subviews may show, in its parent's coordinates; nothing when that
     // cannot be told (a transition turns a view about and draws it past its frame).
