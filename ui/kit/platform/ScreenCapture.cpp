@@ -50,10 +50,12 @@ const render::Canvas& ScreenCapture::draw(UIApplication& application) {
     UIWindow* window = application.window();
     if (window) {
         window->layoutIfNeeded();
-        damage_.changes(*window, fit_.scale);  // noted: the next drawChanges starts from here
+        shown_.take(*window);
+        damage_.changes(shown_, fit_.scale);  // noted: the next drawChanges starts from here
     }
     render::ContextPtr cr(cairo_create(canvas_.surface()));
     drawWindow(window, cr.get());
+    shown_.clear();
     return canvas_;
 }
 
@@ -65,16 +67,21 @@ std::vector<PixelRect> ScreenCapture::drawChanges(UIApplication& application) {
         return {{0, 0, canvas_.pixelWidth(), canvas_.pixelHeight()}};
     }
     window->layoutIfNeeded();
-    const auto damage = damage_.changes(*window, fit_.scale);
+    shown_.take(*window);
+    const auto damage = damage_.changes(shown_, fit_.scale);
     std::vector<PixelRect> redraw = pixelRectangles(damage.rects);
     std::vector<PixelRect> changed = movePixels(damage.moves, redraw);
     changed.insert(changed.end(), redraw.begin(), redraw.end());
-    if (redraw.empty()) return changed;
+    if (redraw.empty()) {
+        shown_.clear();
+        return changed;
+    }
     // The clip is of whole pixels: pixels drawn alone come out as they do in a whole draw.
     render::ContextPtr cr(cairo_create(canvas_.surface()));
     for (const PixelRect& r : redraw) cairo_rectangle(cr.get(), r.x, r.y, r.w, r.h);
     cairo_clip(cr.get());
     drawWindow(window, cr.get());
+    shown_.clear();
     return changed;
 }
 
@@ -91,7 +98,7 @@ void ScreenCapture::drawWindow(UIWindow* window, cairo_t* cr) {
         cairo_rectangle(cr, 0, 0, fit_.screen.width, fit_.screen.height);
         cairo_clip(cr);
     }
-    if (window) renderer_.drawView(cr, *window);
+    if (window) renderer_.draw(cr, shown_);
     cairo_surface_flush(canvas_.surface());
 }
 

@@ -4,7 +4,8 @@
 // drawable, with the screen placed in it by a ScreenFit and the margin around it in the
 // screen's background colour. The canvas is kept between frames: drawChanges() draws only where
 // the tree changed since the last draw (a DamageTracker finds where), which is how the window
-// draws its frames.
+// draws its frames. Each draw walks the tree once, into the list of what shows (ShownViews),
+// which both the damage tracker and the renderer read.
 
 #include "ui/kit/platform/FrameDiff.h"
 #include "ui/kit/platform/ScreenFit.h"
@@ -46,7 +47,8 @@ public:
     render::Canvas& canvas() { return canvas_; }
 
 private:
-    // Paints the background and draws the window inside the context's clip (device pixels).
+    // Paints the background and draws what shows of the window (listed in shown_ this frame)
+    // inside the context's clip (device pixels).
     void drawWindow(UIWindow* window, cairo_t* cr);
     std::vector<PixelRect> pixelRectangles(const std::vector<CGRect>& points) const;
     // Moves the kept picture's pixels as the damage says; returns the pixels changed, and adds
@@ -58,6 +60,8 @@ private:
     render::Canvas canvas_;
     render::ViewRenderer renderer_;
     render::DamageTracker damage_;
+    // What shows this frame, kept between frames only for its memory (emptied after drawing).
+    render::ShownViews shown_;
     // The background the kept picture's margin was painted in: when it changes, all is drawn.
     SRGBComponents background_{};
 };

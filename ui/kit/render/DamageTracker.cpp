@@ -1,8 +1,5 @@
 #include "ui/kit/render/DamageTracker.h"
 
-#include "ui/kit/UIView.h"
-#include "ui/kit/render/FlipPerspective.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -11,19 +8,6 @@ namespace lexivo::render {
 namespace {
 
 double area(const CGRect& r) { return CGRectIsEmpty(r) ? 0 : r.width * r.height; }
-
-// How far past its frame a flipping view may be laid down, at any angle. The edge that comes
-// towards the viewer widens by up to eye / (eye - half its length); across the turning line a
-// point at the edge shows at most 1 / sqrt(1 - (half / eye)^2) times as far from the middle.
-// Another transition (a cross-dissolve) stays inside the frame.
-CGRect turningInk(const CGRect& rect, UIViewTransition kind) {
-    if (!isFlip(kind)) return rect;
-    const FlipPerspective flip(kind, 0, rect.width, rect.height);
-    const double near = flip.middle / flip.eye;
-    const double widen = flip.centre * (1 / (1 - near) - 1) + 1;
-    const double swing = flip.middle * (1 / std::sqrt(1 - near * near) - 1) + 1;
-    return flip.vertical ? CGRectInset(rect, -widen, -swing) : CGRectInset(rect, -swing, -widen);
-}
 
 bool wholePixels(double points, double pixelsPerPoint) {
     const double pixels = points * pixelsPerPoint;
@@ -40,53 +24,45 @@ void exposedStrips(const CGRect& area, const CGPoint& by, std::vector<CGRect>& o
 
 }  // namespace
 
-// What a view's subviews inherit from it.
-struct DamageTracker::Place {
-    std::uint64_t parentSerial = 0;
-    std::uint64_t below = 0;
-    CGPoint origin{};  // the parent's bounds origin in root coordinates
-    CGRect clip{};     // what the ancestors let show, in root coordinates
-    bool clipped = false;
-    double alpha = 1;
-    double transition = 0;
-    std::uint64_t owner = 0;  // the nearest ancestor that clips
-    std::size_t ownerOrder = 0;
-    CGPoint ownerOrigin{};  // its bounds origin in root coordinates
-};
-
 namespace {
 
-// Whether the two notes draw the same, their place on the root aside.
-template <class Note>
-bool sameButPlace(const Note& a, const Note& b) {
+// Whether the two views draw the same, their place on the root and their scrolling aside. `a`
+// is at place i of this frame's list, `b` at place j of the last one's.
+bool sameButPlaceAndScroll(const std::vector<ShownView>& now, std::size_t i, const std::vector<ShownView>& last,
+                           std::size_t j) {
+    const ShownView& a = now[i];
+    const ShownView& b = last[j];
     return a.serial == b.serial && a.parentSerial == b.parentSerial && a.below == b.below && a.owner == b.owner &&
-           a.inOwner == b.inOwner && a.scroll == b.scroll && a.version == b.version && a.alpha == b.alpha &&
-           a.transition == b.transition && a.opaque == b.opaque && a.cornerRadius == b.cornerRadius;
+           a.inOwner == b.inOwner && a.version == b.version && a.alpha == b.alpha && a.opaque == b.opaque &&
+           a.cornerRadius == b.cornerRadius && ShownViews::sameTransitions(now, i, last, j);
 }
 
-template <class Note>
-bool sameDrawing(const Note& a, const Note& b) {
-    return sameButPlace(a, b) && a.ink == b.ink;
+bool sameButPlace(const std::vector<ShownView>& now, std::size_t i, const std::vector<ShownView>& last, std::size_t j) {
+    return now[i].scroll == last[j].scroll && sameButPlaceAndScroll(now, i, last, j);
 }
 
-// Whether `now` is `was` scrolled and nothing else.
-template <class Note>
-bool onlyScrolled(const Note& was, const Note& now) {
-    Note unscrolled = now;
-    unscrolled.scroll = was.scroll;
-    return now.scroll != was.scroll && sameDrawing(was, unscrolled);
+bool sameDrawing(const std::vector<ShownView>& now, std::size_t i, const std::vector<ShownView>& last, std::size_t j) {
+    return now[i].ink == last[j].ink && sameButPlace(now, i, last, j);
+}
+
+// Whether the view at i is the one at j scrolled and nothing else.
+bool onlyScrolled(const std::vector<ShownView>& now, std::size_t i, const std::vector<ShownView>& last, std::size_t j) {
+    return now[i].scroll != last[j].scroll && now[i].ink == last[j].ink && sameButPlaceAndScroll(now, i, last, j);
 }
 
 }  // namespace
 
 DamageTracker::Damage DamageTracker::changes(const UIView& root, double pixelsPerPoint) {
-    seen_.clear();
-    walk(root, Place{});
+    return changes(ShownViews(root), pixelsPerPoint);
+}
+
+DamageTracker::Damage DamageTracker::changes(const ShownViews& shown, double pixelsPerPoint) {
+    seen_ = shown.views();
 
     Damage damage;
     std::vector<CGRect>& rects = damage.rects;
     if (whole_) {
-        rects.push_back(root.presentationFrame());
+        rects.push_back(shown.rootFrame());
         whole_ = false;
         std::swap(seen_, last_);
         return damage;
@@ -98,11 +74,12 @@ DamageTracker::Damage DamageTracker::changes(const UIView& root, double pixelsPe
     for (std::size_t i = 0; i < last_.size(); ++i) lastBySerial.emplace_back(last_[i].serial, i);
     std::sort(lastBySerial.begin(), lastBySerial.end());
     std::vector<bool> stillShown(last_.size(), false);
-    auto lastNote = [&](std::uint64_t serial) -> const Note* {
+    constexpr std::size_t none = ShownView::none;
+    auto lastPlace = [&](std::uint64_t serial) {
         auto found = std::lower_bound(lastBySerial.begin(), lastBySerial.end(), std::make_pair(serial, std::size_t{0}));
-        if (found == lastBySerial.end() || found->first != serial) return nullptr;
+        if (found == lastBySerial.end() || found->first != serial) return none;
         stillShown[found->second] = true;
-        return &last_[found->second];
+        return found->second;
     };
 
     // A place of the last picture: drawn again there, and where a move took its pixels.
@@ -116,13 +93,14 @@ DamageTracker::Damage DamageTracker::changes(const UIView& root, double pixelsPe
     std::vector<int> moveOf(seen_.size(), -1);
     std::vector<std::size_t> movedView;  // for each move, the view scrolled
     for (std::size_t i = 0; i < seen_.size(); ++i) {
-        const Note& now = seen_[i];
-        const Note* was = lastNote(now.serial);
-        if (!was) {
+        const ShownView& now = seen_[i];
+        const std::size_t j = lastPlace(now.serial);
+        if (j == none) {
             rects.push_back(now.ink);
             continue;
         }
-        if (now.opaque && onlyScrolled(*was, now) && !CGRectIsEmpty(now.ink)) {
+        const ShownView* was = &last_[j];
+        if (now.opaque && onlyScrolled(seen_, i, last_, j) && !CGRectIsEmpty(now.ink)) {
             const CGPoint by{now.scroll.x - was->scroll.x, now.scroll.y - was->scroll.y};
             // Rounded corners show what is under them: the rows (or columns) they take are
             // drawn, the rest moves.
@@ -142,11 +120,11 @@ DamageTracker::Damage DamageTracker::changes(const UIView& root, double pixelsPe
                 continue;
             }
         }
-        if (now.owner != 0 && moveOf[now.ownerOrder] >= 0 && sameButPlace(*was, now)) {
+        if (now.owner != 0 && moveOf[now.ownerOrder] >= 0 && sameButPlace(seen_, i, last_, j)) {
             moveOf[i] = moveOf[now.ownerOrder];  // its pixels moved with its owner's
             continue;
         }
-        if (sameDrawing(*was, now)) continue;
+        if (sameDrawing(seen_, i, last_, j)) continue;
         redrawOld(was->ink);
         rects.push_back(now.ink);
     }
@@ -194,7 +172,7 @@ void DamageTracker::takeInRoundedViews(std::vector<CGRect>& rects) const {
     for (bool grew = true; grew;) {
         grew = false;
         for (CGRect& rect : rects)
-            for (const Note& note : seen_) {
+            for (const ShownView& note : seen_) {
                 if (!cutsCorner(rect, note.cornerRadius, note.ink)) continue;
                 const CGRect both = CGRectUnion(rect, note.ink);
                 rect = both;
@@ -205,69 +183,6 @@ void DamageTracker::takeInRoundedViews(std::vector<CGRect>& rects) const {
 }
 
 void DamageTracker::forget() { whole_ = true; }
-
-void DamageTracker::walk(const UIView& view, const Place& place) {
-    // The renderer's rules for what shows.
-    const double alpha = view.presentationAlpha();
-    if (view.isHidden() || alpha <= 0) return;
-    const CGRect frame = view.presentationFrame();
-    const CGRect local{0, 0, frame.width, frame.height};
-    const auto transition = view.activeTransition();
-    const bool turning = transition && transition->kind != UIViewTransition::None;
-
-    CGRect ink = view.inkBounds(local);
-    if (turning) ink = turningInk(local, transition->kind);
-    ink = CGRectOffset(ink, place.origin.x + frame.x, place.origin.y + frame.y);
-
-    const std::size_t order = seen_.size();
-    Note note;
-    note.serial = view.serialNumber();
-    note.parentSerial = place.parentSerial;
-    note.below = place.below;
-    note.ink = place.clipped ? CGRectIntersection(ink, place.clip) : ink;
-    note.owner = place.owner;
-    note.inOwner = CGRectOffset(ink, -place.ownerOrigin.x, -place.ownerOrigin.y);
-    note.scroll = view.bounds().origin();
-    note.version = view.displayVersion();
-    note.alpha = place.alpha * alpha;
-    note.transition = place.transition;
-    if (turning)
-        note.transition = note.transition * 31 + static_cast<double>(transition->kind) * 16 + transition->progress + 2;
-    const auto& background = view.backgroundColor();
-    note.opaque = background && background->alpha() >= 1 && note.alpha >= 1 && note.transition == 0 &&
-                  view.layer().borderWidth() <= 0;
-    note.cornerRadius = std::min(view.layer().cornerRadius(), std::min(frame.width, frame.height) / 2);
-    note.order = order;
-    note.ownerOrder = place.ownerOrder;
-    seen_.push_back(note);
-
-    Place inside;
-    inside.parentSerial = note.serial;
-    const CGRect bounds = view.bounds();
-    inside.origin = {place.origin.x + frame.x - bounds.x, place.origin.y + frame.y - bounds.y};
-    inside.clip = place.clip;
-    inside.clipped = place.clipped;
-    inside.owner = place.owner;
-    inside.ownerOrder = place.ownerOrder;
-    inside.ownerOrigin = place.ownerOrigin;
-    // A flipping view draws its content clipped to its frame before laying it down.
-    if (view.clipsSubviews() || (turning && isFlip(transition->kind))) {
-        const CGRect own = CGRectOffset(local, place.origin.x + frame.x, place.origin.y + frame.y);
-        inside.clip = place.clipped ? CGRectIntersection(place.clip, own) : own;
-        inside.clipped = true;
-        inside.owner = note.serial;
-        inside.ownerOrder = order;
-        inside.ownerOrigin = inside.origin;
-    }
-    inside.alpha = note.alpha;
-    inside.transition = note.transition;
-    const auto& children = turning && transition->showsOldSide ? transition->oldSubviews : view.subviews();
-    for (const auto& child : children) {
-        walk(*child, inside);
-        inside.below = child->serialNumber();
-    }
-    seen_[order].end = seen_.size();
-}
 
 std::vector<CGRect> joinRectangles(std::vector<CGRect> rects, std::size_t limit) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const CGRect& r) { return CGRectIsEmpty(r); }),

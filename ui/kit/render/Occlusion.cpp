@@ -1,7 +1,5 @@
 #include "ui/kit/render/Occlusion.h"
 
-#include "ui/kit/UIView.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -35,63 +33,31 @@ bool clipOfWholePixels(cairo_t* cr) {
 
 bool wholePixel(double x) { return std::abs(x - std::round(x)) < 1e-9; }
 
-// All that the view and its subviews may show, in its parent's coordinates: an empty rectangle
-// when it shows nothing, nothing when that cannot be told (a transition inside turns a view
-// about and draws it past its frame).
-std::optional<CGRect> reach(const UIView& view) {
-    if (view.isHidden() || view.presentationAlpha() <= 0) return CGRect{};
-    if (view.activeTransition()) return std::nullopt;
-    const CGRect frame = view.presentationFrame();
-    if (view.clipsSubviews()) return frame;
-    CGRect all = CGRectOffset(Occlusion::inkOf(view, {0, 0, frame.width, frame.height}), frame.x, frame.y);
-    const CGRect bounds = view.bounds();
-    for (const auto& child : view.subviews()) {
-        const auto inner = reach(*child);
-        if (!inner) return std::nullopt;
-        if (inner->width <= 0 || inner->height <= 0) continue;
-        all = CGRectUnion(all,
-                          {inner->x + frame.x - bounds.x, inner->y + frame.y - bounds.y, inner->width, inner->height});
-    }
-    return all;
-}
-
-// Whether the view paints every pixel inside its rounded frame with an opaque colour.
-bool paintsOpaque(const UIView& view) {
-    const auto& background = view.backgroundColor();
-    return !view.isHidden() && view.presentationAlpha() >= 1 && background && background->toSRGB().alpha >= 1 &&
-           !view.activeTransition();
-}
-
 }  // namespace
-
-CGRect Occlusion::inkOf(const UIView& view, CGRect rect) {
-    if (view.clipsSubviews()) return rect;
-    return CGRectUnion(CGRectInset(rect, -kInkMargin, -kInkMargin), view.inkBounds(rect));
-}
 
 void Occlusion::backTo(Mark mark) { covers_.resize(std::min(mark, covers_.size())); }
 
-void Occlusion::addCovers(cairo_t* cr, const UIView& view, CGRect rect,
-                          const std::vector<std::shared_ptr<UIView>>& subviews) {
+void Occlusion::addCovers(cairo_t* cr, const ShownViews& shown, std::size_t at, CGRect rect) {
+    const ShownView& view = shown[at];
     cairo_matrix_t m;
-    if (subviews.empty() || !deviceMatrix(cr, m) || !clipOfWholePixels(cr)) return;
-    if (view.clipsSubviews()) {
+    if (view.end == at + 1 || !deviceMatrix(cr, m) || !clipOfWholePixels(cr)) return;
+    if (view.clips) {
         // The view's own clip is not set yet; it must be of whole pixels as well.
-        if (view.layer().cornerRadius() > 0) return;
+        if (view.cornerRadius > 0) return;
         const Box clip = onDevice(m, rect);
         if (!wholePixel(clip.x0) || !wholePixel(clip.y0) || !wholePixel(clip.x1) || !wholePixel(clip.y1)) return;
     }
     // The subviews are drawn shifted by the bounds' origin.
-    const CGRect bounds = view.bounds();
-    m.x0 -= m.xx * bounds.x;
-    m.y0 -= m.yy * bounds.y;
+    m.x0 -= m.xx * view.scroll.x;
+    m.y0 -= m.yy * view.scroll.y;
+    subviews_.clear();
+    for (std::size_t c = at + 1; c < view.end; c = shown[c].end) subviews_.push_back(c);
     // The last view first: the covers of the view drawn next lie on top of the stack.
-    for (std::size_t i = subviews.size(); i-- > 0;) {
-        const UIView& subview = *subviews[i];
-        if (!paintsOpaque(subview)) continue;
-        const CGRect f = subview.presentationFrame();
-        const double r =
-            std::clamp(subview.layer().cornerRadius(), 0.0, std::max(0.0, std::min(f.width, f.height) / 2));
+    for (std::size_t i = subviews_.size(); i-- > 0;) {
+        const ShownView& subview = shown[subviews_[i]];
+        if (!subview.paintsOpaque) continue;
+        const CGRect f = subview.frame;
+        const double r = std::clamp(subview.cornerRadius, 0.0, std::max(0.0, std::min(f.width, f.height) / 2));
         // A rounded frame covers a cross: the full width without the corners' rows and the full
         // height without their columns.
         for (const CGRect band :
@@ -123,10 +89,8 @@ bool Occlusion::hides(cairo_t* cr, CGRect rect) const {
                        [&](const Cover& c) { return c.x0 <= b.x0 && c.y0 <= b.y0 && b.x1 <= c.x1 && b.y1 <= c.y1; });
 }
 
-bool Occlusion::hidesView(cairo_t* cr, const UIView& view) const {
-    if (covers_.empty()) return false;
-    const auto all = reach(view);
-    return all && hides(cr, *all);
+bool Occlusion::hidesView(cairo_t* cr, const ShownView& view) const {
+    return !covers_.empty() && view.reach && hides(cr, *view.reach);
 }
 
 std::vector<Cover> Occlusion::setAside() { return std::exchange(covers_, {}); }

@@ -13,10 +13,10 @@ namespace lexivo::render {
 namespace {
 
 // Whether the view, without subviews or a transition, makes at most one paint.
-bool paintsAtMostOnce(const UIView& view, const CGRect& frame) {
-    if (!view.subviews().empty() || view.activeTransition()) return false;
+bool paintsAtMostOnce(const UIView& view, const ShownView& shown) {
+    if (!view.subviews().empty() || shown.transitioning) return false;
     PaintCounter counter;
-    const CGRect rect{0, 0, frame.width, frame.height};
+    const CGRect rect{0, 0, shown.frame.width, shown.frame.height};
     view.drawBackground(counter, rect);
     view.draw(counter, rect);
     view.drawOverSubviews(counter, rect);
@@ -54,41 +54,53 @@ void ViewRenderer::render(const UIView& root, Canvas& canvas, std::optional<UICo
     cairo_surface_flush(canvas.surface());
 }
 
-void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
+void ViewRenderer::drawView(cairo_t* cr, const UIView& view) { draw(cr, ShownViews(view)); }
+
+void ViewRenderer::draw(cairo_t* cr, const ShownViews& shown) {
     // A drawing of the whole tree begins: the flips that ended give their pictures back.
     if (depth_ == 0) turnedSides_->dropFinished();
     ++depth_;
     struct Leave {
         int& depth;
-        ~Leave() { --depth; }
-    } leave{depth_};
+        const ShownViews*& list;
+        const ShownViews* outer;
+        ~Leave() {
+            --depth;
+            list = outer;
+        }
+    } leave{depth_, shown_, shown_};
+    shown_ = &shown;
+    if (!shown.empty()) drawShown(cr, 0);
+}
 
-    const double alpha = view.presentationAlpha();
-    if (view.isHidden() || alpha <= 0) return;
-    const CGRect frame = view.presentationFrame();
+void ViewRenderer::drawShown(cairo_t* cr, std::size_t i) {
+    const ShownView& shown = (*shown_)[i];
+    const UIView& view = shown_->view(i);
+    const CGRect frame = shown.frame;
     if (frame.width <= 0 || frame.height <= 0) {
         // An empty view can still show subviews that lie outside it, unless it clips.
-        if (view.clipsSubviews() || view.subviews().empty()) return;
-    } else if (!visibleInClip(cr, frame) && (view.clipsSubviews() || view.subviews().empty())) {
-        return;  // entirely off the canvas or outside the parent's clip
+        if (shown.withinFrame) return;
+    } else if (shown.withinFrame && !visibleInClip(cr, frame)) {
+        return;  // entirely off the canvas or outside the clip drawn in
     }
-    if (occlusion_.hidesView(cr, view)) return;  // a view drawn later paints over all of it
+    if (occlusion_.hidesView(cr, shown)) return;  // a view drawn later paints over all of it
 
     cairo_save(cr);
     cairo_translate(cr, frame.x, frame.y);
     // A faded view is drawn into a picture of its own, laid down at its alpha; one that paints
     // once (a dimming cover) lays that paint down faded instead, which looks the same.
-    const bool paintsOnce = alpha < 1 && paintsAtMostOnce(view, frame);
+    const double alpha = shown.ownAlpha;
+    const bool paintsOnce = alpha < 1 && paintsAtMostOnce(view, shown);
     const bool group = alpha < 1 && !paintsOnce;
     if (group) cairo_push_group(cr);
 
-    if (auto transition = view.activeTransition(); transition && transition->kind != UIViewTransition::None) {
+    if (shown_->turning(i)) {
         // What covers the view flat need not cover it turned.
         auto covers = occlusion_.setAside();
-        drawTransition(cr, view, frame.width, frame.height);
+        drawTransition(cr, i);
         occlusion_.putBack(std::move(covers));
     } else {
-        drawContents(cr, view, frame.width, frame.height, nullptr, paintsOnce ? alpha : 1);
+        drawContents(cr, i, paintsOnce ? alpha : 1);
     }
 
     if (group) {
@@ -98,62 +110,61 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) {
     cairo_restore(cr);
 }
 
-void ViewRenderer::drawContents(cairo_t* cr, const UIView& view, double width, double height,
-                                const std::vector<std::shared_ptr<UIView>>* children, double opacity) {
+void ViewRenderer::drawContents(cairo_t* cr, std::size_t i, double opacity) {
+    const ShownView& shown = (*shown_)[i];
+    const UIView& view = shown_->view(i);
     CairoPainter painter(cr, text_, images_, opacity);
-    const CGRect rect{0, 0, width, height};
-    const auto& shown = children ? *children : view.subviews();
+    const CGRect rect{0, 0, shown.frame.width, shown.frame.height};
     // The subviews' covers go in first: they may hide the view's own background and content.
     const Occlusion::Mark covers = occlusion_.mark();
-    occlusion_.addCovers(cr, view, rect, shown);
+    occlusion_.addCovers(cr, *shown_, i, rect);
     if (!occlusion_.hides(cr, rect)) view.drawBackground(painter, rect);
     painter.save();
-    if (view.clipsSubviews()) painter.clip(rect, view.layer().cornerRadius());
-    if (!occlusion_.hides(cr, Occlusion::inkOf(view, rect))) view.draw(painter, rect);
-    drawSubviews(cr, view, shown, covers);
+    if (shown.clips) painter.clip(rect, view.layer().cornerRadius());
+    if (!occlusion_.hides(cr, shown.ownInk)) view.draw(painter, rect);
+    drawSubviews(cr, i, covers);
     view.drawOverSubviews(painter, rect);
     painter.restore();
     view.drawBorder(painter, rect);
     occlusion_.backTo(covers);
 }
 
-void ViewRenderer::drawSubviews(
-    cairo_t* cr, const UIView& view,
-    std::vector<std::shared_ptr<UIView>> children,  // NOLINT(performance-unnecessary-value-param)
-    Occlusion::Mark covers) {
-    // `children` is a copy on purpose: drawing must not outlive a child, even if the tree
-    // changed while it was drawn.
-    if (children.empty()) return;
-    const CGRect bounds = view.bounds();
+void ViewRenderer::drawSubviews(cairo_t* cr, std::size_t i, Occlusion::Mark covers) {
+    const ShownView& shown = (*shown_)[i];
+    if (shown.end == i + 1) return;
     cairo_save(cr);
-    cairo_translate(cr, -bounds.x, -bounds.y);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        occlusion_.drawing(covers, i);
-        drawView(cr, *children[i]);
+    cairo_translate(cr, -shown.scroll.x, -shown.scroll.y);
+    std::size_t index = 0;
+    for (std::size_t child = i + 1; child < shown.end; child = (*shown_)[child].end) {
+        occlusion_.drawing(covers, index++);
+        drawShown(cr, child);
     }
     cairo_restore(cr);
 }
 
-void ViewRenderer::drawTurnedSideWithCairo(cairo_t* cr, const UIView& view, const UIViewTransitionState& transition,
-                                           double width, double height) {
+void ViewRenderer::drawTurnedSideWithCairo(cairo_t* cr, std::size_t i, const UIViewTransitionState& transition) {
+    const double width = (*shown_)[i].frame.width, height = (*shown_)[i].frame.height;
     // Drawn anew each frame into a group, for a context the kept pictures cannot serve.
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
     cairo_push_group(cr);
-    drawContents(cr, view, width, height, transition.showsOldSide ? &transition.oldSubviews : nullptr);
+    drawContents(cr, i);
     cairo_pattern_t* side = cairo_pop_group(cr);
     cairo_restore(cr);
     layDownWithCairo(cr, side, transition.kind, transition.progress, width, height);
     cairo_pattern_destroy(side);
 }
 
-void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width, double height) {
-    const auto transition = *view.activeTransition();
+void ViewRenderer::drawTransition(cairo_t* cr, std::size_t i) {
+    const UIViewTransitionState& transition = *shown_->turning(i);
+    const UIView& view = shown_->view(i);
+    const double width = (*shown_)[i].frame.width, height = (*shown_)[i].frame.height;
     const bool oldSide = transition.showsOldSide;
 
-    // The content to show: the view with its old subviews before the turn, its current ones after.
-    auto content = [&] { drawContents(cr, view, width, height, oldSide ? &transition.oldSubviews : nullptr); };
+    // The content to show: the view with its old subviews before the turn, its current ones
+    // after (the list names the ones that show).
+    auto content = [&] { drawContents(cr, i); };
 
     switch (transition.kind) {
         case UIViewTransition::FlipFromTop:
@@ -165,11 +176,9 @@ void ViewRenderer::drawTransition(cairo_t* cr, const UIView& view, double width,
             const auto& subviews = oldSide ? transition.oldSubviews : view.subviews();
             TurnedSide* side = nullptr;
             if (auto key = TurnedSideKey::make(cr, transition, width, height, subviews))
-                side = turnedSides_->side(view, std::move(*key), [&](cairo_t* flat) {
-                    drawContents(flat, view, width, height, oldSide ? &transition.oldSubviews : nullptr);
-                });
+                side = turnedSides_->side(view, std::move(*key), [&](cairo_t* flat) { drawContents(flat, i); });
             if (side) side->layDown(cr, transition.kind, transition.progress);
-            else drawTurnedSideWithCairo(cr, view, transition, width, height);
+            else drawTurnedSideWithCairo(cr, i, transition);
             return;
         }
         case UIViewTransition::CrossDissolve: {
