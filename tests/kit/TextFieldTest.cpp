@@ -187,6 +187,26 @@ TEST_F(TextFieldTest, EndEditingResignsAndTheCaretBlinksOnlyWhileEditing) {
     EXPECT_FALSE(window->endEditing(true));
 }
 
+// A view that keeps the keyboard and fills the field (the review's typed answer) still shows
+// where the next letter goes: the caret at the end, blinking, steady while the text changes.
+TEST_F(TextFieldTest, AFieldFilledByItsOwnerShowsItsCaretWhenAsked) {
+    field->setShowsCaret(true);
+    ASSERT_FALSE(field->isEditing());
+    EXPECT_TRUE(field->isCaretVisible());
+    EXPECT_EQ(field->caretByteOffset(), field->text().size());
+    loop().advance(UITextField::caretBlinkInterval);
+    EXPECT_FALSE(field->isCaretVisible());
+    field->setText("Seachx");
+    EXPECT_TRUE(field->isCaretVisible()) << "a change shows the caret again";
+    EXPECT_EQ(field->caretByteOffset(), field->text().size());
+    EXPECT_FALSE(field->typeText("y")) << "the keys stay with the owner";
+
+    field->setShowsCaret(false);
+    EXPECT_FALSE(field->isCaretVisible());
+    loop().advance(5);
+    EXPECT_FALSE(loop().nextDeadline().has_value()) << "no blinking once it is not asked for";
+}
+
 TEST_F(TextFieldTest, EscapeAndRemovalEndEditing) {
     field->becomeFirstResponder();
     window->keyPress(Key::Escape);

@@ -312,6 +312,7 @@ TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverri
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey(Review::kReviewModeKey), "type");
     EXPECT_TRUE(window->wantsTextInput());
     EXPECT_FALSE(panel->answerField()->isHidden());
+    EXPECT_TRUE(panel->answerField()->isCaretVisible()) << "the field shows where the answer goes";
     EXPECT_FALSE(panel->accentRow()->isHidden());
 
     // child: niño, its ñ from the accent row; a slip taken back; digits, Space and S type.
@@ -330,6 +331,7 @@ TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverri
     EXPECT_EQ(panel->suggestedGrade(), Grade::Good);
     EXPECT_TRUE(panel->cardTurned());
     EXPECT_FALSE(window->wantsTextInput());
+    EXPECT_FALSE(panel->answerField()->isCaretVisible());
     EXPECT_EQ(panel->wordLabel()->text(), "niño");
     EXPECT_EQ(panel->englishLabel()->text(), "child");
     EXPECT_FALSE(panel->diffView()->isHidden());

@@ -57,6 +57,16 @@ UITextField::~UITextField() {
 void UITextField::setText(std::string_view text) {
     text_ = std::string(prefixWithin(cleanLine(text), maximumLength));
     caret_ = text_.size();
+    if (showsCaret_) restartBlink();  // steady while the text changes, as when typing
+    setNeedsDisplay();
+}
+
+void UITextField::setShowsCaret(bool shows) {
+    if (showsCaret_ == shows) return;
+    showsCaret_ = shows;
+    caret_ = text_.size();
+    if (showsCaret_) restartBlink();
+    else if (!isEditing()) stopBlink();
     setNeedsDisplay();
 }
 
@@ -142,7 +152,7 @@ bool UITextField::resignFirstResponder() {
     if (!isFirstResponder()) return true;
     auto keep = weak_from_this().lock();
     setCurrentFirstResponder(nullptr);
-    stopBlink();
+    if (!showsCaret_) stopBlink();
     placeLeftView();
     setNeedsDisplay();
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
@@ -216,14 +226,14 @@ bool UITextField::keyDown(Key key) {
 }
 
 void UITextField::restartBlink() {
-    if (!isEditing()) return;
+    if (!showsCaretNow()) return;
     editingCaretVisible_ = true;
     if (blinkTimer_) blinkTimer_->invalidate();
     // The timer holds the field weakly: a field that goes away stops its blinking with it.
     std::weak_ptr<UITextField> weak = sharedThis<UITextField>();
     blinkTimer_ = NSTimer::scheduledTimerWithTimeInterval(caretBlinkInterval, true, [weak](NSTimer& timer) {
         auto field = weak.lock();
-        if (!field || !field->isEditing()) {
+        if (!field || !field->showsCaretNow()) {
             timer.invalidate();
             return;
         }
@@ -241,7 +251,7 @@ void UITextField::stopBlink() {
 void UITextField::draw(Painter& painter, CGRect) const {
     const CGRect rect = textRect();
     if (rect.width <= 0 || rect.height <= 0) return;
-    const bool editing = isEditing();
+    const bool editing = showsCaretNow();  // laid out as while editing: one line, the caret in view
     const bool placeholder = text_.empty();
     const std::string& shown = placeholder ? placeholder_ : text_;
 

@@ -71,7 +71,10 @@ public:
     std::size_t caretByteOffset() const { return caret_; }
     std::size_t caretUTF16Offset() const;
     void setCaretByteOffset(std::size_t offset);  // snapped to a cluster boundary
-    bool isCaretVisible() const { return editingCaretVisible_ && isEditing(); }
+    bool isCaretVisible() const { return editingCaretVisible_ && showsCaretNow(); }
+    // Shows the caret, blinking at the end of the text, while the field is not being edited:
+    // for a view that keeps the keyboard itself and fills the field as the learner types.
+    void setShowsCaret(bool shows);
 
     // Typing at the caret (nothing unless editing).
     void insertText(std::string_view utf8);
@@ -99,6 +102,7 @@ private:
     void placeLeftView();
     void restartBlink();
     void stopBlink();
+    bool showsCaretNow() const { return isEditing() || showsCaret_; }
 
     std::string text_;
     std::string placeholder_;
@@ -109,6 +113,7 @@ private:
     UITextFieldViewMode leftViewMode_ = UITextFieldViewMode::Never;
     std::size_t caret_ = 0;
     bool editingCaretVisible_ = true;
+    bool showsCaret_ = false;
     std::shared_ptr<NSTimer> blinkTimer_;
 };
 

@@ -356,6 +356,7 @@ void Review::showNext() {
     undo_->setHidden(!queue_->canUndo());
     const bool typing = mode_ == Mode::Type && !queue_->finished();
     field_->setHidden(!typing);
+    field_->setShowsCaret(typing);  // where the next letter goes, though the panel has the keys
     accents_->setHidden(!typing);
     english_->setHidden(true);
     diff_->setHidden(true);
@@ -407,6 +408,7 @@ void Review::checkAnswer() {
     judgement_ = judge.judge(typed_, AnswerJudge::catalogueAnswers(english));
     turned_ = true;
     field_->setHidden(true);
+    field_->setShowsCaret(false);
     accents_->setHidden(true);
     UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this, english] {
         layoutCardContent(true);
