@@ -64,7 +64,6 @@ bool ExportCommand::selected() const { return command_->parsed(); }
 
 int ExportCommand::run(std::ostream& out, std::ostream& err) const {
     const auto file = DataPaths::resolve().documentsDirectory / ProgressStore::kFileName;
-    std::string error;
     std::error_code ec;
     std::unique_ptr<ProgressStore> store;
     if (std::filesystem::exists(file, ec)) {
@@ -76,6 +75,7 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
         store = std::move(*opened);
     }
     try {
+        if (store) makeOwnWordsKnown(*store);  // their Spanish goes into the list
         std::string text;
         if (tsvFile_) {
             text = store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n";

@@ -65,10 +65,11 @@ static int runLexivo(int argc, char** argv) {
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
     const auto storeFile = lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName;
-    // The commands that carry progress in or out know the learner's own words before they start;
-    // the window and stats learn them with the rest of the progress (ProgressReader), so a
-    // launch opens the store once before its first frame is drawn: on the recorder's thread.
-    if (sync.selected() || exportCommand.selected() || importCommand.selected()) lexivo::loadOwnWords(storeFile);
+    // Whoever opens the store learns the learner's own words from it (the window and stats with
+    // the rest of the progress, sync and export from the store they open), so a launch opens the
+    // store once, on the recorder's thread. An import reads its file against them before it
+    // opens the store.
+    if (importCommand.selected()) lexivo::loadOwnWords(storeFile);
     if (sync.selected()) return sync.run(std::cout, std::cerr);
     if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
     const auto wallClock = lexivo::programWallClock();

@@ -29,7 +29,7 @@ std::optional<std::int64_t> regularFileSize(const std::filesystem::path& file) {
 }  // namespace
 
 FolderSync::FolderSync(ProgressStore& store, std::filesystem::path folder)
-    : ledger_(store), folder_(std::move(folder)) {}
+    : store_(store), ledger_(store), folder_(std::move(folder)) {}
 
 SyncReport FolderSync::run() {
     SyncReport report;
@@ -39,6 +39,9 @@ SyncReport FolderSync::run() {
         return report;
     }
     try {
+        // A line of another log is taken when its word is known: the own words this store keeps
+        // (their lines taken at an earlier pass) are known before any log is read.
+        makeOwnWordsKnown(store_);
         try {
             writeOwnLog(report);
         } catch (const std::runtime_error& e) {

@@ -40,6 +40,7 @@ private:
     void writeOwnLog(SyncReport& report);
     void readLog(const std::string& device, const std::filesystem::path& file, SyncReport& report);
 
+    ProgressStore& store_;
     SyncLedger ledger_;
     std::filesystem::path folder_;
 };

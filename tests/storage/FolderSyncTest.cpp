@@ -185,6 +185,26 @@ TEST_F(FolderSyncTest, OwnWordsTravelBeforeTheirGradesAndTheFirstAddedWins) {
     EXPECT_EQ(stores_[1]->words().size(), 1u);
 }
 
+// A run knows the own words its store keeps before it reads the logs: a grade another machine
+// gives a word whose own-word line was taken at an earlier pass is taken too, though nothing
+// else in this run (the window's first read, on its own thread) has made the word known yet.
+TEST_F(FolderSyncTest, AGradeOfAnOwnWordTakenEarlierIsTakenWithoutTheWordsLineAgain) {
+    machines(2);
+    for (int machine = 0; machine < 2; ++machine) {
+        SqliteDatabase db(dir_.path() / ("machine" + std::to_string(machine + 1) + ".sqlite"),
+                          SqliteDatabase::Mode::ReadWrite);
+        db.exec(
+            "INSERT INTO own_words (english, spanish, first, time, uid, device, logged)"
+            " VALUES ('earlierownword', 'palabra', 0, 0, 'w-earlier', 'other', 1)");
+    }
+    study({1, "earlierownword", kNoon, Grade::Good});
+    sync(1);
+    const auto report = sync(0);
+    EXPECT_EQ(report.refused, 0);
+    EXPECT_EQ(report.merged.taken, 1);
+    expectSameWords(stores_[0]->words(), stores_[1]->words(), "the own word's grade");
+}
+
 TEST_F(FolderSyncTest, ALogLostFromTheFolderIsWrittenAgainWhole) {
     machines(2);
     study({0, "house", kNoon, Grade::Good});
