@@ -49,14 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkKept(given, kept);
 
     static speech::EspeakSynthesizer synthesizer;  // one per process: eSpeak NG keeps global state
-    speech::AudioClip clip;
-    std::string error;
-    if (!speech::synthesizeClip(synthesizer, {kept, voiceOf(data[0])}, clip, error)) {
-        if (error.empty()) std::abort();  // a failure always says why
+    const auto clip = speech::synthesizeClip(synthesizer, {kept, voiceOf(data[0])});
+    if (!clip) {
+        if (clip.error().message.empty()) std::abort();  // a failure always says why
         return 0;
     }
     // Synthesis stops at the longest clip kept; one callback's worth of samples may pass it.
     const double slack = 1.0;
-    if (clip.sampleRate <= 0 || clip.seconds() > speech::kMaximumSeconds + slack) std::abort();
+    if (clip->sampleRate <= 0 || clip->seconds() > speech::kMaximumSeconds + slack) std::abort();
     return 0;
 }
