@@ -3,8 +3,8 @@
 #include <memory>
 #include <ostream>
 
-#include "ads/AdService.h"
-#include "ads/BannerView.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/BannerView.h"
 #include "app/AppDelegate.h"
 #include "app/InterfaceBuilder.h"
 #include "support/Resources.h"

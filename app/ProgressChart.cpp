@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "study/ProgressSummary.h"
-#include "ui/kit/render/BarChart.h"
+#include "ui/render/BarChart.h"
 
 namespace lexivo {
 namespace {

@@ -28,7 +28,7 @@
 #include "support/Diagnostics.h"
 #include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
-#include "ui/kit/platform/ShellOptions.h"
+#include "ui/platform/ShellOptions.h"
 #include "ui/widgets/BaseC.h"
 
 static int runLexivo(int argc, char** argv) {

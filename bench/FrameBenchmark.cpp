@@ -26,12 +26,12 @@
 #include "ui/kit/Shell.h"
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIScreen.h"
-#include "ui/kit/platform/ReplayPlayer.h"
-#include "ui/kit/platform/ReplayScript.h"
-#include "ui/kit/platform/ScreenCapture.h"
-#include "ui/kit/platform/ScreenOptions.h"
-#include "ui/kit/render/Canvas.h"
-#include "ui/kit/render/ImageCache.h"
+#include "ui/platform/ReplayPlayer.h"
+#include "ui/platform/ReplayScript.h"
+#include "ui/platform/ScreenCapture.h"
+#include "ui/platform/ScreenOptions.h"
+#include "ui/render/Canvas.h"
+#include "ui/render/ImageCache.h"
 
 #include <algorithm>
 #include <cstdio>

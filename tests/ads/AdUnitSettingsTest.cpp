@@ -1,4 +1,4 @@
-#include "ads/AdUnitSettings.h"
+#include "ui/ads/AdUnitSettings.h"
 #include "support/BoundedFile.h"
 
 #include <gtest/gtest.h>

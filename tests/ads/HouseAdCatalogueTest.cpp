@@ -1,4 +1,4 @@
-#include "ads/HouseAdCatalogue.h"
+#include "ui/ads/HouseAdCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "ads/HouseAdCatalogue.h"
-#include "ads/HouseAdView.h"
+#include "ui/ads/HouseAdCatalogue.h"
+#include "ui/ads/HouseAdView.h"
 #include "app/InterfaceDescription.h"
 #include "ui/kit/TextMeasure.h"
 #include "ui/kit/UIImage.h"
-#include "ui/kit/platform/ScreenOptions.h"
-#include "ui/kit/render/ImageCache.h"
-#include "ui/kit/render/TextMeasurer.h"
+#include "ui/platform/ScreenOptions.h"
+#include "ui/render/ImageCache.h"
+#include "ui/render/TextMeasurer.h"
 
 namespace lexivo {
 namespace {

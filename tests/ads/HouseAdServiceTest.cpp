@@ -1,16 +1,16 @@
 // The stand-alone house-ad service: loads that answer later on the main loop, the reasons a
 // load fails, banners that turn through their ads, and a full-screen ad that covers the
 // window until its close button is tapped.
-#include "ads/HouseAdService.h"
+#include "ui/ads/HouseAdService.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "ads/BannerView.h"
-#include "ads/HouseAdView.h"
-#include "ads/HouseAdViewController.h"
-#include "ads/HouseInterstitialAd.h"
+#include "ui/ads/BannerView.h"
+#include "ui/ads/HouseAdView.h"
+#include "ui/ads/HouseAdViewController.h"
+#include "ui/ads/HouseInterstitialAd.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"

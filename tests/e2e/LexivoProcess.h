@@ -1,7 +1,7 @@
 #pragma once
 // Runs the real lexivo binary for the end-to-end tests: no display, a folder of its own per
 // test, stopped after a minute should it ever wait for input that cannot come.
-#include "ui/kit/render/Canvas.h"
+#include "ui/render/Canvas.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

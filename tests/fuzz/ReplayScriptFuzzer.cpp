@@ -1,7 +1,7 @@
 // The replay script reader on arbitrary bytes: it reads a script or refuses it with a one-line
 // error naming a line of the script, and never crashes.
 
-#include "ui/kit/platform/ReplayScript.h"
+#include "ui/platform/ReplayScript.h"
 
 #include <cstdint>
 #include <cstdlib>

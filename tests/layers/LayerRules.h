@@ -2,7 +2,7 @@
 // The layers of the program as docs/layers.dot draws them, and the check that every
 // #include "folder/File.h" of the code goes along them.
 //
-// A box's folder is the first line of its label ("ui/kit/render/\n..."); a file belongs to the
+// A box's folder is the first line of its label ("ui/render/\n..."); a file belongs to the
 // box of the longest folder that holds it. An arrow A -> B lets A use B and whatever B may use:
 // a layer sees every layer below it. Files outside every box (tests, tools, benches) are not
 // checked, nor are includes of headers outside every box (system and library headers).

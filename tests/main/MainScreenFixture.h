@@ -15,9 +15,9 @@
 #include <string>
 
 #include "RecordingAdService.h"
-#include "ads/AdService.h"
-#include "ads/AdUnitSettings.h"
-#include "ads/BannerView.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/AdUnitSettings.h"
+#include "ui/ads/BannerView.h"
 #include "storage/AppStores.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"

@@ -1,7 +1,7 @@
 // The menu: each button lays its panel over the main screen, flashexit: takes the panels
 // away, and opening the flash cards or the letter index draws the full-screen ad chance.
 #include "MainScreenFixture.h"
-#include "ads/HouseAdService.h"
+#include "ui/ads/HouseAdService.h"
 #include "ui/kit/FirstFrame.h"
 #include "ui/panels/Learn.h"
 #include "ui/panels/Match.h"

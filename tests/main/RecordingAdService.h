@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdService.h"
-#include "ads/BannerView.h"
-#include "ads/InterstitialAd.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/BannerView.h"
+#include "ui/ads/InterstitialAd.h"
 #include "ui/kit/RunLoop.h"
 
 namespace lexivo::testing {

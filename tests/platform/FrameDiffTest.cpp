@@ -1,7 +1,7 @@
 // The rectangles the window sends to the display after a new frame: every changed pixel inside
 // one of them, nothing sent when nothing changed, and the unused fourth byte of the window's
 // pixels never counted as a change.
-#include "ui/kit/platform/FrameDiff.h"
+#include "ui/platform/FrameDiff.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "ui/kit/UITableView.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/UIViewController.h"
-#include "ui/kit/platform/HeadlessShell.h"
-#include "ui/kit/render/Canvas.h"
+#include "ui/platform/HeadlessShell.h"
+#include "ui/render/Canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/kit/platform/ReplayScript.h"
+#include "ui/platform/ReplayScript.h"
 
 #include <gtest/gtest.h>
 

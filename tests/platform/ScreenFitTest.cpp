@@ -4,8 +4,8 @@
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIScreen.h"
 #include "ui/kit/UIViewController.h"
-#include "ui/kit/platform/ScreenCapture.h"
-#include "ui/kit/platform/ScreenFit.h"
+#include "ui/platform/ScreenCapture.h"
+#include "ui/platform/ScreenFit.h"
 
 #include <gtest/gtest.h>
 

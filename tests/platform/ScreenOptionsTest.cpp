@@ -1,4 +1,4 @@
-#include "ui/kit/platform/ScreenOptions.h"
+#include "ui/platform/ScreenOptions.h"
 
 #include <gtest/gtest.h>
 #include <CLI/CLI.hpp>

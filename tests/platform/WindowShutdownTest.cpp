@@ -11,8 +11,8 @@
 #include "ui/kit/UIApplication.h"
 #include "ui/kit/UIViewController.h"
 #include "ui/kit/UIWindow.h"
-#include "ui/kit/platform/SdlLibrary.h"
-#include "ui/kit/platform/WindowShell.h"
+#include "ui/platform/SdlLibrary.h"
+#include "ui/platform/WindowShell.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIView.h"
-#include "ui/kit/render/DamageTracker.h"
+#include "ui/render/DamageTracker.h"
 
 #include <gtest/gtest.h>
 

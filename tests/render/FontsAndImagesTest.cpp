@@ -1,9 +1,9 @@
 // The font mapping and the image resources: what the screens ask for by name must resolve to
 // the intended faces and decode to sharp 2x images.
 #include "support/Resources.h"
-#include "ui/kit/render/Canvas.h"
-#include "ui/kit/render/FontLibrary.h"
-#include "ui/kit/render/ImageCache.h"
+#include "ui/render/Canvas.h"
+#include "ui/render/FontLibrary.h"
+#include "ui/render/ImageCache.h"
 
 #include <gtest/gtest.h>
 

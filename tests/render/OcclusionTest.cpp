@@ -4,9 +4,9 @@
 #include "ui/kit/Painter.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UILabel.h"
-#include "ui/kit/render/Canvas.h"
-#include "ui/kit/render/ImageCache.h"
-#include "ui/kit/render/ViewRenderer.h"
+#include "ui/render/Canvas.h"
+#include "ui/render/ImageCache.h"
+#include "ui/render/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 

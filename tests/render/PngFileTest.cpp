@@ -14,7 +14,7 @@
 #include <fstream>
 #include <future>
 
-#include "ui/kit/render/Canvas.h"
+#include "ui/render/Canvas.h"
 
 namespace lexivo::render {
 namespace {

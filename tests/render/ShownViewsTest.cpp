@@ -4,7 +4,7 @@
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/UIView.h"
-#include "ui/kit/render/ShownViews.h"
+#include "ui/render/ShownViews.h"
 
 #include <gtest/gtest.h>
 

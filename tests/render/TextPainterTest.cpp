@@ -1,6 +1,6 @@
-#include "ui/kit/render/Canvas.h"
-#include "ui/kit/render/FontLibrary.h"
-#include "ui/kit/render/TextPainter.h"
+#include "ui/render/Canvas.h"
+#include "ui/render/FontLibrary.h"
+#include "ui/render/TextPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // transformed fill per device row, in every direction, at many angles, under the contexts the
 // renderer meets (a plain canvas, a group faded as a whole, a clip), with every instruction set
 // the loops have.
-#include "ui/kit/render/Canvas.h"
-#include "ui/kit/render/TurnedSide.h"
+#include "ui/render/Canvas.h"
+#include "ui/render/TurnedSide.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "ui/kit/UITableViewCell.h"
 #include "ui/kit/UITextField.h"
 #include "ui/kit/UIWindow.h"
-#include "ui/kit/render/Canvas.h"
-#include "ui/kit/render/FontLibrary.h"
-#include "ui/kit/render/ImageCache.h"
-#include "ui/kit/render/ViewRenderer.h"
+#include "ui/render/Canvas.h"
+#include "ui/render/FontLibrary.h"
+#include "ui/render/ImageCache.h"
+#include "ui/render/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // script, and a script of some length reaches every kind of command and every screen's controls.
 
 #include "tools/storm/StormScript.h"
-#include "ui/kit/platform/ReplayScript.h"
+#include "ui/platform/ReplayScript.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
-#include "ui/kit/render/Shapes.h"
+#include "ui/render/Shapes.h"
 
 #include <cmath>
 #include <cstdio>

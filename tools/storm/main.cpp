@@ -22,7 +22,7 @@
 
 #include "tools/storm/StormRun.h"
 #include "tools/storm/StormScript.h"
-#include "ui/kit/platform/ScreenOptions.h"
+#include "ui/platform/ScreenOptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a view draws itself on: shapes, images and lines of text in the view's own coordinates
-// (points, the origin at its top left). The toolkit names no drawing library; ui/kit/render
+// (points, the origin at its top left). The toolkit names no drawing library; ui/render
 // implements this with Cairo and Pango, for window frames and PNG files alike.
 //
 //     void Badge::draw(Painter& painter, CGRect rect) const {

@@ -1,5 +1,5 @@
 #pragma once
-// What runs the application: the SDL window shell or the headless shell (ui/kit/platform).
+// What runs the application: the SDL window shell or the headless shell (ui/platform).
 // main() installs one before calling UIApplicationMain; the shell sets the screen size, calls
 // app.finishLaunching(), then drives the run loop and hands input to app.window() until the
 // end, when it calls app.terminate() and returns the exit status.

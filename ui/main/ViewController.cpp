@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "ads/AdRequest.h"
-#include "ads/AdService.h"
-#include "ads/AdUnitSettings.h"
+#include "ui/ads/AdRequest.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/AdUnitSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/DataSaverC.h"
 #include "storage/NSUserDefaults.h"

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/AdDestination.h"
-#include "ads/AdError.h"
-#include "ads/BannerView.h"
-#include "ads/InterstitialAd.h"
+#include "ui/ads/AdDestination.h"
+#include "ui/ads/AdError.h"
+#include "ui/ads/BannerView.h"
+#include "ui/ads/InterstitialAd.h"
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UIImage.h"
 #include "ui/kit/UILabel.h"

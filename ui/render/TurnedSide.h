@@ -1,0 +1,99 @@
+#pragma once
+// One side of a flipping view, turned about its middle line and seen in perspective.
+//
+// A side is drawn flat once per transition into a picture of its own at the device's
+// resolution (TurnedSide); each frame lays that picture down turned: device row by device row
+// (column by column for a turn about the vertical line), each row one source row or a filtered
+// run of them, widened about the centre and shaded, with a pixel loop whose cost grows with the
+// card's pixels. The rows go straight over the target's pixels when it is an image clipped to
+// one rectangle of whole pixels (a window frame, a screenshot, a faded group); otherwise into a
+// picture of their own that one Cairo fill lays over the target, so that any clip applies.
+//
+// layDownWithCairo is the same lay-down done by Cairo, one transformed fill per device row: it
+// needs no picture kept between frames and works under any transform, and serves where the
+// pixel loop cannot (a rotated or mirrored context).
+
+#include "ui/kit/UIView.h"
+#include "ui/render/CairoHandles.h"
+#include "ui/render/FlipPerspective.h"
+#include "ui/render/TurnedSidePixels.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lexivo::render {
+
+// Lays the side, drawn flat into `side` (a pattern in the view's coordinates), down turned, with
+// Cairo: one fill per device row.
+void layDownWithCairo(cairo_t* cr, cairo_pattern_t* side, UIViewTransition kind, double progress, double width,
+                      double height);
+
+// What a side picture was drawn for; a picture serves only a lay-down with an equal key.
+struct TurnedSideKey {
+    std::uint64_t transition = 0;  // UIViewTransitionState::serial
+    bool oldSide = false;
+    double width = 0, height = 0;     // of the view, in points
+    double scaleX = 0, scaleY = 0;    // device pixels per point
+    double offsetX = 0, offsetY = 0;  // where the view's origin falls within its device pixel
+    bool transposed = false;          // turns about the vertical line: the picture's rows are columns
+    // The subviews drawn: a side whose subviews are replaced during the turn is drawn again.
+    std::vector<std::weak_ptr<UIView>> subviews;
+
+    bool operator==(const TurnedSideKey& other) const;
+
+    // The key for drawing `view`'s side in `transition` under the context's transform, or
+    // nothing when the transform is not a plain scale and translation (rotated, mirrored) or the
+    // picture would be too large to keep.
+    static std::optional<TurnedSideKey> make(cairo_t* cr, const UIViewTransitionState& transition, double width,
+                                             double height, const std::vector<std::shared_ptr<UIView>>& subviews);
+};
+
+class TurnedSide {
+public:
+    // Draws the side flat: `draw` draws the view's content in its own coordinates on the context
+    // it is given.
+    TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw);
+
+    const TurnedSideKey& key() const { return key_; }
+
+    // Lays the side down over what `cr` has drawn, turned as `kind` at `progress` gives; the
+    // context's transform must be the one the key was made under, up to whole device pixels.
+    void layDown(cairo_t* cr, UIViewTransition kind, double progress);
+
+private:
+    bool filterRow(double centre, double width, double coverage);
+
+    TurnedSideKey key_;
+    // The side, premultiplied ARGB, one row per device row along the turn (transposed when the
+    // turn is about the vertical line).
+    std::vector<std::uint32_t> pixels_;
+    int rows_ = 0, columns_ = 0;
+    // Per frame: the picture laid down, and one filtered source row (16-bit channels, with a
+    // transparent pixel at each end) and the weights of the rows it was filtered from.
+    std::vector<std::uint32_t> turned_;
+    std::vector<std::uint16_t> row_;
+    std::vector<turned::RowWeight> weights_;
+};
+
+// The side pictures of the views flipping now, one per view.
+class TurnedSides {
+public:
+    // The picture of `view`'s side under `key`, drawn by `draw` unless the one kept has that key.
+    // Nothing when the view is not shared (it cannot be told apart from a later one).
+    TurnedSide* side(const UIView& view, TurnedSideKey key, const std::function<void(cairo_t*)>& draw);
+    // Frees the pictures of views whose transition ended or that are gone.
+    void dropFinished();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const UIView> view;
+        std::unique_ptr<TurnedSide> side;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace lexivo::render
