@@ -24,7 +24,9 @@
 #include "storage/ProgressStore.h"
 #include "storage/SyncLedger.h"
 #include "storage/SyncPreferences.h"
+#include "storage/StudyPreferences.h"
 #include "storage/SyncService.h"
+#include "study/MemoryModel.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
@@ -62,6 +64,14 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     dataOptions.apply();
+    // Every word is scheduled with the learner's retention: the store folds its memories again
+    // when it was folded with another.
+    {
+        lexivo::MemoryModel model = lexivo::currentMemoryModel();
+        model.retention =
+            lexivo::StudyPreferences::read(lexivo::NSUserDefaults::standardUserDefaults()).desiredRetention;
+        lexivo::setCurrentMemoryModel(model);
+    }
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
     const auto storeFile = lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName;

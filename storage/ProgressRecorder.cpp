@@ -276,4 +276,9 @@ void recordUndo(std::string_view english, StudySource source) {
     if (auto* recorder = ProgressRecorder::current()) recorder->recordUndo(std::string(english), source);
 }
 
+void scheduleWith(const MemoryModel& model) {
+    setCurrentMemoryModel(model);
+    if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
+}
+
 }  // namespace lexivo

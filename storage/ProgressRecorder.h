@@ -145,6 +145,10 @@ private:
 // The installed recorder's wall time, or the system's.
 WallTime studyNow();
 
+// Schedules with `model` from now on: the program's current model (the review's intervals)
+// and, through the installed recorder if there is one, every word of the store folded again.
+void scheduleWith(const MemoryModel& model);
+
 // Records through the installed recorder, if there is one.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);
 void recordUndo(std::string_view english, StudySource source);

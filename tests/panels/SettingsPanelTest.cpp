@@ -8,6 +8,9 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "study/MemoryModel.h"
+#include "ui/kit/BackgroundWork.h"
+#include "ui/kit/RunLoop.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
@@ -22,7 +25,9 @@ protected:
         clearPreferences();
     }
     ~SettingsPanelTest() override {
+        waitForBackgroundWork();  // the estimates of the reviews a day
         clearPreferences();
+        setCurrentMemoryModel({});
         speechSettings() = SpeechSettings{};
     }
     static void clearPreferences() {
@@ -30,7 +35,7 @@ protected:
              {StudyPreferences::kNewWordsPerDayKey, StudyPreferences::kReviewsPerDayKey,
               StudyPreferences::kReviewModeKey, StudyPreferences::kIgnoreAccentsKey, SpeechSettings::kSpanishVoiceKey,
               SpeechSettings::kSpeakOnFlipKey, SpeechSettings::kSpeakTypedAnswersKey, Review::kNewWordOrderKey,
-              Review::kStudyChoiceKey, SyncPreferences::kSyncFolderKey})
+              Review::kStudyChoiceKey, SyncPreferences::kSyncFolderKey, StudyPreferences::kDesiredRetentionKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
     }
     std::shared_ptr<Settings> open(double w = 375, double h = 667) {
@@ -56,9 +61,10 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
         const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
+            panel->newWordsStepper(),    panel->reviewsStepper(),     panel->retentionStepper(),
+            panel->reviewModeChoice(),   panel->accentsChoice(),      panel->newWordOrderChoice(),
+            panel->studyChoiceStepper(), panel->voiceChoice(),        panel->speakOnFlipChoice(),
+            panel->speakTypedChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -71,6 +77,9 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
                 EXPECT_GE(control.y, CGRectGetMaxY(controls[i - 1]->frame()));
             }
         }
+        const CGRect estimate = panel->workloadLabel()->frame();
+        EXPECT_LE(CGRectGetMaxX(estimate), panel->retentionStepper()->frame().x);
+        EXPECT_LE(CGRectGetMaxY(estimate), CGRectGetMaxY(panel->rowLabels()[2]->frame()) + panel->rowLabels()[2]->frame().height);
         panel->removeFromSuperview();
     }
 }
@@ -78,7 +87,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    EXPECT_EQ(panel->rowLabels().size(), 10u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -91,6 +100,28 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
+}
+
+TEST_F(SettingsPanelTest, TheRetentionIsWrittenAtOnceSchedulesWithItAndSaysTheWorkItBrings) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("0.95", StudyPreferences::kDesiredRetentionKey);
+    auto panel = open();
+    EXPECT_EQ(panel->retentionStepper()->valueLabel()->text(), "95 %");
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    const std::string atHigh = panel->workloadLabel()->text();
+    EXPECT_TRUE(atHigh.starts_with("about ")) << atHigh;
+    for (int i = 0; i < 10; ++i) tap(*panel->retentionStepper()->minusButton());
+    EXPECT_EQ(panel->retentionStepper()->valueLabel()->text(), "85 %");
+    EXPECT_DOUBLE_EQ(nextLaunch().desiredRetention, 0.85);
+    EXPECT_DOUBLE_EQ(currentMemoryModel().retention, 0.85);
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    // New words only (nothing studied): fewer reviews a day at the lower retention.
+    const auto count = [](const std::string& text) { return std::stoi(text.substr(6)); };
+    EXPECT_LT(count(panel->workloadLabel()->text()), count(atHigh));
+    for (int i = 0; i < 30; ++i) tap(*panel->retentionStepper()->minusButton());
+    EXPECT_EQ(panel->retentionStepper()->valueLabel()->text(), "70 %");
+    EXPECT_DOUBLE_EQ(nextLaunch().desiredRetention, 0.70);
 }
 
 TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {

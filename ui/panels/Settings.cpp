@@ -1,15 +1,21 @@
 #include "ui/panels/Settings.h"
 
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressReader.h"
+#include "storage/ProgressRecorder.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
 #include "ui/panels/Pronunciation.h"
+#include "study/CatalogueWords.h"
+#include "study/WorkloadForecast.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lexivo {
 namespace {
@@ -20,7 +26,7 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 9;
+constexpr int kRows = 10;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -93,12 +99,92 @@ void Settings::buildStudyRows() {
     newWords_->setChangeAction([](int value) { StudyPreferences::setNewWordsPerDay(defaults(), value); });
     reviews_ = addStepper("Reviews a day", reviewSteps(), prefs.reviewsPerDay);
     reviews_->setChangeAction([](int value) { StudyPreferences::setReviewsPerDay(defaults(), value); });
+    buildRetentionRow(prefs.desiredRetention);
     reviewMode_ = addChoice("Review mode", {"Flip", "Type"}, prefs.reviewMode == ReviewMode::Type ? 1 : 0);
     reviewMode_->setChangeAction([](std::size_t i) {
         StudyPreferences::setReviewMode(defaults(), i == 1 ? ReviewMode::Type : ReviewMode::Flip);
     });
     accents_ = addChoice("Accents forgiven", {"Off", "On"}, prefs.ignoreAccents ? 1 : 0);
     accents_->setChangeAction([](std::size_t i) { StudyPreferences::setIgnoreAccents(defaults(), i == 1); });
+}
+
+// What the estimate is made from: the learner's words with their memories and how many new
+// words are left to take up.
+struct Settings::LearnerWords {
+    std::vector<StudiedWord> words;
+    int newWordsLeft = 0;
+    WallTime now;
+};
+
+void Settings::buildRetentionRow(double retention) {
+    const CGRect frame = addRow("Desired retention");
+    // The title above, the estimate below it in the same row.
+    UILabel& title = *labels_.back();
+    CGRect titleFrame = title.frame();
+    titleFrame.height = rowHeight_ * 0.6;
+    title.setFrame(titleFrame);
+    workload_ = create<UILabel>(CGRectMake(titleFrame.x, titleFrame.y + rowHeight_ * 0.52, titleFrame.width,
+                                           rowHeight_ * 0.4));
+    workload_->setTextColor(UIColor::grayColor());
+    workload_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 13));
+    addSubview(workload_);
+    std::vector<int> steps;
+    for (int percent = 70; percent <= 97; ++percent) steps.push_back(percent);
+    retention_ = create<NumberStepper>(frame);
+    retention_->setSteps(std::move(steps));
+    retention_->setValueFormat([](int percent) { return std::to_string(percent) + " %"; });
+    retention_->setValue(static_cast<int>(std::lround(retention * 100)));
+    addSubview(retention_);
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    retention_->setChangeAction([self](int percent) {
+        const double chosen = percent / 100.0;
+        StudyPreferences::setDesiredRetention(defaults(), chosen);
+        MemoryModel model = currentMemoryModel();
+        model.retention = chosen;
+        scheduleWith(model);  // every word's due date follows, on the recorder's thread
+        if (const auto settings = self.lock()) settings->estimateWorkload();
+    });
+    estimateWorkload();
+}
+
+void Settings::estimateWorkload() {
+    const std::uint64_t asked = ++estimates_;
+    MemoryModel model = currentMemoryModel();
+    model.retention = retention_->value() / 100.0;
+    const int newPerDay = StudyPreferences::read(defaults()).newWordsPerDay;
+    const ProgressReader::Request request;
+    const auto known = learnerWords_;
+    const int catalogueSize = known ? 0 : static_cast<int>(catalogueEnglishWords().size());
+    const auto work = [request, known, model, newPerDay, catalogueSize]() -> std::pair<std::shared_ptr<const LearnerWords>, std::string> {
+        auto words = known;
+        if (!words) {
+            const ProgressReader::Reading reading = request.run();
+            if (!reading.progress) return {nullptr, ""};  // the card says why
+            auto read = std::make_shared<LearnerWords>();
+            read->words = reading.progress->words;
+            read->now = request.now();
+            const int studied = reading.progress->summary.inReview;
+            read->newWordsLeft = std::max(0, catalogueSize - studied);
+            words = read;
+        }
+        const double perDay = estimatedReviewsPerDay(
+            words->words,
+            {.weights = model.weights, .retention = model.retention, .newWordsPerDay = newPerDay,
+             .newWordsLeft = words->newWordsLeft},
+            words->now);
+        const long rounded = std::lround(perDay);
+        return {words, "about " + std::to_string(rounded) + (rounded == 1 ? " review a day" : " reviews a day")};
+    };
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    runInBackground([work, self, asked]() -> RunLoop::Task {
+        auto [words, text] = work();
+        return [self, asked, words, text] {
+            const auto settings = self.lock();
+            if (!settings || asked != settings->estimates_) return;
+            if (words) settings->learnerWords_ = words;
+            setFittedText(*settings->workload_, text, UIFont::fontWithName(assets::fontAvenirBook, 13), 9);
+        };
+    });
 }
 
 void Settings::buildChoiceRows() {

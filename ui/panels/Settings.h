@@ -1,6 +1,8 @@
 #pragma once
 // The settings panel, opened by the main screen's gear button or the comma key: one row each
-// for new words a day (0 to 200), reviews a day (10 to 9999), the review's mode (Flip / Type),
+// for new words a day (0 to 200), reviews a day (10 to 9999), the desired retention (70 to 97 %,
+// with the reviews a day it would bring over the next 30 days, estimated on a worker from the
+// learner's own words; every word is scheduled again with it at once), the review's mode (Flip / Type),
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
 // a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
@@ -13,6 +15,7 @@
 #include "ui/widgets/OptionStepper.h"
 #include "ui/widgets/SettingControls.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,9 @@ public:
 
     const std::shared_ptr<NumberStepper>& newWordsStepper() const { return newWords_; }
     const std::shared_ptr<NumberStepper>& reviewsStepper() const { return reviews_; }
+    const std::shared_ptr<NumberStepper>& retentionStepper() const { return retention_; }
+    // "about 35 reviews a day" beside the retention, once estimated.
+    const std::shared_ptr<UILabel>& workloadLabel() const { return workload_; }
     const std::shared_ptr<SegmentedChoice>& reviewModeChoice() const { return reviewMode_; }
     const std::shared_ptr<SegmentedChoice>& accentsChoice() const { return accents_; }
     const std::shared_ptr<OptionStepper>& newWordOrderChoice() const { return newWordOrder_; }
@@ -50,6 +56,10 @@ private:
     // A row whose control is wider than the others, for options with longer names.
     std::shared_ptr<OptionStepper> addOptions(const char* title, std::vector<std::string> options, std::size_t chosen);
     void buildStudyRows();
+    void buildRetentionRow(double retention);
+    // Estimates the reviews a day at the stepper's retention on a worker, reading the learner's
+    // words first if they are not read yet.
+    void estimateWorkload();
     void buildSpeechRows();
     void buildChoiceRows();
     void buildSyncRow(const std::string& folder);
@@ -60,6 +70,11 @@ private:
     double rowHeight_ = 50;
     std::shared_ptr<NumberStepper> newWords_;
     std::shared_ptr<NumberStepper> reviews_;
+    std::shared_ptr<NumberStepper> retention_;
+    std::shared_ptr<UILabel> workload_;
+    struct LearnerWords;
+    std::shared_ptr<const LearnerWords> learnerWords_;  // read once, on the first estimate
+    std::uint64_t estimates_ = 0;                       // the latest asked for: an older one is not shown
     std::shared_ptr<SegmentedChoice> reviewMode_;
     std::shared_ptr<SegmentedChoice> accents_;
     std::shared_ptr<OptionStepper> newWordOrder_;
