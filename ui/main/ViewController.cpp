@@ -26,6 +26,7 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/Stats.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
@@ -156,6 +157,7 @@ void ViewController::buildSettingsButton(double W, long W2, long H2) {
 }
 
 void ViewController::settingsOpen() { openPanel<Settings>(); }
+void ViewController::statsOpen() { openPanel<Stats>(); }
 
 // In the band above the menu squares, clear of the status bar (and the notch).
 void ViewController::buildProgressCard(double W, double H, long H2) {
@@ -164,6 +166,7 @@ void ViewController::buildProgressCard(double W, double H, long H2) {
     const double height = std::min(150.0, menuTop - top - 12);
     progressCard = create<ProgressCard>(CGRectMake(W / 2 - 130, top + (menuTop - top - 12 - height) / 2, 260, height));
     progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
+    progressCard->statsButton()->addTarget(this, &ViewController::statsOpen, UIControlEventTouchUpInside);
     view()->addSubview(progressCard);
 }
 
@@ -185,6 +188,9 @@ void ViewController::buildMainKeys() {
     }
     mainKeys->setAction('r', [self] {
         if (auto controller = self.lock()) controller->reviewOpen();
+    });
+    mainKeys->setAction('i', [self] {
+        if (auto controller = self.lock()) controller->statsOpen();
     });
     mainKeys->setAction(',', [self] {
         if (auto controller = self.lock()) controller->settingsOpen();

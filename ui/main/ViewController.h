@@ -85,6 +85,8 @@ public:
     void reviewOpen();
     // The gear (and the comma key): the settings panel.
     void settingsOpen();
+    // The stats panel: a tap on the progress card or the i key.
+    void statsOpen();
     // The recorder's saving state changed: the card and an open review say it.
     void savingStateChanged();
     void flashexit(UIResponder& sender);
