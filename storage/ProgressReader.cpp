@@ -12,6 +12,7 @@
 #include "study/RecentReviews.h"
 #include "study/StudyDay.h"
 #include "study/WallClock.h"
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
@@ -74,6 +75,17 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
     auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = check});
+    if (store && !(**store).foldedWith((**store).memoryModel())) {
+        // Folded with another retention or parameters, and no recorder has folded it since (a
+        // report run alone): folded by a writer first, then read. A folder that cannot be
+        // written leaves the memories as they are.
+        store->reset();
+        const auto checked = ProgressStore::Check::PassedThisRun;
+        if (auto writer = ProgressStore::open(file, {.check = checked}); !writer)
+            diag::systemLog("The progress store was read without its memories folded again: " +
+                            writer.error().message);
+        store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = checked});
+    }
     if (!store) {
         reading.problem = store.error().message;
         return reading;

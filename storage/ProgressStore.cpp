@@ -241,6 +241,11 @@ void ProgressStore::migrate() {
     }
 }
 
+bool ProgressStore::foldedWith(const MemoryModel& model) {
+    auto kept = db_->prepare("SELECT model FROM memory_model LIMIT 1");
+    return kept.step() && kept.columnText(0) == memoryModelText(model);
+}
+
 Expected<int> ProgressStore::useMemoryModel(const MemoryModel& model) {
     try {
         SqliteTransaction transaction(*db_);

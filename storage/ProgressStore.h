@@ -101,6 +101,8 @@ public:
     // nothing. Returns the number of words folded again (0 when the model was the store's).
     Expected<int> useMemoryModel(const MemoryModel& model);
     const MemoryModel& memoryModel() const { return model_; }
+    // Whether the memories kept were folded with `model` (a reader asks before it reads).
+    bool foldedWith(const MemoryModel& model);
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
