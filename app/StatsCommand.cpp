@@ -187,7 +187,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     }
     const ProgressSummary& summary = progress->summary;
     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
-    const int reviewsPerDay = prefs.reviewsPerDay;
+    const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
     const StudyStats stats =
         StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
     const int heldBack =
