@@ -276,7 +276,7 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
     EXPECT_EQ(stats["you"]["rank"], 1) << "a new learner starts with the most used words";
 
     // "Starred words" in the settings (the comma key opens them; › of What to study, once).
-    replay("type ,\nwait 0.3\ntap 341 349\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    replay("type ,\nwait 0.3\ntap 341 399\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
     EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"studyChoice\":\"starred\""), std::string::npos)
         << readFile(dir / "data" / "preferences.json");
     // Then a new launch reviews the starred words.
