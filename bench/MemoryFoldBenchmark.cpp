@@ -7,7 +7,10 @@
 //  - the fold alone, in memory: every event read back and replayed through the scheduler, no
 //    write.
 // Each repetition alternates between 90 % and 85 %, so each one folds for real. Medians over
-// single calls.
+// single calls. Measured (9 repetitions, a test build on a shared machine): the plain rewrite
+// 159 ms, the fold alone 192 ms, the whole refold 608 ms (3.8 times the plain rewrite); before
+// the study days' starts were kept per thread (a mktime for each, twice a review), the fold
+// alone took 1674 ms and the refold 2033 ms.
 // Run: build/release/bench/progress_bench --benchmark_filter=Fold
 
 #include <benchmark/benchmark.h>
