@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -89,6 +90,30 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
     return steps;
 }
 
+// The tables and indexes of a store laid out now, by table: what an opening mends from.
+struct LaidOutTable {
+    std::string name;
+    std::vector<std::string> statements;  // the table's CREATE, then its indexes'
+};
+
+const std::vector<LaidOutTable>& currentLayout() {
+    static const std::vector<LaidOutTable> layout = [] {
+        SqliteDatabase fresh(":memory:", SqliteDatabase::Mode::ReadWriteCreate);
+        for (const auto& step : migrations()) step(fresh);
+        std::vector<LaidOutTable> tables;
+        auto rows = fresh.prepare(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid");
+        while (rows.step()) tables.push_back({rows.columnText(0), {rows.columnText(1)}});
+        auto indexes = fresh.prepare(
+            "SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid");
+        while (indexes.step())
+            for (auto& table : tables)
+                if (table.name == indexes.columnText(0)) table.statements.push_back(indexes.columnText(1));
+        return tables;
+    }();
+    return layout;
+}
+
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
 
 // Another connection holds the lock: the same work succeeds once it lets go.
@@ -161,6 +186,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 }
             } else {
                 store->migrate();
+                store->mendMissingTables();
             }
             store->setAside_ = setAside;
             return store;
@@ -229,6 +255,66 @@ void ProgressStore::migrate() {
         transaction.commit();
     }
 }
+
+// A table lost from a store of ours (a tool, a hand, a half-restored backup) is made again when
+// what it holds follows from the events: the words' memories are their replay, the stars the last
+// mark of each word, the device a new id. Without the events there is nothing to mend from: the
+// file is set aside like a damaged one.
+void ProgressStore::mendMissingTables() {
+    std::set<std::string> present;
+    {
+        auto rows = db_->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (rows.step()) present.insert(rows.columnText(0));
+    }
+    std::vector<const LaidOutTable*> missing;
+    for (const auto& table : currentLayout())
+        if (!present.contains(table.name)) missing.push_back(&table);
+    if (missing.empty()) return;
+    const auto lost = [&missing](const char* name) {
+        return std::any_of(missing.begin(), missing.end(), [name](const auto* t) { return t->name == name; });
+    };
+    if (lost("events")) throw ForeignFile("the file has lost its table of events");
+    SqliteTransaction transaction(*db_);
+    std::string names;
+    for (const auto* table : missing) {
+        for (const auto& statement : table->statements) db_->exec(statement);
+        names += (names.empty() ? "" : ", ") + table->name;
+    }
+    if (lost("device")) {
+        auto insert = db_->prepare("INSERT INTO device (id) VALUES (?)");
+        const std::string device = newSyncId();
+        insert.bind(1, std::string_view(device));
+        insert.run();
+        deviceId_.clear();
+    }
+    if (lost("starred"))
+        db_->exec(
+            "INSERT INTO starred (english) SELECT english FROM star_marks AS m WHERE starred = 1 AND NOT EXISTS"
+            " (SELECT 1 FROM star_marks AS n WHERE n.english = m.english AND (n.time, n.uid) > (m.time, m.uid))");
+    if (lost("words")) {
+        std::vector<std::string> words;
+        auto rows = db_->prepare("SELECT DISTINCT english FROM events");
+        while (rows.step()) words.push_back(rows.columnText(0));
+        for (const auto& english : words) replayWord(english);
+    }
+    transaction.commit();
+    diag::systemLog("Mended the progress store " + file_.string() + ": made again what it had lost (" + names + ").");
+}
+
+ProgressStore::WholeCheck ProgressStore::checkWholeFile(std::string* problem) {
+    try {
+        const std::string result = db_->queryText("PRAGMA quick_check");
+        if (result == "ok") return WholeCheck::Passed;
+        if (problem) *problem = result;
+    } catch (const SqliteError& e) {
+        if (e.primaryCode() == SQLITE_INTERRUPT) return WholeCheck::Interrupted;
+        if (!isDamagedFileCode(e.primaryCode())) throw;
+        if (problem) *problem = e.what();
+    }
+    return WholeCheck::Damaged;
+}
+
+void ProgressStore::interrupt() { sqlite3_interrupt(db_->handle()); }
 
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 

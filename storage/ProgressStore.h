@@ -55,10 +55,11 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
-    // Whether an open reads the whole file through to find damage. A file that passed the
-    // whole check earlier in this run (the recorder's open) and is open there still is not read
-    // through again: a launch checks its store once, however many readers follow.
-    enum class Check { WholeFile, PassedThisRun };
+    // Whether an open reads the whole file through to find damage. A file whose owner is open
+    // on it in this run is not read through by the readers that follow (PassedThisRun); the
+    // owner itself opens fast and reads it through after (AfterOpening, then checkWholeFile()),
+    // so that a launch checks its store once, and not before the first frame.
+    enum class Check { WholeFile, PassedThisRun, AfterOpening };
 
     struct OpenOptions {
         OpenMode mode = OpenMode::ReadWrite;
@@ -133,6 +134,12 @@ public:
         SqliteDatabase& db_;
     };
 
+    // Reads the whole file through (SQLite's quick check). Interrupted: cut short by interrupt().
+    enum class WholeCheck { Passed, Damaged, Interrupted };
+    WholeCheck checkWholeFile(std::string* problem = nullptr);
+    // Cuts short what the connection is doing (from another thread); it fails with SQLITE_INTERRUPT.
+    void interrupt();
+
     int schemaVersion();
     // This store's machine: the name of its log in a sync folder.
     const std::string& deviceId();
@@ -151,6 +158,7 @@ private:
     // older. Throws when it is not ours, damaged or newer.
     bool checkIsOurs();
     void migrate();
+    void mendMissingTables();
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
     void writeWord(const std::string& english, const WordMemory& after);
