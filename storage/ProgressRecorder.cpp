@@ -216,7 +216,7 @@ void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     auto opened = ProgressStore::open(
-        file_, {.busyTimeoutMs = kBusyTimeoutMs, .check = ProgressStore::Check::AfterOpening});
+        file_, {.busyTimeoutMs = kBusyTimeoutMs, .check = ProgressStore::Check::AfterOpening, .clock = clock_});
     if (!opened) {
         lastFailureBusy_ = opened.error().transient;
         setSaving(lastFailureBusy_ ? lockedReason() : opened.error().message);

@@ -351,7 +351,7 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     StudyEvent kept = event;
     // Read in the same transaction as the write: whether the word is new is what the file says.
     if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
-    after = kept.grade ? scheduler_.review(before, *kept.grade, kept.time) : before;
+    after = kept.grade ? scheduler_.review(before, *kept.grade, schedulingTime(kept.time)) : before;
     // An event dated before one the word already has (a clock set back, or one taken from
     // another machine) takes its place in time: the word is replayed in that order, as every
     // machine holding these events replays it.
@@ -447,7 +447,24 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
         remove.run();
         return {};
     }
-    // Already in replay order (ids are unique), so the memories line up with the rows.
+    // Events dated far ahead are replayed from a day after the clock; sorted again in replay
+    // order with their rows (ids are unique), so that the memories line up with the rows.
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        events[i].time = schedulingTime(events[i].time);
+    }
+    std::sort(order.begin(), order.end(), [&events](auto a, auto b) { return replaysBefore(events[a], events[b]); });
+    {
+        std::vector<std::int64_t> sortedRows;
+        std::vector<SyncedEvent> sortedEvents;
+        for (const auto i : order) {
+            sortedRows.push_back(rows[i]);
+            sortedEvents.push_back(std::move(events[i]));
+        }
+        rows = std::move(sortedRows);
+        events = std::move(sortedEvents);
+    }
     std::vector<WordMemory> afterEach;
     const WordMemory memory = replayInOrder(events, scheduler_, &afterEach);
     auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE id = ?");
@@ -469,7 +486,7 @@ void ProgressStore::continueWord(const std::string& english, std::vector<SyncedE
     WordMemory memory = word(english).value_or(WordMemory{});
     auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE uid = ?");
     for (const auto& event : later) {
-        if (event.grade) memory = scheduler_.review(memory, *event.grade, event.time);
+        if (event.grade) memory = scheduler_.review(memory, *event.grade, schedulingTime(event.time));
         update.reset();
         update.bind(1, static_cast<std::int64_t>(memory.state));
         update.bind(2, memory.stability);
@@ -479,6 +496,17 @@ void ProgressStore::continueWord(const std::string& english, std::vector<SyncedE
         update.run();
     }
     writeWord(english, memory);
+}
+
+WallTime ProgressStore::schedulingTime(WallTime time) const {
+    const WallTime now = options_.clock ? options_.clock() : systemWallTime();
+    return std::min(time, now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance));
+}
+
+int ProgressStore::eventsAheadOf(WallTime now) {
+    auto statement = db_->prepare("SELECT count(*) FROM events WHERE time > ?");
+    statement.bind(1, unixSeconds(now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance)));
+    return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
 const std::string& ProgressStore::deviceId() {

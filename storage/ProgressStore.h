@@ -25,6 +25,7 @@
 //     if (!store) return failure(store.error().message);
 //     (*store)->record({"house", now, StudySource::Quiz, Grade::Good});
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,7 +67,12 @@ public:
         // A writer that retries by itself gives a short one.
         int busyTimeoutMs = kBusyTimeoutMs;
         Check check = Check::WholeFile;
+        // The machine's clock (the system's when empty): a grade dated more than a day after it
+        // is kept, but schedules its word as if made a day from now (see schedulingTime).
+        WallClock clock = nullptr;
     };
+    // How far past the clock an event may be dated and still schedule its word from its own time.
+    static constexpr std::chrono::hours kAheadAllowance{24};
 
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved
     // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
@@ -118,6 +124,8 @@ public:
     std::vector<GradedReview> gradedBetween(WallTime from, std::optional<WallTime> to = std::nullopt);
     // Whether the word has a graded event (not undone) before `time` (an index by word).
     bool gradedBefore(std::string_view english, WallTime time);
+    // Events dated more than kAheadAllowance after `now` (an index by time).
+    int eventsAheadOf(WallTime now);
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
 
@@ -170,6 +178,10 @@ private:
     // other event of the word), continued from the memory it has; each of them the memory after it.
     void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
+    // The time a grade schedules its word from: its own, or for one dated more than a day after
+    // the clock (another machine's clock far ahead, a history imported from one) a day from now,
+    // so that a word is not sent into the far future by a date that has not come.
+    WallTime schedulingTime(WallTime time) const;
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> setAside_;

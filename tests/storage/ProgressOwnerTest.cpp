@@ -15,6 +15,7 @@
 #include "storage/DeviceLog.h"
 #include "storage/FolderSync.h"
 #include "storage/ProgressJournal.h"
+#include "storage/ProgressReader.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
@@ -346,6 +347,43 @@ TEST(ProgressOwner, ASyncPassThatTakesSomethingInTellsTheScreens) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (deviceOfLogName(entry.path().filename().string())) ++logs;
     EXPECT_EQ(logs, 2u);
+}
+
+}  // namespace
+}  // namespace lexivo
+
+namespace lexivo {
+namespace {
+
+// A grade dated a month after the machine's clock (another machine's clock far ahead) is kept
+// with its date, counted, and schedules its word from a day after the clock; one dated within
+// the day schedules from its own time.
+TEST(ProgressOwner, AGradeFromFarAheadIsKeptButDoesNotSendItsWordIntoTheFarFuture) {
+    TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    auto store = storetest::openProgressStore(file, {.clock = fixedWallClock(kMorning)});
+    ASSERT_TRUE(store);
+    const WallTime farAhead = kMorning + std::chrono::days(30);
+    const WallTime soon = kMorning + std::chrono::hours(3);
+    ASSERT_TRUE(store->record({"house", farAhead, StudySource::Review, Grade::Good}));
+    ASSERT_TRUE(store->record({"cat", soon, StudySource::Review, Grade::Good}));
+    // An earlier grade of the far word replays it: the far one still schedules from a day ahead.
+    ASSERT_TRUE(store->record({"house", kMorning - std::chrono::hours(1), StudySource::Review, Grade::Again}));
+    const FsrsScheduler scheduler;
+    const WordMemory cat = scheduler.review({}, Grade::Good, soon);
+    EXPECT_EQ(store->word("cat")->due, cat.due) << "within the day: its own time";
+    const WordMemory house =
+        scheduler.review(scheduler.review({}, Grade::Again, kMorning - std::chrono::hours(1)), Grade::Good,
+                         kMorning + std::chrono::days(1));
+    EXPECT_EQ(store->word("house")->due, house.due);
+    EXPECT_LT(*store->word("house")->due, farAhead);
+    EXPECT_EQ(store->events().back().event.time, farAhead) << "kept with its own date";
+    EXPECT_EQ(store->eventsAheadOf(kMorning), 1);
+    EXPECT_EQ(store->eventsAheadOf(farAhead), 0) << "once its day has come it is an event like any other";
+
+    const auto reading = ProgressReader::read(file, kMorning);
+    ASSERT_TRUE(reading.progress) << reading.problem;
+    EXPECT_EQ(reading.progress->eventsAhead, 1) << "what stats says";
 }
 
 }  // namespace
