@@ -209,23 +209,8 @@ TEST(ProgressJournal, LinesOfEveryKindComeBackAsWrittenAndDamagedOnesAreCounted)
 TEST(ProgressOwner, ADamagedPageIsFoundAfterAFastOpeningSetAsideAndSaid) {
     TempDir dir;
     const auto file = dir.path() / ProgressStore::kFileName;
-    {
-        auto store = storetest::openProgressStore(file);
-        ASSERT_TRUE(store);
-        std::vector<StudyEvent> events;
-        for (int i = 0; i < 4000; ++i)
-            events.push_back({"word" + std::to_string(i % 700), kMorning + std::chrono::seconds(i), StudySource::Review,
-                              Grade::Good});
-        ASSERT_TRUE(store->recordAll(events));
-    }
-    const auto size = std::filesystem::file_size(file);
-    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal") && std::filesystem::file_size(file.string() + "-wal"));
-    {
-        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-        bytes.seekp(static_cast<std::streamoff>((size / 4096 - 3) * 4096));
-        const std::string garbage(4096, '\xa5');
-        bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-    }
+    const auto size = storetest::writeStoreWithADamagedPage(file, kMorning);
+    ASSERT_GT(size, 0u);
     diag::ScopedCapture log;
     std::atomic<int> told = 0, changed = 0;
     ProgressRecorder recorder(file, fixedWallClock(kMorning));
