@@ -159,8 +159,18 @@ void ProgressRecorder::run() {
         started_ = true;
     }
     changed_.notify_all();
-    if (store_ && !wholeCheckDone_) checkWholeFile();
-    else if (!store_) wholeCheckDone_ = true;  // nothing there to check: a store made now is new
+    if (store_ && !wholeCheckDone_) {
+        // The launch's own reads and drawing go first: the check waits a moment, unless a write
+        // comes before (it must not go into a file found damaged after), and a run that ends
+        // first (a screenshot) leaves it to the next launch.
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kWholeCheckDelay, [this] { return stopping_ || !queue_.empty() || syncRequested_; });
+        const bool stopping = stopping_;
+        lock.unlock();
+        if (!stopping) checkWholeFile();
+    } else if (!store_) {
+        wholeCheckDone_ = true;  // nothing there to check: a store made now is new
+    }
 
     std::unique_lock lock(mutex_);
     auto pause = kFirstRetryPause;

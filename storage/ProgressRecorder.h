@@ -10,9 +10,10 @@
 // writes are queued and written in order; each event is stamped with the wall clock when it is
 // queued. A store left by an earlier run is opened when the owner starts (fast: the header and
 // the layout, mended if a table it needs is missing), and a journal left by an earlier run
-// (ProgressJournal) is taken in; then, before any write, the whole file is read through once
-// (SQLite's quick check) on the owner's thread, so that neither the first frame nor the card's
-// first figures wait for it, and a damaged file is still found within a moment of the launch:
+// (ProgressJournal) is taken in; then, a moment later (kWholeCheckDelay) or at the first write
+// if that comes sooner, the whole file is read through once (SQLite's quick check) on the
+// owner's thread, so that neither the first frame nor the card's first figures wait for it or
+// share the machine with it, and a damaged file is still found within a second of the launch:
 // it is set aside, a new store takes its place, and the screen is told. A write that cannot be
 // made (another program holding the store, a read-only folder, a full disk) is kept, up to
 // kMaxKept events, and tried again with a growing pause; meanwhile notSavingReason() says why.
@@ -62,6 +63,8 @@ public:
     static constexpr std::chrono::milliseconds kFirstRetryPause{100};
     static constexpr std::chrono::milliseconds kLongestRetryPause{5000};
     static constexpr std::chrono::milliseconds kDefaultExitWait{10000};
+    // How long after the start the whole check waits for the launch's reads and first frame.
+    static constexpr std::chrono::milliseconds kWholeCheckDelay{250};
 
     struct Options {
         std::chrono::milliseconds exitWait = kDefaultExitWait;
