@@ -35,8 +35,8 @@ std::string percent(double share) {
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
-               int eventsAhead, std::ostream& out) {
+void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best, int eventsAhead,
+               std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'

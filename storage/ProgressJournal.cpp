@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <system_error>
 
@@ -76,7 +76,8 @@ ProgressJournal::ProgressJournal(std::filesystem::path storeFile, std::optional<
     : storeFile_(absoluteOf(storeFile)), fallback_(fallback ? std::move(*fallback) : fallbackFolder()) {}
 
 std::filesystem::path ProgressJournal::fallbackFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) return std::filesystem::path(state) / "lexivo";
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        return std::filesystem::path(state) / "lexivo";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "state" / "lexivo";
     std::error_code ec;
@@ -198,6 +199,16 @@ Expected<ProgressJournal::Taken> ProgressJournal::takeInto(ProgressStore& store)
         if (ec) diag::systemLog("Could not remove the progress journal " + file.string() + ": " + ec.message());
     }
     return taken;
+}
+
+void takeInJournal(const std::filesystem::path& file, ProgressStore& store) {
+    const ProgressJournal journal(file);
+    if (!journal.any()) return;
+    if (const auto taken = journal.takeInto(store); !taken)
+        diag::systemLog("Could not take the progress journal into the store: " + taken.error().message);
+    else
+        diag::systemLog("Took " + std::to_string(taken->writes) + " changes of an earlier run from the journal into " +
+                        file.string() + ".");
 }
 
 }  // namespace lexivo

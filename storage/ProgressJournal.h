@@ -69,4 +69,9 @@ private:
     std::filesystem::path fallback_;
 };
 
+// Takes the journals of the store at `file` into `store`, opened on it, if there are any; a
+// failure is said on the system log and leaves them for the next opening. The owner of a run and
+// the commands that write the store (import, sync) call it after opening.
+void takeInJournal(const std::filesystem::path& file, ProgressStore& store);
+
 }  // namespace lexivo

@@ -104,7 +104,9 @@ void ProgressRecorder::setStarred(std::string english, bool starred) {
     enqueue(StarChange{std::move(english), starred, clock_()});
 }
 
-void ProgressRecorder::keepNewWordOrder(std::vector<std::string> order) { enqueue(NewWordOrderChoice{std::move(order)}); }
+void ProgressRecorder::keepNewWordOrder(std::vector<std::string> order) {
+    enqueue(NewWordOrderChoice{std::move(order)});
+}
 
 std::set<std::string, std::less<>> ProgressRecorder::starredWords() const {
     std::lock_guard lock(stateMutex_);
@@ -164,7 +166,8 @@ void ProgressRecorder::run() {
         // comes before (it must not go into a file found damaged after), and a run that ends
         // first (a screenshot) leaves it to the next launch.
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kWholeCheckDelay, [this] { return stopping_ || !queue_.empty() || syncRequested_; });
+        // (A sync pass asked for at the start waits for the check too: it writes.)
+        changed_.wait_for(lock, kWholeCheckDelay, [this] { return stopping_ || !queue_.empty(); });
         const bool stopping = stopping_;
         lock.unlock();
         if (!stopping) checkWholeFile();
@@ -192,8 +195,7 @@ void ProgressRecorder::run() {
         }
         keptCount_ = unsaved_.size();
         if (requestedFolder_) syncFolder_ = requestedFolder_;
-        const bool syncDue =
-            syncRequested_ || (syncFolder_ && std::chrono::steady_clock::now() >= nextSync_);
+        const bool syncDue = syncRequested_ || (syncFolder_ && std::chrono::steady_clock::now() >= nextSync_);
         syncRequested_ = false;
         lock.unlock();
         const bool wrote = write();
@@ -316,8 +318,8 @@ void ProgressRecorder::takeInJournal() {
         diag::systemLog("Could not take the progress journal into the store: " + taken.error().message);
         return;
     }
-    diag::systemLog("Took " + counted(taken->writes, "change", "changes") + " of an earlier run from the journal into " +
-                    file_.string() + ".");
+    diag::systemLog("Took " + counted(taken->writes, "change", "changes") +
+                    " of an earlier run from the journal into " + file_.string() + ".");
     loadStarred();
     tellProgressObserver();
 }
@@ -348,6 +350,7 @@ void ProgressRecorder::finish() {
             queue_.pop_front();
         }
         tried_ = queued_;
+        if (requestedFolder_) syncFolder_ = requestedFolder_;  // set just before the stop
     }
     while (!write()) {
         // Only a lock goes away by itself; a folder that cannot be written stays so.

@@ -169,11 +169,11 @@ private:
     std::filesystem::path file_;
     WallClock clock_;
     Options options_;
-    std::unique_ptr<ProgressStore> store_;     // the owner thread's only
-    std::atomic<bool> storeOpen_ = false;      // store_ is set
-    std::atomic<bool> wholeCheckDone_ = false;  // the whole check ran to its end
-    std::deque<ProgressWrite> unsaved_;        // the owner thread's only: written first, in order
-    bool lastFailureBusy_ = false;             // the owner thread's only
+    std::unique_ptr<ProgressStore> store_;             // the owner thread's only
+    std::atomic<bool> storeOpen_ = false;              // store_ is set
+    std::atomic<bool> wholeCheckDone_ = false;         // the whole check ran to its end
+    std::deque<ProgressWrite> unsaved_;                // the owner thread's only: written first, in order
+    bool lastFailureBusy_ = false;                     // the owner thread's only
     std::optional<std::filesystem::path> syncFolder_;  // the owner thread's copy
     std::chrono::steady_clock::time_point nextSync_;   // the owner thread's only
     std::string lastSyncProblem_;                      // the owner thread's only: said once until it changes
@@ -195,10 +195,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<ProgressWrite> queue_;
-    std::size_t keptCount_ = 0;     // unsaved_.size() as of the owner's last look
-    std::uint64_t queued_ = 0;      // writes ever queued
-    std::uint64_t tried_ = 0;       // of which tried at least once
-    bool started_ = false;          // the store of an earlier run looked for
+    std::size_t keptCount_ = 0;  // unsaved_.size() as of the owner's last look
+    std::uint64_t queued_ = 0;   // writes ever queued
+    std::uint64_t tried_ = 0;    // of which tried at least once
+    bool started_ = false;       // the store of an earlier run looked for
     bool syncRequested_ = false;
     std::optional<std::filesystem::path> requestedFolder_;
     std::chrono::milliseconds syncInterval_{std::chrono::minutes(1)};

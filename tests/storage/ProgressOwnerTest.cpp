@@ -65,8 +65,7 @@ public:
     void fill() const {
         std::ofstream filler(at_ / "filler", std::ios::binary);
         const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
     }
     void unfill() const { std::filesystem::remove(at_ / "filler"); }
 
@@ -86,7 +85,7 @@ struct Blocking {
     // Makes the store at `file` unwritable; false when this machine cannot (the case is skipped).
     std::function<bool(const std::filesystem::path& file)> block;
     std::function<void(const std::filesystem::path& file)> unblock;
-    bool journalBesideStore;  // else in the fallback folder: the store's own cannot be written
+    bool journalBesideStore;   // else in the fallback folder: the store's own cannot be written
     std::size_t eventsBefore;  // what the store held before it was blocked
 };
 
@@ -152,7 +151,8 @@ TEST_P(AnswersAtQuit, AreKeptInTheJournalSaidAndTakenInByTheNextOpening) {
         EXPECT_FALSE(recorder.writtenAtStop());
         ASSERT_TRUE(recorder.journalAtStop());
         const ProgressJournal journal(file, fallback);
-        EXPECT_EQ(*recorder.journalAtStop(), blocking.journalBesideStore ? journal.besideStore() : journal.inFallback());
+        EXPECT_EQ(*recorder.journalAtStop(),
+                  blocking.journalBesideStore ? journal.besideStore() : journal.inFallback());
         const std::string said = "3 answers and 1 other change could not be written to " + file.string();
         const auto lines = storetest::linesStartingWith(log.systemLogLines(), said);
         ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(log.systemLogLines());
@@ -357,9 +357,8 @@ TEST(ProgressOwner, AGradeFromFarAheadIsKeptButDoesNotSendItsWordIntoTheFarFutur
     const FsrsScheduler scheduler;
     const WordMemory cat = scheduler.review({}, Grade::Good, soon);
     EXPECT_EQ(store->word("cat")->due, cat.due) << "within the day: its own time";
-    const WordMemory house =
-        scheduler.review(scheduler.review({}, Grade::Again, kMorning - std::chrono::hours(1)), Grade::Good,
-                         kMorning + std::chrono::days(1));
+    const WordMemory house = scheduler.review(scheduler.review({}, Grade::Again, kMorning - std::chrono::hours(1)),
+                                              Grade::Good, kMorning + std::chrono::days(1));
     EXPECT_EQ(store->word("house")->due, house.due);
     EXPECT_LT(*store->word("house")->due, farAhead);
     EXPECT_EQ(store->events().back().event.time, farAhead) << "kept with its own date";

@@ -144,7 +144,7 @@ void Review::loadQueue() {
 }
 
 void Review::progressChanged() {
-    if (loading_) return;  // a read is on its way; it comes after the change
+    if (session_.loading()) return;  // a read is on its way; it comes after the change
     loadQueue();
     showNext();
 }
