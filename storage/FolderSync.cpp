@@ -105,6 +105,8 @@ std::vector<FolderSync::LogFile> FolderSync::logsInFolder(SyncReport& report) {
 void FolderSync::writeOwnLog(SyncReport& report) {
     const std::string own = ledger_.deviceId();
     const auto file = folder_ / deviceLogName(own);
+    // Gone from the folder (deleted, or never copied back): everything it held goes in again.
+    if (!regularFileSize(file) && ledger_.peer(own).offset > 0) ledger_.forgetOwnLog();
     const auto outgoing = ledger_.outgoing();
     if (outgoing.empty()) return;
     const std::int64_t before = regularFileSize(file).value_or(0);

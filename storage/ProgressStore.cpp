@@ -34,7 +34,8 @@ void addSyncColumns(SqliteDatabase& db) {
     db.exec("ALTER TABLE events ADD COLUMN device TEXT");
     // logged: 0 not yet in this device's log, 1 written, 2 written as undone.
     db.exec("ALTER TABLE events ADD COLUMN logged INTEGER NOT NULL DEFAULT 0");
-    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 1, 16) || printf('%016x', id), device = ?1");
+    // The random half of the device id: its first half says when it was made (SyncIds).
+    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 17, 16) || printf('%016x', id), device = ?1");
     ids.bind(1, std::string_view(device));
     ids.run();
     db.exec("CREATE UNIQUE INDEX events_by_uid ON events (uid)");
@@ -45,7 +46,7 @@ void addSyncColumns(SqliteDatabase& db) {
     // Stars set before marks had times count as set at the epoch: any later mark wins over them.
     auto stars = db.prepare(
         "INSERT INTO star_marks (uid, english, time, starred, device)"
-        " SELECT substr(?1, 1, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
+        " SELECT substr(?1, 17, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
     stars.bind(1, std::string_view(device));
     stars.run();
     db.exec(
