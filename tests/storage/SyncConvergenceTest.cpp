@@ -119,46 +119,34 @@ TEST_F(SyncConvergenceTest, AFlippedByteCostsOneLineUntilTheGoodCopyComesBack) {
     expectSame(0, 1);
 }
 
-// Lines of one machine as another machine's log holds them, under a chosen device id so that
-// the two logs list in a chosen order.
-std::string ownWordLine() {
-    return encodeLogLine(OwnWordMark{"1000000000000000000000000000000a", {}, "orderword", "palabra", kNoon, false});
-}
-std::string gradeLine() {
-    return encodeLogLine(SyncedEvent{"2000000000000000000000000000000b", {}, "orderword", kNoon + hours(1),
-                                     StudySource::Review, Grade::Good, false});
-}
-
+// A grade of an own word that only another machine's log brings. Each case has a word of its
+// own: the words a run knows are the whole process's, and a word known before would hide the
+// fault. The logs are written, and named, in the order the case lists them.
 TEST_F(SyncConvergenceTest, AGradeOfAnOwnWordIsTakenWhicheverLogIsListedFirst) {
     const std::string low(32, '0');
     const std::string high(32, 'f');
     struct Case {
-        const char* what;
-        std::string wordLog;
-        std::string gradeLog;
+        const char* english;
+        bool wordFirst;
     };
-    for (const auto& c : {Case{"the word's log first", low, high}, Case{"the grade's log first", high, low}}) {
+    for (const auto& c : {Case{"orderwordfirst", true}, Case{"ordergradefirst", false}}) {
         stores_.clear();
         std::filesystem::remove_all(dir_.path());
         std::filesystem::create_directories(folder());
         machines(1);
-        storetest::writeBytes(folder() / deviceLogName(c.wordLog), logHeaderLine(c.wordLog) + ownWordLine());
-        storetest::writeBytes(folder() / deviceLogName(c.gradeLog), logHeaderLine(c.gradeLog) + gradeLine());
+        const std::string wordLine =
+            encodeLogLine(OwnWordMark{"1000000000000000000000000000000a", {}, c.english, "palabra", kNoon, false});
+        const std::string gradeLine = encodeLogLine(SyncedEvent{"2000000000000000000000000000000b", {}, c.english,
+                                                                kNoon + hours(1), StudySource::Review, Grade::Good,
+                                                                false});
+        const auto& [first, second] = c.wordFirst ? std::pair(wordLine, gradeLine) : std::pair(gradeLine, wordLine);
+        storetest::writeBytes(folder() / deviceLogName(low), logHeaderLine(low) + first);
+        storetest::writeBytes(folder() / deviceLogName(high), logHeaderLine(high) + second);
         sync(0), sync(0);
-        const auto memory = at(0).word("orderword");
-        ASSERT_TRUE(memory) << c.what;
-        EXPECT_EQ(memory->reviews, 1) << c.what;
+        const auto memory = at(0).word(c.english);
+        ASSERT_TRUE(memory) << c.english;
+        EXPECT_EQ(memory->reviews, 1) << c.english;
     }
-}
-
-TEST_F(SyncConvergenceTest, ThreeMachinesTakeAGradeOfAnOwnWordBeforeOrAfterTheWordsLog) {
-    machines(3);
-    ASSERT_EQ(SyncLedger(at(0)).addOwnWords({{"threeword", "tres", false}}, kNoon), 1);
-    sync(0), sync(1);
-    grade(1, "threeword", kNoon + hours(1));
-    sync(1), sync(2), sync(2);
-    ASSERT_TRUE(at(2).word("threeword"));
-    EXPECT_EQ(at(2).word("threeword")->reviews, 1);
 }
 
 TEST_F(SyncConvergenceTest, ACopiedDataFolderTakesANewDeviceIdAndBothTakeTheOthersReviews) {
