@@ -89,7 +89,7 @@ nlohmann::json studyStatsJson(const StudyStats& stats) {
             {"hardest", hardest}};
 }
 
-void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
+void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best, int eventsAhead,
                std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
@@ -106,6 +106,9 @@ void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::o
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
+    if (eventsAhead > 0)
+        out << "Dated ahead      " << eventsAhead
+            << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
 }
 
 nlohmann::json optionalNumber(std::optional<double> value) {
@@ -153,6 +156,7 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
+        {"eventsAhead", progress.eventsAhead},
         {"desiredRetention", desiredRetention},
         {"words", list},
     };
@@ -198,7 +202,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     if (json_) {
         printJson(summary, heldBack, best, now, *progress, stats, prefs.desiredRetention, out);
     } else {
-        printText(summary, heldBack, reviewsPerDay, best, out);
+        printText(summary, heldBack, reviewsPerDay, best, progress->eventsAhead, out);
         printStudyStats(stats, prefs.desiredRetention, out);
     }
     out.flush();
