@@ -348,6 +348,21 @@ TEST_F(ProgressCardTest, TheStatsPanelShowsTheMonthBehindAndAheadTheStagesAndThe
     EXPECT_TRUE(stats->isClosing());
 }
 
+TEST_F(ProgressCardTest, TheStatsPanelReadsAgainWhenProgressChangesBehindIt) {
+    record("house", StudySource::Review, Grade::Good, 3);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    window->textInput("i");
+    const auto stats = std::dynamic_pointer_cast<Stats>(vc->view()->subviews().back());
+    ASSERT_TRUE(stats);
+    settle();
+    EXPECT_EQ(stats->reviewsChart()->bars()[29]->frame().height, 0);
+    record("cat", StudySource::Review, Grade::Good, 0);  // as a sync pass would take it in
+    vc->progressChanged();
+    settle();
+    EXPECT_GT(stats->reviewsChart()->bars()[29]->frame().height, 0);
+}
+
 TEST_F(ProgressCardTest, TheStatsPanelSaysWhenTheStoreCannotBeRead) {
     record("house", StudySource::Review, Grade::Good, 3);
     ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
