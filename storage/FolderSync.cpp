@@ -10,6 +10,7 @@
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
 #include "study/CatalogueWords.h"
+#include "study/VerbItem.h"
 #include "support/Diagnostics.h"
 #include "support/PrintableText.h"
 
@@ -95,9 +96,10 @@ void FolderSync::readLog(const std::string& device, const std::filesystem::path&
     std::vector<StarMark> marks;
     std::vector<OwnWordMark> words;
     // Own words this log brings are known to the lines after them, before their batch is merged.
+    // A verb item's key is taken as the word's are (the drill leaves out a verb it cannot conjugate).
     std::set<std::string, std::less<>> wordsOfThisLog;
     const auto known = [&](std::string_view english) {
-        return isCatalogueWord(english) || wordsOfThisLog.contains(english);
+        return isCatalogueWord(english) || wordsOfThisLog.contains(english) || parseVerbItemKey(english).has_value();
     };
     std::string line;
     std::string firstRefusal;

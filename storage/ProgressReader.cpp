@@ -11,6 +11,7 @@
 #include "storage/SyncLedger.h"
 #include "study/RecentReviews.h"
 #include "study/StudyDay.h"
+#include "study/VerbItem.h"
 #include "study/WallClock.h"
 
 namespace lexivo {
@@ -26,6 +27,16 @@ struct Outstanding {
 Outstanding& outstanding() {
     static Outstanding requests;
     return requests;
+}
+
+// Only the verb items' reviews, for the drill's own figures.
+RecentReviews verbReviewsOf(const RecentReviews& all) {
+    RecentReviews verbs;
+    for (const auto& review : all.reviews)
+        if (isVerbItemKey(review.english)) verbs.reviews.push_back(review);
+    for (const auto& key : all.gradedBefore)
+        if (isVerbItemKey(key)) verbs.gradedBefore.insert(key);
+    return verbs;
 }
 
 RecentReviews recentReviews(ProgressStore& store, WallTime now) {
@@ -54,9 +65,14 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     const WallTime dayStart = startOfStudyDay(today);
     p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);
     p.reviewsDoneToday = store.reviewsOfKnownWordsSince(dayStart);
-    p.failedToday =
-        ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now);
-    p.summary = summaryFromRecent(p.words, recentReviews(store, now), now);
+    for (auto& key :
+         ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
+        (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
+    const RecentReviews recent = recentReviews(store, now);
+    p.summary = summaryFromRecent(p.words, recent, now);
+    p.verbItems = store.verbItems();
+    p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
+    p.verbSummary = summaryFromRecent(p.verbItems, verbReviewsOf(recent), now);
     return p;
 }
 

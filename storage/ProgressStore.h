@@ -11,7 +11,8 @@
 //   star_marks, own_words, sync_peers    stars and own words as they travel, and how far the
 //                                        other machines' logs were read (SyncLedger, FolderSync)
 //
-// one row per word and one per graded (or seen) event, with the word's memory after it (the
+// one row per word and one per graded (or seen) event, the conjugation drill's verb items
+// beside the words under keys no word has (study/VerbItem) and their events of source "verbs", with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
 // those events however long the history); a grade taken back keeps its row, marked undone,
 // and reports leave it out. Times are Unix seconds (UTC). The schema's version is PRAGMA
@@ -90,7 +91,10 @@ public:
     Expected<> recordAll(const std::vector<StudyEvent>& events);
 
     std::optional<WordMemory> word(std::string_view english);
+    // The words studied; verb items (study/VerbItem) are not among them.
     std::vector<StudiedWord> words();
+    // The conjugation drill's items, by key, with their memories.
+    std::vector<StudiedWord> verbItems();
     // Every event from `since` on, oldest first, those undone included (marked).
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
     // Every graded event not undone, oldest first: what reports count (lighter than events()).
@@ -108,6 +112,8 @@ public:
     Expected<> setStarred(std::string_view english, bool starred, WallTime time = systemWallTime());
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
+    // The same for the conjugation drill's items.
+    int verbItemsTakenUpSince(WallTime since);
     // Words already in review before `since` that the review has graded since (the day's cap
     // counts them).
     int reviewsOfKnownWordsSince(WallTime since);
@@ -153,6 +159,7 @@ private:
     void migrate();
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
+    int takenUpSince(WallTime since, bool verbItems);
     void writeWord(const std::string& english, const WordMemory& after);
     bool hasEventAfter(const std::string& english, WallTime time);
     // Gives the word the memory its events not undone give, replayed in time order (and each

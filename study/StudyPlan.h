@@ -25,7 +25,12 @@ struct LearnerProgress {
     int newTakenUpToday = 0;                // words graded for the first time today
     int reviewsDoneToday = 0;               // words in review before today, graded today by the review
     std::vector<std::string> failedToday;   // see ReviewQueue::failedToday
-    ProgressSummary summary;
+    ProgressSummary summary;                // its reviews the drill's too
+    // The conjugation drill's items (study/VerbDrill) by key, as the words above.
+    std::vector<StudiedWord> verbItems;
+    int verbItemsTakenUpToday = 0;
+    std::vector<std::string> verbItemsFailedToday;
+    ProgressSummary verbSummary;  // of the items and their reviews alone
 };
 
 class StudyPlan {
