@@ -15,7 +15,7 @@ namespace {
 // its new forms a day.
 constexpr int kNoReviewCap = std::numeric_limits<int>::max() / 2;
 
-bool drilled(VerbTense tense, const VerbDrill::Settings& settings) {
+bool drilled(DrillTense tense, const VerbDrill::Settings& settings) {
     return std::find(settings.tenses.begin(), settings.tenses.end(), tense) != settings.tenses.end();
 }
 
@@ -48,10 +48,16 @@ std::vector<std::string> failedAmong(const std::vector<std::string>& failed, con
     return kept;
 }
 
+// A `-se` verb's finite form without the pronoun before it ("me levanto" -> "levanto").
+std::string withoutPronoun(std::string_view form) {
+    const auto space = form.find(' ');
+    return std::string(space == std::string_view::npos ? form : form.substr(space + 1));
+}
+
 }  // namespace
 
 std::vector<VerbDrill::KnownVerb> VerbDrill::knownVerbs(const std::vector<StudiedWord>& words,
-                                                        const VerbFormsLookup& lookup) {
+                                                        const VerbParadigmLookup& lookup) {
     std::map<std::string, KnownVerb, std::less<>> byVerb;
     for (const auto& word : words) {
         if (word.memory.state != MemoryState::Review || isVerbItemKey(word.english)) continue;
@@ -76,7 +82,7 @@ std::vector<std::string> VerbDrill::newItemOrder(const std::vector<KnownVerb>& k
         if (item.memory.state == MemoryState::Review) started.insert(item.english);
     std::vector<std::string> order;
     for (const auto& verb : known)
-        for (const VerbTense tense : settings.tenses) {
+        for (const DrillTense tense : settings.tenses) {
             std::string key = verbItemKey({verb.verb, tense});
             if (!started.contains(key)) order.push_back(std::move(key));
         }
@@ -106,34 +112,34 @@ VerbDrill::Figures VerbDrill::figures(const std::vector<StudiedWord>& items, con
     return figures;
 }
 
-std::vector<VerbPerson> VerbDrill::askablePersons(const VerbForms& forms, VerbTense tense, const Settings& settings) {
+std::vector<VerbPerson> VerbDrill::askablePersons(const VerbParadigm& forms, DrillTense tense, const Settings& settings) {
     std::vector<VerbPerson> persons;
-    for (std::size_t i = 0; i < kVerbPersonCount; ++i) {
+    for (std::size_t i = 0; i < kDrillPersonCount; ++i) {
         const auto person = static_cast<VerbPerson>(i);
         if (person == VerbPerson::Vosotros && !settings.vosotros) continue;
-        if (!forms.form(tense, person).empty()) persons.push_back(person);
+        if (!drillForm(forms, tense, person).empty()) persons.push_back(person);
     }
     return persons;
 }
 
-VerbPerson VerbDrill::drawPerson(const VerbForms& forms, VerbTense tense, const Settings& settings,
+VerbPerson VerbDrill::drawPerson(const VerbParadigm& forms, DrillTense tense, const Settings& settings,
                                  const RandomDraw& random) {
     const std::vector<VerbPerson> persons = askablePersons(forms, tense, settings);
     if (persons.empty()) return VerbPerson::Yo;
     return persons[random() % persons.size()];
 }
 
-VerbDrill::Judgement VerbDrill::judge(std::string_view typed, const VerbForms& forms, VerbTense tense,
+VerbDrill::Judgement VerbDrill::judge(std::string_view typed, const VerbParadigm& forms, DrillTense tense,
                                       VerbPerson person) {
     const AnswerJudge judge;
     Judgement result;
-    result.answer = judge.judge(typed, {forms.written(tense, person)});
+    result.answer = judge.judge(typed, {std::string(drillForm(forms, tense, person))});
     if (result.answer.verdict == AnswerJudge::Verdict::Right) return result;
     // Another real form of the verb is a wrong answer however close its spelling.
-    for (const VerbTense other : allTenses())
-        for (std::size_t i = 0; i < kVerbPersonCount; ++i) {
+    for (const DrillTense other : allDrillTenses())
+        for (std::size_t i = 0; i < kDrillPersonCount; ++i) {
             const auto otherPerson = static_cast<VerbPerson>(i);
-            const std::string written = forms.written(other, otherPerson);
+            const std::string written(drillForm(forms, other, otherPerson));
             if (written.empty() || judge.judge(typed, {written}).verdict != AnswerJudge::Verdict::Right) continue;
             result.answer.verdict = AnswerJudge::Verdict::Wrong;
             result.answer.suggested = Grade::Again;
@@ -142,8 +148,8 @@ VerbDrill::Judgement VerbDrill::judge(std::string_view typed, const VerbForms& f
             result.otherPerson = otherPerson;
             return result;
         }
-    if (forms.pronominal() && tense != VerbTense::Imperativo &&
-        judge.judge(typed, {forms.form(tense, person)}).verdict != AnswerJudge::Verdict::Wrong) {
+    if (isPronominal(forms) && tense != DrillTense::Imperativo &&
+        judge.judge(typed, {withoutPronoun(drillForm(forms, tense, person))}).verdict != AnswerJudge::Verdict::Wrong) {
         result.answer.verdict = AnswerJudge::Verdict::Wrong;
         result.answer.suggested = Grade::Again;
         result.slip = Slip::PronounMissing;

@@ -13,7 +13,7 @@
 //
 //     const auto known = VerbDrill::knownVerbs(progress.words, lookup);
 //     ReviewQueue sitting = VerbDrill::sitting(items, known, settings, takenToday, failed, now);
-//     const VerbPerson person = VerbDrill::drawPerson(*lookup(item.verb), item.tense, settings, random);
+//     const VerbPerson person = VerbDrill::drawPerson(*tables->verb(item.verb), item.tense, settings, random);
 
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ public:
 
     struct Settings {
         int newFormsPerDay = kDefaultNewFormsPerDay;  // 0: no drill
-        std::vector<VerbTense> tenses = defaultDrilledTenses();
+        std::vector<DrillTense> tenses = defaultDrilledTenses();
         bool vosotros = true;
         bool drills() const { return newFormsPerDay > 0 && !tenses.empty(); }
     };
@@ -48,7 +48,7 @@ public:
     };
 
     // The verbs among the words in review that `lookup` can conjugate, the most used first.
-    static std::vector<KnownVerb> knownVerbs(const std::vector<StudiedWord>& words, const VerbFormsLookup& lookup);
+    static std::vector<KnownVerb> knownVerbs(const std::vector<StudiedWord>& words, const VerbParadigmLookup& lookup);
 
     // The keys of the items not yet started, in the order they open.
     static std::vector<std::string> newItemOrder(const std::vector<KnownVerb>& known,
@@ -71,9 +71,9 @@ public:
                            const std::vector<std::string>& failedToday, WallTime now);
 
     // The persons an item may ask: those the verb has in the tense, vosotros only when drilled.
-    static std::vector<VerbPerson> askablePersons(const VerbForms& forms, VerbTense tense, const Settings& settings);
+    static std::vector<VerbPerson> askablePersons(const VerbParadigm& forms, DrillTense tense, const Settings& settings);
     // One of them, drawn from the program's random source (yo when there is none).
-    static VerbPerson drawPerson(const VerbForms& forms, VerbTense tense, const Settings& settings,
+    static VerbPerson drawPerson(const VerbParadigm& forms, DrillTense tense, const Settings& settings,
                                  const RandomDraw& random);
 
     enum class Slip {
@@ -85,11 +85,11 @@ public:
         AnswerJudge::Judgement answer;  // verdict, suggested grade, the form, the diff
         Slip slip = Slip::None;
         // For OtherForm: which form it was (the first, in table order, when several).
-        std::optional<VerbTense> otherTense;
+        std::optional<DrillTense> otherTense;
         std::optional<VerbPerson> otherPerson;
     };
     // Judges `typed` as the form of `person` in `tense`.
-    static Judgement judge(std::string_view typed, const VerbForms& forms, VerbTense tense, VerbPerson person);
+    static Judgement judge(std::string_view typed, const VerbParadigm& forms, DrillTense tense, VerbPerson person);
 };
 
 }  // namespace lexivo

@@ -3,64 +3,69 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::string_view, kVerbTenseCount> kTenseNames = {
-    "presente", "pretérito",           "imperfecto",            "futuro",
-    "condicional", "subjuntivo presente", "subjuntivo imperfecto", "imperativo",
-};
-
-constexpr std::array<std::string_view, kVerbPersonCount> kPersonNames = {
+constexpr std::array<std::string_view, kDrillPersonCount> kPersonNames = {
     "yo", "tú", "él / ella", "nosotros", "vosotros", "ellos / ellas",
 };
 
-constexpr std::array<std::string_view, kVerbPersonCount> kReflexivePronouns = {"me", "te", "se", "nos", "os", "se"};
-
 }  // namespace
 
-std::string_view tenseName(VerbTense tense) { return kTenseNames[static_cast<std::size_t>(tense)]; }
+std::string_view drillTenseName(DrillTense tense) {
+    if (tense == DrillTense::Imperativo) return "imperativo";
+    return VerbParadigm::tenseName(static_cast<VerbTense>(tense));
+}
 
-std::optional<VerbTense> tenseFromName(std::string_view name) {
-    for (const VerbTense tense : allTenses())
-        if (tenseName(tense) == name) return tense;
+std::optional<DrillTense> drillTenseFromName(std::string_view name) {
+    for (const DrillTense tense : allDrillTenses())
+        if (drillTenseName(tense) == name) return tense;
     return std::nullopt;
 }
 
-const std::array<VerbTense, kVerbTenseCount>& allTenses() {
-    static constexpr std::array<VerbTense, kVerbTenseCount> tenses = {
-        VerbTense::Presente,    VerbTense::Preterito,          VerbTense::Imperfecto,           VerbTense::Futuro,
-        VerbTense::Condicional, VerbTense::SubjuntivoPresente, VerbTense::SubjuntivoImperfecto, VerbTense::Imperativo,
+const std::array<DrillTense, kDrillTenseCount>& allDrillTenses() {
+    static constexpr std::array<DrillTense, kDrillTenseCount> tenses = {
+        DrillTense::Presente,    DrillTense::Preterito,          DrillTense::Imperfecto,
+        DrillTense::Futuro,      DrillTense::Condicional,        DrillTense::SubjuntivoPresente,
+        DrillTense::SubjuntivoImperfecto, DrillTense::Imperativo,
     };
     return tenses;
 }
 
-std::vector<VerbTense> defaultDrilledTenses() {
-    return {VerbTense::Presente, VerbTense::Preterito, VerbTense::Imperfecto, VerbTense::Futuro};
+std::vector<DrillTense> defaultDrilledTenses() {
+    return {DrillTense::Presente, DrillTense::Preterito, DrillTense::Imperfecto, DrillTense::Futuro};
 }
 
-std::string_view personName(VerbPerson person, VerbTense tense) {
-    if (tense == VerbTense::Imperativo && person == VerbPerson::El) return "usted";
-    if (tense == VerbTense::Imperativo && person == VerbPerson::Ellos) return "ustedes";
+std::string_view drillPersonName(VerbPerson person, DrillTense tense) {
+    if (tense == DrillTense::Imperativo && person == VerbPerson::El) return "usted";
+    if (tense == DrillTense::Imperativo && person == VerbPerson::Ellos) return "ustedes";
     return kPersonNames[static_cast<std::size_t>(person)];
 }
 
+std::string_view drillForm(const VerbParadigm& verb, DrillTense tense, VerbPerson person) {
+    if (tense != DrillTense::Imperativo) return verb.form(static_cast<VerbTense>(tense), person);
+    switch (person) {
+        case VerbPerson::Yo: return {};
+        case VerbPerson::Tu: return verb.imperative(ImperativePerson::Tu);
+        case VerbPerson::El: return verb.imperative(ImperativePerson::Usted);
+        case VerbPerson::Nosotros: return verb.imperative(ImperativePerson::Nosotros);
+        case VerbPerson::Vosotros: return verb.imperative(ImperativePerson::Vosotros);
+        case VerbPerson::Ellos: return verb.imperative(ImperativePerson::Ustedes);
+    }
+    return {};
+}
+
+bool isPronominal(const VerbParadigm& verb) {
+    return verb.infinitive().size() > 2 && verb.infinitive().ends_with("se");
+}
+
 std::string verbItemKey(const VerbItem& item) {
-    return item.verb + kVerbItemSeparator + std::string(tenseName(item.tense));
+    return item.verb + kVerbItemSeparator + std::string(drillTenseName(item.tense));
 }
 
 std::optional<VerbItem> parseVerbItemKey(std::string_view key) {
     const auto separator = key.find(kVerbItemSeparator);
     if (separator == std::string_view::npos || separator == 0) return std::nullopt;
-    const auto tense = tenseFromName(key.substr(separator + 1));
+    const auto tense = drillTenseFromName(key.substr(separator + 1));
     if (!tense) return std::nullopt;
     return VerbItem{std::string(key.substr(0, separator)), *tense};
-}
-
-bool VerbForms::pronominal() const { return infinitive.size() > 2 && infinitive.ends_with("se"); }
-
-std::string VerbForms::written(VerbTense tense, VerbPerson person) const {
-    const std::string& bare = form(tense, person);
-    // The imperative carries its pronoun attached ("levántate"); the finite forms take it before.
-    if (bare.empty() || !pronominal() || tense == VerbTense::Imperativo) return bare;
-    return std::string(kReflexivePronouns[static_cast<std::size_t>(person)]) + ' ' + bare;
 }
 
 }  // namespace lexivo

@@ -1,11 +1,13 @@
 #pragma once
-// What the conjugation drill asks: a verb in one tense, with the forms of its six persons.
-// An item (verb and tense) has its own memory, kept in the progress store beside the words'
-// under a key of its own ("tener", U+001F, "pretérito"): no catalogue or own word can have
-// that key, as neither takes a control character.
+// What the conjugation drill asks: a verb in one of eight tenses (the seven of the grammar
+// tables and the affirmative imperative), with the forms of its persons from the verb's
+// paradigm (vocabulary/GrammarTables). An item (verb and tense) has its own memory, kept in the
+// progress store beside the words' under a key of its own ("tener", U+001F, "pretérito"): no
+// catalogue or own word can have that key, as neither takes a control character.
 //
-//     const auto key = verbItemKey({"tener", VerbTense::Preterito});   // "tener\x1Fpretérito"
-//     parseVerbItemKey(key)->tense;                                    // VerbTense::Preterito
+//     const auto key = verbItemKey({"tener", DrillTense::Preterito});   // "tener\x1Fpretérito"
+//     parseVerbItemKey(key)->tense;                                     // DrillTense::Preterito
+//     drillForm(*tables->verb("tener"), DrillTense::Imperativo, VerbPerson::El);   // "tenga"
 
 #include <array>
 #include <functional>
@@ -14,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "vocabulary/GrammarTables.h"
+
 namespace lexivo {
 
-enum class VerbTense {
+enum class DrillTense {
     Presente,
     Preterito,
     Imperfecto,
@@ -26,28 +30,32 @@ enum class VerbTense {
     SubjuntivoImperfecto,
     Imperativo,
 };
-inline constexpr std::size_t kVerbTenseCount = 8;
-inline constexpr std::size_t kVerbPersonCount = 6;
-
-// The six persons, in the order of a conjugation table. The imperative has no yo; its third
-// persons are usted and ustedes.
-enum class VerbPerson { Yo, Tu, El, Nosotros, Vosotros, Ellos };
+inline constexpr std::size_t kDrillTenseCount = 8;
+inline constexpr std::size_t kDrillPersonCount = VerbParadigm::kPersonCount;
 
 // "presente", "pretérito", "imperfecto", "futuro", "condicional", "subjuntivo presente",
 // "subjuntivo imperfecto", "imperativo": the names kept, printed and shown.
-std::string_view tenseName(VerbTense tense);
-std::optional<VerbTense> tenseFromName(std::string_view name);
-const std::array<VerbTense, kVerbTenseCount>& allTenses();
+std::string_view drillTenseName(DrillTense tense);
+std::optional<DrillTense> drillTenseFromName(std::string_view name);
+const std::array<DrillTense, kDrillTenseCount>& allDrillTenses();
 // Presente, pretérito, imperfecto and futuro: what a new learner drills.
-std::vector<VerbTense> defaultDrilledTenses();
+std::vector<DrillTense> defaultDrilledTenses();
 
-// "yo", "tú", "él / ella", "nosotros", "vosotros", "ellos / ellas"; in the imperative "usted"
-// and "ustedes" for the third persons.
-std::string_view personName(VerbPerson person, VerbTense tense);
+// The person as the card names it: "yo", "tú", "él / ella", "nosotros", "vosotros",
+// "ellos / ellas"; in the imperative "usted" and "ustedes" for the third persons.
+std::string_view drillPersonName(VerbPerson person, DrillTense tense);
+
+// The form a learner writes for the person in the tense, as the paradigm gives it (a `-se`
+// verb's finite forms with their pronoun, "me levanto"; its imperative with the pronoun
+// attached, "levántate"). The imperative's third persons are usted and ustedes; it has no yo,
+// and a slot the verb lacks is empty.
+std::string_view drillForm(const VerbParadigm& verb, DrillTense tense, VerbPerson person);
+// Whether it is a pronominal verb ("levantarse").
+bool isPronominal(const VerbParadigm& verb);
 
 struct VerbItem {
-    std::string verb;  // the infinitive, as the catalogue writes it ("tener", "levantarse")
-    VerbTense tense = VerbTense::Presente;
+    std::string verb;  // the infinitive, as the catalogue writes it ("tener", "quejarse")
+    DrillTense tense = DrillTense::Presente;
     bool operator==(const VerbItem&) const = default;
 };
 
@@ -57,24 +65,7 @@ std::string verbItemKey(const VerbItem& item);
 std::optional<VerbItem> parseVerbItemKey(std::string_view key);
 inline bool isVerbItemKey(std::string_view key) { return key.find(kVerbItemSeparator) != std::string_view::npos; }
 
-// A verb's forms, tense by tense and person by person as the lexicon gives them: the finite
-// forms of a `-se` verb bare ("levanto"), its imperative with the pronoun attached
-// ("levántate"). An empty form is one the verb does not have (yo in the imperative).
-struct VerbForms {
-    std::string infinitive;
-    std::array<std::array<std::string, kVerbPersonCount>, kVerbTenseCount> tenses{};
-
-    const std::string& form(VerbTense tense, VerbPerson person) const {
-        return tenses[static_cast<std::size_t>(tense)][static_cast<std::size_t>(person)];
-    }
-    // Whether it is a pronominal verb ("levantarse"), whose finite forms take their pronoun.
-    bool pronominal() const;
-    // The form as the learner writes it: the pronoun before a `-se` verb's finite form ("me
-    // levanto"); empty where the verb has none.
-    std::string written(VerbTense tense, VerbPerson person) const;
-};
-
-// Where the drill finds a verb's forms: nothing for a word that is no verb it can conjugate.
-using VerbFormsLookup = std::function<const VerbForms*(std::string_view infinitive)>;
+// Where the drill finds a verb's paradigm: nothing for a word it cannot conjugate.
+using VerbParadigmLookup = std::function<const VerbParadigm*(std::string_view infinitive)>;
 
 }  // namespace lexivo

@@ -22,8 +22,8 @@ using storetest::TempDir;
 
 const WallTime kNoon = wallTimeFromUnix(1797249600);  // 2026-12-14 12:00 UTC
 
-const std::string kTenerPreterito = verbItemKey({"tener", VerbTense::Preterito});
-const std::string kHablarPresente = verbItemKey({"hablar", VerbTense::Presente});
+const std::string kTenerPreterito = verbItemKey({"tener", DrillTense::Preterito});
+const std::string kHablarPresente = verbItemKey({"hablar", DrillTense::Presente});
 
 class VerbItemStoreTest : public testing::Test {
 protected:
