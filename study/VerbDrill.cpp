@@ -112,6 +112,25 @@ VerbDrill::Figures VerbDrill::figures(const std::vector<StudiedWord>& items, con
     return figures;
 }
 
+ReviewQueue VerbDrill::sitting(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
+                               const Settings& settings, WallTime now) {
+    return sitting(progress.verbItems, known, settings, progress.verbItemsTakenUpToday,
+                   progress.verbItemsFailedToday, now);
+}
+
+VerbDrill::Figures VerbDrill::figures(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
+                                      const Settings& settings, WallTime now) {
+    return figures(progress.verbItems, known, settings, progress.verbItemsTakenUpToday,
+                   progress.verbItemsFailedToday, now);
+}
+
+VerbParadigmLookup VerbDrill::tablesLookup() {
+    return [](std::string_view infinitive) -> const VerbParadigm* {
+        const GrammarTables* tables = GrammarTables::shared();
+        return tables ? tables->verb(infinitive) : nullptr;
+    };
+}
+
 std::vector<VerbPerson> VerbDrill::askablePersons(const VerbParadigm& forms, DrillTense tense, const Settings& settings) {
     std::vector<VerbPerson> persons;
     for (std::size_t i = 0; i < kDrillPersonCount; ++i) {

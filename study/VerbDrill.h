@@ -23,6 +23,7 @@
 #include "study/ProgressSummary.h"
 #include "study/RandomDraw.h"
 #include "study/ReviewQueue.h"
+#include "study/StudyPlan.h"
 #include "study/VerbItem.h"
 
 namespace lexivo {
@@ -69,6 +70,16 @@ public:
     static Figures figures(const std::vector<StudiedWord>& items, const std::vector<KnownVerb>& known,
                            const Settings& settings, int newTakenUpToday,
                            const std::vector<std::string>& failedToday, WallTime now);
+
+    // The same from what the progress reader gives.
+    static ReviewQueue sitting(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
+                               const Settings& settings, WallTime now);
+    static Figures figures(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
+                           const Settings& settings, WallTime now);
+
+    // The program's paradigms (GrammarTables::shared(), read on first use: off the screen's
+    // thread); nothing for every verb when the tables cannot be read.
+    static VerbParadigmLookup tablesLookup();
 
     // The persons an item may ask: those the verb has in the tense, vosotros only when drilled.
     static std::vector<VerbPerson> askablePersons(const VerbParadigm& forms, DrillTense tense, const Settings& settings);

@@ -344,6 +344,16 @@ void Review::buildSummary(double W) {
     studyMore_->addTarget(this, &Review::studyMore, UIControlEventTouchUpInside);
     studyMore_->setHidden(true);
     addSubview(studyMore_);
+    verbs_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_ - kGap - kGradeHeight, width, kGradeHeight));
+    verbs_->setTitle("Verbs", UIControlStateNormal);
+    verbs_->setTag(kVerbsButtonTag);
+    verbs_->addTarget(this, &Review::openVerbs, UIControlEventTouchUpInside);
+    verbs_->setHidden(true);
+    addSubview(verbs_);
+}
+
+void Review::openVerbs(UIButton&) {
+    if (queue_->finished() && verbsAction_) verbsAction_();
 }
 
 void Review::showNext() {
@@ -366,6 +376,7 @@ void Review::showNext() {
         star_->setHidden(true);
         summary_->setHidden(true);
         studyMore_->setHidden(true);
+        verbs_->setHidden(true);
         count_->setText("");
         return;
     }
@@ -378,6 +389,7 @@ void Review::showNext() {
     star_->setHidden(false);
     summary_->setHidden(true);
     studyMore_->setHidden(true);
+    verbs_->setHidden(true);
     count_->setText(std::to_string(queue_->remaining()) + " to review");
     layoutCardContent(false);
     word_->setText(queue_->current());
@@ -533,6 +545,7 @@ void Review::showSummary() {
     }
     summaryLines_[3]->setText(last);
     studyMore_->setHidden(false);
+    verbs_->setHidden(!verbsAction_);
 }
 
 bool Review::keyDown(Key key) {
@@ -561,6 +574,9 @@ bool Review::keyDown(Key key) {
             if (queue_->finished()) pressControlWithTag(kStudyMoreButtonTag);
             break;
         case Key::Space: pressControlWithTag(kCardButtonTag); break;
+        case Key::V:
+            if (queue_->finished()) pressControlWithTag(kVerbsButtonTag);
+            break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         case Key::Asterisk: pressControlWithTag(kStarButtonTag); break;
         case Key::Return:

@@ -51,6 +51,7 @@
 #include "ui/widgets/StarButton.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,7 @@ public:
     static constexpr long kStudyMoreButtonTag = -34;
     static constexpr int kStudyMoreWords = 10;
     static constexpr long kStarButtonTag = -35;
+    static constexpr long kVerbsButtonTag = -36;
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
@@ -106,6 +108,9 @@ public:
     void showSavingState();
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
+    // What the summary's Verbs button (and V there) opens: the verb drill, set by the main screen.
+    void setVerbsAction(std::function<void()> action) { verbsAction_ = std::move(action); }
+    void openVerbs(UIButton& sender);
 
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
@@ -148,6 +153,7 @@ public:
     const std::shared_ptr<UIButton>& undoButton() const { return undo_; }
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
     const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
+    const std::shared_ptr<MenuButton>& verbsButton() const { return verbs_; }
     const std::shared_ptr<UITextField>& answerField() const { return field_; }
     const std::shared_ptr<AccentRow>& accentRow() const { return accents_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
@@ -198,6 +204,8 @@ private:
     std::shared_ptr<UIButton> undo_;
     std::shared_ptr<UILabel> warning_;
     std::shared_ptr<MenuButton> studyMore_;
+    std::shared_ptr<MenuButton> verbs_;  // above study more, on the summary
+    std::function<void()> verbsAction_;
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> word_;
     std::shared_ptr<UILabel> english_;
