@@ -1,7 +1,7 @@
 #pragma once
 // The progress card above the menu squares. Its large line says what the review would give
 // now: "20 new words", "35 to review" (due and new words together), or "All done for today ·
-// next in 2 days"; the line below keeps "new: N · learnt: M · K days in a row", led by how many
+// next in 2 days", followed by "· 12 verb forms" when the verb drill has forms to ask; the line below keeps "new: N · learnt: M · K days in a row", led by how many
 // due words the day's cap holds back, if any; and a Review button. Work not kept comes first:
 // while progress is not being written the two lines say so and why; a damaged progress file
 // that was set aside is said, with the name it was kept under, until the learner taps the card.
@@ -42,7 +42,7 @@ private:
     struct Figures;
     bool showNotice();
     void showRead(const Figures& figures);
-    void showPlan(const StudyPlan::CardFigures& c, const StudyChoice& choice, WallTime now);
+    void showPlan(const StudyPlan::CardFigures& c, int verbForms, const StudyChoice& choice, WallTime now);
     void setLines(const std::string& first, const std::string& second, bool warning);
 
     std::shared_ptr<UILabel> due_;
