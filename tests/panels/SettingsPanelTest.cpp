@@ -8,6 +8,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
@@ -58,7 +59,8 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         const std::vector<std::shared_ptr<UIView>> controls = {
             panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
             panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
+            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice(),
+            panel->newVerbFormsStepper(), panel->verbTensesChoice(), panel->vosotrosChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -78,7 +80,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    EXPECT_EQ(panel->rowLabels().size(), 12u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -87,7 +89,7 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_EQ(panel->syncFolderLabel()->text(), "/home/learner/Sync/lexivo");
         const CGRect line = panel->syncFolderLabel()->frame();
         EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
-        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->vosotrosChoice()->frame()));
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
@@ -153,6 +155,27 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
     auto again = open(320, 568);
     EXPECT_EQ(again->newWordOrderChoice()->nameLabel()->text(), "Shuffled");
     EXPECT_EQ(again->studyChoiceStepper()->nameLabel()->text(), "Letter C");
+}
+
+// The verb drill's rows: vosotros shown as the voice gives it until tapped, the tenses as
+// cumulative sets, each written at once.
+TEST_F(SettingsPanelTest, TheVerbDrillsRowsAreKeptAtOnce) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
+    auto panel = open();
+    EXPECT_EQ(panel->newVerbFormsStepper()->valueLabel()->text(), "10");
+    EXPECT_EQ(panel->verbTensesChoice()->nameLabel()->text(), "4: + futuro");
+    EXPECT_EQ(panel->vosotrosChoice()->chosen(), 0u);
+    tap(*panel->verbTensesChoice()->onButton());
+    tap(*panel->vosotrosChoice()->segments()[1]);
+    for (int i = 0; i < 4; ++i) tap(*panel->newVerbFormsStepper()->minusButton());
+    NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(fresh);
+    EXPECT_EQ(drill.tenses.size(), 5u);
+    EXPECT_EQ(drill.tenses.back(), DrillTense::Condicional);
+    EXPECT_TRUE(drill.vosotros);
+    EXPECT_EQ(drill.newFormsPerDay, 0);
+    EXPECT_FALSE(drill.drills());
+    panel->removeFromSuperview();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -20,7 +21,7 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 9;
+constexpr int kRows = 12;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -32,6 +33,27 @@ std::vector<int> Settings::newWordSteps() {
     for (int n = StudyPreferences::kNewWordsPerDay.lowest; n <= StudyPreferences::kNewWordsPerDay.highest; n += 5)
         steps.push_back(n);
     return steps;
+}
+
+std::vector<int> Settings::newVerbFormSteps() {
+    std::vector<int> steps = {0, 2};
+    for (int n = 5; n <= VerbDrillPreferences::kNewFormsPerDay.highest; n += 5) steps.push_back(n);
+    return steps;
+}
+
+const std::vector<Settings::TenseSet>& Settings::tenseSets() {
+    using T = DrillTense;
+    static const std::vector<TenseSet> sets = {
+        {"1: presente", {T::Presente}},
+        {"3: + pasados", {T::Presente, T::Preterito, T::Imperfecto}},
+        {"4: + futuro", defaultDrilledTenses()},
+        {"5: + condicional", {T::Presente, T::Preterito, T::Imperfecto, T::Futuro, T::Condicional}},
+        {"7: + subjuntivo",
+         {T::Presente, T::Preterito, T::Imperfecto, T::Futuro, T::Condicional, T::SubjuntivoPresente,
+          T::SubjuntivoImperfecto}},
+        {"8: + imperativo", {allDrillTenses().begin(), allDrillTenses().end()}},
+    };
+    return sets;
 }
 
 std::vector<int> Settings::reviewSteps() {
@@ -58,6 +80,7 @@ void Settings::initWithFrame(CGRect frame) {
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
+    buildVerbRows();
     if (syncFolder) buildSyncRow(syncFolder->string());
 }
 
@@ -141,6 +164,29 @@ void Settings::buildSpeechRows() {
     });
 }
 
+// The verb drill's: new forms a day, the tenses (cumulative sets, the most taught first, named by
+// how many and what each adds) and
+// vosotros, which follows the voice until it is set here.
+void Settings::buildVerbRows() {
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults());
+    newVerbForms_ = addStepper("New verb forms a day", newVerbFormSteps(), drill.newFormsPerDay);
+    newVerbForms_->setChangeAction([](int value) { VerbDrillPreferences::setNewFormsPerDay(defaults(), value); });
+    const auto& sets = tenseSets();
+    std::vector<std::string> names;
+    std::size_t chosen = 2;  // the default four
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        names.push_back(sets[i].name);
+        if (sets[i].tenses == drill.tenses) chosen = i;
+    }
+    verbTenses_ = addOptions("Verb tenses", names, chosen);
+    verbTenses_->setChangeAction([](std::size_t i) {
+        defaults().setStringForKey(VerbDrillPreferences::tensesText(tenseSets()[i].tenses),
+                                   VerbDrillPreferences::kTensesKey);
+    });
+    vosotros_ = addChoice("vosotros", {"Off", "On"}, drill.vosotros ? 1 : 0);
+    vosotros_->setChangeAction([](std::size_t i) { VerbDrillPreferences::setVosotros(defaults(), i == 1); });
+}
+
 // A row's title at the left; returns where its control goes, at the right.
 CGRect Settings::addRow(const char* title) {
     const double top = nextTop_;
@@ -150,8 +196,10 @@ CGRect Settings::addRow(const char* title) {
     setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(label);
     labels_.push_back(label);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - kControlHeight) / 2, kControlWidth,
-                      kControlHeight);
+    // On a short screen the rows close up below a control's height: the controls with them.
+    const double controlHeight = std::min(kControlHeight, rowHeight_ - 2);
+    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - controlHeight) / 2, kControlWidth,
+                      controlHeight);
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,

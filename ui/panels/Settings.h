@@ -3,11 +3,13 @@
 // for new words a day (0 to 200), reviews a day (10 to 9999), the review's mode (Flip / Type),
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
-// a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
+// a flash card as it turns up, and speaking typed answers; the verb drill's new forms a day, its
+// tenses and vosotros; and, once one is set, the folder the
 // progress syncs through (read only). Every change is written to the
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
 
+#include "study/VerbItem.h"
 #include "ui/kit/UILabel.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/OptionStepper.h"
@@ -33,6 +35,9 @@ public:
     const std::shared_ptr<SegmentedChoice>& voiceChoice() const { return voice_; }
     const std::shared_ptr<SegmentedChoice>& speakOnFlipChoice() const { return speakOnFlip_; }
     const std::shared_ptr<SegmentedChoice>& speakTypedChoice() const { return speakTyped_; }
+    const std::shared_ptr<NumberStepper>& newVerbFormsStepper() const { return newVerbForms_; }
+    const std::shared_ptr<OptionStepper>& verbTensesChoice() const { return verbTenses_; }
+    const std::shared_ptr<SegmentedChoice>& vosotrosChoice() const { return vosotros_; }
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
     // The sync folder's line; none while no folder is set.
     const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
@@ -40,6 +45,13 @@ public:
     // The values "+" and "−" step through.
     static std::vector<int> newWordSteps();
     static std::vector<int> reviewSteps();
+    static std::vector<int> newVerbFormSteps();
+    // The tenses the verb drill may take, each set the one before and more.
+    struct TenseSet {
+        const char* name;
+        std::vector<DrillTense> tenses;
+    };
+    static const std::vector<TenseSet>& tenseSets();
 
 private:
     CGRect addRow(const char* title);
@@ -52,6 +64,7 @@ private:
     void buildStudyRows();
     void buildSpeechRows();
     void buildChoiceRows();
+    void buildVerbRows();
     void buildSyncRow(const std::string& folder);
 
     double left_ = 16;
@@ -67,6 +80,9 @@ private:
     std::shared_ptr<SegmentedChoice> voice_;
     std::shared_ptr<SegmentedChoice> speakOnFlip_;
     std::shared_ptr<SegmentedChoice> speakTyped_;
+    std::shared_ptr<NumberStepper> newVerbForms_;
+    std::shared_ptr<OptionStepper> verbTenses_;
+    std::shared_ptr<SegmentedChoice> vosotros_;
     std::vector<std::shared_ptr<UILabel>> labels_;
     std::shared_ptr<UILabel> syncFolder_;
 };
