@@ -254,8 +254,9 @@ void Verbs::buildSummary(double W) {
 // Asked, the card ends above the answer field; turned, it takes the field's room too, for the
 // tense's table.
 void Verbs::layoutCard() {
+    // On a tall screen no taller than wide asked, a third more turned.
     const double bottom = turned_ ? gradeTop_ : field_->frame().y;
-    const double height = bottom - kGap - cardTop_;
+    const double height = std::min(bottom - kGap - cardTop_, cardSide_ * (turned_ ? 1.3 : 1.0));
     const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
     card_->setFrame(frame);
     turn_->setFrame(frame);
