@@ -529,7 +529,8 @@ int ProgressStore::verbItemsTakenUpSince(WallTime since) { return takenUpSince(s
 int ProgressStore::takenUpSince(WallTime since, bool verbItems) {
     auto statement = db_->prepare(
         "SELECT count(DISTINCT english) FROM events AS e WHERE time >= ?1 AND grade IS NOT NULL AND undone = 0"
-        " AND (source = 'verbs') = ?2 AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time < ?1"
+        " AND (source = 'verbs') = ?2 AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time "
+        "< ?1"
         " AND b.grade IS NOT NULL AND b.undone = 0)");
     statement.bind(1, unixSeconds(since));
     statement.bind(2, std::int64_t{verbItems ? 1 : 0});

@@ -11,16 +11,16 @@
 //   star_marks, own_words, sync_peers    stars and own words as they travel, and how far the
 //                                        other machines' logs were read (SyncLedger, FolderSync)
 //
-// one row per word and one per graded (or seen) event, the conjugation drill's verb items
-// beside the words under keys no word has (study/VerbItem) and their events of source "verbs", with the word's memory after it (the
+// one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
-// those events however long the history); a grade taken back keeps its row, marked undone,
-// and reports leave it out. Times are Unix seconds (UTC). The schema's version is PRAGMA
-// user_version; opening brings an older file up to date one migration at a time. The file
-// runs in WAL mode with full syncs: an event is on disk when record() returns. Several
-// programs may record at once: each event is one short write transaction, and a writer waits
-// (busy timeout) for the other's to end. What the screens and `stats` show is read through
-// ProgressReader, the one reader.
+// those events however long the history); the verb drill's items have rows beside the words',
+// under keys no word has (study/VerbItem), and their events are of source "verbs". A grade
+// taken back keeps its row, marked undone, and reports leave it out. Times are Unix seconds
+// (UTC). The schema's version is PRAGMA user_version; opening brings an older file up to date
+// one migration at a time. The file runs in WAL mode with full syncs: an event is on disk when
+// record() returns. Several programs may record at once: each event is one short write
+// transaction, and a writer waits (busy timeout) for the other's to end. What the screens and
+// `stats` show is read through ProgressReader, the one reader.
 //
 //     auto store = ProgressStore::open(documents / ProgressStore::kFileName);
 //     if (!store) return failure(store.error().message);

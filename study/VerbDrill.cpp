@@ -65,13 +65,15 @@ std::vector<VerbDrill::KnownVerb> VerbDrill::knownVerbs(const std::vector<Studie
         for (const auto spanish : spanishWordsFor(word.english)) {
             if (!lookup(spanish)) continue;
             auto found = byVerb.find(spanish);
-            if (found == byVerb.end()) byVerb.emplace(std::string(spanish), KnownVerb{std::string(spanish), word.english, rank});
+            if (found == byVerb.end())
+                byVerb.emplace(std::string(spanish), KnownVerb{std::string(spanish), word.english, rank});
             else if (rank < found->second.rank) found->second = {std::string(spanish), word.english, rank};
         }
     }
     std::vector<KnownVerb> known;
     for (auto& [verb, entry] : byVerb) known.push_back(std::move(entry));
-    std::stable_sort(known.begin(), known.end(), [](const KnownVerb& a, const KnownVerb& b) { return a.rank < b.rank; });
+    std::stable_sort(known.begin(), known.end(),
+                     [](const KnownVerb& a, const KnownVerb& b) { return a.rank < b.rank; });
     return known;
 }
 
@@ -114,14 +116,14 @@ VerbDrill::Figures VerbDrill::figures(const std::vector<StudiedWord>& items, con
 
 ReviewQueue VerbDrill::sitting(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
                                const Settings& settings, WallTime now) {
-    return sitting(progress.verbItems, known, settings, progress.verbItemsTakenUpToday,
-                   progress.verbItemsFailedToday, now);
+    return sitting(progress.verbItems, known, settings, progress.verbItemsTakenUpToday, progress.verbItemsFailedToday,
+                   now);
 }
 
 VerbDrill::Figures VerbDrill::figures(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
                                       const Settings& settings, WallTime now) {
-    return figures(progress.verbItems, known, settings, progress.verbItemsTakenUpToday,
-                   progress.verbItemsFailedToday, now);
+    return figures(progress.verbItems, known, settings, progress.verbItemsTakenUpToday, progress.verbItemsFailedToday,
+                   now);
 }
 
 VerbParadigmLookup VerbDrill::tablesLookup() {
@@ -131,7 +133,8 @@ VerbParadigmLookup VerbDrill::tablesLookup() {
     };
 }
 
-std::vector<VerbPerson> VerbDrill::askablePersons(const VerbParadigm& forms, DrillTense tense, const Settings& settings) {
+std::vector<VerbPerson> VerbDrill::askablePersons(const VerbParadigm& forms, DrillTense tense,
+                                                  const Settings& settings) {
     std::vector<VerbPerson> persons;
     for (std::size_t i = 0; i < kDrillPersonCount; ++i) {
         const auto person = static_cast<VerbPerson>(i);

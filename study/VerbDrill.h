@@ -68,8 +68,8 @@ public:
         int newLeft = 0;
     };
     static Figures figures(const std::vector<StudiedWord>& items, const std::vector<KnownVerb>& known,
-                           const Settings& settings, int newTakenUpToday,
-                           const std::vector<std::string>& failedToday, WallTime now);
+                           const Settings& settings, int newTakenUpToday, const std::vector<std::string>& failedToday,
+                           WallTime now);
 
     // The same from what the progress reader gives.
     static ReviewQueue sitting(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
@@ -82,15 +82,16 @@ public:
     static VerbParadigmLookup tablesLookup();
 
     // The persons an item may ask: those the verb has in the tense, vosotros only when drilled.
-    static std::vector<VerbPerson> askablePersons(const VerbParadigm& forms, DrillTense tense, const Settings& settings);
+    static std::vector<VerbPerson> askablePersons(const VerbParadigm& forms, DrillTense tense,
+                                                  const Settings& settings);
     // One of them, drawn from the program's random source (yo when there is none).
     static VerbPerson drawPerson(const VerbParadigm& forms, DrillTense tense, const Settings& settings,
                                  const RandomDraw& random);
 
     enum class Slip {
         None,
-        OtherForm,        // the typed text is the verb's form for another person or tense
-        PronounMissing,   // a `-se` verb's form typed without its pronoun
+        OtherForm,       // the typed text is the verb's form for another person or tense
+        PronounMissing,  // a `-se` verb's form typed without its pronoun
     };
     struct Judgement {
         AnswerJudge::Judgement answer;  // verdict, suggested grade, the form, the diff

@@ -22,9 +22,14 @@ std::optional<DrillTense> drillTenseFromName(std::string_view name) {
 
 const std::array<DrillTense, kDrillTenseCount>& allDrillTenses() {
     static constexpr std::array<DrillTense, kDrillTenseCount> tenses = {
-        DrillTense::Presente,    DrillTense::Preterito,          DrillTense::Imperfecto,
-        DrillTense::Futuro,      DrillTense::Condicional,        DrillTense::SubjuntivoPresente,
-        DrillTense::SubjuntivoImperfecto, DrillTense::Imperativo,
+        DrillTense::Presente,
+        DrillTense::Preterito,
+        DrillTense::Imperfecto,
+        DrillTense::Futuro,
+        DrillTense::Condicional,
+        DrillTense::SubjuntivoPresente,
+        DrillTense::SubjuntivoImperfecto,
+        DrillTense::Imperativo,
     };
     return tenses;
 }

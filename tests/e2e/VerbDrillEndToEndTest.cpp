@@ -108,8 +108,9 @@ TEST_F(VerbDrillEndToEnd, GradesOfTheDrillAreKeptScheduledAskedAgainAndSynced) {
     // All three in the same second, where the history's order is the events' ids'.
     Graded graded = drillGrades();
     std::sort(graded.begin(), graded.end());
-    EXPECT_EQ(graded, (Graded{{"tener" + sep + "imperfecto", 2}, {"tener" + sep + "presente", 3},
-                              {"tener" + sep + "pretérito", 1}}));
+    EXPECT_EQ(
+        graded,
+        (Graded{{"tener" + sep + "imperfecto", 2}, {"tener" + sep + "presente", 3}, {"tener" + sep + "pretérito", 1}}));
 
     // An hour later the failed form comes first, whatever person it asks.
     replay("type v\nwait 0.5\ntype x\nkey return\nwait 0.4\nkey 1\nkey escape\nwait 0.5\n", kHourLater);

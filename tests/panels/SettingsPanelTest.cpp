@@ -57,10 +57,10 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
         const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice(),
-            panel->newVerbFormsStepper(), panel->verbTensesChoice(), panel->vosotrosChoice()};
+            panel->newWordsStepper(),     panel->reviewsStepper(),     panel->reviewModeChoice(),
+            panel->accentsChoice(),       panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+            panel->voiceChoice(),         panel->speakOnFlipChoice(),  panel->speakTypedChoice(),
+            panel->newVerbFormsStepper(), panel->verbTensesChoice(),   panel->vosotrosChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();

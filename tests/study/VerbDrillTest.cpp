@@ -39,22 +39,23 @@ VerbParadigm formsOf(std::string infinitive, const std::map<DrillTense, Six>& te
 
 const std::map<std::string, VerbParadigm, std::less<>>& paradigms() {
     static const std::map<std::string, VerbParadigm, std::less<>> table = {
-        {"tener", formsOf("tener", {{DrillTense::Presente, {"tengo", "tienes", "tiene", "tenemos", "tenéis", "tienen"}},
-                                    {DrillTense::Preterito, {"tuve", "tuviste", "tuvo", "tuvimos", "tuvisteis", "tuvieron"}},
-                                    {DrillTense::Imperfecto,
-                                     {"tenía", "tenías", "tenía", "teníamos", "teníais", "tenían"}},
-                                    {DrillTense::Futuro, {"tendré", "tendrás", "tendrá", "tendremos", "tendréis", "tendrán"}},
-                                    {DrillTense::Imperativo, {"", "ten", "tenga", "tengamos", "tened", "tengan"}}})},
-        {"hablar", formsOf("hablar", {{DrillTense::Presente, {"hablo", "hablas", "habla", "hablamos", "habláis", "hablan"}},
-                                      {DrillTense::Preterito,
-                                       {"hablé", "hablaste", "habló", "hablamos", "hablasteis", "hablaron"}},
-                                      {DrillTense::Imperfecto,
-                                       {"hablaba", "hablabas", "hablaba", "hablábamos", "hablabais", "hablaban"}},
-                                      {DrillTense::Futuro,
-                                       {"hablaré", "hablarás", "hablará", "hablaremos", "hablaréis", "hablarán"}}})},
-        {"quejarse", formsOf("quejarse", {{DrillTense::Presente, {"me quejo", "te quejas", "se queja", "nos quejamos", "os quejáis", "se quejan"}},
-                                          {DrillTense::Imperativo,
-                                           {"", "quéjate", "quéjese", "quejémonos", "quejaos", "quéjense"}}})},
+        {"tener",
+         formsOf("tener", {{DrillTense::Presente, {"tengo", "tienes", "tiene", "tenemos", "tenéis", "tienen"}},
+                           {DrillTense::Preterito, {"tuve", "tuviste", "tuvo", "tuvimos", "tuvisteis", "tuvieron"}},
+                           {DrillTense::Imperfecto, {"tenía", "tenías", "tenía", "teníamos", "teníais", "tenían"}},
+                           {DrillTense::Futuro, {"tendré", "tendrás", "tendrá", "tendremos", "tendréis", "tendrán"}},
+                           {DrillTense::Imperativo, {"", "ten", "tenga", "tengamos", "tened", "tengan"}}})},
+        {"hablar",
+         formsOf("hablar",
+                 {{DrillTense::Presente, {"hablo", "hablas", "habla", "hablamos", "habláis", "hablan"}},
+                  {DrillTense::Preterito, {"hablé", "hablaste", "habló", "hablamos", "hablasteis", "hablaron"}},
+                  {DrillTense::Imperfecto, {"hablaba", "hablabas", "hablaba", "hablábamos", "hablabais", "hablaban"}},
+                  {DrillTense::Futuro, {"hablaré", "hablarás", "hablará", "hablaremos", "hablaréis", "hablarán"}}})},
+        {"quejarse",
+         formsOf(
+             "quejarse",
+             {{DrillTense::Presente, {"me quejo", "te quejas", "se queja", "nos quejamos", "os quejáis", "se quejan"}},
+              {DrillTense::Imperativo, {"", "quéjate", "quéjese", "quejémonos", "quejaos", "quéjense"}}})},
     };
     return table;
 }
@@ -85,8 +86,8 @@ TEST_F(VerbDrillTest, KnownVerbsAreTheConjugableWordsInReviewTheMostUsedFirst) {
         reviewed("talk", Grade::Good, "2027-01-01T10:00:00Z"),
         reviewed("speak", Grade::Good, "2027-01-01T10:00:00Z"),
         reviewed("have", Grade::Good, "2027-01-01T10:00:00Z"),
-        reviewed("house", Grade::Good, "2027-01-01T10:00:00Z"),   // no verb
-        {"complain", WordMemory{}},                               // seen, not in review
+        reviewed("house", Grade::Good, "2027-01-01T10:00:00Z"),  // no verb
+        {"complain", WordMemory{}},                              // seen, not in review
         reviewed(verbItemKey({"tener", DrillTense::Presente}), Grade::Good, "2027-01-01T10:00:00Z"),
     };
     const auto known = VerbDrill::knownVerbs(words, lookup);
@@ -108,15 +109,20 @@ TEST_F(VerbDrillTest, ItemsOpenVerbByVerbInTheTensesDrilledUnderTheDaysCap) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"the day's cap", {.newFormsPerDay = 5}, 0,
+        {"the day's cap",
+         {.newFormsPerDay = 5},
+         0,
          {key("tener", DrillTense::Presente), key("tener", DrillTense::Preterito), key("tener", DrillTense::Imperfecto),
           key("tener", DrillTense::Futuro), key("hablar", DrillTense::Presente)}},
-        {"what is left of it today", {.newFormsPerDay = 5}, 3,
+        {"what is left of it today",
+         {.newFormsPerDay = 5},
+         3,
          {key("tener", DrillTense::Presente), key("tener", DrillTense::Preterito)}},
         {"cap spent", {.newFormsPerDay = 5}, 7, {}},
         {"drill off", {.newFormsPerDay = 0}, 0, {}},
         {"the learner's tenses, in their order",
-         {.newFormsPerDay = 10, .tenses = {DrillTense::Futuro, DrillTense::Presente}}, 0,
+         {.newFormsPerDay = 10, .tenses = {DrillTense::Futuro, DrillTense::Presente}},
+         0,
          {key("tener", DrillTense::Futuro), key("tener", DrillTense::Presente), key("hablar", DrillTense::Futuro),
           key("hablar", DrillTense::Presente)}},
         {"no tense", {.newFormsPerDay = 10, .tenses = {}}, 0, {}},
@@ -137,7 +143,7 @@ TEST_F(VerbDrillTest, DueItemsComeBeforeNewOnesTheFailedFirstAndForgottenVerbsSt
     const std::string presente = verbItemKey({"tener", DrillTense::Presente});
     const std::string futuro = verbItemKey({"tener", DrillTense::Futuro});
     const std::string condicional = verbItemKey({"tener", DrillTense::Condicional});  // not drilled
-    const std::string hablar = verbItemKey({"hablar", DrillTense::Presente});          // verb not known
+    const std::string hablar = verbItemKey({"hablar", DrillTense::Presente});         // verb not known
     const std::vector<StudiedWord> items = {
         reviewed(presente, Grade::Good, "2027-01-01T10:00:00Z"),  // due on the 3rd
         reviewed(futuro, Grade::Again, "2027-01-05T09:00:00Z"),   // failed this morning
@@ -178,7 +184,8 @@ TEST_F(VerbDrillTest, ThePersonIsDrawnAmongThoseTheTenseHasAndTheLearnerDrills) 
         std::set<VerbPerson> drawn;
         for (int i = 0; i < 12; ++i)
             drawn.insert(VerbDrill::drawPerson(tener, c.tense, {.vosotros = c.vosotros}, random));
-        EXPECT_EQ(drawn, c.expected) << drillTenseName(c.tense) << (c.vosotros ? " with vosotros" : " without vosotros");
+        EXPECT_EQ(drawn, c.expected) << drillTenseName(c.tense)
+                                     << (c.vosotros ? " with vosotros" : " without vosotros");
     }
     EXPECT_EQ(drillPersonName(P::El, DrillTense::Imperativo), "usted");
     EXPECT_EQ(drillPersonName(P::El, DrillTense::Presente), "él / ella");
@@ -220,7 +227,8 @@ TEST_F(VerbDrillTest, ATypedFormIsJudgedAgainstThePersonsFormAndTheVerbsOthers) 
     };
     for (const auto& c : cases) {
         const auto judged = VerbDrill::judge(c.typed, *lookup(c.verb), c.tense, c.person);
-        const std::string name = std::string(c.verb) + " " + std::string(drillTenseName(c.tense)) + " \"" + c.typed + "\"";
+        const std::string name =
+            std::string(c.verb) + " " + std::string(drillTenseName(c.tense)) + " \"" + c.typed + "\"";
         EXPECT_EQ(judged.answer.verdict, c.verdict) << name;
         EXPECT_EQ(judged.answer.suggested, c.grade) << name;
         EXPECT_EQ(judged.slip, c.slip) << name;
@@ -235,8 +243,7 @@ TEST_F(VerbDrillTest, AnItemsKeyNamesItsVerbAndTenseAndNoWord) {
     const VerbItem item{"levantarse", DrillTense::SubjuntivoImperfecto};
     EXPECT_EQ(parseVerbItemKey(verbItemKey(item)), item);
     for (const DrillTense tense : allDrillTenses()) EXPECT_EQ(drillTenseFromName(drillTenseName(tense)), tense);
-    for (const char* key : {"have", "", "\x1Fpresente", "tener\x1Fpasado"})
-        EXPECT_FALSE(parseVerbItemKey(key)) << key;
+    for (const char* key : {"have", "", "\x1Fpresente", "tener\x1Fpasado"}) EXPECT_FALSE(parseVerbItemKey(key)) << key;
 }
 
 }  // namespace

@@ -279,7 +279,8 @@ void Verbs::layoutCard() {
     const double tableTop = std::max(noteBottom, noteBottom + (height - noteBottom - 3 * kTableRow) / 2);
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const double column = i < 3 ? 0 : S / 2;
-        table_[i]->setFrame(CGRectMake(column + 6, tableTop + kTableRow * static_cast<double>(i % 3), S / 2 - 12, kTableRow));
+        table_[i]->setFrame(
+            CGRectMake(column + 6, tableTop + kTableRow * static_cast<double>(i % 3), S / 2 - 12, kTableRow));
     }
 }
 
@@ -288,7 +289,9 @@ std::optional<VerbItem> Verbs::currentItem() const {
     return parseVerbItemKey(queue_->current());
 }
 
-const VerbParadigm* Verbs::paradigmOf(const VerbItem& item) const { return tables_ ? tables_->verb(item.verb) : nullptr; }
+const VerbParadigm* Verbs::paradigmOf(const VerbItem& item) const {
+    return tables_ ? tables_->verb(item.verb) : nullptr;
+}
 
 void Verbs::showNext() {
     turned_ = false;
@@ -299,8 +302,7 @@ void Verbs::showNext() {
     for (auto& b : grades_) b->setHidden(true);
     for (auto& l : intervals_) l->setHidden(true);
     undo_->setHidden(!queue_->canUndo());
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{form_, diff_, note_})
-        view->setHidden(true);
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{form_, diff_, note_}) view->setHidden(true);
     for (auto& row : table_) row->setHidden(true);
     const auto item = currentItem();
     const bool asking = !loading_ && item && paradigmOf(*item);
@@ -343,7 +345,8 @@ void Verbs::turnCard(UIButton&) {
     field_->setHidden(true);
     field_->setShowsCaret(false);
     accents_->setHidden(true);
-    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this] { showAnswer(); });
+    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+                               [this] { showAnswer(); });
     showGradeButtons();
 }
 
@@ -380,7 +383,7 @@ void Verbs::showTenseTable(const VerbItem& item) {
         table_[i]->setTextColor(person == person_ ? askedColor() : UIColor::whiteColor());
         // The table's short names: él and ellos, usted and ustedes in the imperative.
         const std::string_view name = item.tense == DrillTense::Imperativo ? drillPersonName(person, item.tense)
-                                                                          : VerbParadigm::personName(person);
+                                                                           : VerbParadigm::personName(person);
         setFittedText(*table_[i], std::string(name) + "  " + std::string(form),
                       UIFont::fontWithName(assets::fontAvenirBook, 15), 10);
     }
