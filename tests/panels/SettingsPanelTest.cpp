@@ -57,10 +57,9 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
         const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(),     panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),       panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),         panel->speakOnFlipChoice(),  panel->speakTypedChoice(),
-            panel->newVerbFormsStepper(), panel->verbTensesChoice(),   panel->vosotrosChoice()};
+            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
+            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -80,7 +79,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 12u);
+    EXPECT_EQ(panel->rowLabels().size(), 9u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -89,7 +88,7 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_EQ(panel->syncFolderLabel()->text(), "/home/learner/Sync/lexivo");
         const CGRect line = panel->syncFolderLabel()->frame();
         EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
-        EXPECT_GE(line.y, CGRectGetMaxY(panel->vosotrosChoice()->frame()));
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
@@ -157,11 +156,15 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
     EXPECT_EQ(again->studyChoiceStepper()->nameLabel()->text(), "Letter C");
 }
 
-// The verb drill's rows: vosotros shown as the voice gives it until tapped, the tenses as
-// cumulative sets, each written at once.
-TEST_F(SettingsPanelTest, TheVerbDrillsRowsAreKeptAtOnce) {
+// The verb drill's page: its three rows alone, vosotros shown as the voice gives it until
+// tapped, the tenses as cumulative sets, each written at once.
+TEST_F(SettingsPanelTest, TheVerbDrillsPageKeepsEachTapAtOnce) {
     NSUserDefaults::standardUserDefaults().setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
-    auto panel = open();
+    auto panel = create<Settings>(CGRectMake(0, 0, 320, 568), Settings::Page::VerbDrill);
+    window->addSubview(panel);
+    ASSERT_EQ(panel->rowLabels().size(), 3u);
+    EXPECT_FALSE(panel->newWordsStepper());
+    for (const auto& label : panel->rowLabels()) EXPECT_LE(CGRectGetMaxY(label->frame()), panel->doneb->frame().y);
     EXPECT_EQ(panel->newVerbFormsStepper()->valueLabel()->text(), "10");
     EXPECT_EQ(panel->verbTensesChoice()->nameLabel()->text(), "4: + futuro");
     EXPECT_EQ(panel->vosotrosChoice()->chosen(), 0u);
@@ -176,6 +179,9 @@ TEST_F(SettingsPanelTest, TheVerbDrillsRowsAreKeptAtOnce) {
     EXPECT_EQ(drill.newFormsPerDay, 0);
     EXPECT_FALSE(drill.drills());
     panel->removeFromSuperview();
+    for (const char* key : {VerbDrillPreferences::kNewFormsPerDayKey, VerbDrillPreferences::kTensesKey,
+                            VerbDrillPreferences::kVosotrosKey, SpeechSettings::kSpanishVoiceKey})
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
 }
 
 }  // namespace

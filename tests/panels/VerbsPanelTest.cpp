@@ -15,6 +15,7 @@
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/Review.h"
+#include "ui/panels/Settings.h"
 #include "ui/panels/Verbs.h"
 
 #include <cstdlib>
@@ -153,6 +154,23 @@ TEST_F(VerbsPanelTest, WithoutAVerbInReviewOrWithTheDrillOffTheSummarySaysWhy) {
     EXPECT_TRUE(recorded().empty());
     window->keyPress(Key::Escape);
     EXPECT_TRUE(panel->isClosing());
+}
+
+TEST_F(VerbsPanelTest, TheGearOpensTheVerbSettingsAndTheSittingFollowsThem) {
+    auto panel = open();
+    ASSERT_TRUE(panel->currentItem());
+    window->keyPress(Key::Comma);  // ignored while a form is typed: a comma types
+    EXPECT_EQ(panel->typedAnswer(), "");
+    BaseC::press(*panel->settingsButton());
+    const auto page = std::dynamic_pointer_cast<Settings>(window->subviews().back());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(CGRectIntersectsRect(panel->settingsButton()->frame(), panel->countLabel()->frame()));
+    for (int i = 0; i < 4; ++i) BaseC::press(*page->newVerbFormsStepper()->minusButton());  // 10 to 0
+    page->removeFromSuperview();  // closed: the drill reads its settings again
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    EXPECT_FALSE(panel->currentItem());
+    EXPECT_EQ(panel->summaryLines()[0]->text(), "Verb drills are off");
 }
 
 TEST_F(VerbsPanelTest, TheReviewSummarysVerbsButtonAndVOpenTheDrill) {

@@ -21,7 +21,7 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 12;
+constexpr int kRows = 9;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -60,6 +60,11 @@ std::vector<int> Settings::reviewSteps() {
     return {10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 3000, 5000, 9999};
 }
 
+void Settings::init(CGRect frame, Page page) {
+    page_ = page;
+    init(frame);
+}
+
 void Settings::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -70,9 +75,14 @@ void Settings::initWithFrame(CGRect frame) {
     title->setTextAlignment(NSTextAlignment::Center);
     title->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 24));
     title->setTextColor(UIColor::initWithWhite(0.3, 1));
-    title->setText("Settings");
+    title->setText(page_ == Page::VerbDrill ? "Verb drill" : "Settings");
     addSubview(title);
     nextTop_ = kTop + kTitleHeight + 10;
+    if (page_ == Page::VerbDrill) {
+        rowHeight_ = kRowHeight;
+        buildVerbRows();
+        return;
+    }
     // Rows close up a little where the screen is short, so that all stay above Done. The sync
     // folder's row shows only once a folder is set (lexivo sync --folder).
     const auto syncFolder = SyncPreferences::folder(defaults());
@@ -80,7 +90,6 @@ void Settings::initWithFrame(CGRect frame) {
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
-    buildVerbRows();
     if (syncFolder) buildSyncRow(syncFolder->string());
 }
 
@@ -196,10 +205,8 @@ CGRect Settings::addRow(const char* title) {
     setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(label);
     labels_.push_back(label);
-    // On a short screen the rows close up below a control's height: the controls with them.
-    const double controlHeight = std::min(kControlHeight, rowHeight_ - 2);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - controlHeight) / 2, kControlWidth,
-                      controlHeight);
+    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - kControlHeight) / 2, kControlWidth,
+                      kControlHeight);
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,

@@ -3,8 +3,7 @@
 // for new words a day (0 to 200), reviews a day (10 to 9999), the review's mode (Flip / Type),
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
-// a flash card as it turns up, and speaking typed answers; the verb drill's new forms a day, its
-// tenses and vosotros; and, once one is set, the folder the
+// a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
 // progress syncs through (read only). Every change is written to the
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
@@ -24,6 +23,11 @@ class Settings : public BaseC {
 public:
     static constexpr long kTag = 100;
 
+    // The verb drill's page, opened from the drill: new verb forms a day (0 to 100), the tenses
+    // drilled (sets that each add to the one before) and vosotros, titled "Verb drill".
+    enum class Page { Main, VerbDrill };
+    using UIView::init;
+    void init(CGRect frame, Page page);
     void initWithFrame(CGRect frame) override;
 
     const std::shared_ptr<NumberStepper>& newWordsStepper() const { return newWords_; }
@@ -67,6 +71,7 @@ private:
     void buildVerbRows();
     void buildSyncRow(const std::string& folder);
 
+    Page page_ = Page::Main;
     double left_ = 16;
     double width_ = 0;
     double nextTop_ = 0;

@@ -8,6 +8,7 @@
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/Settings.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
@@ -160,6 +161,13 @@ void Verbs::buildTopRow(double W) {
     undo_->setTag(kUndoButtonTag);
     undo_->addTarget(this, &Verbs::undoGrade, UIControlEventTouchUpInside);
     addSubview(undo_);
+    gear_ = create<UIButton>(CGRectMake(W - 12 - kCountHeight, kTop, kCountHeight, kCountHeight));
+    gear_->setTitle("\u2699", UIControlStateNormal);
+    gear_->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+    gear_->titleLabel()->setFont(UIFont::fontWithName("DejaVu Sans", kCountHeight * 0.75));
+    gear_->setTag(kSettingsButtonTag);
+    gear_->addTarget(this, &Verbs::openSettings, UIControlEventTouchUpInside);
+    addSubview(gear_);
     warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor());
     warning_->setHidden(true);
     addSubview(warning_);
@@ -415,6 +423,22 @@ void Verbs::undoGrade(UIButton&) {
     showNext();
 }
 
+void Verbs::openSettings(UIButton&) {
+    auto* parent = superview();
+    if (!parent || isClosing()) return;
+    auto page = create<Settings>(frame(), Settings::Page::VerbDrill);
+    const std::weak_ptr<Verbs> self = sharedThis<Verbs>();
+    page->setLeaveAction([self] {
+        const auto panel = self.lock();
+        if (!panel || panel->isClosing()) return;
+        panel->settings_ = VerbDrillPreferences::read(NSUserDefaults::standardUserDefaults());
+        panel->loadQueue();
+        panel->showNext();
+        panel->showWarning();
+    });
+    parent->addSubview(page);
+}
+
 void Verbs::speakForm(UIButton&) {
     const auto item = currentItem();
     if (!item) return;
@@ -492,6 +516,7 @@ bool Verbs::keyDown(Key key) {
         case Key::U:
         case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
+        case Key::Comma: pressControlWithTag(kSettingsButtonTag); break;
         case Key::Return:
             if (turned_) pressControlWithTag(gradeTag(suggestedGrade()));
             break;
@@ -509,6 +534,7 @@ bool Verbs::typeText(std::string_view text) {
         if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
         else if (c == 'u' || c == 'U') keyDown(Key::U);
         else if (c == 's' || c == 'S') keyDown(Key::S);
+        else if (c == ',') keyDown(Key::Comma);
     }
     return true;
 }

@@ -13,6 +13,9 @@
 // forms were drilled. While progress is not being written, or could not be read, or the verb
 // tables could not be read, a red line above the card says so. Done or Escape closes it.
 //
+// The gear in the top right corner (or the comma key) opens the settings' verb drill page: new
+// verb forms a day, the tenses, vosotros; the sitting is made again when it closes.
+//
 // Keys: 1 to 4 grade the turned card and Return takes the suggested grade; U and Ctrl+Z undo;
 // S says the form (the infinitive before the card is turned); while an answer is being typed,
 // letters, digits and spaces type (Ctrl+Z still undoes).
@@ -41,6 +44,7 @@ public:
     static constexpr long kCardButtonTag = -61;
     static constexpr long kSpeakerButtonTag = -62;
     static constexpr long kUndoButtonTag = -63;
+    static constexpr long kSettingsButtonTag = -64;
     // The grade buttons' tags: -71 (Again) to -74 (Easy).
     static constexpr long kFirstGradeTag = -71;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
@@ -54,6 +58,9 @@ public:
     void gradeCard(UIButton& sender);
     void typeAccent(UIButton& sender);
     void undoGrade(UIButton& sender);
+    // The gear's action (and the comma key): the settings' verb drill page over the drill; the
+    // sitting is made again from what it leaves.
+    void openSettings(UIButton& sender);
 
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
@@ -76,6 +83,7 @@ public:
     const std::array<std::shared_ptr<UILabel>, kDrillPersonCount>& tenseLabels() const { return table_; }
     const std::shared_ptr<AnswerDiffView>& diffView() const { return diff_; }
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
+    const std::shared_ptr<UIButton>& settingsButton() const { return gear_; }
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
     const std::shared_ptr<UITextField>& answerField() const { return field_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
@@ -121,6 +129,7 @@ private:
     double cardSide_ = 0;
     std::shared_ptr<UILabel> count_;
     std::shared_ptr<UIButton> undo_;
+    std::shared_ptr<UIButton> gear_;
     std::shared_ptr<UILabel> warning_;
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> verb_;
