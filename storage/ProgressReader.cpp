@@ -29,14 +29,14 @@ Outstanding& outstanding() {
     return requests;
 }
 
-// Only the verb items' reviews, for the drill's own figures.
-RecentReviews verbReviewsOf(const RecentReviews& all) {
-    RecentReviews verbs;
+// Only the verb items' reviews (the drill's own figures), or only the words' (their retention).
+RecentReviews reviewsOf(const RecentReviews& all, bool verbItems) {
+    RecentReviews kept;
     for (const auto& review : all.reviews)
-        if (isVerbItemKey(review.english)) verbs.reviews.push_back(review);
+        if (isVerbItemKey(review.english) == verbItems) kept.reviews.push_back(review);
     for (const auto& key : all.gradedBefore)
-        if (isVerbItemKey(key)) verbs.gradedBefore.insert(key);
-    return verbs;
+        if (isVerbItemKey(key) == verbItems) kept.gradedBefore.insert(key);
+    return kept;
 }
 
 RecentReviews recentReviews(ProgressStore& store, WallTime now) {
@@ -69,10 +69,14 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
          ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
         (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
     const RecentReviews recent = recentReviews(store, now);
+    // The day's counts, the streak and the chart count every grade; the words' retention, theirs.
     p.summary = summaryFromRecent(p.words, recent, now);
+    const ProgressSummary wordsAlone = summaryFromRecent(p.words, reviewsOf(recent, false), now);
+    p.summary.retentionReviews = wordsAlone.retentionReviews;
+    p.summary.retainedReviews = wordsAlone.retainedReviews;
     p.verbItems = store.verbItems();
     p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
-    p.verbSummary = summaryFromRecent(p.verbItems, verbReviewsOf(recent), now);
+    p.verbSummary = summaryFromRecent(p.verbItems, reviewsOf(recent, true), now);
     return p;
 }
 

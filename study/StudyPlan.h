@@ -25,7 +25,7 @@ struct LearnerProgress {
     int newTakenUpToday = 0;                // words graded for the first time today
     int reviewsDoneToday = 0;               // words in review before today, graded today by the review
     std::vector<std::string> failedToday;   // see ReviewQueue::failedToday
-    ProgressSummary summary;                // its reviews the drill's too
+    ProgressSummary summary;                // its day's counts, streak and chart the drill's too
     // The conjugation drill's items (study/VerbDrill) by key, as the words above.
     std::vector<StudiedWord> verbItems;
     int verbItemsTakenUpToday = 0;

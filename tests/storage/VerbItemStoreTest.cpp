@@ -73,6 +73,9 @@ TEST_F(VerbItemStoreTest, TheReaderGivesTheDrillItsItemsAndTheWordsFailedTodayAp
     const auto file = dir_.path() / "one.sqlite";
     {
         auto store = openStore("one");
+        study(*store, "house", StudySource::Review, Grade::Good, kNoon - hours(48));
+        study(*store, kTenerPreterito, StudySource::Verbs, Grade::Good, kNoon - hours(48));
+        study(*store, "house", StudySource::Review, Grade::Good, kNoon);
         study(*store, "have", StudySource::Review, Grade::Again, kNoon);
         study(*store, kTenerPreterito, StudySource::Verbs, Grade::Again, kNoon + hours(1));
         study(*store, kHablarPresente, StudySource::Verbs, Grade::Good, kNoon + hours(1));
@@ -83,11 +86,15 @@ TEST_F(VerbItemStoreTest, TheReaderGivesTheDrillItsItemsAndTheWordsFailedTodayAp
     EXPECT_EQ(p.failedToday, std::vector<std::string>{"have"});
     EXPECT_EQ(p.verbItemsFailedToday, std::vector<std::string>{kTenerPreterito});
     EXPECT_EQ(p.newTakenUpToday, 1);
-    EXPECT_EQ(p.verbItemsTakenUpToday, 2);
-    EXPECT_EQ(p.summary.inReview, 1);
-    EXPECT_EQ(p.summary.reviewsToday, 3);  // the day's bars count the drill's grades too
+    EXPECT_EQ(p.verbItemsTakenUpToday, 1);  // hablar's presente; tener's was taken up before
+    EXPECT_EQ(p.summary.inReview, 2);
+    EXPECT_EQ(p.summary.reviewsToday, 4);  // the day's bars count the drill's grades too
+    // Each retention its own: house kept, tener's pretérito forgotten.
+    EXPECT_EQ(p.summary.retention(), 1.0);
+    EXPECT_EQ(p.summary.retentionReviews, 1);
     EXPECT_EQ(p.verbSummary.inReview, 2);
     EXPECT_EQ(p.verbSummary.reviewsToday, 2);
+    EXPECT_EQ(p.verbSummary.retention(), 0.0);
 }
 
 TEST_F(VerbItemStoreTest, ASyncFolderCarriesTheItemsWithTheirMemories) {
