@@ -19,9 +19,10 @@
 // day's limit); each grade is recorded. A small Undo button at the top left takes back the
 // sitting's grades, latest first. At the end a summary card says how many cards were reviewed,
 // the share not graded Again, how many words fall due tomorrow and how many the day's cap holds
-// back, and a button below it brings 10 more new words (for today only). While the progress is
-// not being written, or could not be read, a red line above the card says so. Done or Escape
-// closes the panel.
+// back, and a button below it brings 10 more new words (for today only); above that button, a
+// Verbs button (or V) opens the verb drill when the main screen has given it the way. While
+// the progress is not being written, or could not be read, a red line above the card says so.
+// Done or Escape closes the panel.
 //
 // The words come from the learner's choice (the preference studyChoice: all words, a letter
 // group, the starred or the hardest words), new words in the order of the preference

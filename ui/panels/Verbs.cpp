@@ -111,7 +111,8 @@ void Verbs::loadQueue() {
     const auto load = [request, settings] {
         Loaded loaded;
         const ProgressReader::Reading reading = request.run();
-        if (!reading.progress) loaded.problem = "Progress cannot be read: " + reading.problem;
+        if (!reading.progress)
+            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.problem);
         const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(request.now()));
         loaded.tables = GrammarTables::shared();
         if (!loaded.tables) loaded.problem = "Verb forms cannot be read: " + GrammarTables::sharedProblem();
