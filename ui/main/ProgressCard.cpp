@@ -40,7 +40,7 @@ std::string allDoneText(const std::optional<WallTime>& nextDue, WallTime now) {
 // What a read gives the card: the figures, or why there are none.
 struct ProgressCard::Figures {
     StudyPlan::CardFigures counts;
-    int verbForms = 0;  // the verb drill's due and new forms
+    int verbForms = 0;  // the verb drill's due forms (its new ones wait in the drill)
     StudyChoice choice;
     WallTime now;
     std::optional<std::string> problem;
@@ -91,7 +91,7 @@ void ProgressCard::refresh() {
             const auto verbs = VerbDrill::figures(
                 *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()), drill,
                 request.now());
-            figures.verbForms = verbs.due + verbs.newLeft;
+            figures.verbForms = verbs.due;
         } else {
             figures.problem = reading.problem;
         }

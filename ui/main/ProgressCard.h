@@ -1,7 +1,7 @@
 #pragma once
 // The progress card above the menu squares. Its large line says what the review would give
 // now: "20 new words", "35 to review" (due and new words together), or "All done for today ·
-// next in 2 days", followed by "· 12 verb forms" when the verb drill has forms to ask; the
+// next in 2 days", followed by "· 12 verb forms" when forms of the verb drill are due; the
 // line below keeps "new: N · learnt: M · K days in a row", led by how many due words the
 // day's cap holds back, if any; and a Review button. Work not kept comes first: while progress
 // is not being written the two lines say so and why; a damaged progress file that was set
