@@ -83,9 +83,8 @@ TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
-    } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
-                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>},
-                 {"v", isA<Verbs>}};
+    } cases[] = {{"f", isA<flash>},  {"T", isA<lexivo::Test>}, {"l", isA<Learn>}, {"m", isA<Match>},
+                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
