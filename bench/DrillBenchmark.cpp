@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -98,18 +99,22 @@ BENCHMARK(OpenVerbDrill)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicr
 int main(int argc, char** argv) {
     ::setenv("TZ", "UTC0", 1);
     const auto dir = std::filesystem::temp_directory_path() / ("lexivo-drill-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    DataPaths::setDataDirectory(dir);
-    const auto file = DataPaths::resolve().documentsDirectory / ProgressStore::kFileName;
-    std::filesystem::create_directories(file.parent_path());
-    seedStore(file);
-    {
+    int status = 0;
+    try {
+        std::filesystem::create_directories(dir);
+        DataPaths::setDataDirectory(dir);
+        const auto file = DataPaths::resolve().documentsDirectory / ProgressStore::kFileName;
+        std::filesystem::create_directories(file.parent_path());
+        seedStore(file);
         ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "drill_bench: %s\n", e.what());
+        status = 1;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return 0;
+    return status;
 }

@@ -71,6 +71,7 @@ std::vector<VerbDrill::KnownVerb> VerbDrill::knownVerbs(const std::vector<Studie
         }
     }
     std::vector<KnownVerb> known;
+    known.reserve(byVerb.size());
     for (auto& [verb, entry] : byVerb) known.push_back(std::move(entry));
     std::stable_sort(known.begin(), known.end(),
                      [](const KnownVerb& a, const KnownVerb& b) { return a.rank < b.rank; });

@@ -184,7 +184,7 @@ void Settings::buildVerbRows() {
     std::vector<std::string> names;
     std::size_t chosen = 2;  // the default four
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        names.push_back(sets[i].name);
+        names.emplace_back(sets[i].name);
         if (sets[i].tenses == drill.tenses) chosen = i;
     }
     verbTenses_ = addOptions("Verb tenses", names, chosen);
