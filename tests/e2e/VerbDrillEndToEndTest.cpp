@@ -2,7 +2,8 @@
 // (tener) and "speak" (hablar) opens the drill with V, answers one form right, one of another
 // tense and one without its accent; `stats --json` lists the three items with the memories of
 // Good, Again and Hard, the history keeps the grades, a sitting an hour later asks the failed
-// one first, and a sync through a folder gives a second store the same items and memories.
+// one first, and a sync through a folder, or the history exported and merged, gives another
+// store the same items and memories.
 #include "tests/e2e/LexivoProcess.h"
 
 #include <nlohmann/json.hpp>
@@ -125,6 +126,11 @@ TEST_F(VerbDrillEndToEnd, GradesOfTheDrillAreKeptScheduledAskedAgainAndSynced) {
     }
     const auto mine = verbForms("data"), theirs = verbForms("other");
     EXPECT_EQ(theirs, mine);
+
+    // The history exported and merged into a new folder brings them too.
+    const ProcessResult merged = runLexivo({"--data-dir", "third", "import", "--json", "history-out.json"}, kNow);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(verbForms("third"), mine);
 }
 
 }  // namespace
