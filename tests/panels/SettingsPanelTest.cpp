@@ -57,7 +57,8 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         auto panel = open(w, h);
         const std::vector<std::shared_ptr<UIView>> controls = {
             panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+            panel->accentsChoice(),   panel->articlesChoice(),     panel->newWordOrderChoice(),
+            panel->studyChoiceStepper(),
             panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -78,7 +79,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    EXPECT_EQ(panel->rowLabels().size(), 10u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -106,6 +107,8 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     tap(*panel->reviewsStepper()->plusButton());  // 237 to the next step up
     tap(*panel->reviewModeChoice()->segments()[1]);
     tap(*panel->accentsChoice()->segments()[1]);
+    EXPECT_EQ(panel->articlesChoice()->chosen(), 1u) << "articles are asked until the learner says not";
+    tap(*panel->articlesChoice()->segments()[0]);
     tap(*panel->voiceChoice()->segments()[1]);
     tap(*panel->speakOnFlipChoice()->segments()[1]);
     tap(*panel->speakTypedChoice()->segments()[1]);
@@ -115,6 +118,7 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     EXPECT_EQ(prefs.reviewsPerDay, 250);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
+    EXPECT_FALSE(prefs.articlesAsked);
     const SpeechSettings speech = nextLaunchSpeech();
     EXPECT_EQ(speech.spanishVoice, speech::Voice::LatinAmericanSpanish);
     EXPECT_TRUE(speech.speakOnFlip);

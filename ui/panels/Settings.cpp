@@ -20,7 +20,7 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 9;
+constexpr int kRows = 10;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -99,6 +99,8 @@ void Settings::buildStudyRows() {
     });
     accents_ = addChoice("Accents forgiven", {"Off", "On"}, prefs.ignoreAccents ? 1 : 0);
     accents_->setChangeAction([](std::size_t i) { StudyPreferences::setIgnoreAccents(defaults(), i == 1); });
+    articles_ = addChoice("Articles asked", {"Off", "On"}, prefs.articlesAsked ? 1 : 0);
+    articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
 }
 
 void Settings::buildChoiceRows() {
