@@ -290,8 +290,8 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
 }
 
 // Type mode end to end. With new words shuffled and LEXIVO_SEED=10 the first new words are milk
-// (leche), common (común) and song (canción): answered right, right but for the accent, and
-// wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
+// (leche), common (común) and song (canción): answered right (with its article), right but for
+// the accent, and wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
 // word comes first.
 TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNextSittingOfTheDay) {
     fs::create_directories(dir / "data");
@@ -299,7 +299,7 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     replay(
         "type r\nwait 0.5\n"
         "key tab\n"  // Type mode, kept as the preference
-        "type leche\nkey return\nwait 0.4\nkey return\n"
+        "type la leche\nkey return\nwait 0.4\nkey return\n"
         "type comun\nkey return\nwait 0.4\nkey return\n"
         "type cansion\nkey return\nwait 0.4\nkey return\n"
         "key escape\nwait 0.5\n",
@@ -317,7 +317,7 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     // An hour later: a new sitting, still in Type mode, opens with song.
     write("later.txt",
           "type r\nwait 0.5\n"
-          "type canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
+          "type la canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
           "key escape\nwait 0.5\n");
     const ProcessResult later =
         runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");

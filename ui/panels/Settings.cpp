@@ -58,6 +58,9 @@ void Settings::initWithFrame(CGRect frame) {
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
+    // Last, so that the rows above stay where they were before it came.
+    articles_ = addChoice("Articles asked", {"Off", "On"}, StudyPreferences::read(defaults()).articlesAsked ? 1 : 0);
+    articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
     if (syncFolder) buildSyncRow(syncFolder->string());
 }
 
@@ -99,8 +102,6 @@ void Settings::buildStudyRows() {
     });
     accents_ = addChoice("Accents forgiven", {"Off", "On"}, prefs.ignoreAccents ? 1 : 0);
     accents_->setChangeAction([](std::size_t i) { StudyPreferences::setIgnoreAccents(defaults(), i == 1); });
-    articles_ = addChoice("Articles asked", {"Off", "On"}, prefs.articlesAsked ? 1 : 0);
-    articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
 }
 
 void Settings::buildChoiceRows() {
