@@ -206,6 +206,30 @@ bool sharesLittle(const std::vector<LetterDiff::Piece>& diff, std::string_view a
     return same * 3 < letters(answer) * 2;
 }
 
+// The typed text against `right`, the article apart from the noun when `right` has one, so that
+// a missing or wrong article is marked as a whole ("la " missing before "leche") rather than
+// letters borrowed from the noun.
+std::vector<LetterDiff::Piece> diffOf(const Context& c, const std::string& right) {
+    const auto [article, noun] = splitArticle(right);
+    if (article.empty() || c.typedWord.empty()) return LetterDiff::between(c.typed, right);
+    std::vector<LetterDiff::Piece> diff;
+    if (c.typedArticle.empty()) {
+        diff.push_back({LetterDiff::Kind::Missing, "", right.substr(0, right.size() - noun.size())});
+    } else {
+        diff = LetterDiff::between(c.typed.substr(0, c.typedArticle.size()), article);
+        diff.push_back({LetterDiff::Kind::Same, " ", " "});
+    }
+    for (auto& piece : LetterDiff::between(c.typedWord, noun)) {
+        if (!diff.empty() && diff.back().kind == piece.kind) {
+            diff.back().typed += piece.typed;
+            diff.back().answer += piece.answer;
+        } else {
+            diff.push_back(std::move(piece));
+        }
+    }
+    return diff;
+}
+
 Answer answerOf(const GrammarTables* tables, std::string_view english, const std::string& spanish) {
     Answer a;
     a.spanish = spanish;
@@ -260,7 +284,7 @@ GrammarJudge::Judgement GrammarJudge::judge(std::string_view typed, std::string_
     result.suggested = gradeOf(outcome->rule, options_);
     result.answer = outcome->answer;
     result.note = outcome->note;
-    result.diff = LetterDiff::between(result.typed, outcome->heldAgainst);
+    result.diff = diffOf(c, outcome->heldAgainst);
     result.sharesLittle = outcome->rule == Rule::Wrong && !result.typed.empty() && sharesLittle(result.diff, outcome->heldAgainst);
     return result;
 }
