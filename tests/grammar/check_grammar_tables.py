@@ -5,6 +5,10 @@
     check_grammar_tables.py spelling     no form the tables hold is one both Spanish spell
                                          checkers reject, unless the team's corrections name it
                                          as checked; every generator form both reject is mended
+    check_grammar_tables.py irregular    the irregular verbs are as the team's own table
+                                         (irregular-verbs.tsv, written by hand) has them: a
+                                         spell checker cannot see a real word in the wrong slot
+    check_grammar_tables.py articles     the tool's article rule on nouns the catalogue lacks
 
 Exits 77 (a skipped test) when Apertium or a spell checker is not installed.
 """
@@ -124,5 +128,50 @@ def spelling():
     return failed
 
 
+def irregular():
+    tables = {row[0]: row for row in rows(TABLES, "verbs.tsv")}
+    with open(os.path.join(TABLES, "verbs.tsv"), encoding="utf-8") as f:
+        slots = f.readline().rstrip("\n").split("\t")
+    team = rows(os.path.dirname(os.path.abspath(__file__)), "irregular-verbs.tsv")
+    failed = 0
+    for row in team:
+        made = tables.get(row[0])
+        if not made:
+            print(f"{row[0]} is not in the verb table")
+            failed = 1
+            continue
+        for slot, ours, theirs in zip(slots[1:], row[1:], made[1:]):
+            if ours != theirs:
+                print(f"{row[0]} {slot}: the table has '{theirs}', the team's '{ours}'")
+                failed = 1
+    print(f"{len(team)} irregular verbs compared")
+    return failed
+
+
+def articles():
+    sys.dont_write_bytecode = True  # nothing written into the source tree
+    sys.path.insert(0, os.path.dirname(TOOL))
+    import importlib
+    tool = importlib.import_module("make-grammar-tables")
+    cases = [  # gender and number from the lexicon; the word; the articles it takes
+        ("f", "sg", "víctima", ("la", "las")), ("mf", "sg", "estudiante", ("el/la", "los/las")),
+        ("f", "sg", "hambre", ("el", "las")), ("f", "sg", "hacha", ("el", "las")),
+        ("f", "sg", "águila", ("el", "las")), ("f", "sg", "aula", ("el", "las")),
+        ("f", "sg", "abeja", ("la", "las")), ("f", "sg", "almohada", ("la", "las")),
+        ("f", "sg", "ama", ("el", "las")), ("f", "sg", "habitación", ("la", "las")),
+        ("m", "sg", "problema", ("el", "los")), ("f", "pl", "vacaciones", ("las", "las")),
+        ("m", "pl", "lentes", ("los", "los")),
+    ]
+    failed = 0
+    for gender, number, word, expected in cases:
+        got = tool.articles(gender, number, word)
+        if got != expected:
+            print(f"{word}: {got}, not {expected}")
+            failed = 1
+    print(f"{len(cases)} article cases")
+    return failed
+
+
 if __name__ == "__main__":
-    sys.exit({"regenerate": regenerate, "spelling": spelling}[sys.argv[1]]())
+    sys.exit({"regenerate": regenerate, "spelling": spelling, "irregular": irregular,
+              "articles": articles}[sys.argv[1]]())
