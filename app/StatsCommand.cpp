@@ -35,7 +35,7 @@ std::string percent(double share) {
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
+void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best, int eventsAhead,
                std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
@@ -52,6 +52,9 @@ void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::o
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
+    if (eventsAhead > 0)
+        out << "Dated ahead      " << eventsAhead
+            << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
 }
 
 nlohmann::json optionalNumber(std::optional<double> value) {
@@ -98,6 +101,7 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
+        {"eventsAhead", progress.eventsAhead},
         {"words", list},
     };
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
@@ -136,7 +140,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
             .heldBack;
     const auto best = readBestMatchTime(documents);
     if (json_) printJson(summary, heldBack, best, now, *progress, out);
-    else printText(summary, heldBack, reviewsPerDay, best, out);
+    else printText(summary, heldBack, reviewsPerDay, best, progress->eventsAhead, out);
     out.flush();
     if (plotFile_) {
         if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {

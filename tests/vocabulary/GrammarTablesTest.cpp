@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -162,7 +164,10 @@ TEST_F(DamagedGrammarTables, SaysTheFileAndLine) {
         std::string text;
         const char* said;
     };
-    for (const Case& c : {Case{"verbs.tsv", "andar\tando\n", "verbs.tsv is damaged at line 441"},
+    std::ifstream verbs(resourceDir() / "grammar" / "verbs.tsv");
+    const auto verbLines = std::count(std::istreambuf_iterator<char>(verbs), std::istreambuf_iterator<char>(), '\n');
+    const std::string damagedLine = "verbs.tsv is damaged at line " + std::to_string(verbLines + 1) + ":";
+    for (const Case& c : {Case{"verbs.tsv", "andar\tando\n", damagedLine.c_str()},
                           Case{"accents.tsv", "tu\ttú", "ends in the middle of a line"},
                           Case{"entries.tsv", "\xff\xfe\n", "is not UTF-8"}}) {
         SetUp();
