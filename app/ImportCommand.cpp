@@ -114,7 +114,8 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
             << " already known and " << list.badLines.size() << " bad line(s)\n";
         if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
             out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
-                << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)" : "")
+                << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)"
+                                   : "")
                 << '\n';
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';

@@ -54,7 +54,8 @@ Card cardOf(const GrammarTables* tables, EntryGrammar entry) {
     if (card.entry.part == "adjective") card.adjective = tables->adjective(spanish);
     if (!card.entry.otherGender.empty()) card.accepted.push_back(card.entry.otherGender);
     for (const std::string& other : tables->translations(card.entry.english, card.entry.part))
-        if (lowered(other) != spanish && std::find(card.accepted.begin(), card.accepted.end(), other) == card.accepted.end())
+        if (lowered(other) != spanish &&
+            std::find(card.accepted.begin(), card.accepted.end(), other) == card.accepted.end())
             card.accepted.push_back(other);
     return card;
 }
@@ -87,7 +88,8 @@ json formsJson(const Card& card) {
         json imperative = json::object();
         for (std::size_t p = 0; p < VerbParadigm::kImperativeCount; ++p) {
             const auto person = static_cast<ImperativePerson>(p);
-            imperative[std::string(VerbParadigm::imperativeName(person))] = orNull(std::string(card.verb->imperative(person)));
+            imperative[std::string(VerbParadigm::imperativeName(person))] =
+                orNull(std::string(card.verb->imperative(person)));
         }
         forms["imperativo"] = imperative;
         forms["gerundio"] = orNull(std::string(card.verb->gerund()));
@@ -104,14 +106,9 @@ json formsJson(const Card& card) {
 
 json cardJson(const Card& card) {
     const EntryGrammar& e = card.entry;
-    return {{"spanish", e.spanish},
-            {"english", e.english},
-            {"partOfSpeech", orNull(e.part)},
-            {"article", orNull(e.article)},
-            {"gender", orNull(e.gender)},
-            {"plural", orNull(e.plural)},
-            {"accepted", card.accepted},
-            {"forms", formsJson(card)}};
+    return {{"spanish", e.spanish},         {"english", e.english},       {"partOfSpeech", orNull(e.part)},
+            {"article", orNull(e.article)}, {"gender", orNull(e.gender)}, {"plural", orNull(e.plural)},
+            {"accepted", card.accepted},    {"forms", formsJson(card)}};
 }
 
 const char* genderName(const std::string& gender) {

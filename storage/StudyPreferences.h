@@ -1,10 +1,10 @@
 #pragma once
 // The learner's study preferences as the program uses them: how many new words and reviews a
 // day, how the review asks (turning the card or typing the answer) and whether a missing accent
-// is forgiven, and whether a noun's article is asked. Read from the preferences on every call (the file is read once a run), so a
-// change in the settings holds at once; written back at once by the setters. A value out of
-// its range is clamped and a value that is not one at all gives the default, each reported on
-// the system log once a run.
+// is forgiven, and whether a noun's article is asked. Read from the preferences on every call
+// (the file is read once a run), so a change in the settings holds at once; written back at
+// once by the setters. A value out of its range is clamped and a value that is not one at all
+// gives the default, each reported on the system log once a run.
 //
 //     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
 

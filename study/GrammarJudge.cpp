@@ -32,7 +32,7 @@ std::pair<std::string, std::string> splitArticle(std::string_view text) {
 
 // One right answer of the card, with what its grammar says.
 struct Answer {
-    std::string spanish;                 // as the catalogue (or the own word) writes it
+    std::string spanish;                  // as the catalogue (or the own word) writes it
     const EntryGrammar* entry = nullptr;  // its line in the tables, if any
     std::vector<std::string> articles;    // the articles it takes; empty when it is no noun
     std::string noun;                     // the Spanish without its article
@@ -165,7 +165,8 @@ std::optional<Outcome> alternative(const Context& c) {
 }
 
 using RuleFunction = std::optional<Outcome> (*)(const Context&);
-constexpr std::array<RuleFunction, 6> kRules = {theAnswer, withoutArticle, wrongArticle, plural, otherGender, alternative};
+constexpr std::array<RuleFunction, 6> kRules = {theAnswer, withoutArticle, wrongArticle,
+                                                plural,    otherGender,    alternative};
 
 Grade gradeOf(Rule rule, const GrammarJudge::Options& options) {
     switch (rule) {
@@ -275,8 +276,7 @@ GrammarJudge::Judgement GrammarJudge::judge(std::string_view typed, std::string_
             if ((outcome = rule(c))) break;
     if (!outcome) {
         // Wrong: held against the nearest answer as AnswerJudge found it, shown as the card shows it.
-        const std::string shown =
-            c.answers.empty() ? result.answer : answerOf(tables_, english, result.answer).shown;
+        const std::string shown = c.answers.empty() ? result.answer : answerOf(tables_, english, result.answer).shown;
         outcome = Outcome{Rule::Wrong, shown, shown, ""};
     }
     result.rule = outcome->rule;
@@ -285,7 +285,8 @@ GrammarJudge::Judgement GrammarJudge::judge(std::string_view typed, std::string_
     result.answer = outcome->answer;
     result.note = outcome->note;
     result.diff = diffOf(c, outcome->heldAgainst);
-    result.sharesLittle = outcome->rule == Rule::Wrong && !result.typed.empty() && sharesLittle(result.diff, outcome->heldAgainst);
+    result.sharesLittle =
+        outcome->rule == Rule::Wrong && !result.typed.empty() && sharesLittle(result.diff, outcome->heldAgainst);
     return result;
 }
 

@@ -37,13 +37,13 @@ class GrammarJudge {
 public:
     // Which rule decided, for the card and the tests.
     enum class Rule {
-        Exact,          // the answer (with its article, where it has one)
-        ArticleMissing, // the noun alone, articles asked
+        Exact,           // the answer (with its article, where it has one)
+        ArticleMissing,  // the noun alone, articles asked
         WrongArticle,
         Plural,
         OtherGender,
         Alternative,
-        AnotherWord,    // an accent that makes another word
+        AnotherWord,  // an accent that makes another word
         AccentSlip,
         Wrong,
     };

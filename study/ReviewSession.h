@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "study/AnswerJudge.h"
-#include "study/GrammarJudge.h"
 #include "study/Grade.h"
+#include "study/GrammarJudge.h"
 #include "study/ReviewQueue.h"
 
 namespace lexivo {

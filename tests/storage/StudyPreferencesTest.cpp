@@ -39,8 +39,9 @@ TEST_F(StudyPreferencesTest, WhatIsSetIsReadBackByTheNextRunAndClampedOnTheWayIn
         StudyPreferences::setIgnoreAccents(defaults, true);
         StudyPreferences::setArticlesAsked(defaults, false);
     }
-    EXPECT_EQ(storetest::readBytes(file()),
-              R"({"articlesAsked":false,"ignoreAccents":true,"newWordsPerDay":5,"reviewMode":"type","reviewsPerDay":9999})");
+    EXPECT_EQ(
+        storetest::readBytes(file()),
+        R"({"articlesAsked":false,"ignoreAccents":true,"newWordsPerDay":5,"reviewMode":"type","reviewsPerDay":9999})");
     NSUserDefaults nextRun(file());
     const auto prefs = StudyPreferences::read(nextRun);
     EXPECT_EQ(prefs.newWordsPerDay, 5);

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "support/Resources.h"
 #include "vocabulary/GrammarTables.h"
@@ -113,7 +113,8 @@ TEST(NounArticles, EveryCatalogueNounHasOneArticleFromItsGender) {
     std::size_t nouns = 0;
     for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
         for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i) {
-            const EntryGrammar* entry = tables().entry(WordCatalogue::englishWord(g, i), WordCatalogue::spanishWord(g, i));
+            const EntryGrammar* entry =
+                tables().entry(WordCatalogue::englishWord(g, i), WordCatalogue::spanishWord(g, i));
             ASSERT_NE(entry, nullptr) << WordCatalogue::englishWord(g, i);
             if (entry->part != "noun") continue;
             ++nouns;
@@ -121,12 +122,9 @@ TEST(NounArticles, EveryCatalogueNounHasOneArticleFromItsGender) {
             // A plural-only noun (las vacaciones) has its plural's article in the singular's place.
             const bool pluralOnly = entry->article == entry->pluralArticle;
             std::string expected;
-            if (entry->gender == "mf")
-                expected = pluralOnly ? "los" : "el/la";
-            else if (entry->gender == "m")
-                expected = pluralOnly ? "los" : "el";
-            else if (entry->gender == "f")
-                expected = pluralOnly ? "las" : "la";
+            if (entry->gender == "mf") expected = pluralOnly ? "los" : "el/la";
+            else if (entry->gender == "m") expected = pluralOnly ? "los" : "el";
+            else if (entry->gender == "f") expected = pluralOnly ? "las" : "la";
             ASSERT_FALSE(expected.empty()) << word << ": no gender";
             if (entry->gender == "f" && entry->article == "el") {
                 const std::string lower = entry->withArticle().substr(3);

@@ -63,8 +63,8 @@ TEST_F(WordCommand, JsonGivesOneObjectAWord) {
     EXPECT_EQ(tener["forms"].size(), 10u);
     const auto& tired = cards[1];
     EXPECT_EQ(tired["spanish"], "cansado");
-    EXPECT_EQ(tired["forms"], (nlohmann::json{{"m sg", "cansado"}, {"f sg", "cansada"}, {"m pl", "cansados"},
-                                              {"f pl", "cansadas"}}));
+    EXPECT_EQ(tired["forms"],
+              (nlohmann::json{{"m sg", "cansado"}, {"f sg", "cansada"}, {"m pl", "cansados"}, {"f pl", "cansadas"}}));
     EXPECT_EQ(tired["accepted"], nlohmann::json::array({"cansada"}));
     const auto& house = cards[3];
     EXPECT_EQ(house["english"], "house");

@@ -449,10 +449,8 @@ void Review::showCheckedAnswer() {
         const GrammarJudge::Judgement& judged = *judgement();
         // A typed word that shares little with the answer is shown whole, struck through,
         // above the answer: a letter diff would merge the two into a non-word.
-        if (judged.sharesLittle)
-            diff_->setWords(judged.typed, judged.answer);
-        else
-            diff_->setPieces(judged.diff);
+        if (judged.sharesLittle) diff_->setWords(judged.typed, judged.answer);
+        else diff_->setPieces(judged.diff);
         layoutCardContent(true);
         setFittedText(*word_, judged.answer, wordFont(), 18);
         english_->setText(english);

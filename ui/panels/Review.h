@@ -205,7 +205,7 @@ private:
     std::optional<StudyChoice> choice_;
     StarredSet starred_;
     ReviewSession session_;
-    std::optional<std::string> readProblem_;  // why the progress could not be read
+    std::optional<std::string> readProblem_;     // why the progress could not be read
     std::optional<std::string> grammarProblem_;  // why the grammar tables could not be read
     double cardTop_ = 0;
     double gradeTop_ = 0;
