@@ -12,6 +12,7 @@
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
@@ -36,6 +37,12 @@ std::string percent(double share) {
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// What the figures do not show: events dated ahead of the clock, answers waiting in the journal.
+struct Notes {
+    int eventsAhead = 0;
+    std::size_t inJournal = 0;  // answers an earlier run could not write, not in the figures yet
+};
+
 std::string retentionText(const ProgressSummary& s) {
     const auto retention = s.retention();
     return retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
@@ -49,7 +56,7 @@ void printVerbForms(const ProgressSummary& v, std::ostream& out) {
 }
 
 void printText(const ProgressSummary& s, const ProgressSummary& verbs, int heldBack, int reviewsPerDay,
-               std::optional<double> best, std::ostream& out) {
+               std::optional<double> best, const Notes& notes, std::ostream& out) {
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
@@ -61,6 +68,12 @@ void printText(const ProgressSummary& s, const ProgressSummary& verbs, int heldB
         << "Retention        " << retentionText(s) << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
+    if (notes.inJournal > 0)
+        out << "Not yet written  " << notes.inJournal
+            << "  (answers of an earlier run kept in the journal; the next launch writes them)\n";
+    if (notes.eventsAhead > 0)
+        out << "Dated ahead      " << notes.eventsAhead
+            << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
     printVerbForms(verbs, out);
 }
 
@@ -96,7 +109,7 @@ nlohmann::json verbFormJson(const StudiedWord& item) {
             {"due", m.due ? nlohmann::json(formatUtcTime(*m.due)) : nlohmann::json(nullptr)}};
 }
 
-void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
+void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, const Notes& notes, WallTime now,
                const LearnerProgress& progress, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
@@ -124,6 +137,8 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
+        {"eventsAhead", notes.eventsAhead},
+        {"notYetWritten", notes.inJournal},
         {"words", list},
         {"verbFormsInReview", v.inReview},
         {"verbFormsDueToday", v.dueToday},
@@ -166,8 +181,11 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
                               {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
             .heldBack;
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, heldBack, best, now, *progress, out);
-    else printText(summary, progress->verbSummary, heldBack, reviewsPerDay, best, out);
+    const auto answers = ProgressJournal(documents / ProgressStore::kFileName).read();
+    const Notes notes{progress->eventsAhead,
+                      static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), isStudyEvent))};
+    if (json_) printJson(summary, heldBack, best, notes, now, *progress, out);
+    else printText(summary, progress->verbSummary, heldBack, reviewsPerDay, best, notes, out);
     out.flush();
     if (plotFile_) {
         // The reviews' bars count the drill's grades already; what falls due adds its forms.

@@ -68,6 +68,7 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     for (auto& key :
          ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
         (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
+    p.eventsAhead = store.eventsAheadOf(now);
     const RecentReviews recent = recentReviews(store, now);
     // The day's counts, the streak and the chart count every grade; the words' retention, theirs.
     p.summary = summaryFromRecent(p.words, recent, now);

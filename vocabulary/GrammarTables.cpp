@@ -33,8 +33,7 @@ std::vector<std::string> splitList(const std::string& field) {
 }
 
 // Reads one table: its header must be `header`, every line as many fields, all UTF-8.
-Expected<std::vector<Row>> readTable(const std::filesystem::path& folder, std::string_view name,
-                                     const Row& header) {
+Expected<std::vector<Row>> readTable(const std::filesystem::path& folder, std::string_view name, const Row& header) {
     const std::filesystem::path file = folder / name;
     BoundedFileRead read = readBoundedFile(file, kTableFileLimit);
     if (!read.ok()) return failure("the grammar table " + file.string() + " " + read.problem);
@@ -52,7 +51,8 @@ Expected<std::vector<Row>> readTable(const std::filesystem::path& folder, std::s
         ++lineNumber;
         Row fields = split(line, '\t');
         if (lineNumber == 1) {
-            if (fields != header) return failure("the grammar table " + file.string() + " has not the header it should");
+            if (fields != header)
+                return failure("the grammar table " + file.string() + " has not the header it should");
             continue;
         }
         if (fields.size() != header.size())
@@ -88,10 +88,10 @@ const std::vector<std::string>& noWords() {
 namespace {
 constexpr std::array<std::string_view, VerbParadigm::kTenseCount> kTenseNames = {
     "presente", "pretérito", "imperfecto", "futuro", "condicional", "subjuntivo presente", "subjuntivo imperfecto"};
-constexpr std::array<std::string_view, VerbParadigm::kPersonCount> kPersonNames = {
-    "yo", "tú", "él", "nosotros", "vosotros", "ellos"};
-constexpr std::array<std::string_view, VerbParadigm::kImperativeCount> kImperativeNames = {
-    "tú", "usted", "nosotros", "vosotros", "ustedes"};
+constexpr std::array<std::string_view, VerbParadigm::kPersonCount> kPersonNames = {"yo",       "tú",       "él",
+                                                                                   "nosotros", "vosotros", "ellos"};
+constexpr std::array<std::string_view, VerbParadigm::kImperativeCount> kImperativeNames = {"tú", "usted", "nosotros",
+                                                                                           "vosotros", "ustedes"};
 }  // namespace
 
 const std::array<std::string, VerbParadigm::kSlotCount>& VerbParadigm::slotNames() {
@@ -109,7 +109,9 @@ const std::array<std::string, VerbParadigm::kSlotCount>& VerbParadigm::slotNames
 }
 
 std::string_view VerbParadigm::tenseName(VerbTense tense) { return kTenseNames.at(static_cast<std::size_t>(tense)); }
-std::string_view VerbParadigm::personName(VerbPerson person) { return kPersonNames.at(static_cast<std::size_t>(person)); }
+std::string_view VerbParadigm::personName(VerbPerson person) {
+    return kPersonNames.at(static_cast<std::size_t>(person));
+}
 std::string_view VerbParadigm::imperativeName(ImperativePerson person) {
     return kImperativeNames.at(static_cast<std::size_t>(person));
 }
@@ -147,22 +149,21 @@ Expected<GrammarTables> GrammarTables::read(const std::filesystem::path& folder)
         tables.verbs_.emplace_back(std::move(row[0]), std::move(forms));
     }
 
-    auto entries = readTable(folder, "entries.tsv",
-                             {"english", "spanish", "part", "gender", "article", "plural article", "plural",
-                              "other gender", "note"});
+    auto entries = readTable(
+        folder, "entries.tsv",
+        {"english", "spanish", "part", "gender", "article", "plural article", "plural", "other gender", "note"});
     if (!entries) return tl::unexpected(entries.error());
     for (Row& row : *entries) {
-        EntryGrammar entry{std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]),
-                           std::move(row[4]), std::move(row[5]), std::move(row[6]), std::move(row[7]),
-                           std::move(row[8])};
+        EntryGrammar entry{std::move(row[0]), std::move(row[1]), std::move(row[2]),
+                           std::move(row[3]), std::move(row[4]), std::move(row[5]),
+                           std::move(row[6]), std::move(row[7]), std::move(row[8])};
         tables.entryIndex_.emplace(joinKey(entry.english, entry.spanish), tables.entries_.size());
         tables.entries_.push_back(std::move(entry));
     }
 
     auto adjectives = readTable(folder, "adjectives.tsv", {"lemma", "m sg", "f sg", "m pl", "f pl"});
     if (!adjectives) return tl::unexpected(adjectives.error());
-    for (Row& row : *adjectives)
-        tables.adjectives_.emplace(row[0], AdjectiveForms{row[1], row[2], row[3], row[4]});
+    for (Row& row : *adjectives) tables.adjectives_.emplace(row[0], AdjectiveForms{row[1], row[2], row[3], row[4]});
 
     auto translations = readTable(folder, "translations.tsv", {"english", "part", "spanish"});
     if (!translations) return tl::unexpected(translations.error());
@@ -187,10 +188,8 @@ SharedTables& sharedTables() {
     std::call_once(once, [] {
         const std::filesystem::path folder = resourceDir() / "grammar";
         auto read = GrammarTables::read(folder);
-        if (read)
-            shared.tables = std::move(*read);
-        else
-            shared.problem = read.error().message;
+        if (read) shared.tables = std::move(*read);
+        else shared.problem = read.error().message;
     });
     return shared;
 }

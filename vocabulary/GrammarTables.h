@@ -54,9 +54,9 @@ public:
 
     // "presente yo" ... "imperativo ustedes", "gerundio", "participio": the tables' header.
     static const std::array<std::string, kSlotCount>& slotNames();
-    static std::string_view tenseName(VerbTense tense);                 // "subjuntivo presente"
-    static std::string_view personName(VerbPerson person);              // "nosotros"
-    static std::string_view imperativeName(ImperativePerson person);    // "usted"
+    static std::string_view tenseName(VerbTense tense);               // "subjuntivo presente"
+    static std::string_view personName(VerbPerson person);            // "nosotros"
+    static std::string_view imperativeName(ImperativePerson person);  // "usted"
 
     VerbParadigm(std::string infinitive, std::array<std::string, kSlotCount> forms)
         : infinitive_(std::move(infinitive)), forms_(std::move(forms)) {}

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
 #include <unistd.h>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "support/Resources.h"
 #include "vocabulary/GrammarTables.h"
+#include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
 namespace {
@@ -53,6 +56,88 @@ TEST(VerbParadigm, CorrectedAndMissingForms) {
     EXPECT_EQ(tables().verb("tengo"), nullptr);
 }
 
+// The article a teacher writes: from the lexicon's gender, never the ending; el before a stressed
+// a- of a feminine singular; el/la for one form for both genders; the plural-only noun's los/las;
+// the English word choosing between two meanings; a capitalised entry in lower case.
+TEST(NounArticles, AsATeacherWritesThem) {
+    struct Case {
+        const char* english;
+        const char* spanish;
+        const char* withArticle;
+        const char* plural;  // with its article; a phrase's is the article alone
+        const char* note;
+    };
+    const Case cases[] = {
+        {"water", "agua", "el agua", "las aguas", ""},
+        {"soul", "alma", "el alma", "las almas", ""},
+        {"weapon", "arma", "el arma", "las armas", ""},
+        {"area", "área", "el área", "las áreas", ""},
+        {"classroom", "aula", "el aula", "las aulas", ""},
+        {"problem", "problema", "el problema", "los problemas", ""},
+        {"system", "sistema", "el sistema", "los sistemas", ""},
+        {"map", "mapa", "el mapa", "los mapas", ""},
+        {"day", "día", "el día", "los días", ""},
+        {"hand", "mano", "la mano", "las manos", ""},
+        {"crisis", "crisis", "la crisis", "las crisis", ""},
+        {"analysis", "análisis", "el análisis", "los análisis", ""},
+        {"image", "imagen", "la imagen", "las imágenes", ""},
+        {"milk", "leche", "la leche", "las leches", ""},
+        {"people", "gente", "la gente", "las gentes", ""},
+        {"form", "forma", "la forma", "las formas", ""},
+        {"bed", "cama", "la cama", "las camas", ""},
+        {"artist", "artista", "el/la artista", "los/las artistas", ""},
+        {"witness", "Testigo", "el/la testigo", "los/las testigos", ""},
+        {"capital", "capital", "la capital", "las capitales", "el capital: money"},
+        {"order", "orden", "el orden", "los órdenes", "la orden: a command"},
+        {"vacation", "vacaciones", "las vacaciones", "las vacaciones", ""},
+        {"agency", "Agencia", "la agencia", "las agencias", ""},
+        {"art", "arte", "el arte", "los artes", ""},
+        {"hair", "pelo", "el pelo", "los pelos", ""},
+        {"weekend", "fin de semana", "el fin de semana", "los", ""},
+    };
+    for (const Case& c : cases) {
+        const EntryGrammar* entry = tables().entry(c.english, c.spanish);
+        ASSERT_NE(entry, nullptr) << c.spanish;
+        EXPECT_TRUE(entry->isNoun()) << c.spanish;
+        EXPECT_EQ(entry->withArticle(), c.withArticle);
+        EXPECT_EQ(entry->plural.empty() ? entry->pluralArticle : entry->pluralArticle + " " + entry->plural, c.plural)
+            << c.spanish;
+        EXPECT_EQ(entry->note, c.note) << c.spanish;
+    }
+    EXPECT_EQ(tables().entry("artist", "artista")->articles(), (std::vector<std::string>{"el", "la"}));
+}
+
+// Every catalogue entry has its line, and every noun exactly one article, the one its gender
+// and number give.
+TEST(NounArticles, EveryCatalogueNounHasOneArticleFromItsGender) {
+    std::size_t nouns = 0;
+    for (std::size_t g = 0; g < WordCatalogue::groupCount(); ++g)
+        for (std::size_t i = 0; i < WordCatalogue::groupSize(g); ++i) {
+            const EntryGrammar* entry =
+                tables().entry(WordCatalogue::englishWord(g, i), WordCatalogue::spanishWord(g, i));
+            ASSERT_NE(entry, nullptr) << WordCatalogue::englishWord(g, i);
+            if (entry->part != "noun") continue;
+            ++nouns;
+            const std::string& word = entry->spanish;
+            // A plural-only noun (las vacaciones) has its plural's article in the singular's place.
+            const bool pluralOnly = entry->article == entry->pluralArticle;
+            std::string expected;
+            if (entry->gender == "mf") expected = pluralOnly ? "los" : "el/la";
+            else if (entry->gender == "m") expected = pluralOnly ? "los" : "el";
+            else if (entry->gender == "f") expected = pluralOnly ? "las" : "la";
+            ASSERT_FALSE(expected.empty()) << word << ": no gender";
+            if (entry->gender == "f" && entry->article == "el") {
+                const std::string lower = entry->withArticle().substr(3);
+                EXPECT_TRUE(lower.starts_with("a") || lower.starts_with("á") || lower.starts_with("ha") ||
+                            lower.starts_with("há"))
+                    << word << " takes el, but does not begin with a stressed a";
+                continue;
+            }
+            EXPECT_EQ(entry->article, expected) << word;
+        }
+    EXPECT_GT(nouns, 1600u);
+}
+
 class DamagedGrammarTables : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,7 +162,10 @@ TEST_F(DamagedGrammarTables, SaysTheFileAndLine) {
         std::string text;
         const char* said;
     };
-    for (const Case& c : {Case{"verbs.tsv", "andar\tando\n", "verbs.tsv is damaged at line 441"},
+    std::ifstream verbs(resourceDir() / "grammar" / "verbs.tsv");
+    const auto verbLines = std::count(std::istreambuf_iterator<char>(verbs), std::istreambuf_iterator<char>(), '\n');
+    const std::string damagedLine = "verbs.tsv is damaged at line " + std::to_string(verbLines + 1) + ":";
+    for (const Case& c : {Case{"verbs.tsv", "andar\tando\n", damagedLine.c_str()},
                           Case{"accents.tsv", "tu\ttú", "ends in the middle of a line"},
                           Case{"entries.tsv", "\xff\xfe\n", "is not UTF-8"}}) {
         SetUp();

@@ -346,11 +346,20 @@ def main():
                                          [s.lower() for s in spanish_words])))
     eng = dict(zip(english_words, run_lt(["-w", lexicon(ENG_MORPH)], english_words)))
 
+    heads = sorted({s.split()[0] for s in spanish_words if " " in s})
+    head = dict(zip(heads, run_lt(["-w", lexicon(SPA_MORPH)], [h.lower() for h in heads])))
+
     gen = Generator()
     rows = []
     for english, spanish in catalogue:
         key = f"{spanish}/{english}"
         found = readings(spa[spanish])
+        if " " in spanish and not found:
+            # A phrase the analyser does not know as one unit is a noun when its first word is
+            # one (fin de semana, correo electrónico): it takes that noun's gender.
+            first = [(l, t) for l, t in readings(head[spanish.split()[0]]) if t[:1] == ["n"]]
+            if first and "noun" in english_parts(eng[english]):
+                found = [(spanish.lower(), first[0][1])]
         sparts = spanish_parts(found)
         part = corrections.apply("entry", key, "part", choose_part(english_parts(eng[english]), sparts))
         rows.append({"english": english, "spanish": spanish, "part": part, "found": found,
@@ -481,9 +490,10 @@ def entry_row(row, gen, corrections, adjectives):
     key = f"{row['spanish']}/{row['english']}"
     part, lemma, tags = row["part"], row["lemma"], row["tags"]
     gender = article = plural_article = plural = other = note = ""
-    if part == "noun" and " " not in row["spanish"]:
-        genders = [t[1] for l, t in row["found"] if t[:1] == ["n"] and len(t) > 1]
-        numbers = [t[2] for l, t in row["found"] if t[:1] == ["n"] and len(t) > 2]
+    if part == "noun":
+        nouns = [t for _, t in row["found"] if t[:1] == ["n"]]
+        genders = [next((x for x in t if x in ("m", "f", "mf")), "") for t in nouns]
+        numbers = [next((x for x in t if x in ("sg", "pl", "sp")), "sg") for t in nouns]
         gender = genders[0] if genders else ""
         if len(set(genders)) > 1 and "mf" not in genders:
             gender = "m|f"  # the meaning decides: a correction says which the English means
@@ -494,14 +504,17 @@ def entry_row(row, gen, corrections, adjectives):
         if gender in ("m", "f", "mf"):
             article, plural_article = articles(gender, number, word)
             article = corrections.apply("noun", key, "article", article)
-            if number == "sg":
-                plural = gen[f"^{lemma}<n><{gender}><pl>$"] or ""
+            if " " in word:
+                plural = ""  # a phrase's plural is more than its noun's
+            elif number == "sg":
+                plural = (gen[f"^{lemma}<n><{gender}><pl>$"] or gen[f"^{lemma}<n><m><pl>$"]
+                          or gen[f"^{lemma}<n><f><pl>$"] or "")
             else:
                 plural = word
                 if number == "pl":
                     article = plural_article
             plural = corrections.apply("noun", key, "plural", plural)
-            if gender != "mf":
+            if gender != "mf" and " " not in word:
                 og = "f" if gender == "m" else "m"
                 made = gen[f"^{lemma}<n><{og}><sg>$"]
                 other = made if made and made != word else ""
