@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
@@ -34,7 +35,8 @@ void addSyncColumns(SqliteDatabase& db) {
     db.exec("ALTER TABLE events ADD COLUMN device TEXT");
     // logged: 0 not yet in this device's log, 1 written, 2 written as undone.
     db.exec("ALTER TABLE events ADD COLUMN logged INTEGER NOT NULL DEFAULT 0");
-    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 1, 16) || printf('%016x', id), device = ?1");
+    // The random half of the device id: its first half says when it was made (SyncIds).
+    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 17, 16) || printf('%016x', id), device = ?1");
     ids.bind(1, std::string_view(device));
     ids.run();
     db.exec("CREATE UNIQUE INDEX events_by_uid ON events (uid)");
@@ -45,7 +47,7 @@ void addSyncColumns(SqliteDatabase& db) {
     // Stars set before marks had times count as set at the epoch: any later mark wins over them.
     auto stars = db.prepare(
         "INSERT INTO star_marks (uid, english, time, starred, device)"
-        " SELECT substr(?1, 1, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
+        " SELECT substr(?1, 17, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
     stars.bind(1, std::string_view(device));
     stars.run();
     db.exec(
@@ -55,6 +57,65 @@ void addSyncColumns(SqliteDatabase& db) {
     db.exec(
         "CREATE TABLE own_words (english TEXT PRIMARY KEY NOT NULL, spanish TEXT NOT NULL, first INTEGER NOT NULL,"
         " time INTEGER NOT NULL, uid TEXT NOT NULL UNIQUE, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
+}
+
+// What converging machines need: a grade taken back is an event of its own (undos), a star
+// mark has a hybrid logical clock, the store knows where it was made (device.place: a copy of
+// the data folder is found by it), how far each log was read is checked against the file
+// (sync_peers' checksums), lines whose word is not known yet wait (sync_waiting), and the
+// events no log holds yet are found without a scan. `logged`: 0 in no log yet, 1 in this
+// machine's log, 3 taken from another machine's log.
+void addConvergence(SqliteDatabase& db) {
+    const std::string own = db.queryText("SELECT id FROM device");
+    db.exec("ALTER TABLE device ADD COLUMN place TEXT");
+    db.exec(
+        "CREATE TABLE undos (uid TEXT PRIMARY KEY NOT NULL, target TEXT NOT NULL, english TEXT NOT NULL,"
+        " time INTEGER NOT NULL, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
+    db.exec("CREATE INDEX undos_by_target ON undos (target)");
+    // What came from a machine whose log this store read was in that log; the rest (an import)
+    // goes into this machine's log.
+    const char* fromLogs = " WHERE device != ?1 AND device IN (SELECT device FROM sync_peers)";
+    for (const char* table : {"events", "star_marks", "own_words"}) {
+        auto mark = db.prepare(std::string("UPDATE ") + table + " SET logged = 3" + fromLogs);
+        mark.bind(1, std::string_view(own));
+        mark.run();
+    }
+    // The grades taken back so far get the undo their flag stands for; in this machine's log when
+    // the flag was written there (2).
+    auto undone = db.prepare("SELECT uid, device, english, time, logged FROM events WHERE undone = 1");
+    auto insert = db.prepare(
+        "INSERT OR IGNORE INTO undos (uid, target, english, time, device, logged) VALUES (?, ?, ?, ?, ?, ?)");
+    while (undone.step()) {
+        SyncedEvent event;
+        event.id = undone.columnText(0);
+        event.device = undone.columnText(1);
+        event.english = undone.columnText(2);
+        event.time = wallTimeFromUnix(undone.columnInt64(3));
+        const auto logged = undone.columnInt64(4);
+        const UndoMark undo = legacyUndoOf(event);
+        insert.reset();
+        insert.bind(1, std::string_view(undo.id));
+        insert.bind(2, std::string_view(undo.target));
+        insert.bind(3, std::string_view(undo.english));
+        insert.bind(4, unixSeconds(undo.time));
+        insert.bind(5, std::string_view(undo.device));
+        insert.bind(6, std::int64_t{logged == 2 ? 1 : logged == 3 ? 3 : 0});
+        insert.run();
+    }
+    db.exec("UPDATE events SET logged = 1 WHERE logged = 2");
+    db.exec("CREATE INDEX events_not_logged ON events (id) WHERE logged = 0");
+    db.exec("ALTER TABLE star_marks ADD COLUMN clock INTEGER NOT NULL DEFAULT 0");
+    db.exec("CREATE INDEX star_marks_by_word ON star_marks (english)");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN tail_crc INTEGER");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN damaged_at INTEGER");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN damaged_end INTEGER");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN damaged_crc INTEGER");
+    // A log set aside for damage is read again from its start: its good lines are taken now.
+    db.exec("UPDATE sync_peers SET offset = 0, set_aside = 0 WHERE set_aside != 0");
+    db.exec(
+        "CREATE TABLE sync_waiting (uid TEXT PRIMARY KEY NOT NULL, english TEXT NOT NULL, device TEXT NOT NULL,"
+        " logged INTEGER NOT NULL, line TEXT NOT NULL)");
+    db.exec("CREATE INDEX sync_waiting_by_word ON sync_waiting (english)");
 }
 
 // Migration n brings a file from version n to n + 1; each runs in its own transaction.
@@ -86,6 +147,7 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // others' (the reader's questions of a word's history and the undo's replay cost what the
         // word has, not what the store has).
         addSyncColumns,
+        addConvergence,
     };
     return steps;
 }
@@ -411,7 +473,7 @@ void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after
 // it was first studied.
 void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     auto last = db_->prepare(
-        "SELECT id FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
+        "SELECT id, uid FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
         " AND device = ? ORDER BY id DESC LIMIT 1");
     last.bind(1, std::string_view(event.english));
     last.bind(2, sourceName(event.source));
@@ -420,8 +482,19 @@ void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
         after = word(event.english).value_or(WordMemory{});
         return;  // nothing of that source to take back
     }
+    const std::int64_t row = last.columnInt64(0);
+    const std::string target = last.columnText(1);
+    // The grade stays as it was; the undo is an event of its own that names it.
+    auto undo = db_->prepare("INSERT INTO undos (uid, target, english, time, device) VALUES (?, ?, ?, ?, ?)");
+    const std::string uid = newSyncId();
+    undo.bind(1, std::string_view(uid));
+    undo.bind(2, std::string_view(target));
+    undo.bind(3, std::string_view(event.english));
+    undo.bind(4, unixSeconds(event.time));
+    undo.bind(5, std::string_view(deviceId()));
+    undo.run();
     auto mark = db_->prepare("UPDATE events SET undone = 1 WHERE id = ?");
-    mark.bind(1, last.columnInt64(0));
+    mark.bind(1, row);
     mark.run();
     after = replayWord(event.english);
 }
@@ -533,7 +606,7 @@ std::vector<StudiedWord> ProgressStore::words() {
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
         "SELECT english, time, source, grade, state, stability, difficulty, due, undone FROM events WHERE time >= ?"
-        " ORDER BY time, id");
+        " ORDER BY time, uid");
     statement.bind(1, unixSeconds(since));
     std::vector<RecordedEvent> rows;
     while (statement.step()) {
@@ -550,19 +623,26 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
 }
 
 std::vector<GradedReview> ProgressStore::reviews() {
-    // In the order of writing, which is the order of time but for two programs writing at the
-    // same moment: sorted after, which costs less than sorting in SQL.
-    auto statement =
-        db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
-    std::vector<GradedReview> rows;
+    // In the order of time, then of id, as every machine holding these events orders them: read
+    // in the order of writing (the order of time but for a clock set back or a merge) and sorted
+    // after, which costs less than sorting in SQL.
+    auto statement = db_->prepare(
+        "SELECT english, time, grade, uid FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
+    std::vector<std::pair<GradedReview, std::string>> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
         if (!grade) continue;  // not a grade this program writes
-        rows.push_back({statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade});
+        rows.push_back({{statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade},
+                        statement.columnText(3)});
     }
-    const auto byTime = [](const GradedReview& a, const GradedReview& b) { return a.time < b.time; };
-    if (!std::is_sorted(rows.begin(), rows.end(), byTime)) std::stable_sort(rows.begin(), rows.end(), byTime);
-    return rows;
+    const auto before = [](const auto& a, const auto& b) {
+        return std::tie(a.first.time, a.second) < std::tie(b.first.time, b.second);
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) std::sort(rows.begin(), rows.end(), before);
+    std::vector<GradedReview> reviews;
+    reviews.reserve(rows.size());
+    for (auto& row : rows) reviews.push_back(std::move(row.first));
+    return reviews;
 }
 
 std::vector<std::string> ProgressStore::newWordOrder() {
@@ -607,14 +687,22 @@ Expected<> ProgressStore::setStarred(std::string_view english, bool starred, Wal
                                               : "DELETE FROM starred WHERE english = ?");
         statement.bind(1, english);
         statement.run();
-        // The mark, with its time, is what other machines learn of the star.
-        auto mark = db_->prepare("INSERT INTO star_marks (uid, english, time, starred, device) VALUES (?, ?, ?, ?, ?)");
+        // The mark is what other machines learn of the star: its clock comes after every mark of
+        // the word this machine knows, so it decides here and everywhere, whatever the clocks say.
+        auto latest = db_->prepare(
+            "SELECT coalesce(max(CASE WHEN clock > 0 THEN clock ELSE time * 1000 END), 0) FROM star_marks"
+            " WHERE english = ?");
+        latest.bind(1, english);
+        const std::int64_t clock = nextStarClock(time, latest.step() ? latest.columnInt64(0) : 0);
+        auto mark = db_->prepare(
+            "INSERT INTO star_marks (uid, english, time, starred, device, clock) VALUES (?, ?, ?, ?, ?, ?)");
         const std::string uid = newSyncId();
         mark.bind(1, std::string_view(uid));
         mark.bind(2, english);
-        mark.bind(3, unixSeconds(time));
+        mark.bind(3, clock / 1000);
         mark.bind(4, std::int64_t{starred ? 1 : 0});
         mark.bind(5, std::string_view(deviceId()));
+        mark.bind(6, clock);
         mark.run();
         transaction.commit();
         return {};
@@ -647,7 +735,7 @@ int ProgressStore::reviewsOfKnownWordsSince(WallTime since) {
 std::vector<GradedReview> ProgressStore::gradedBetween(WallTime from, std::optional<WallTime> to) {
     auto statement = db_->prepare(
         "SELECT english, time, grade FROM events WHERE time >= ?1 AND (?2 IS NULL OR time < ?2)"
-        " AND grade IS NOT NULL AND undone = 0 ORDER BY time, id");
+        " AND grade IS NOT NULL AND undone = 0 ORDER BY time, uid");
     statement.bind(1, unixSeconds(from));
     bindTime(statement, 2, to);
     std::vector<GradedReview> rows;

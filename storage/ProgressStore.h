@@ -8,13 +8,16 @@
 //   new_word_order (position, english)   the learner's order of new words, drawn once
 //   starred (english)                    the words the learner starred
 //   device (id)                          this store's machine, for the sync folder
+//   undos                                grades taken back, each naming the grade
 //   star_marks, own_words, sync_peers    stars and own words as they travel, and how far the
-//                                        other machines' logs were read (SyncLedger, FolderSync)
+//   sync_waiting                         logs were read, and lines waiting for their word
+//                                        (SyncLedger, FolderSync)
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
-// those events however long the history); a grade taken back keeps its row, marked undone,
-// and reports leave it out. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// those events however long the history); a grade taken back keeps its row, marked undone
+// (the undo is an event of its own, in undos), and reports leave it out. Every order of
+// events is their time, then their id: the same on every machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
 // user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
@@ -50,7 +53,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;

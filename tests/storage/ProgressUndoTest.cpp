@@ -167,11 +167,7 @@ TEST_F(ProgressUndoTest, AFileOfThePreviousLayoutKeepsItsEventsNoneOfThemUndone)
         db.exec("ALTER TABLE events DROP COLUMN undone");
         // Of later layouts: the stars, and what syncing keeps.
         db.exec("DROP TABLE starred");
-        for (const char* index : {"events_by_uid", "events_by_word"}) db.exec(std::string("DROP INDEX ") + index);
-        for (const char* column : {"uid", "device", "logged"})
-            db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
-        for (const char* table : {"device", "star_marks", "sync_peers", "own_words"})
-            db.exec(std::string("DROP TABLE ") + table);
+        storetest::backToLayoutBeforeSync(db);
         db.exec("PRAGMA user_version=2");
     }
     auto store = open();

@@ -50,6 +50,18 @@ private:
     std::filesystem::path path_;
 };
 
+// Takes a store back to the layout before its sync columns and tables (version 4), as an older
+// program left it; the caller lowers the version further for older layouts.
+inline void backToLayoutBeforeSync(SqliteDatabase& db) {
+    // What converging machines added, then the ids and the index by word.
+    for (const char* index : {"events_not_logged", "events_by_uid", "events_by_word"})
+        db.exec(std::string("DROP INDEX ") + index);
+    for (const char* column : {"uid", "device", "logged"}) db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
+    for (const char* table : {"device", "star_marks", "sync_peers", "own_words", "undos", "sync_waiting"})
+        db.exec(std::string("DROP TABLE ") + table);
+    db.exec("PRAGMA user_version=4");
+}
+
 inline std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
