@@ -257,8 +257,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 store->mendMissingTables();
                 if (auto folded = store->useMemoryModel(store->model_); !folded) {
                     // Kept as it was: the memories stay those of the old model until a later try.
-                    diag::systemLog("The progress store's memories were not folded again: " +
-                                    folded.error().message);
+                    diag::systemLog("The progress store's memories were not folded again: " + folded.error().message);
                 }
             }
             store->setAside_ = setAside;
@@ -357,8 +356,7 @@ Expected<int> ProgressStore::useMemoryModel(const MemoryModel& model) {
 
 int ProgressStore::refoldAll() {
     // One pass over the index by word: each word's events arrive together, in replay order.
-    auto select =
-        db_->prepare("SELECT english, id, uid, time, grade, undone FROM events ORDER BY english, time, uid");
+    auto select = db_->prepare("SELECT english, id, uid, time, grade, undone FROM events ORDER BY english, time, uid");
     std::string english;
     std::vector<std::int64_t> rows;
     std::vector<SyncedEvent> events;
