@@ -128,13 +128,22 @@ void NSUserDefaults::removeObjectForKey(const std::string& key) {
 }
 
 void NSUserDefaults::write() {
+    const auto fail = [this](const std::string& why) {
+        diag::systemLog("Could not write the preferences file " + file_.string() + ": " + why);
+    };
+    std::string text;
     try {
         // Compact: the file is what was read plus the program's own keys, never more.
-        std::filesystem::create_directories(file_.parent_path());
-        writeFileAtomically(file_, values_->object.dump(), Durability::Synced);
-    } catch (const std::exception& e) {
-        diag::systemLog("Could not write the preferences file " + file_.string() + ": " + e.what());
+        text = values_->object.dump();
+    } catch (const json::exception& e) {  // a value that is not UTF-8
+        fail(e.what());
+        return;
     }
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    if (error) return fail(error.message());
+    if (const Expected<> written = replaceFile(file_, text, Durability::Synced); !written)
+        fail(written.error().message);
 }
 
 }  // namespace lexivo

@@ -473,8 +473,11 @@ std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::
             }
         }
         transaction.commit();
-    } catch (const SqliteError&) {
-        return order;  // kept for this sitting only; the next one tries again
+    } catch (const SqliteError& e) {
+        // Kept for this sitting only; the next one tries again.
+        diag::systemLog(std::string("Could not keep the order of new words (") + e.what() +
+                        "); this sitting takes the drawn one");
+        return order;
     }
     return newWordOrder();
 }
@@ -484,6 +487,14 @@ std::vector<std::string> ProgressStore::starredWords() {
     std::vector<std::string> words;
     while (statement.step()) words.push_back(statement.columnText(0));
     return words;
+}
+
+Expected<std::vector<std::string>> ProgressStore::readStarred() {
+    try {
+        return starredWords();
+    } catch (const SqliteError& e) {
+        return failure(e.what());
+    }
 }
 
 Expected<> ProgressStore::setStarred(std::string_view english, bool starred, WallTime time) {

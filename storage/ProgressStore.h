@@ -98,10 +98,13 @@ public:
 
     // The learner's order of new words; empty until one is kept.
     std::vector<std::string> newWordOrder();
-    // Keeps `order` unless an order is kept already; returns the order that stands.
+    // Keeps `order` unless an order is kept already; returns the order that stands. When it
+    // cannot be kept (said on the system log) `order` stands for this sitting only.
     std::vector<std::string> keepNewWordOrder(const std::vector<std::string>& order);
-    // The words the learner starred, in byte order.
+    // The words the learner starred, in byte order (throws SqliteError, for this folder's callers).
     std::vector<std::string> starredWords();
+    // The same for a caller outside this folder: a store that cannot be read is said as Expected.
+    Expected<std::vector<std::string>> readStarred();
     // Stars or unstars a word (at once, on disk); the word's memory and events stay as they are.
     // Fails with the reason when it could not be written.
     // `time` dates the mark that other machines merge by (the last mark wins).

@@ -11,13 +11,12 @@ StarredSet readStarredWords() {
     if (!recorder) return {};
     auto store = recorder->openForReading();
     if (!store) return {};
-    try {
-        const auto words = store->starredWords();
-        return {words.begin(), words.end()};
-    } catch (const std::exception& e) {
-        diag::systemLog(std::string("Could not read the starred words: ") + e.what());
+    const auto words = store->readStarred();
+    if (!words) {
+        diag::systemLog("Could not read the starred words: " + words.error().message);
         return {};
     }
+    return {words->begin(), words->end()};
 }
 
 bool keepStar(std::string_view english, bool starred) {
