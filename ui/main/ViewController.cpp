@@ -45,27 +45,25 @@ const MenuEntry kMenu[] = {
 
 using Panel = PanelRouter::Panel;
 
+// Makes a control send `action` to the controller on touch-up-inside.
+template <auto action>
+void connectTo(ViewController& controller, UIControl& control) {
+    control.addTarget(&controller, action, UIControlEventTouchUpInside);
+}
+
 // The actions the interface description may send, by selector: the one list of them.
 struct Selector {
     std::string_view name;
     void (*connect)(ViewController& controller, UIControl& control);
 };
-constexpr auto kTouchUp = UIControlEventTouchUpInside;
 const Selector kSelectors[] = {
-    {"touchBWithSender:",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::touchBWithSender, kTouchUp); }},
-    {"flashCardOpen",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::flashCardOpen, kTouchUp); }},
-    {"TestOpen",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::TestOpen, kTouchUp); }},
-    {"LearnOpen",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::LearnOpen, kTouchUp); }},
-    {"matchOpen",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::matchOpen, kTouchUp); }},
-    {"flashexit:",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::flashexit, kTouchUp); }},
-    {"dismissKeyboard",
-     [](ViewController& c, UIControl& control) { control.addTarget(&c, &ViewController::dismissKeyboard, kTouchUp); }},
+    {"touchBWithSender:", &connectTo<&ViewController::touchBWithSender>},
+    {"flashCardOpen", &connectTo<&ViewController::flashCardOpen>},
+    {"TestOpen", &connectTo<&ViewController::TestOpen>},
+    {"LearnOpen", &connectTo<&ViewController::LearnOpen>},
+    {"matchOpen", &connectTo<&ViewController::matchOpen>},
+    {"flashexit:", &connectTo<&ViewController::flashexit>},
+    {"dismissKeyboard", &connectTo<&ViewController::dismissKeyboard>},
 };
 
 const Selector* findSelector(std::string_view name) {
