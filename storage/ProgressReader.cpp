@@ -56,6 +56,7 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     p.reviewsDoneToday = store.reviewsOfKnownWordsSince(dayStart);
     p.failedToday =
         ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now);
+    p.eventsAhead = store.eventsAheadOf(now);
     p.summary = summaryFromRecent(p.words, recentReviews(store, now), now);
     return p;
 }

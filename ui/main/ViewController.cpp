@@ -21,6 +21,8 @@
 #include "ui/main/WordTableSource.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
+#include "ui/panels/StarredWords.h"
+#include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
@@ -130,6 +132,25 @@ void ViewController::watchSaving() {
             if (auto controller = self.lock()) controller->savingStateChanged();
         });
     });
+    recorder->setProgressObserver([self] {
+        RunLoop::main().post([self] {
+            if (auto controller = self.lock()) controller->progressChanged();
+        });
+    });
+}
+
+// Progress changed by other means than the screen's own writes (a sync pass, a journal taken in,
+// a damaged file set aside): everything that shows it reads it again.
+void ViewController::progressChanged() {
+    if (progressCard) progressCard->refresh();
+    wordTableStarredWords() = readStarredWords();
+    if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
+    for (const auto& subview : view()->subviews()) {
+        if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
+        if (auto cards = std::dynamic_pointer_cast<flash>(subview)) cards->starsChanged();
+        for (const auto& inner : subview->subviews())  // a review opened from the word group panel
+            if (auto review = std::dynamic_pointer_cast<Review>(inner)) review->progressChanged();
+    }
 }
 
 void ViewController::savingStateChanged() {
