@@ -8,6 +8,7 @@
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
+#include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 
 namespace lexivo {
@@ -27,6 +28,7 @@ const Route kRoutes[] = {
     {Panel::Learn, 2, true, AdDestination::Learn},
     {Panel::Match, 3, false, AdDestination::Match},
     {Panel::Review, std::nullopt, false, AdDestination::Review},
+    {Panel::Verbs, std::nullopt, false, std::nullopt},
     {Panel::Settings, std::nullopt, false, std::nullopt},
 };
 
@@ -35,7 +37,7 @@ const Route& routeOf(Panel panel) {
 }
 
 template <class PanelView>
-void openOver(UIView& screen, const std::weak_ptr<ProgressCard>& card) {
+std::shared_ptr<BaseC> openOver(UIView& screen, const std::weak_ptr<ProgressCard>& card) {
     const CGRect frame = screen.frame();
     auto panel = create<PanelView>(CGRectMake(0, 0, frame.width, frame.height));
     // What the panel studied shows on the progress card once it is gone.
@@ -43,6 +45,7 @@ void openOver(UIView& screen, const std::weak_ptr<ProgressCard>& card) {
         if (auto c = card.lock()) c->refresh();
     });
     screen.addSubview(panel);
+    return panel;
 }
 
 }  // namespace
@@ -63,15 +66,17 @@ std::optional<Panel> PanelRouter::adPanel(AdDestination destination) {
     return std::nullopt;
 }
 
-void PanelRouter::open(Panel panel, UIView& screen, const std::weak_ptr<ProgressCard>& card) {
+std::shared_ptr<BaseC> PanelRouter::open(Panel panel, UIView& screen, const std::weak_ptr<ProgressCard>& card) {
     switch (panel) {
-        case Panel::FlashCards: openOver<flash>(screen, card); break;
-        case Panel::Test: openOver<Test>(screen, card); break;
-        case Panel::Learn: openOver<Learn>(screen, card); break;
-        case Panel::Match: openOver<Match>(screen, card); break;
-        case Panel::Review: openOver<Review>(screen, card); break;
-        case Panel::Settings: openOver<Settings>(screen, card); break;
+        case Panel::FlashCards: return openOver<flash>(screen, card);
+        case Panel::Test: return openOver<Test>(screen, card);
+        case Panel::Learn: return openOver<Learn>(screen, card);
+        case Panel::Match: return openOver<Match>(screen, card);
+        case Panel::Review: return openOver<Review>(screen, card);
+        case Panel::Verbs: return openOver<Verbs>(screen, card);
+        case Panel::Settings: return openOver<Settings>(screen, card);
     }
+    return nullptr;
 }
 
 }  // namespace lexivo

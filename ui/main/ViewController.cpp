@@ -197,6 +197,9 @@ void ViewController::buildMainKeys() {
     mainKeys->setAction('r', [self] {
         if (auto controller = self.lock()) controller->reviewOpen();
     });
+    mainKeys->setAction('v', [self] {
+        if (auto controller = self.lock()) controller->verbsOpen();
+    });
     mainKeys->setAction(',', [self] {
         if (auto controller = self.lock()) controller->settingsOpen();
     });
@@ -206,7 +209,16 @@ void ViewController::buildMainKeys() {
     view()->addSubview(mainKeys);
 }
 
-void ViewController::reviewOpen() { open(Panel::Review); }
+void ViewController::reviewOpen() {
+    const auto review = std::dynamic_pointer_cast<Review>(open(Panel::Review));
+    if (!review) return;
+    const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    review->setVerbsAction([self] {
+        if (auto controller = self.lock()) controller->verbsOpen();
+    });
+}
+
+void ViewController::verbsOpen() { open(Panel::Verbs); }
 
 void ViewController::setUpAds() {
     const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
@@ -333,15 +345,16 @@ void ViewController::TestOpen() { open(Panel::Test); }
 void ViewController::LearnOpen() { open(Panel::Learn); }
 void ViewController::matchOpen() { open(Panel::Match); }
 
-void ViewController::open(Panel panel) {
-    PanelRouter::open(panel, *view(), progressCard);
-    if (!PanelRouter::hasAdChance(panel)) return;
+std::shared_ptr<BaseC> ViewController::open(Panel panel) {
+    auto opened = PanelRouter::open(panel, *view(), progressCard);
+    if (!PanelRouter::hasAdChance(panel)) return opened;
     // Both numbers are always drawn, whatever the first one says.
     const std::uint32_t r1 = randomUInt32();
     const std::uint32_t r2 = randomUInt32();
-    if (!adChanceComesUp(r1, r2)) return;
+    if (!adChanceComesUp(r1, r2)) return opened;
     if (interstitial) interstitial->presentFromRootViewController(*this);
     else diag::console("Ad wasn't ready");
+    return opened;
 }
 
 void ViewController::flashexit(UIResponder&) {

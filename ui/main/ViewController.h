@@ -91,6 +91,8 @@ public:
     void matchOpen();
     // The progress card's Review button (and R): the review panel, with no ad chance.
     void reviewOpen();
+    // V and the review summary's Verbs button: the conjugation drill.
+    void verbsOpen();
     // The gear (and the comma key): the settings panel.
     void settingsOpen();
     // The recorder's saving state changed: the card and an open review say it.
@@ -141,7 +143,7 @@ private:
     std::shared_ptr<UILabel> buildResultLabel(CGRect frame);
     void interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error);
     // Opens the panel, then draws the chance of a full-screen ad where the panel has one.
-    void open(PanelRouter::Panel panel);
+    std::shared_ptr<BaseC> open(PanelRouter::Panel panel);
 
     std::shared_ptr<UIView> interfaceView_;
     MainScreenSearch search_;
