@@ -426,9 +426,12 @@ TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
     EXPECT_NE(run.err.find("1 answer could not be written to " + store.string()), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("they are kept in " + store.string() + ".journal"), std::string::npos) << run.err;
     fs::remove(store);
+    EXPECT_EQ(statsJson()["notYetWritten"], 1) << "stats says what waits";
     EXPECT_EQ(runLexivo({"--data-dir", "data", "--screenshot", "next.png"}, kNow).status, 0);
     EXPECT_FALSE(fs::exists(store.string() + ".journal")) << "taken in";
-    EXPECT_EQ(statsJson()["reviewsToday"], 1);
+    const auto stats = statsJson();
+    EXPECT_EQ(stats["reviewsToday"], 1);
+    EXPECT_EQ(stats["notYetWritten"], 0);
     auto redIn = [&](const std::string& shot, double top, double bottom) {
         const Canvas canvas = png(shot);
         const double scale = static_cast<double>(canvas.width()) / 375;

@@ -396,6 +396,16 @@ void Review::buildSummary(double W) {
     studyMore_->addTarget(this, &Review::studyMore, UIControlEventTouchUpInside);
     studyMore_->setHidden(true);
     addSubview(studyMore_);
+    verbs_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_ - kGap - kGradeHeight, width, kGradeHeight));
+    verbs_->setTitle("Verbs", UIControlStateNormal);
+    verbs_->setTag(kVerbsButtonTag);
+    verbs_->addTarget(this, &Review::openVerbs, UIControlEventTouchUpInside);
+    verbs_->setHidden(true);
+    addSubview(verbs_);
+}
+
+void Review::openVerbs(UIButton&) {
+    if (session_.finished() && !session_.loading() && verbsAction_) verbsAction_();
 }
 
 void Review::showNext() {
@@ -416,6 +426,7 @@ void Review::showNext() {
         star_->setHidden(true);
         summary_->setHidden(true);
         studyMore_->setHidden(true);
+        verbs_->setHidden(true);
         count_->setText("");
         return;
     }
@@ -428,6 +439,7 @@ void Review::showNext() {
     star_->setHidden(false);
     summary_->setHidden(true);
     studyMore_->setHidden(true);
+    verbs_->setHidden(true);
     count_->setText(std::to_string(queue().remaining()) + " to review");
     layoutCardContent(false);
     word_->setFont(wordFont());  // a long answer before was set smaller
@@ -548,9 +560,15 @@ void Review::showSummary() {
     const auto lines = session_.summaryLines(studyNow());
     for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
     studyMore_->setHidden(false);
+    verbs_->setHidden(!verbsAction_);
 }
 
 bool Review::keyDown(Key key) {
+    // V on the summary opens the verb drill, as its button does.
+    if (key == Key::V && session_.finished() && !session_.loading()) {
+        pressControlWithTag(kVerbsButtonTag);
+        return true;
+    }
     const auto command = session_.actionFor(reviewKey(key));
     if (!command) return BaseC::keyDown(key);
     run(*command);
@@ -564,6 +582,10 @@ bool Review::typeText(std::string_view text) {
     }
     for (const char c : text) {
         const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == 'v' && session_.finished() && !session_.loading()) {
+            pressControlWithTag(kVerbsButtonTag);
+            continue;
+        }
         if (const auto command = session_.actionFor({ReviewSession::ReviewKey::Name::Character, lower, true}))
             run(*command);
     }
