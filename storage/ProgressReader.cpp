@@ -43,10 +43,9 @@ RecentReviews recentReviews(ProgressStore& store, WallTime now) {
     const WallTime from = recentReviewsFrom(now);
     RecentReviews recent;
     recent.reviews = store.gradedBetween(from);
-    std::set<std::string, std::less<>> asked;
-    for (const auto& review : recent.reviews)
-        if (asked.insert(review.english).second && store.gradedBefore(review.english, from))
-            recent.gradedBefore.insert(review.english);
+    std::set<std::string, std::less<>> reviewed;
+    for (const auto& review : recent.reviews) reviewed.insert(review.english);
+    recent.gradedBefore = store.gradedBefore(reviewed, from);
     // Called only while the transaction lasts: ProgressSummary::of is done with it before.
     recent.studiedOn = [&store](StudyDay day) {
         return store.anyGradeBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));

@@ -773,6 +773,21 @@ bool ProgressStore::gradedBefore(std::string_view english, WallTime time) {
     return statement.step() && statement.columnInt64(0) != 0;
 }
 
+std::set<std::string, std::less<>> ProgressStore::gradedBefore(const std::set<std::string, std::less<>>& words,
+                                                               WallTime time) {
+    auto statement = db_->prepare(
+        "SELECT EXISTS (SELECT 1 FROM events WHERE english = ? AND time < ? AND grade BETWEEN 1 AND 4"
+        " AND undone = 0)");
+    std::set<std::string, std::less<>> graded;
+    for (const auto& english : words) {
+        statement.reset();
+        statement.bind(1, std::string_view(english));
+        statement.bind(2, unixSeconds(time));
+        if (statement.step() && statement.columnInt64(0) != 0) graded.insert(english);
+    }
+    return graded;
+}
+
 bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) {
     auto statement = db_->prepare(
         "SELECT EXISTS (SELECT 1 FROM events WHERE time >= ? AND time < ? AND grade BETWEEN 1 AND 4"

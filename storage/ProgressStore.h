@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,9 @@ public:
     bool gradedBefore(std::string_view english, WallTime time);
     // Events dated more than kAheadAllowance after `now` (an index by time).
     int eventsAheadOf(WallTime now);
+    // Those of `words` that have a graded event (not undone) before `time`: one statement for
+    // them all (preparing one a word cost more than the questions).
+    std::set<std::string, std::less<>> gradedBefore(const std::set<std::string, std::less<>>& words, WallTime time);
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
 

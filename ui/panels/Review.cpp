@@ -172,7 +172,14 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     static bool grammarProblemSaid = false;
     if (!grammar && !grammarProblemSaid) {
         grammarProblemSaid = true;
-        grammarProblem_ = "Without articles: " + GrammarTables::sharedProblem();
+        // The card's red line has room for the file's name, not its folder.
+        std::string problem = GrammarTables::sharedProblem();
+        if (const auto path = problem.find(" /"); path != std::string::npos) {
+            const auto end = std::min(problem.find(' ', path + 1), problem.size());
+            const auto name = problem.rfind('/', end);
+            problem.erase(path + 1, name + 1 - (path + 1));
+        }
+        grammarProblem_ = "Without articles: " + problem;
     }
 }
 
