@@ -9,7 +9,7 @@
 // Each is a median over whole runs (time) and the peak resident memory of a child process that
 // does it once (kilobytes, from wait4). The merge's goal: linear in the log (1M within 10x the
 // 100k figure) and within 2x the plain import; memory flat.
-// Run: build/release/bench/progress_bench --benchmark_filter=Sync
+// Run: build/release/bench/progress_bench --benchmark_filter=Sync --benchmark_repetitions=3
 
 #include <benchmark/benchmark.h>
 
@@ -244,9 +244,9 @@ void BM_SyncBaselinePlainImportOfTheLines(benchmark::State& state) { measure(sta
 void BM_SyncRecordLocally(benchmark::State& state) { measure(state, recordLocally); }
 void BM_SyncBaselinePlainInsertOfTheRows(benchmark::State& state) { measure(state, plainInsertOfTheRows); }
 
-// One run per repetition: a merge of a million events takes seconds.
+// One run per repetition (--benchmark_repetitions=3): a merge of a million events takes seconds.
 benchmark::internal::Benchmark* wholeRuns(benchmark::internal::Benchmark* bench) {
-    return bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+    return bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 BENCHMARK(BM_SyncBaselinePlainImportOfTheLines)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });

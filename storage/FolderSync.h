@@ -38,7 +38,8 @@ struct SyncReport {
 
 class FolderSync {
 public:
-    static constexpr std::size_t kBatchEvents = 5000;
+    // Lines merged in one transaction: a few megabytes of memory at most.
+    static constexpr std::size_t kBatchEvents = 20000;
 
     FolderSync(ProgressStore& store, std::filesystem::path folder);
     SyncReport run();

@@ -451,23 +451,6 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
     return memory;
 }
 
-void ProgressStore::continueWord(const std::string& english, std::vector<SyncedEvent>& later) {
-    std::sort(later.begin(), later.end(), replaysBefore);
-    WordMemory memory = word(english).value_or(WordMemory{});
-    auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE uid = ?");
-    for (const auto& event : later) {
-        if (event.grade) memory = scheduler_.review(memory, *event.grade, event.time);
-        update.reset();
-        update.bind(1, static_cast<std::int64_t>(memory.state));
-        update.bind(2, memory.stability);
-        update.bind(3, memory.difficulty);
-        bindTime(update, 4, memory.due);
-        update.bind(5, std::string_view(event.id));
-        update.run();
-    }
-    writeWord(english, memory);
-}
-
 const std::string& ProgressStore::deviceId() {
     if (deviceId_.empty()) deviceId_ = db_->queryText("SELECT id FROM device");
     return deviceId_;
