@@ -92,9 +92,13 @@ struct OtherMachinesLog {
             std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(0x1000000 + i),
                           static_cast<unsigned long long>(random()));
             const Grade grade = random() % 6 == 0 ? Grade::Again : random() % 5 == 0 ? Grade::Hard : Grade::Good;
-            out << encodeLogLine(SyncedEvent{id, {}, words[i % words.size()],
+            out << encodeLogLine(SyncedEvent{id,
+                                             {},
+                                             words[i % words.size()],
                                              first + std::chrono::seconds(static_cast<std::int64_t>(i) * 90),
-                                             StudySource::Review, grade, false});
+                                             StudySource::Review,
+                                             grade,
+                                             false});
         }
     }
 };

@@ -27,13 +27,13 @@ class ProgressStore;
 
 struct SyncReport {
     SyncLedger::Merged merged;
-    int written = 0;                        // lines added to this machine's log
-    int refused = 0;                        // lines of logs not taken (and never to be)
-    int damaged = 0;                        // lines that failed their checksum, skipped
-    int logsRead = 0;                       // logs read
-    int readAgain = 0;                      // logs read again from their start
-    std::optional<std::string> oldDevice;   // the device id this copy gave up
-    std::optional<std::string> problem;     // why the pass could not be made
+    int written = 0;                       // lines added to this machine's log
+    int refused = 0;                       // lines of logs not taken (and never to be)
+    int damaged = 0;                       // lines that failed their checksum, skipped
+    int logsRead = 0;                      // logs read
+    int readAgain = 0;                     // logs read again from their start
+    std::optional<std::string> oldDevice;  // the device id this copy gave up
+    std::optional<std::string> problem;    // why the pass could not be made
 };
 
 class FolderSync {

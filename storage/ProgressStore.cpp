@@ -495,14 +495,14 @@ std::vector<GradedReview> ProgressStore::reviews() {
     // In the order of time, then of id, as every machine holding these events orders them: read
     // in the order of writing (the order of time but for a clock set back or a merge) and sorted
     // after, which costs less than sorting in SQL.
-    auto statement = db_->prepare(
-        "SELECT english, time, grade, uid FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
+    auto statement =
+        db_->prepare("SELECT english, time, grade, uid FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
     std::vector<std::pair<GradedReview, std::string>> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
         if (!grade) continue;  // not a grade this program writes
-        rows.push_back({{statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade},
-                        statement.columnText(3)});
+        rows.push_back(
+            {{statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade}, statement.columnText(3)});
     }
     const auto before = [](const auto& a, const auto& b) {
         return std::tie(a.first.time, a.second) < std::tie(b.first.time, b.second);

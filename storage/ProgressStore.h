@@ -17,8 +17,8 @@
 // events indexed by time and by word, so that a question of a day or of a word reads only
 // those events however long the history); a grade taken back keeps its row, marked undone
 // (the undo is an event of its own, in undos), and reports leave it out. Every order of
-// events is their time, then their id: the same on every machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
-// user_version; opening brings an older file up to date one migration at a time. The file
+// events is their time, then their id: the same on every machine that holds them. Times are Unix seconds (UTC). The
+// schema's version is PRAGMA user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
 // (busy timeout) for the other's to end. What the screens and `stats` show is read through

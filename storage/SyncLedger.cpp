@@ -140,15 +140,12 @@ SyncLedger::Outgoing SyncLedger::outgoing() {
         out.lines += encodeLogLine(undo, own);
         out.undos.push_back(undo.id);
     }
-    auto marks = db.prepare(
-        "SELECT uid, device, english, time, starred, clock FROM star_marks WHERE logged = 0 ORDER BY rowid");
+    auto marks =
+        db.prepare("SELECT uid, device, english, time, starred, clock FROM star_marks WHERE logged = 0 ORDER BY rowid");
     while (marks.step()) {
-        const StarMark mark{marks.columnText(0),
-                            marks.columnText(1),
-                            marks.columnText(2),
-                            wallTimeFromUnix(marks.columnInt64(3)),
-                            marks.columnInt64(4) != 0,
-                            marks.columnInt64(5)};
+        const StarMark mark{marks.columnText(0),       marks.columnText(1),
+                            marks.columnText(2),       wallTimeFromUnix(marks.columnInt64(3)),
+                            marks.columnInt64(4) != 0, marks.columnInt64(5)};
         out.lines += encodeLogLine(mark, own);
         out.marks.push_back(mark.id);
     }
@@ -362,7 +359,8 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     });
     for (auto group = batch.events.begin(); group != batch.events.end();) {
         const std::string& english = group->english;
-        const auto groupEnd = std::find_if(group, batch.events.end(), [&](const auto& e) { return e.english != english; });
+        const auto groupEnd =
+            std::find_if(group, batch.events.end(), [&](const auto& e) { return e.english != english; });
         last.reset();
         last.bind(1, std::string_view(english));
         bool inOrder = !last.step() || std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
@@ -491,12 +489,9 @@ void SyncLedger::settleStar(const std::string& english) {
     select.bind(1, std::string_view(english));
     std::optional<StarMark> last;
     while (select.step()) {
-        const StarMark mark{select.columnText(0),
-                            select.columnText(1),
-                            english,
-                            wallTimeFromUnix(select.columnInt64(2)),
-                            select.columnInt64(3) != 0,
-                            select.columnInt64(4)};
+        const StarMark mark{
+            select.columnText(0),       select.columnText(1), english, wallTimeFromUnix(select.columnInt64(2)),
+            select.columnInt64(3) != 0, select.columnInt64(4)};
         if (!last || starMarkWins(mark, *last)) last = mark;
     }
     auto set = db.prepare(last && last->starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
@@ -576,8 +571,7 @@ std::vector<StarMark> SyncLedger::allMarks() {
     std::vector<StarMark> marks;
     while (select.step())
         marks.push_back({select.columnText(0), select.columnText(1), select.columnText(2),
-                         wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0,
-                         select.columnInt64(5)});
+                         wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0, select.columnInt64(5)});
     return marks;
 }
 
