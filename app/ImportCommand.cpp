@@ -6,6 +6,7 @@
 
 #include "app/HistoryJson.h"
 #include "storage/DataPaths.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
 #include "storage/SyncLedger.h"
@@ -13,6 +14,7 @@
 #include "study/WordList.h"
 #include "support/BoundedFile.h"
 #include "support/PrintableText.h"
+#include "vocabulary/GrammarTables.h"
 
 namespace lexivo {
 namespace {
@@ -22,7 +24,10 @@ std::unique_ptr<ProgressStore> openStore(std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(documents, ec);
     auto store = ProgressStore::open(documents / ProgressStore::kFileName);
-    if (store) return std::move(*store);
+    if (store) {
+        takeInJournal(documents / ProgressStore::kFileName, **store);  // an earlier run's answers first
+        return std::move(*store);
+    }
     err << "lexivo import: cannot open the progress store: " << escapeControls(store.error().message) << '\n';
     return nullptr;
 }
@@ -47,6 +52,38 @@ ImportCommand::ImportCommand(CLI::App& app)
     list->excludes(json);
     command_->require_option(1, 2);
 }
+
+namespace {
+
+struct NounArticles {
+    int nouns = 0;
+    int bare = 0;  // without an article
+};
+
+// A word list's Spanish that begins with an article is a noun that keeps it; one without is
+// counted as a noun when the grammar tables know its Spanish or its English as one.
+NounArticles countNounArticles(const std::vector<OwnWord>& words) {
+    NounArticles counted;
+    const GrammarTables* tables = GrammarTables::shared();
+    for (const OwnWord& word : words) {
+        const std::size_t space = word.spanish.find(' ');
+        const std::string first = space == std::string::npos ? "" : word.spanish.substr(0, space);
+        if (first == "el" || first == "la" || first == "El" || first == "La" || first == "los" || first == "las") {
+            ++counted.nouns;
+            continue;
+        }
+        bool noun = tables && !tables->translations(word.english, "noun").empty();
+        if (tables)
+            for (const EntryGrammar* entry : tables->entriesFor(word.spanish)) noun = noun || entry->isNoun();
+        if (noun) {
+            ++counted.nouns;
+            ++counted.bare;
+        }
+    }
+    return counted;
+}
+
+}  // namespace
 
 bool ImportCommand::selected() const { return command_->parsed(); }
 
@@ -75,6 +112,11 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
         const int duplicates = list.duplicates + static_cast<int>(words.size()) - added;
         out << "Imported " << added << " word(s) from " << escapeControls(*wordList_) << "; skipped " << duplicates
             << " already known and " << list.badLines.size() << " bad line(s)\n";
+        if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
+            out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
+                << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)"
+                                   : "")
+                << '\n';
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
         return 1;

@@ -7,6 +7,7 @@
 #include "storage/DataPaths.h"
 #include "storage/FolderSync.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressStore.h"
 #include "storage/SyncPreferences.h"
 #include "support/PrintableText.h"
@@ -48,6 +49,8 @@ int SyncCommand::run(std::ostream& out, std::ostream& err) const {
         err << "lexivo sync: cannot open the progress store: " << escapeControls(store.error().message) << '\n';
         return 1;
     }
+    // Answers an earlier run could not write wait in the journal: in before they travel.
+    takeInJournal(documents / ProgressStore::kFileName, **store);
     const SyncReport report = FolderSync(**store, *folder).run();
     if (report.problem) {
         err << "lexivo sync: " << escapeControls(*report.problem) << '\n';

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
@@ -151,6 +152,30 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
     return steps;
 }
 
+// The tables and indexes of a store laid out now, by table: what an opening mends from.
+struct LaidOutTable {
+    std::string name;
+    std::vector<std::string> statements;  // the table's CREATE, then its indexes'
+};
+
+const std::vector<LaidOutTable>& currentLayout() {
+    static const std::vector<LaidOutTable> layout = [] {
+        SqliteDatabase fresh(":memory:", SqliteDatabase::Mode::ReadWriteCreate);
+        for (const auto& step : migrations()) step(fresh);
+        std::vector<LaidOutTable> tables;
+        auto rows = fresh.prepare(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid");
+        while (rows.step()) tables.push_back({rows.columnText(0), {rows.columnText(1)}});
+        auto indexes = fresh.prepare(
+            "SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid");
+        while (indexes.step())
+            for (auto& table : tables)
+                if (table.name == indexes.columnText(0)) table.statements.push_back(indexes.columnText(1));
+        return tables;
+    }();
+    return layout;
+}
+
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
 
 // Another connection holds the lock: the same work succeeds once it lets go.
@@ -223,6 +248,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 }
             } else {
                 store->migrate();
+                store->mendMissingTables();
             }
             store->setAside_ = setAside;
             return store;
@@ -292,6 +318,66 @@ void ProgressStore::migrate() {
     }
 }
 
+// A table lost from a store of ours (a tool, a hand, a half-restored backup) is made again when
+// what it holds follows from the events: the words' memories are their replay, the stars the last
+// mark of each word, the device a new id. Without the events there is nothing to mend from: the
+// file is set aside like a damaged one.
+void ProgressStore::mendMissingTables() {
+    std::set<std::string> present;
+    {
+        auto rows = db_->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (rows.step()) present.insert(rows.columnText(0));
+    }
+    std::vector<const LaidOutTable*> missing;
+    for (const auto& table : currentLayout())
+        if (!present.contains(table.name)) missing.push_back(&table);
+    if (missing.empty()) return;
+    const auto lost = [&missing](const char* name) {
+        return std::any_of(missing.begin(), missing.end(), [name](const auto* t) { return t->name == name; });
+    };
+    if (lost("events")) throw ForeignFile("the file has lost its table of events");
+    SqliteTransaction transaction(*db_);
+    std::string names;
+    for (const auto* table : missing) {
+        for (const auto& statement : table->statements) db_->exec(statement);
+        names += (names.empty() ? "" : ", ") + table->name;
+    }
+    if (lost("device")) {
+        auto insert = db_->prepare("INSERT INTO device (id) VALUES (?)");
+        const std::string device = newSyncId();
+        insert.bind(1, std::string_view(device));
+        insert.run();
+        deviceId_.clear();
+    }
+    if (lost("starred"))
+        db_->exec(
+            "INSERT INTO starred (english) SELECT english FROM star_marks AS m WHERE starred = 1 AND NOT EXISTS"
+            " (SELECT 1 FROM star_marks AS n WHERE n.english = m.english AND (n.time, n.uid) > (m.time, m.uid))");
+    if (lost("words")) {
+        std::vector<std::string> words;
+        auto rows = db_->prepare("SELECT DISTINCT english FROM events");
+        while (rows.step()) words.push_back(rows.columnText(0));
+        for (const auto& english : words) replayWord(english);
+    }
+    transaction.commit();
+    diag::systemLog("Mended the progress store " + file_.string() + ": made again what it had lost (" + names + ").");
+}
+
+ProgressStore::WholeCheck ProgressStore::checkWholeFile(std::string* problem) {
+    try {
+        const std::string result = db_->queryText("PRAGMA quick_check");
+        if (result == "ok") return WholeCheck::Passed;
+        if (problem) *problem = result;
+    } catch (const SqliteError& e) {
+        if (e.primaryCode() == SQLITE_INTERRUPT) return WholeCheck::Interrupted;
+        if (!isDamagedFileCode(e.primaryCode())) throw;
+        if (problem) *problem = e.what();
+    }
+    return WholeCheck::Damaged;
+}
+
+void ProgressStore::interrupt() { sqlite3_interrupt(db_->handle()); }
+
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 
 Expected<WordMemory> ProgressStore::record(const StudyEvent& event) {
@@ -327,7 +413,7 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     StudyEvent kept = event;
     // Read in the same transaction as the write: whether the word is new is what the file says.
     if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
-    after = kept.grade ? scheduler_.review(before, *kept.grade, kept.time) : before;
+    after = kept.grade ? scheduler_.review(before, *kept.grade, schedulingTime(kept.time)) : before;
     // An event dated before one the word already has (a clock set back, or one taken from
     // another machine) takes its place in time: the word is replayed in that order, as every
     // machine holding these events replays it.
@@ -434,7 +520,24 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
         remove.run();
         return {};
     }
-    // Already in replay order (ids are unique), so the memories line up with the rows.
+    // Events dated far ahead are replayed from a day after the clock; sorted again in replay
+    // order with their rows (ids are unique), so that the memories line up with the rows.
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        events[i].time = schedulingTime(events[i].time);
+    }
+    std::sort(order.begin(), order.end(), [&events](auto a, auto b) { return replaysBefore(events[a], events[b]); });
+    {
+        std::vector<std::int64_t> sortedRows;
+        std::vector<SyncedEvent> sortedEvents;
+        for (const auto i : order) {
+            sortedRows.push_back(rows[i]);
+            sortedEvents.push_back(std::move(events[i]));
+        }
+        rows = std::move(sortedRows);
+        events = std::move(sortedEvents);
+    }
     std::vector<WordMemory> afterEach;
     const WordMemory memory = replayInOrder(events, scheduler_, &afterEach);
     auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE id = ?");
@@ -451,6 +554,17 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
     return memory;
 }
 
+WallTime ProgressStore::schedulingTime(WallTime time) const {
+    const WallTime now = options_.clock ? options_.clock() : systemWallTime();
+    return std::min(time, now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance));
+}
+
+int ProgressStore::eventsAheadOf(WallTime now) {
+    auto statement = db_->prepare("SELECT count(*) FROM events WHERE time > ?");
+    statement.bind(1, unixSeconds(now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance)));
+    return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
+}
+
 const std::string& ProgressStore::deviceId() {
     if (deviceId_.empty()) deviceId_ = db_->queryText("SELECT id FROM device");
     return deviceId_;
@@ -464,9 +578,20 @@ std::optional<WordMemory> ProgressStore::word(std::string_view english) {
     return memoryFrom(statement, 0);
 }
 
+// A verb item's key holds U+001F (study/VerbItem), which no word has.
 std::vector<StudiedWord> ProgressStore::words() {
     auto statement = db_->prepare(
-        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words ORDER BY english");
+        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
+        " WHERE instr(english, char(31)) = 0 ORDER BY english");
+    std::vector<StudiedWord> rows;
+    while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
+    return rows;
+}
+
+std::vector<StudiedWord> ProgressStore::verbItems() {
+    auto statement = db_->prepare(
+        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
+        " WHERE instr(english, char(31)) > 0 ORDER BY english");
     std::vector<StudiedWord> rows;
     while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
     return rows;
@@ -582,12 +707,18 @@ Expected<> ProgressStore::setStarred(std::string_view english, bool starred, Wal
 
 // Both counts look at the events since `since` (an index by time) and ask the index by word
 // whether each word had a grade before: what they cost follows the day, not the history.
-int ProgressStore::newWordsTakenUpSince(WallTime since) {
+int ProgressStore::newWordsTakenUpSince(WallTime since) { return takenUpSince(since, false); }
+
+int ProgressStore::verbItemsTakenUpSince(WallTime since) { return takenUpSince(since, true); }
+
+int ProgressStore::takenUpSince(WallTime since, bool verbItems) {
     auto statement = db_->prepare(
         "SELECT count(DISTINCT english) FROM events AS e WHERE time >= ?1 AND grade IS NOT NULL AND undone = 0"
-        " AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time < ?1"
+        " AND (source = 'verbs') = ?2 AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time "
+        "< ?1"
         " AND b.grade IS NOT NULL AND b.undone = 0)");
     statement.bind(1, unixSeconds(since));
+    statement.bind(2, std::int64_t{verbItems ? 1 : 0});
     return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
@@ -623,6 +754,21 @@ bool ProgressStore::gradedBefore(std::string_view english, WallTime time) {
     statement.bind(1, english);
     statement.bind(2, unixSeconds(time));
     return statement.step() && statement.columnInt64(0) != 0;
+}
+
+std::set<std::string, std::less<>> ProgressStore::gradedBefore(const std::set<std::string, std::less<>>& words,
+                                                               WallTime time) {
+    auto statement = db_->prepare(
+        "SELECT EXISTS (SELECT 1 FROM events WHERE english = ? AND time < ? AND grade BETWEEN 1 AND 4"
+        " AND undone = 0)");
+    std::set<std::string, std::less<>> graded;
+    for (const auto& english : words) {
+        statement.reset();
+        statement.bind(1, std::string_view(english));
+        statement.bind(2, unixSeconds(time));
+        if (statement.step() && statement.columnInt64(0) != 0) graded.insert(english);
+    }
+    return graded;
 }
 
 bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) {

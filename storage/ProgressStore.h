@@ -15,10 +15,12 @@
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
-// those events however long the history); a grade taken back keeps its row, marked undone
-// (the undo is an event of its own, in undos), and reports leave it out. Every order of
-// events is their time, then their id: the same on every machine that holds them. Times are Unix seconds (UTC). The
-// schema's version is PRAGMA user_version; opening brings an older file up to date one migration at a time. The file
+// those events however long the history); the verb drill's items have rows beside the words',
+// under keys no word has (study/VerbItem), and their events are of source "verbs". A grade
+// taken back keeps its row, marked undone (the undo is an event of its own, in undos), and
+// reports leave it out. Every order of events is their time, then their id: the same on every
+// machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
 // (busy timeout) for the other's to end. What the screens and `stats` show is read through
@@ -28,10 +30,12 @@
 //     if (!store) return failure(store.error().message);
 //     (*store)->record({"house", now, StudySource::Quiz, Grade::Good});
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,17 +62,23 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
-    // Whether an open reads the whole file through to find damage. A file that passed the
-    // whole check earlier in this run (the recorder's open) and is open there still is not read
-    // through again: a launch checks its store once, however many readers follow.
-    enum class Check { WholeFile, PassedThisRun };
+    // Whether an open reads the whole file through to find damage. A file whose owner is open
+    // on it in this run is not read through by the readers that follow (PassedThisRun); the
+    // owner itself opens fast and reads it through after (AfterOpening, then checkWholeFile()),
+    // so that a launch checks its store once, and not before the first frame.
+    enum class Check { WholeFile, PassedThisRun, AfterOpening };
 
     struct OpenOptions {
         OpenMode mode = OpenMode::ReadWrite;
         // A writer that retries by itself gives a short one.
         int busyTimeoutMs = kBusyTimeoutMs;
         Check check = Check::WholeFile;
+        // The machine's clock (the system's when empty): a grade dated more than a day after it
+        // is kept, but schedules its word as if made a day from now (see schedulingTime).
+        WallClock clock = nullptr;
     };
+    // How far past the clock an event may be dated and still schedule its word from its own time.
+    static constexpr std::chrono::hours kAheadAllowance{24};
 
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved
     // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
@@ -93,7 +103,10 @@ public:
     Expected<> recordAll(const std::vector<StudyEvent>& events);
 
     std::optional<WordMemory> word(std::string_view english);
+    // The words studied; verb items (study/VerbItem) are not among them.
     std::vector<StudiedWord> words();
+    // The conjugation drill's items, by key, with their memories.
+    std::vector<StudiedWord> verbItems();
     // Every event from `since` on, oldest first, those undone included (marked).
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
     // Every graded event not undone, oldest first: what reports count (lighter than events()).
@@ -111,6 +124,8 @@ public:
     Expected<> setStarred(std::string_view english, bool starred, WallTime time = systemWallTime());
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
+    // The same for the conjugation drill's items.
+    int verbItemsTakenUpSince(WallTime since);
     // Words already in review before `since` that the review has graded since (the day's cap
     // counts them).
     int reviewsOfKnownWordsSince(WallTime since);
@@ -120,6 +135,11 @@ public:
     std::vector<GradedReview> gradedBetween(WallTime from, std::optional<WallTime> to = std::nullopt);
     // Whether the word has a graded event (not undone) before `time` (an index by word).
     bool gradedBefore(std::string_view english, WallTime time);
+    // Events dated more than kAheadAllowance after `now` (an index by time).
+    int eventsAheadOf(WallTime now);
+    // Those of `words` that have a graded event (not undone) before `time`: one statement for
+    // them all (preparing one a word cost more than the questions).
+    std::set<std::string, std::less<>> gradedBefore(const std::set<std::string, std::less<>>& words, WallTime time);
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
 
@@ -135,6 +155,12 @@ public:
     private:
         SqliteDatabase& db_;
     };
+
+    // Reads the whole file through (SQLite's quick check). Interrupted: cut short by interrupt().
+    enum class WholeCheck { Passed, Damaged, Interrupted };
+    WholeCheck checkWholeFile(std::string* problem = nullptr);
+    // Cuts short what the connection is doing (from another thread); it fails with SQLITE_INTERRUPT.
+    void interrupt();
 
     int schemaVersion();
     // This store's machine: the name of its log in a sync folder.
@@ -154,14 +180,20 @@ private:
     // older. Throws when it is not ours, damaged or newer.
     bool checkIsOurs();
     void migrate();
+    void mendMissingTables();
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
+    int takenUpSince(WallTime since, bool verbItems);
     void writeWord(const std::string& english, const WordMemory& after);
     bool hasEventAfter(const std::string& english, WallTime time);
     // Gives the word the memory its events not undone give, replayed in time order (and each
     // event the memory after it); removes a word left with no event.
     WordMemory replayWord(const std::string& english);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
+    // The time a grade schedules its word from: its own, or for one dated more than a day after
+    // the clock (another machine's clock far ahead, a history imported from one) a day from now,
+    // so that a word is not sent into the far future by a date that has not come.
+    WallTime schedulingTime(WallTime time) const;
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> setAside_;

@@ -368,7 +368,8 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
         WordMemory memory = inOrder ? store_.word(english).value_or(WordMemory{}) : WordMemory{};
         bool anyTaken = false;
         for (auto event = group; event != groupEnd; ++event) {
-            if (inOrder && event->grade) memory = store_.scheduler_.review(memory, *event->grade, event->time);
+            if (inOrder && event->grade)
+                memory = store_.scheduler_.review(memory, *event->grade, store_.schedulingTime(event->time));
             insert.reset();
             insert.bind(1, std::string_view(event->english));
             insert.bind(2, unixSeconds(event->time));

@@ -4,6 +4,9 @@
 // cap; work not kept said on it; F T L M R , and / doing what their buttons do, and nothing
 // while the search field is edited.
 
+#include <chrono>
+#include <thread>
+
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -19,6 +22,7 @@
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
+#include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 
 namespace lexivo::testing {
@@ -82,8 +86,8 @@ TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
-    } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
-                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>}};
+    } cases[] = {{"f", isA<flash>},  {"T", isA<lexivo::Test>}, {"l", isA<Learn>}, {"m", isA<Match>},
+                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -194,6 +198,18 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     EXPECT_EQ(done.second, "new: 0 \u00b7 learnt: 0 \u00b7 1 day in a row");
 }
 
+// Forms of the verb drill due today follow the review's figures on the first line; its new
+// forms, not yet due, wait in the drill and are not counted there.
+TEST_F(ProgressCardTest, TheVerbDrillsDueFormsFollowTheReviewsLine) {
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(0, StudyPreferences::kNewWordsPerDayKey);
+    record("have", StudySource::Review, Grade::Good, 0);
+    EXPECT_TRUE(lines(load(375, 667)).first.ends_with("next in 2 days")) << "new forms wait in the drill";
+    record(verbItemKey({"tener", DrillTense::Presente}), StudySource::Verbs, Grade::Good, 3);
+    record(verbItemKey({"tener", DrillTense::Futuro}), StudySource::Verbs, Grade::Good, 3);
+    EXPECT_TRUE(lines(load(375, 667)).first.ends_with("\u00b7 2 verb forms")) << lines(load(375, 667)).first;
+}
+
 // A word failed this morning is due tomorrow by its schedule, yet the review brings it back
 // today: the card counts it, and does not say the day's work is done.
 TEST_F(ProgressCardTest, AWordFailedEarlierTodayIsCountedForTheReview) {
@@ -249,6 +265,23 @@ TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsT
     EXPECT_EQ(lines(vc).first, "20 new words");
     vc->progressCard->refresh();
     EXPECT_EQ(lines(vc).first, "20 new words") << "said once";
+}
+
+// The launch does not wait for the whole check: the card's first figures come from a fast
+// opening, and the damaged page the check finds a moment later is said on the card then.
+TEST_F(ProgressCardTest, ADamagedPageFoundAfterAFastLaunchIsSaidOnTheCard) {
+    ASSERT_GT(storetest::writeStoreWithADamagedPage(storeFile(), wallTimeFromUnix(kMorning) - std::chrono::days(9)),
+              0u);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    settle();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!recorder.recorder().wholeCheckDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto aside = recorder.recorder().setAsideFile();
+    ASSERT_TRUE(aside);
+    settle();  // the owner's word that progress changed, on the screen's thread
+    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
 }
 
 TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheCardAndLosesNothing) {

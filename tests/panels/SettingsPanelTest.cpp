@@ -8,6 +8,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
@@ -55,10 +56,11 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
-        const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
+        const std::vector<std::shared_ptr<UIView>> controls = {panel->newWordsStepper(),    panel->reviewsStepper(),
+                                                               panel->reviewModeChoice(),   panel->accentsChoice(),
+                                                               panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+                                                               panel->voiceChoice(),        panel->speakOnFlipChoice(),
+                                                               panel->speakTypedChoice(),   panel->articlesChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -78,7 +80,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    EXPECT_EQ(panel->rowLabels().size(), 10u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -87,7 +89,7 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_EQ(panel->syncFolderLabel()->text(), "/home/learner/Sync/lexivo");
         const CGRect line = panel->syncFolderLabel()->frame();
         EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
-        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->articlesChoice()->frame()));
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
@@ -106,6 +108,8 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     tap(*panel->reviewsStepper()->plusButton());  // 237 to the next step up
     tap(*panel->reviewModeChoice()->segments()[1]);
     tap(*panel->accentsChoice()->segments()[1]);
+    EXPECT_EQ(panel->articlesChoice()->chosen(), 1u) << "articles are asked until the learner says not";
+    tap(*panel->articlesChoice()->segments()[0]);
     tap(*panel->voiceChoice()->segments()[1]);
     tap(*panel->speakOnFlipChoice()->segments()[1]);
     tap(*panel->speakTypedChoice()->segments()[1]);
@@ -115,6 +119,7 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     EXPECT_EQ(prefs.reviewsPerDay, 250);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
+    EXPECT_FALSE(prefs.articlesAsked);
     const SpeechSettings speech = nextLaunchSpeech();
     EXPECT_EQ(speech.spanishVoice, speech::Voice::LatinAmericanSpanish);
     EXPECT_TRUE(speech.speakOnFlip);
@@ -153,6 +158,34 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
     auto again = open(320, 568);
     EXPECT_EQ(again->newWordOrderChoice()->nameLabel()->text(), "Shuffled");
     EXPECT_EQ(again->studyChoiceStepper()->nameLabel()->text(), "Letter C");
+}
+
+// The verb drill's page: its three rows alone, vosotros shown as the voice gives it until
+// tapped, the tenses as cumulative sets, each written at once.
+TEST_F(SettingsPanelTest, TheVerbDrillsPageKeepsEachTapAtOnce) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
+    auto panel = create<Settings>(CGRectMake(0, 0, 320, 568), Settings::Page::VerbDrill);
+    window->addSubview(panel);
+    ASSERT_EQ(panel->rowLabels().size(), 3u);
+    EXPECT_FALSE(panel->newWordsStepper());
+    for (const auto& label : panel->rowLabels()) EXPECT_LE(CGRectGetMaxY(label->frame()), panel->doneb->frame().y);
+    EXPECT_EQ(panel->newVerbFormsStepper()->valueLabel()->text(), "10");
+    EXPECT_EQ(panel->verbTensesChoice()->nameLabel()->text(), "4: + futuro");
+    EXPECT_EQ(panel->vosotrosChoice()->chosen(), 0u);
+    tap(*panel->verbTensesChoice()->onButton());
+    tap(*panel->vosotrosChoice()->segments()[1]);
+    for (int i = 0; i < 4; ++i) tap(*panel->newVerbFormsStepper()->minusButton());
+    NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(fresh);
+    EXPECT_EQ(drill.tenses.size(), 5u);
+    EXPECT_EQ(drill.tenses.back(), DrillTense::Condicional);
+    EXPECT_TRUE(drill.vosotros);
+    EXPECT_EQ(drill.newFormsPerDay, 0);
+    EXPECT_FALSE(drill.drills());
+    panel->removeFromSuperview();
+    for (const char* key : {VerbDrillPreferences::kNewFormsPerDayKey, VerbDrillPreferences::kTensesKey,
+                            VerbDrillPreferences::kVosotrosKey, SpeechSettings::kSpanishVoiceKey})
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
 }
 
 }  // namespace

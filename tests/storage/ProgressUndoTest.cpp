@@ -101,9 +101,10 @@ TEST_F(ProgressUndoTest, AStormOfGradesAndUndosAlwaysEqualsAReplayOfTheEventsNot
     const StudySource sources[] = {StudySource::Review, StudySource::Review, StudySource::Quiz, StudySource::Match,
                                    StudySource::Flash};
     std::mt19937 random(29);
-    auto store = open();
-    const FsrsScheduler scheduler;
     WallTime now = kNoon;
+    // The machine's clock moves with the storm: its grades are never dated ahead of it.
+    auto store = storetest::openProgressStore(file(), {.clock = [&now] { return now; }});
+    const FsrsScheduler scheduler;
     for (int step = 0; step < 400; ++step) {
         now += std::chrono::minutes(random() % 2000);
         const std::string& english = words[random() % words.size()];

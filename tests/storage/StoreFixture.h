@@ -72,6 +72,27 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A progress store of a few thousand graded events whose header and layout read as they should
+// but with a page near its end overwritten: only a whole check of the file finds it.
+// Returns the file's size.
+inline std::uintmax_t writeStoreWithADamagedPage(const std::filesystem::path& file, WallTime from) {
+    {
+        auto store = openProgressStore(file);
+        if (!store) return 0;
+        std::vector<StudyEvent> events;
+        for (int i = 0; i < 4000; ++i)
+            events.push_back(
+                {"word" + std::to_string(i % 700), from + std::chrono::seconds(i), StudySource::Review, Grade::Good});
+        EXPECT_TRUE(store->recordAll(events));
+    }  // closed: the log is in the file
+    const auto size = std::filesystem::file_size(file);
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>((size / 4096 - 3) * 4096));
+    const std::string garbage(4096, '\xa5');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    return size;
+}
+
 // One run of the program's store: a fresh delegate over the data directory, made the one the
 // best-time operations use.
 class Launch {
