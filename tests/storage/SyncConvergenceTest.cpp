@@ -267,6 +267,23 @@ TEST_F(SyncConvergenceTest, GradesInOneSecondAreOrderedAlikeOnEveryMachine) {
     expectSame(0, 1);
 }
 
+TEST_F(SyncConvergenceTest, AConflictCopyAnEngineLeftIsReadLikeALogByItsIds) {
+    machines(1);
+    const std::string device(32, 'c');
+    auto line = [&](int n, const char* english) {
+        char id[33];
+        std::snprintf(id, sizeof id, "%032x", n);
+        return encodeLogLine(SyncedEvent{id, {}, english, kNoon + hours(n), StudySource::Review, Grade::Good, false});
+    };
+    storetest::writeBytes(folder() / deviceLogName(device), logHeaderLine(device) + line(1, "house"));
+    // The version the engine did not keep: the same start, and a grade only it holds.
+    storetest::writeBytes(folder() / ("lexivo-" + device + ".sync-conflict-20270104-101500-ABCDEFG.log"),
+                          logHeaderLine(device) + line(1, "house") + line(2, "cat"));
+    EXPECT_EQ(sync(0).merged.taken, 2);
+    EXPECT_EQ(sync(0).merged.taken, 0);
+    for (const auto& event : SyncLedger(at(0)).allEvents()) EXPECT_EQ(event.device, device) << event.english;
+}
+
 // A log line that names another word's grade as the one it takes back.
 class ForgedUndoTest : public SyncConvergenceTest,
                        public testing::WithParamInterface<std::string (*)(const SyncedEvent&)> {};
