@@ -17,6 +17,7 @@ PACKAGES=(
   lintian help2man man-db graphviz
   clang-format clang-tidy
   zlib1g-dev syncthing
+  libnlopt-dev libceres-dev libeigen3-dev
 )
 
 missing=()
