@@ -18,7 +18,11 @@ ProgressRecorder*& installed() {
 }  // namespace
 
 ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock, std::chrono::milliseconds exitWait)
-    : file_(std::move(file)), clock_(std::move(clock)), exitWait_(exitWait), writer_([this] { run(); }) {}
+    : file_(std::move(file)),
+      clock_(std::move(clock)),
+      exitWait_(exitWait),
+      model_(currentMemoryModel()),
+      writer_([this] { run(); }) {}
 
 ProgressRecorder::~ProgressRecorder() {
     {
@@ -52,9 +56,17 @@ void ProgressRecorder::recordUndo(std::string english, StudySource source) {
     enqueue(std::move(undo));
 }
 
+void ProgressRecorder::useMemoryModel(const MemoryModel& model) {
+    {
+        std::lock_guard lock(mutex_);
+        newModel_ = model;
+    }
+    changed_.notify_all();
+}
+
 void ProgressRecorder::flush() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    changed_.wait(lock, [this] { return queue_.empty() && !newModel_ && !writing_; });
 }
 
 void ProgressRecorder::run() {
@@ -68,16 +80,23 @@ void ProgressRecorder::run() {
     auto pause = kFirstRetryPause;
     std::size_t droppedTold = 0;
     for (;;) {
-        const auto ready = [this] { return stopping_ || !queue_.empty(); };
+        const auto ready = [this] { return stopping_ || !queue_.empty() || newModel_; };
         // Kept events are tried again after a pause, growing while the store stays unusable;
         // a new event is tried at once (behind them).
-        if (unsaved_.empty()) changed_.wait(lock, ready);
+        if (unsaved_.empty() && modelFolded_) changed_.wait(lock, ready);
         else changed_.wait_for(lock, pause, ready);
         while (!queue_.empty()) {
             unsaved_.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
         keptCount_ = unsaved_.size();
+        if (newModel_) {
+            // Taken with the events queued before it: the fold gives every word the same memory
+            // whichever model graded them first.
+            modelFolded_ = *newModel_ == model_ && modelFolded_;
+            model_ = *newModel_;
+            newModel_.reset();
+        }
         if (stopping_) break;
         writing_ = true;
         lock.unlock();
@@ -119,7 +138,7 @@ void ProgressRecorder::finish() {
 void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto opened = ProgressStore::open(file_, {.busyTimeoutMs = kBusyTimeoutMs});
+    auto opened = ProgressStore::open(file_, {.busyTimeoutMs = kBusyTimeoutMs, .model = model_});
     if (!opened) {
         lastFailureBusy_ = opened.error().transient;
         setSaving(lastFailureBusy_ ? lockedReason() : opened.error().message);
@@ -127,6 +146,7 @@ void ProgressRecorder::openStore() {
     }
     store_ = std::move(*opened);
     storeOpen_ = true;
+    modelFolded_ = false;  // opening folds when it can; asked once more below, which costs one read
     if (const auto& aside = store_->setAsideFile()) {
         {
             std::lock_guard lock(stateMutex_);
@@ -136,10 +156,27 @@ void ProgressRecorder::openStore() {
     }
 }
 
+bool ProgressRecorder::foldWithModel() {
+    if (modelFolded_) return true;
+    if (const auto folded = store_->useMemoryModel(model_); !folded) {
+        const Error& error = folded.error();
+        lastFailureBusy_ = error.transient;
+        setSaving(error.transient ? lockedReason() : error.message);
+        return false;
+    }
+    modelFolded_ = true;
+    return true;
+}
+
 bool ProgressRecorder::write() {
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty()) {
+        // A store not made yet is folded with the model when it is made.
+        if (!store_) modelFolded_ = true;
+        if (modelFolded_) return true;
+    }
     if (!store_) openStore();
     if (!store_) return false;  // kept; said by openStore
+    if (!foldWithModel()) return false;
     while (!unsaved_.empty()) {
         if (const auto recorded = store_->record(unsaved_.front()); !recorded) {
             const Error& error = recorded.error();

@@ -30,6 +30,7 @@
 #include <string>
 #include <thread>
 
+#include "study/MemoryModel.h"
 #include "study/StudyEvent.h"
 #include "study/WallClock.h"
 
@@ -57,6 +58,10 @@ public:
     void record(std::string english, StudySource source, std::optional<Grade> grade);
     // Takes back the word's last grade from `source`, in order after what is queued.
     void recordUndo(std::string english, StudySource source);
+    // Schedules with `model` from now on: the writer folds every word of the store again with
+    // it (ProgressStore::useMemoryModel) before the events queued after this call, so the
+    // screen never waits for it; flush() and the reads after it do.
+    void useMemoryModel(const MemoryModel& model);
     // Returns once every event queued so far has been tried once (written, or kept to be tried
     // again): at most one short try, never the wait for another program's lock.
     void flush();
@@ -104,6 +109,8 @@ private:
     // Writes the kept events in order; false when some could not be (they stay kept).
     bool write();
     void enqueue(StudyEvent event);
+    // Folds the store with model_ if it was not yet; false when it could not be (tried again).
+    bool foldWithModel();
     static std::string lockedReason();
     std::size_t droppedCount() const;
     void setSaving(std::optional<std::string> reason);
@@ -116,6 +123,8 @@ private:
     std::atomic<bool> storeOpen_ = false;   // store_ is set (it is never reset)
     std::deque<StudyEvent> unsaved_;        // the writer thread's only: written first, in order
     bool lastFailureBusy_ = false;          // the writer thread's only
+    MemoryModel model_;                     // the writer thread's only, once it runs
+    bool modelFolded_ = true;               // the writer thread's only: the store has model_
 
     mutable std::mutex stateMutex_;
     std::function<void()> observer_;
@@ -126,6 +135,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<StudyEvent> queue_;
+    std::optional<MemoryModel> newModel_;  // asked for, not yet taken by the writer
     std::size_t keptCount_ = 0;  // unsaved_.size() as of the writer's last look
     bool writing_ = true;        // until the writer has looked for the store
     bool stopping_ = false;

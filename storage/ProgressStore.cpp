@@ -85,6 +85,9 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // others' (the reader's questions of a word's history and the undo's replay cost what the
         // word has, not what the store has).
         addSyncColumns,
+        // The model the memories were folded with; none yet, so the first open to write folds
+        // every word again (days between reviews became study days).
+        [](SqliteDatabase& db) { db.exec("CREATE TABLE IF NOT EXISTS memory_model (model TEXT NOT NULL)"); },
     };
     return steps;
 }
@@ -127,7 +130,10 @@ WordMemory memoryFrom(const SqliteStatement& s, int first) {
 }  // namespace
 
 ProgressStore::ProgressStore(std::filesystem::path file, const OpenOptions& options)
-    : file_(std::move(file)), options_(options) {}
+    : file_(std::move(file)),
+      options_(options),
+      model_(options.model.value_or(currentMemoryModel())),
+      scheduler_(model_.scheduler()) {}
 
 Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesystem::path& file) {
     return open(file, OpenOptions{});
@@ -161,6 +167,11 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 }
             } else {
                 store->migrate();
+                if (auto folded = store->useMemoryModel(store->model_); !folded) {
+                    // Kept as it was: the memories stay those of the old model until a later try.
+                    diag::systemLog("The progress store's memories were not folded again: " +
+                                    folded.error().message);
+                }
             }
             store->setAside_ = setAside;
             return store;
@@ -228,6 +239,60 @@ void ProgressStore::migrate() {
         db_->exec("PRAGMA user_version=" + std::to_string(version + 1));
         transaction.commit();
     }
+}
+
+Expected<int> ProgressStore::useMemoryModel(const MemoryModel& model) {
+    try {
+        SqliteTransaction transaction(*db_);
+        const std::string text = memoryModelText(model);
+        auto kept = db_->prepare("SELECT model FROM memory_model LIMIT 1");
+        const bool same = kept.step() && kept.columnText(0) == text;
+        model_ = model;
+        scheduler_ = model_.scheduler();
+        if (same) return 0;
+        const int folded = refoldAll();
+        db_->exec("DELETE FROM memory_model");
+        auto keep = db_->prepare("INSERT INTO memory_model (model) VALUES (?)");
+        keep.bind(1, std::string_view(text));
+        keep.run();
+        transaction.commit();
+        return folded;
+    } catch (const SqliteError& e) {
+        return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
+    }
+}
+
+int ProgressStore::refoldAll() {
+    // One pass over the index by word: each word's events arrive together, in replay order.
+    auto select =
+        db_->prepare("SELECT english, id, uid, time, grade, undone FROM events ORDER BY english, time, uid");
+    std::string english;
+    std::vector<std::int64_t> rows;
+    std::vector<SyncedEvent> events;
+    int words = 0;
+    const auto foldWord = [&] {
+        if (rows.empty()) return;
+        replayRows(english, rows, events);
+        ++words;
+        rows.clear();
+        events.clear();
+    };
+    while (select.step()) {
+        std::string word = select.columnText(0);
+        if (word != english) {
+            foldWord();
+            english = std::move(word);
+        }
+        rows.push_back(select.columnInt64(1));
+        SyncedEvent event;
+        event.id = select.columnText(2);
+        event.time = wallTimeFromUnix(select.columnInt64(3));
+        if (!select.isNull(4)) event.grade = gradeFromValue(static_cast<long>(select.columnInt64(4)));
+        event.undone = select.columnInt64(5) != 0;
+        events.push_back(std::move(event));
+    }
+    foldWord();
+    return words;
 }
 
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
@@ -354,6 +419,11 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
         event.undone = select.columnInt64(4) != 0;
         events.push_back(std::move(event));
     }
+    return replayRows(english, rows, events);
+}
+
+WordMemory ProgressStore::replayRows(const std::string& english, const std::vector<std::int64_t>& rows,
+                                     std::vector<SyncedEvent>& events) {
     const bool anyKept = std::any_of(events.begin(), events.end(), [](const auto& e) { return !e.undone; });
     if (!anyKept) {
         auto remove = db_->prepare("DELETE FROM words WHERE english = ?");

@@ -14,7 +14,10 @@
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
 // those events however long the history); a grade taken back keeps its row, marked undone,
-// and reports leave it out. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// and reports leave it out. The memories kept are a cache of the fold of each word's events
+// with one MemoryModel: a store opened to write with another model (the learner changed the
+// retention, a fit was kept, or the store predates the model's table) folds every word again,
+// in one transaction, before anything else is written. Times are Unix seconds (UTC). The schema's version is PRAGMA
 // user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
@@ -35,6 +38,7 @@
 
 #include "storage/SqliteDatabase.h"
 #include "study/FsrsScheduler.h"
+#include "study/MemoryModel.h"
 #include "study/ProgressSummary.h"
 #include "study/StudyEvent.h"
 #include "study/SyncMerge.h"
@@ -48,7 +52,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;
@@ -65,6 +69,9 @@ public:
         // A writer that retries by itself gives a short one.
         int busyTimeoutMs = kBusyTimeoutMs;
         Check check = Check::WholeFile;
+        // What the memories are folded with; nothing: currentMemoryModel(). An open to write
+        // folds every word again when the store's memories were folded with another.
+        std::optional<MemoryModel> model = std::nullopt;
     };
 
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved
@@ -88,6 +95,12 @@ public:
     Expected<WordMemory> record(const StudyEvent& event);
     // Records many events, in order, in one transaction (imports, tools): all or none.
     Expected<> recordAll(const std::vector<StudyEvent>& events);
+
+    // Schedules with `model` from now on, folding every word's memory (and the memory after each
+    // event) again first when the store's were folded with another: one transaction, all or
+    // nothing. Returns the number of words folded again (0 when the model was the store's).
+    Expected<int> useMemoryModel(const MemoryModel& model);
+    const MemoryModel& memoryModel() const { return model_; }
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
@@ -158,6 +171,11 @@ private:
     // Gives the word the memory its events not undone give, replayed in time order (and each
     // event the memory after it); removes a word left with no event.
     WordMemory replayWord(const std::string& english);
+    // The same for a word whose events (rows and what they hold) are read already, in replay order.
+    WordMemory replayRows(const std::string& english, const std::vector<std::int64_t>& rows,
+                          std::vector<SyncedEvent>& events);
+    // Folds every word again with model_ and keeps model_ as the store's; inside a transaction.
+    int refoldAll();
     // Gives the word the memory after `later` (events kept already, each sorting after every
     // other event of the word), continued from the memory it has; each of them the memory after it.
     void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
@@ -167,6 +185,7 @@ private:
     std::optional<std::filesystem::path> setAside_;
     OpenOptions options_;
     std::unique_ptr<SqliteDatabase> db_;
+    MemoryModel model_;
     FsrsScheduler scheduler_;
     std::string deviceId_;
 
