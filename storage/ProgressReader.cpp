@@ -86,6 +86,19 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
     return reading;
 }
 
+Expected<ProgressReader::FitHistory> ProgressReader::readFitHistory(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return FitHistory{};
+    auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly});
+    if (!store) return tl::unexpected(store.error());
+    try {
+        ProgressStore::ReadTransaction read(**store);
+        return FitHistory{(*store)->reviews(), (*store)->latestFit()};
+    } catch (const SqliteError& e) {
+        return failure(file.string() + ": " + e.what());
+    }
+}
+
 struct ProgressReader::Request::Hold {
     explicit Hold(ProgressRecorder* r) : recorder(r) {
         if (!recorder) return;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/ProgressStore.h"
 #include "study/StudyPlan.h"
@@ -43,6 +44,15 @@ public:
                         ProgressStore::Check check = ProgressStore::Check::WholeFile);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
+
+    // What the memory model's fit learns from: every graded review not undone, oldest first,
+    // and the parameters the learner chose last, read at one moment of the store. The whole
+    // history, unlike read(): only the fit asks for it. No store yet: no reviews.
+    struct FitHistory {
+        std::vector<GradedReview> reviews;
+        std::optional<KeptFit> kept;
+    };
+    static Expected<FitHistory> readFitHistory(const std::filesystem::path& file);
 
     class Request {
     public:

@@ -145,6 +145,10 @@ void ProgressRecorder::openStore() {
         return;
     }
     store_ = std::move(*opened);
+    // The store schedules with the parameters the learner chose in it: the review's intervals
+    // follow them from now on.
+    model_ = store_->memoryModel();
+    setCurrentMemoryModel(model_);
     storeOpen_ = true;
     modelFolded_ = false;  // opening folds when it can; asked once more below, which costs one read
     if (const auto& aside = store_->setAsideFile()) {

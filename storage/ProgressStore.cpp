@@ -88,6 +88,11 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // The model the memories were folded with; none yet, so the first open to write folds
         // every word again (days between reviews became study days).
         [](SqliteDatabase& db) { db.exec("CREATE TABLE IF NOT EXISTS memory_model (model TEXT NOT NULL)"); },
+        // The parameters the learner chose to schedule with, each choice with its time (the
+        // newest wins) and the reviews a fit learnt from (0: the defaults again).
+        [](SqliteDatabase& db) {
+            db.exec("CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL, weights TEXT NOT NULL)");
+        },
     };
     return steps;
 }
@@ -167,6 +172,9 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 }
             } else {
                 store->migrate();
+                // The parameters are the learner's, kept in the store with their history (and
+                // travelling with it); the retention is this machine's setting.
+                if (auto fit = store->latestFit()) store->model_.weights = fit->weights;
                 if (auto folded = store->useMemoryModel(store->model_); !folded) {
                     // Kept as it was: the memories stay those of the old model until a later try.
                     diag::systemLog("The progress store's memories were not folded again: " +
@@ -260,6 +268,32 @@ Expected<int> ProgressStore::useMemoryModel(const MemoryModel& model) {
     } catch (const SqliteError& e) {
         return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
     }
+}
+
+Expected<> ProgressStore::keepFit(const KeptFit& fit) {
+    try {
+        auto insert = db_->prepare("INSERT INTO memory_fits (time, reviews, weights) VALUES (?, ?, ?)");
+        insert.bind(1, unixSeconds(fit.time));
+        insert.bind(2, static_cast<std::int64_t>(fit.reviews));
+        const std::string text = fitWeightsText(fit.weights);
+        insert.bind(3, std::string_view(text));
+        insert.run();
+        return {};
+    } catch (const SqliteError& e) {
+        return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
+    }
+}
+
+std::optional<KeptFit> ProgressStore::latestFit() {
+    // Newest first; a row whose weights do not read (a damaged or hand-edited store) is passed
+    // over for the one before it.
+    auto select = db_->prepare("SELECT time, reviews, weights FROM memory_fits ORDER BY time DESC, rowid DESC");
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(2));
+        if (!weights) continue;
+        return KeptFit{wallTimeFromUnix(select.columnInt64(0)), static_cast<int>(select.columnInt64(1)), *weights};
+    }
+    return std::nullopt;
 }
 
 int ProgressStore::refoldAll() {

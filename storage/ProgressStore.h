@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "storage/SqliteDatabase.h"
+#include "study/FsrsFit.h"
 #include "study/FsrsScheduler.h"
 #include "study/MemoryModel.h"
 #include "study/ProgressSummary.h"
@@ -52,7 +53,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;
@@ -69,8 +70,9 @@ public:
         // A writer that retries by itself gives a short one.
         int busyTimeoutMs = kBusyTimeoutMs;
         Check check = Check::WholeFile;
-        // What the memories are folded with; nothing: currentMemoryModel(). An open to write
-        // folds every word again when the store's memories were folded with another.
+        // What the memories are folded with; nothing: currentMemoryModel(). The weights of the
+        // fit the store keeps (latestFit) stand in for the model's. An open to write folds every
+        // word again when the store's memories were folded with another.
         std::optional<MemoryModel> model = std::nullopt;
     };
 
@@ -101,6 +103,13 @@ public:
     // nothing. Returns the number of words folded again (0 when the model was the store's).
     Expected<int> useMemoryModel(const MemoryModel& model);
     const MemoryModel& memoryModel() const { return model_; }
+
+    // The parameters the learner chose (a fit kept, or the defaults again), each choice kept
+    // with its time so that the newest wins wherever it was made. Fails with the reason when it
+    // could not be written.
+    Expected<> keepFit(const KeptFit& fit);
+    // The newest choice; nothing when the learner never fitted (the defaults apply).
+    std::optional<KeptFit> latestFit();
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();

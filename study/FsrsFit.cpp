@@ -4,6 +4,8 @@
 #include <nlopt.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <unordered_map>
 
@@ -184,6 +186,34 @@ FitResult fitWeights(const TrainingItems& items, const FsrsWeights& current, con
     result.kept = result.fittedScore.logLoss < result.beforeScore.logLoss;
     if (result.kept) result.after = fitted;
     return result;
+}
+
+bool KeptFit::isDefault() const { return weights == FsrsScheduler::kDefaultWeights; }
+
+std::string fitWeightsText(const FsrsWeights& weights) {
+    std::string text;
+    char number[32];
+    for (const double w : weights) {
+        std::snprintf(number, sizeof number, text.empty() ? "%.17g" : " %.17g", w);
+        text += number;
+    }
+    return text;
+}
+
+std::optional<FsrsWeights> fitWeightsFromText(std::string_view text) {
+    FsrsWeights weights{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        while (at < end && *at == ' ') ++at;
+        const auto [stop, ec] = std::from_chars(at, end, weights[k]);
+        if (ec != std::errc() || !std::isfinite(weights[k])) return std::nullopt;
+        if (weights[k] < kFitLowerBounds[k] || weights[k] > kFitUpperBounds[k]) return std::nullopt;
+        at = stop;
+    }
+    while (at < end && *at == ' ') ++at;
+    if (at != end) return std::nullopt;
+    return weights;
 }
 
 }  // namespace lexivo

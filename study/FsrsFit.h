@@ -11,6 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "study/TrainingItems.h"
 
@@ -58,5 +61,21 @@ FitEvaluation evaluateWeights(const TrainingItems& items, const FsrsWeights& wei
 double fitObjective(const TrainingItems& items, const FsrsWeights& weights, FsrsWeights* gradient);
 
 FitResult fitWeights(const TrainingItems& items, const FsrsWeights& current, const FitOptions& options = {});
+
+// Parameters the learner chose to schedule with: a fit kept (when, from how many reviews) or
+// the defaults again ("Use defaults", no reviews). The newest choice wins on every machine.
+struct KeptFit {
+    WallTime time;
+    int reviews = 0;
+    FsrsWeights weights{};
+
+    bool isDefault() const;
+    bool operator==(const KeptFit&) const = default;
+};
+
+// The weights as text (21 numbers to 17 digits) and back; nothing when the text is not 21
+// finite numbers within the fit's bounds.
+std::string fitWeightsText(const FsrsWeights& weights);
+std::optional<FsrsWeights> fitWeightsFromText(std::string_view text);
 
 }  // namespace lexivo
