@@ -1,12 +1,14 @@
 #include "study/FsrsFit.h"
 
-#include <ceres/jet.h>
+#include <Eigen/Core>
 #include <nlopt.h>
+#include <unsupported/Eigen/AutoDiff>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
 
 #include "study/FsrsModel.h"
@@ -21,7 +23,10 @@ const FsrsWeights kFitUpperBounds = {100, 100, 100, 100, 10, 4, 4, 0.75, 4.5, 0.
 
 namespace {
 
-using Dual = ceres::Jet<double, 21>;
+// Forward-mode dual numbers over the 21 parameters: Eigen's AutoDiffScalar, whose expression
+// templates fuse the 21 derivatives of each step (bench/fit_bench: a pass with the gradient
+// costs 3.1 times the loss alone, against 5.4 times with Ceres's Jet).
+using Dual = Eigen::AutoDiffScalar<Eigen::Matrix<double, 21, 1>>;
 
 // How far each parameter may stray from the defaults before the pull costs as much as a unit
 // of loss (the reference optimizer's spreads).
@@ -61,24 +66,133 @@ void predictItems(const TrainingItems& items, const std::array<T, 21>& w, Visit&
     }
 }
 
-template <class T>
-T weightedLogLoss(const TrainingItems& items, const std::array<T, 21>& w) {
-    using std::log;
-    T sum(0.0);
-    const auto& targets = items.targets();
-    predictItems(items, w, [&](std::size_t i, const T& r) {
-        const bool recalled = items.reviews()[targets[i].review].grade > 1;
-        sum += T(targets[i].weight) * -log(recalled ? r : T(1.0) - r);
-    });
-    return sum / T(items.totalWeight());
+// The items' histories as a tree: words that share their first reviews (grades and days) share
+// the nodes of those reviews, so that one replay of a node serves every word through it, and a
+// node keeps the summed weights of the items whose last review it is, recalled and forgotten.
+// Children are listed after their parent, so a walk from the roots meets each memory once.
+class HistoryTree {
+public:
+    struct Node {
+        std::uint32_t parent;
+        int grade;
+        int days;
+        double recalled = 0;
+        double forgotten = 0;
+    };
+    static constexpr std::uint32_t kRoot = 0xffffffff;
+
+    explicit HistoryTree(const TrainingItems& items) : totalWeight_(items.totalWeight()) {
+        std::unordered_map<std::uint64_t, std::uint32_t> index;
+        const auto& reviews = items.reviews();
+        for (std::size_t word = 0; word < items.wordCount(); ++word) {
+            std::uint32_t at = kRoot;
+            for (std::uint32_t k = items.wordStart(word); k < items.wordStart(word + 1); ++k) {
+                const ItemReview& r = reviews[k];
+                const std::uint64_t key = (std::uint64_t{at + 1U} << 32) ^ (static_cast<std::uint64_t>(r.days) << 3) ^
+                                          static_cast<std::uint64_t>(r.grade);
+                const auto [found, added] = index.try_emplace(key, static_cast<std::uint32_t>(nodes_.size()));
+                if (added) nodes_.push_back({at, r.grade, r.days});
+                at = found->second;
+                if (const auto target = items.targetOfReview()[k]; target >= 0) {
+                    const double weight = items.targets()[static_cast<std::size_t>(target)].weight;
+                    (r.grade > 1 ? nodes_[at].recalled : nodes_[at].forgotten) += weight;
+                }
+            }
+        }
+        // Children of each node, and the roots, for a walk that keeps only one path's memories.
+        childStart_.assign(nodes_.size() + 2, 0);
+        for (const Node& n : nodes_) ++childStart_[slot(n.parent) + 1];
+        for (std::size_t i = 1; i < childStart_.size(); ++i) childStart_[i] += childStart_[i - 1];
+        children_.resize(nodes_.size());
+        std::vector<std::uint32_t> fill(childStart_.begin(), childStart_.end() - 1);
+        for (std::uint32_t i = 0; i < nodes_.size(); ++i) children_[fill[slot(nodes_[i].parent)]++] = i;
+    }
+
+    // The recency-weighted log loss over all items. The first levels are walked here until there
+    // are subtrees enough to share out; the subtrees are walked on a few threads at once.
+    template <class T>
+    T weightedLogLoss(const std::array<T, 21>& w) const {
+        const FsrsModel<T> model(w);
+        T sum(0.0);
+        std::vector<Step<T>> frontier;
+        expand(model, 0, static_cast<const FsrsMemory<T>*>(nullptr), frontier, sum);
+        while (frontier.size() < kSubtreesToShare) {
+            std::vector<Step<T>> next;
+            for (const Step<T>& step : frontier) expand(model, slot(step.node), &step.memory, next, sum);
+            if (next.empty()) break;
+            frontier = std::move(next);
+        }
+        const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        std::vector<T> sums(threads, T(0.0));
+        const auto walkShare = [&](unsigned share) {
+            std::vector<Step<T>> path;
+            for (std::size_t f = share; f < frontier.size(); f += threads) {
+                path.push_back(frontier[f]);
+                while (!path.empty()) {
+                    const Step<T> step = std::move(path.back());
+                    path.pop_back();
+                    expand(model, slot(step.node), &step.memory, path, sums[share]);
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (unsigned share = 1; share < threads; ++share) workers.emplace_back(walkShare, share);
+        walkShare(0);
+        for (auto& worker : workers) worker.join();
+        for (const T& part : sums) sum += part;
+        return sum / T(totalWeight_);
+    }
+
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    static constexpr std::size_t kSubtreesToShare = 64;
+    static constexpr unsigned kMostThreads = 4;
+
+    template <class T>
+    struct Step {
+        std::uint32_t node;
+        FsrsMemory<T> memory;
+    };
+
+    // Adds the children of a node (`memory`: the memory after it; none for the roots) to `out`
+    // with the memory after each, and their items' losses to `sum`.
+    template <class T>
+    void expand(const FsrsModel<T>& model, std::uint32_t parentSlot, const FsrsMemory<T>* memory,
+                std::vector<Step<T>>& out, T& sum) const {
+        using std::log;
+        for (std::uint32_t c = childStart_[parentSlot]; c < childStart_[parentSlot + 1]; ++c) {
+            const Node& n = nodes_[children_[c]];
+            if (!memory) {
+                out.push_back({children_[c], model.first(n.grade)});
+                continue;
+            }
+            if (n.recalled > 0 || n.forgotten > 0) {
+                const T r = clampedRecall(model.recall(*memory, n.days));
+                if (n.recalled > 0) sum += T(n.recalled) * -log(r);
+                if (n.forgotten > 0) sum += T(n.forgotten) * -log(T(1.0) - r);
+            }
+            out.push_back({children_[c], model.next(*memory, n.grade, n.days)});
+        }
+    }
+
+    static std::uint32_t slot(std::uint32_t parent) { return parent == kRoot ? 0 : parent + 1; }
+
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> childStart_;
+    std::vector<std::uint32_t> children_;
+    double totalWeight_;
+};
+
+double pullStrength(std::size_t items) {
+    return kPullItems / static_cast<double>(std::max<std::size_t>(items, 1));
 }
 
-double pullStrength(const TrainingItems& items) {
-    return kPullItems / static_cast<double>(std::max<std::size_t>(items.size(), 1));
-}
+double objectiveOn(const HistoryTree& tree, std::size_t itemCount, const FsrsWeights& weights, FsrsWeights* gradient);
 
 struct Minimisation {
-    const TrainingItems& items;
+    const HistoryTree& tree;
+    std::size_t items;
     const FitOptions& options;
     nlopt_opt opt = nullptr;
     int evaluations = 0;
@@ -90,7 +204,7 @@ double nloptObjective(unsigned n, const double* x, double* grad, void* data) {
     FsrsWeights w;
     std::copy(x, x + n, w.begin());
     FsrsWeights gradient{};
-    const double value = fitObjective(run.items, w, grad ? &gradient : nullptr);
+    const double value = objectiveOn(run.tree, run.items, w, grad ? &gradient : nullptr);
     if (grad) std::copy(gradient.begin(), gradient.end(), grad);
     ++run.evaluations;
     if (run.options.progress && !run.options.progress(run.evaluations, run.options.maxEvaluations)) {
@@ -100,6 +214,25 @@ double nloptObjective(unsigned n, const double* x, double* grad, void* data) {
     return value;
 }
 
+double objectiveOn(const HistoryTree& tree, std::size_t itemCount, const FsrsWeights& weights, FsrsWeights* gradient) {
+    const double strength = pullStrength(itemCount);
+    if (!gradient) {
+        double pull = 0;
+        for (std::size_t k = 0; k < weights.size(); ++k)
+            pull += std::pow((weights[k] - FsrsScheduler::kDefaultWeights[k]) / kPullSpread[k], 2);
+        return tree.weightedLogLoss(weights) + strength * pull;
+    }
+    std::array<Dual, 21> w;
+    for (std::size_t k = 0; k < w.size(); ++k) w[k] = Dual(weights[k], 21, static_cast<int>(k));
+    Dual total = tree.weightedLogLoss(w);
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const Dual offset = (w[k] - Dual(FsrsScheduler::kDefaultWeights[k])) / kPullSpread[k];
+        total += Dual(strength) * offset * offset;
+    }
+    for (std::size_t k = 0; k < w.size(); ++k) (*gradient)[k] = total.derivatives()[static_cast<int>(k)];
+    return total.value();
+}
+
 FsrsWeights minimise(const FitOptions& options, Minimisation& run) {
     FsrsWeights x = FsrsScheduler::kDefaultWeights;
     nlopt_opt opt = nlopt_create(NLOPT_LD_LBFGS, 21);
@@ -107,7 +240,10 @@ FsrsWeights minimise(const FitOptions& options, Minimisation& run) {
     nlopt_set_lower_bounds(opt, kFitLowerBounds.data());
     nlopt_set_upper_bounds(opt, kFitUpperBounds.data());
     nlopt_set_min_objective(opt, nloptObjective, &run);
-    nlopt_set_ftol_rel(opt, 1e-8);
+    // Stopping when a step gains less than a millionth of the loss: on 100,000 reviews that ends
+    // in 85 passes 0.06 % above the loss of going on to 1e-8 (200 passes), where the reference's
+    // own fit lands (bench/fit_bench.sh).
+    nlopt_set_ftol_rel(opt, 1e-6);
     nlopt_set_maxeval(opt, options.maxEvaluations);
     for (std::size_t k = 0; k < x.size(); ++k) x[k] = std::clamp(x[k], kFitLowerBounds[k], kFitUpperBounds[k]);
     double best = 0;
@@ -121,22 +257,7 @@ FsrsWeights minimise(const FitOptions& options, Minimisation& run) {
 }  // namespace
 
 double fitObjective(const TrainingItems& items, const FsrsWeights& weights, FsrsWeights* gradient) {
-    const double strength = pullStrength(items);
-    if (!gradient) {
-        double pull = 0;
-        for (std::size_t k = 0; k < weights.size(); ++k)
-            pull += std::pow((weights[k] - FsrsScheduler::kDefaultWeights[k]) / kPullSpread[k], 2);
-        return weightedLogLoss(items, weights) + strength * pull;
-    }
-    std::array<Dual, 21> w;
-    for (std::size_t k = 0; k < w.size(); ++k) w[k] = Dual(weights[k], static_cast<int>(k));
-    Dual total = weightedLogLoss(items, w);
-    for (std::size_t k = 0; k < w.size(); ++k) {
-        const Dual offset = (w[k] - Dual(FsrsScheduler::kDefaultWeights[k])) / kPullSpread[k];
-        total += Dual(strength) * offset * offset;
-    }
-    for (std::size_t k = 0; k < w.size(); ++k) (*gradient)[k] = total.v[static_cast<int>(k)];
-    return total.a;
+    return objectiveOn(HistoryTree(items), items.size(), weights, gradient);
 }
 
 FitEvaluation evaluateWeights(const TrainingItems& items, const FsrsWeights& weights) {
@@ -177,7 +298,8 @@ FitResult fitWeights(const TrainingItems& items, const FsrsWeights& current, con
         result.reviewsNeeded = kMinimumFitItems - items.size();
         return result;
     }
-    Minimisation run{items, options};
+    const HistoryTree tree(items);
+    Minimisation run{tree, items.size(), options};
     const FsrsWeights fitted = minimise(options, run);
     result.evaluations = run.evaluations;
     result.cancelled = run.cancelled;

@@ -1,8 +1,8 @@
 #pragma once
 // Fits the memory model's 21 parameters to one learner's reviews: the recency-weighted log
 // loss of predicting each item's recall, plus a pull towards the defaults, minimised within
-// the parameters' bounds by NLopt's L-BFGS on gradients that Ceres's dual numbers (Jet) make
-// exact in the same replay. The result is kept only when it predicts the same items better
+// the parameters' bounds by NLopt's L-BFGS on gradients that Eigen's dual numbers (AutoDiff)
+// make exact in the same replay. The result is kept only when it predicts the same items better
 // than the parameters in use. Plain code: a worker runs it, reads its progress and may stop it.
 //
 //     FitResult fit = fitWeights(TrainingItems::build(history), current, {.progress = report});

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace lexivo {
 
@@ -44,9 +45,13 @@ public:
     T recall(const FsrsMemory<T>& m, double days) const { return pow(T(1.0) + factor_ * T(days) / m.stability, decay_); }
 
 private:
+    // Dual numbers take a power as e^(b ln a), which is what their own pow does where they
+    // have one (Ceres's Jet) and all that Eigen's AutoDiffScalar offers with both sides varying.
     static T pow(const T& a, const T& b) {
-        using std::pow;
-        return pow(a, b);
+        using std::exp;
+        using std::log;
+        if constexpr (std::is_same_v<T, double>) return std::pow(a, b);
+        else return exp(b * log(a));
     }
     static T exp(const T& a) {
         using std::exp;
