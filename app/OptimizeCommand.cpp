@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "storage/DataPaths.h"
+#include "storage/KeptFits.h"
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "study/FsrsFit.h"
@@ -83,12 +84,7 @@ int OptimizeCommand::run(const WallClock& clock, std::ostream& out, std::ostream
         // to write folds every word again with the kept parameters.
         MemoryModel model = currentMemoryModel();
         model.weights = fit.after;
-        auto store = ProgressStore::open(file, {.model = model});
-        Expected<> kept = store ? (*store)->keepFit({clock(), static_cast<int>(fit.reviews), fit.after})
-                                : Expected<>(tl::unexpected(store.error()));
-        if (kept) {
-            if (auto folded = (*store)->useMemoryModel(model); !folded) kept = tl::unexpected(folded.error());
-        }
+        const Expected<> kept = keepFitInStore(file, {clock(), static_cast<int>(fit.reviews), fit.after}, model);
         if (!kept) {
             err << "lexivo optimize: the fitted parameters were not kept: " << escapeControls(kept.error().message) << '\n';
             return 1;

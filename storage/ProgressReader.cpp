@@ -131,6 +131,18 @@ ProgressReader::Reading ProgressReader::Request::run() const {
                 recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile);
 }
 
+Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {
+    ProgressRecorder* recorder = hold_->recorder;
+    if (!recorder) return FitHistory{};
+    recorder->flush();
+    return readFitHistory(recorder->file());
+}
+
+std::optional<std::filesystem::path> ProgressReader::Request::file() const {
+    if (!hold_->recorder) return std::nullopt;
+    return hold_->recorder->file();
+}
+
 void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {
     std::unique_lock lock(outstanding().mutex);
     outstanding().done.wait(lock, [recorder] { return !outstanding().count.contains(recorder); });

@@ -60,6 +60,11 @@ public:
         // tested alone) the read gives nothing studied.
         Request();
         Reading run() const;
+        // The fit's history from the recorder's store, after what it has queued; no recorder:
+        // no reviews.
+        Expected<FitHistory> runFitHistory() const;
+        // The recorder's store; nothing without a recorder.
+        std::optional<std::filesystem::path> file() const;
         // False without a recorder: run() then reads nothing and returns at once.
         bool readsStore() const;
         WallTime now() const { return now_; }

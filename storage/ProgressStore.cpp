@@ -174,7 +174,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 store->migrate();
                 // The parameters are the learner's, kept in the store with their history (and
                 // travelling with it); the retention is this machine's setting.
-                if (auto fit = store->latestFit()) store->model_.weights = fit->weights;
+                if (auto fit = store->latestFit(); fit && options.keptFitWeights) store->model_.weights = fit->weights;
                 if (auto folded = store->useMemoryModel(store->model_); !folded) {
                     // Kept as it was: the memories stay those of the old model until a later try.
                     diag::systemLog("The progress store's memories were not folded again: " +

@@ -74,6 +74,9 @@ public:
         // fit the store keeps (latestFit) stand in for the model's. An open to write folds every
         // word again when the store's memories were folded with another.
         std::optional<MemoryModel> model = std::nullopt;
+        // False: `model`'s weights stand even where the store keeps a fit (one about to keep
+        // another fit folds its words once, with the new one).
+        bool keptFitWeights = true;
     };
 
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved

@@ -3,6 +3,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "ui/panels/MemoryModelRow.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -21,6 +22,8 @@ constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
 constexpr int kRows = 9;
+// The memory model's: the choice in force, its two buttons, and a fit's line (shorter).
+constexpr double kMemoryModelRows = 2.8;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -54,11 +57,12 @@ void Settings::initWithFrame(CGRect frame) {
     // Rows close up a little where the screen is short, so that all stay above Done. The sync
     // folder's row shows only once a folder is set (lexivo sync --folder).
     const auto syncFolder = SyncPreferences::folder(defaults());
-    rowHeight_ = std::min(kRowHeight, (doneb->frame().y - 4 - nextTop_) / (kRows + (syncFolder ? 1 : 0)));
+    rowHeight_ = std::min(kRowHeight, (doneb->frame().y - 4 - nextTop_) / (kRows + kMemoryModelRows + (syncFolder ? 1 : 0)));
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
     if (syncFolder) buildSyncRow(syncFolder->string());
+    buildMemoryModelRows();
 }
 
 // A row whose control is wider than a stepper's: the title gives way to it and is fitted
@@ -85,6 +89,13 @@ void Settings::buildSyncRow(const std::string& folder) {
     syncFolder_->setLineBreakMode(NSLineBreakMode::TruncatingHead);  // the folder's own name shows
     setFittedText(*syncFolder_, folder, UIFont::fontWithName(assets::fontAvenirBook, 15), 11);
     addSubview(syncFolder_);
+}
+
+void Settings::buildMemoryModelRows() {
+    memoryModel_ = create<MemoryModelRow>(CGRectMake(left_, nextTop_, width_, rowHeight_ * kMemoryModelRows));
+    addSubview(memoryModel_);
+    memoryModel_->build(rowHeight_);
+    nextTop_ += rowHeight_ * kMemoryModelRows;
 }
 
 void Settings::buildStudyRows() {

@@ -4,11 +4,13 @@
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
 // a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
-// progress syncs through (read only). Every change is written to the
+// progress syncs through (read only); and at the foot the memory model (MemoryModelRow: the
+// parameters in force, a fit to the learner's reviews, the defaults again). Every change is written to the
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
 
 #include "ui/kit/UILabel.h"
+#include "ui/panels/MemoryModelRow.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/OptionStepper.h"
 #include "ui/widgets/SettingControls.h"
@@ -36,6 +38,7 @@ public:
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
     // The sync folder's line; none while no folder is set.
     const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
+    const std::shared_ptr<MemoryModelRow>& memoryModelRow() const { return memoryModel_; }
 
     // The values "+" and "−" step through.
     static std::vector<int> newWordSteps();
@@ -53,6 +56,7 @@ private:
     void buildSpeechRows();
     void buildChoiceRows();
     void buildSyncRow(const std::string& folder);
+    void buildMemoryModelRows();
 
     double left_ = 16;
     double width_ = 0;
@@ -69,6 +73,7 @@ private:
     std::shared_ptr<SegmentedChoice> speakTyped_;
     std::vector<std::shared_ptr<UILabel>> labels_;
     std::shared_ptr<UILabel> syncFolder_;
+    std::shared_ptr<MemoryModelRow> memoryModel_;
 };
 
 }  // namespace lexivo
