@@ -2,10 +2,18 @@
 // it shows the preferences as they stand, every tap writes its preference at once (read back
 // as a new run would) and the speech settings in force follow; Escape closes it.
 
+#include <gmock/gmock.h>
+
 #include "tests/kit/KitFixture.h"
 #include "tests/main/MainScreenFixture.h"
 
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
+#include "study/CatalogueWords.h"
+#include "study/MemoryModel.h"
+#include "tests/storage/StoreFixture.h"
+#include "tools/fit-learners/SimulatedReviews.h"
+#include "ui/kit/BackgroundWork.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
 #include "ui/panels/Pronunciation.h"
@@ -153,6 +161,97 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
     auto again = open(320, 568);
     EXPECT_EQ(again->newWordOrderChoice()->nameLabel()->text(), "Shuffled");
     EXPECT_EQ(again->studyChoiceStepper()->nameLabel()->text(), "Letter C");
+}
+
+
+// The memory model's rows over a learner's store: a fit on a worker is kept and scheduled with,
+// "Use defaults" goes back, and a store with too few reviews says how many more a fit needs.
+class MemoryModelRowTest : public SettingsPanelTest {
+protected:
+    MemoryModelRowTest() { setCurrentMemoryModel({}); }
+    ~MemoryModelRowTest() override { setCurrentMemoryModel({}); }
+
+    // The simulated learner's first `count` reviews (all of them: 0), on catalogue words.
+    void study(std::size_t count) {
+        const auto words = catalogueEnglishWords();
+        std::vector<StudyEvent> events;
+        for (const GradedReview& r : simulateReviews(kFitLearners[0])) {
+            if (count > 0 && events.size() == count) break;
+            events.push_back({words[std::stoul(r.english) % words.size()], r.time, StudySource::Review, r.grade});
+        }
+        auto store = storetest::openProgressStore(file());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->recordAll(events));
+    }
+    std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            waitForBackgroundWork();
+            RunLoop::main().runDue();
+        }
+    }
+
+    storetest::TempDir dir_;
+    std::optional<ProgressRecorder::Installed> recorder_;
+};
+
+TEST_F(MemoryModelRowTest, AFitIsKeptAndScheduledWithAndTheDefaultsComeBack) {
+    study(0);
+    recorder_.emplace(file(), fixedWallClock(*parseUtcTime("2026-10-28T12:00:00Z")));
+    auto panel = open();
+    settle();
+    const auto& row = *panel->memoryModelRow();
+    EXPECT_EQ(row.statusLabel()->text(), "Default");
+    tap(*row.fitButton());
+    EXPECT_EQ(row.fitButton()->currentTitle(), "Cancel");
+    settle();
+    EXPECT_EQ(row.fitButton()->currentTitle(), "Fit to my reviews");
+    EXPECT_THAT(row.statusLabel()->text(), ::testing::StartsWith("Fitted on "));
+    EXPECT_THAT(row.resultLabel()->text(), ::testing::EndsWith("· kept"));
+    EXPECT_NE(currentMemoryModel().weights, FsrsScheduler::kDefaultWeights);
+    recorder_->recorder().flush();
+    {
+        auto store = storetest::openProgressStore(file());
+        ASSERT_TRUE(store->latestFit());
+        EXPECT_EQ(store->latestFit()->weights, currentMemoryModel().weights);
+    }
+
+    tap(*row.defaultsButton());
+    settle();
+    EXPECT_EQ(row.statusLabel()->text(), "Default");
+    EXPECT_EQ(currentMemoryModel().weights, FsrsScheduler::kDefaultWeights);
+    recorder_->recorder().flush();
+    auto store = storetest::openProgressStore(file());
+    EXPECT_TRUE(store->latestFit()->isDefault());
+}
+
+TEST_F(MemoryModelRowTest, TooFewReviewsKeepTheDefaultsAndSayHowManyMore) {
+    study(300);
+    recorder_.emplace(file(), fixedWallClock(*parseUtcTime("2026-01-20T12:00:00Z")));
+    auto panel = open();
+    settle();
+    const auto& row = *panel->memoryModelRow();
+    tap(*row.fitButton());
+    settle();
+    EXPECT_THAT(row.resultLabel()->text(), ::testing::MatchesRegex("Needs [0-9]+ more reviews"));
+    EXPECT_EQ(row.statusLabel()->text(), "Default");
+    EXPECT_EQ(currentMemoryModel().weights, FsrsScheduler::kDefaultWeights);
+}
+
+TEST_F(MemoryModelRowTest, ItsRowsFitAboveDoneOnEveryScreen) {
+    for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        const auto& row = *panel->memoryModelRow();
+        const CGRect frame = row.frame();
+        EXPECT_GE(frame.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_LE(CGRectGetMaxY(frame), panel->doneb->frame().y);
+        for (const auto& part : std::vector<std::shared_ptr<UIView>>{row.statusLabel(), row.fitButton(),
+                                                                      row.defaultsButton(), row.resultLabel()})
+            EXPECT_LE(CGRectGetMaxX(part->frame()), frame.width);
+        EXPECT_LE(CGRectGetMaxX(row.fitButton()->frame()), row.defaultsButton()->frame().x);
+        panel->removeFromSuperview();
+    }
 }
 
 }  // namespace

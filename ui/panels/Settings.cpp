@@ -161,8 +161,9 @@ CGRect Settings::addRow(const char* title) {
     setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(label);
     labels_.push_back(label);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - kControlHeight) / 2, kControlWidth,
-                      kControlHeight);
+    // Where rows close up below a control's height, the control gives way so that rows never overlap.
+    const double height = std::min(kControlHeight, rowHeight_ - 1);
+    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - height) / 2, kControlWidth, height);
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,
