@@ -129,7 +129,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const ProgressSummary& summary = progress->summary;
-    const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
+    const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
     const int heldBack =
         ReviewQueue::dueWords(progress->words,
                               {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)

@@ -148,4 +148,11 @@ void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {
     outstanding().done.wait(lock, [recorder] { return !outstanding().count.contains(recorder); });
 }
 
+std::string ProgressReader::shortProblem(const std::string& problem) {
+    const auto* recorder = ProgressRecorder::current();
+    if (!recorder) return problem;
+    const std::string prefix = recorder->file().string() + ": ";
+    return problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;
+}
+
 }  // namespace lexivo
