@@ -36,22 +36,24 @@ MemoryModel modelWith(const FsrsWeights& weights) {
 
 }  // namespace
 
-void MemoryModelRow::build(double rowHeight) {
+void MemoryModelRow::build() {
     const CGRect bounds = this->bounds();
-    title_ = create<UILabel>(CGRectMake(0, 0, bounds.width * 0.36, rowHeight));
+    const double lineHeight = bounds.height * 0.34;
+    const double buttonsHeight = bounds.height * 0.42;
+    title_ = create<UILabel>(CGRectMake(0, 0, bounds.width * 0.36, lineHeight));
     title_->setTextColor(UIColor::initWithWhite(0.3, 1));
     setFittedText(*title_, "Memory model", UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(title_);
-    status_ = create<UILabel>(CGRectMake(bounds.width * 0.36, 0, bounds.width * 0.64, rowHeight));
+    status_ = create<UILabel>(CGRectMake(bounds.width * 0.36, 0, bounds.width * 0.64, lineHeight));
     status_->setTextAlignment(NSTextAlignment::Right);
     status_->setTextColor(UIColor::initWithWhite(0.4, 1));
     addSubview(status_);
-    result_ = create<UILabel>(CGRectMake(0, 2 * rowHeight, bounds.width, rowHeight * 0.8));
+    result_ = create<UILabel>(CGRectMake(0, lineHeight + buttonsHeight, bounds.width, bounds.height - lineHeight - buttonsHeight));
     result_->setTextAlignment(NSTextAlignment::Center);
     result_->setTextColor(UIColor::initWithWhite(0.45, 1));
     addSubview(result_);
-    const double buttonHeight = std::min(36.0, rowHeight - 8);
-    const double top = rowHeight + (rowHeight - buttonHeight) / 2;
+    const double buttonHeight = std::min(36.0, buttonsHeight - 4);
+    const double top = lineHeight + (buttonsHeight - buttonHeight) / 2;
     const double wide = (bounds.width - kButtonGap) * 0.58;
     fit_ = button(CGRectMake(0, top, wide, buttonHeight), "Fit to my reviews", kFitButtonTag);
     fit_->addTarget(this, &MemoryModelRow::fitTapped, UIControlEventTouchUpInside);

@@ -26,9 +26,9 @@ public:
     static constexpr long kFitButtonTag = 140;
     static constexpr long kDefaultsButtonTag = 141;
 
-    // Lays the rows out over the frame, `rowHeight` each: the title and the choice in force
-    // (read on a worker), the two buttons, and a shorter line for a fit's progress and result.
-    void build(double rowHeight);
+    // Lays the rows out over the frame: the title and the choice in force (read on a worker),
+    // the two buttons, and a shorter line for a fit's progress and result.
+    void build();
 
     const std::shared_ptr<UILabel>& titleLabel() const { return title_; }
     const std::shared_ptr<UILabel>& statusLabel() const { return status_; }

@@ -22,8 +22,10 @@ constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
 constexpr int kRows = 9;
-// The memory model's: the choice in force, its two buttons, and a fit's line (shorter).
+// The memory model's: the choice in force, its two buttons, and a fit's line (shorter); at
+// least this high.
 constexpr double kMemoryModelRows = 2.8;
+constexpr double kMemoryModelLeast = 78;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -57,7 +59,16 @@ void Settings::initWithFrame(CGRect frame) {
     // Rows close up a little where the screen is short, so that all stay above Done. The sync
     // folder's row shows only once a folder is set (lexivo sync --folder).
     const auto syncFolder = SyncPreferences::folder(defaults());
-    rowHeight_ = std::min(kRowHeight, (doneb->frame().y - 4 - nextTop_) / (kRows + kMemoryModelRows + (syncFolder ? 1 : 0)));
+    // The memory model's rows take what is left below the others where that is enough (the
+    // other rows keep their places); on short screens all rows close up to make room.
+    const double room = doneb->frame().y - 4 - nextTop_;
+    const int rows = kRows + (syncFolder ? 1 : 0);
+    rowHeight_ = std::min(kRowHeight, room / rows);
+    memoryModelHeight_ = std::min(room - rows * rowHeight_, kMemoryModelRows * rowHeight_);
+    if (memoryModelHeight_ < kMemoryModelLeast) {
+        rowHeight_ = room / (rows + kMemoryModelRows);
+        memoryModelHeight_ = kMemoryModelRows * rowHeight_;
+    }
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
@@ -92,10 +103,10 @@ void Settings::buildSyncRow(const std::string& folder) {
 }
 
 void Settings::buildMemoryModelRows() {
-    memoryModel_ = create<MemoryModelRow>(CGRectMake(left_, nextTop_, width_, rowHeight_ * kMemoryModelRows));
+    memoryModel_ = create<MemoryModelRow>(CGRectMake(left_, nextTop_, width_, memoryModelHeight_));
     addSubview(memoryModel_);
-    memoryModel_->build(rowHeight_);
-    nextTop_ += rowHeight_ * kMemoryModelRows;
+    memoryModel_->build();
+    nextTop_ += memoryModelHeight_;
 }
 
 void Settings::buildStudyRows() {

@@ -62,6 +62,7 @@ private:
     double width_ = 0;
     double nextTop_ = 0;
     double rowHeight_ = 50;
+    double memoryModelHeight_ = 0;
     std::shared_ptr<NumberStepper> newWords_;
     std::shared_ptr<NumberStepper> reviews_;
     std::shared_ptr<SegmentedChoice> reviewMode_;
