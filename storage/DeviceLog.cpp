@@ -118,6 +118,19 @@ DecodedLogLine decodeWord(const std::vector<std::string_view>& f) {
     return line;
 }
 
+DecodedLogLine decodeFit(const std::vector<std::string_view>& f) {
+    if (f.size() != 5) return damaged("a memory model's line without its five fields");
+    const auto time = number(f[1]);
+    const auto reviews = number(f[2]);
+    if (!time || !reviews) return damaged("a memory model's line with a broken field");
+    const auto weights = fitWeightsFromText(f[3]);
+    if (!plausibleTime(*time) || *reviews < 0 || !weights) return refused("a memory model's parameters out of bounds");
+    DecodedLogLine line;
+    line.kind = DecodedLogLine::Kind::Fit;
+    line.fit = {wallTimeFromUnix(*time), static_cast<int>(std::min<std::int64_t>(*reviews, 1'000'000'000)), *weights};
+    return line;
+}
+
 }  // namespace
 
 std::string deviceLogName(std::string_view device) {
@@ -147,6 +160,11 @@ std::string encodeLogLine(const OwnWordMark& word) {
                   word.spanish + '\t' + (word.first ? "1" : "0"));
 }
 
+std::string encodeLogLine(const KeptFit& fit) {
+    return sealed("F\t" + std::to_string(unixSeconds(fit.time)) + '\t' + std::to_string(fit.reviews) + '\t' +
+                  fitWeightsText(fit.weights));
+}
+
 std::string logHeaderLine(std::string_view device) {
     return "# Lexivo progress log of device " + std::string(device) + ". Written by that device only.\n";
 }
@@ -161,6 +179,7 @@ DecodedLogLine decodeLogLine(std::string_view line, const std::function<bool(std
     if (f[0] == "E") decoded = decodeEvent(f);
     else if (f[0] == "S") decoded = decodeStar(f);
     else if (f[0] == "W") return decodeWord(f);
+    else if (f[0] == "F") return decodeFit(f);
     else return refused("a kind of line this program does not know");
     if (decoded.kind == DecodedLogLine::Kind::Damaged || decoded.kind == DecodedLogLine::Kind::Refused) return decoded;
     const std::string& word =

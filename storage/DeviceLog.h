@@ -7,6 +7,7 @@
 //   E <id> <unix time> <english> <source> <grade 0-4, 0 seen only> <undone 0/1> <crc>
 //   S <id> <unix time> <english> <starred 0/1> <crc>
 //   W <id> <unix time> <english> <spanish> <first 0/1> <crc>      (an own word)
+//   F <unix time> <reviews> <w0 … w20, space-separated> <crc>     (the memory model's parameters chosen)
 //
 // An event taken back is written again, whole, with undone 1. Lines starting with '#' are notes
 // for people (the first line names the device). Reading is bounded: a line is read up to
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "study/FsrsFit.h"
 #include "study/SyncMerge.h"
 #include "support/Expected.h"
 
@@ -35,6 +37,7 @@ std::optional<std::string> deviceOfLogName(std::string_view fileName);
 std::string encodeLogLine(const SyncedEvent& event);
 std::string encodeLogLine(const StarMark& mark);
 std::string encodeLogLine(const OwnWordMark& word);
+std::string encodeLogLine(const KeptFit& fit);
 std::string logHeaderLine(std::string_view device);
 
 struct DecodedLogLine {
@@ -42,6 +45,7 @@ struct DecodedLogLine {
         Event,
         Star,
         Word,
+        Fit,      // parameters chosen on that machine (the newest choice wins everywhere)
         Note,     // '#' or empty: nothing to take
         Refused,  // whole and checked, but not something this program takes (a word it does not know)
         Damaged,  // not a line this program wrote: a broken checksum or form
@@ -50,6 +54,7 @@ struct DecodedLogLine {
     SyncedEvent event;
     StarMark star;
     OwnWordMark word;
+    KeptFit fit;
     std::string why;  // for Refused and Damaged
 };
 

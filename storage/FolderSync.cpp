@@ -55,6 +55,7 @@ SyncReport FolderSync::run() {
             readLog(*device, entry.path(), report);
         }
         if (ec) report.problem = "cannot list the sync folder " + folder_.string() + ": " + ec.message();
+        if (report.fits > 0) followNewestFit(report);
     } catch (const SqliteError& e) {
         report.problem = "the progress store: " + std::string(e.what());
     } catch (const std::filesystem::filesystem_error& e) {
@@ -70,12 +71,47 @@ void FolderSync::writeOwnLog(SyncReport& report) {
     const auto size = regularFileSize(file).value_or(0);
     // Gone, or shorter than this machine wrote it (a sync engine put an old copy back): the
     // whole history goes in again; readers skip what they have by its ids.
-    if (size < ledger_.ownLogSize()) ledger_.forgetOwnLog();
+    if (size < ledger_.ownLogSize()) {
+        ledger_.forgetOwnLog();
+        store_.forgetLoggedFits();
+    }
     const auto outgoing = ledger_.outgoing();
-    if (outgoing.empty()) return;
-    const auto newSize = appendToDeviceLog(file, logHeaderLine(ledger_.deviceId()), outgoing.lines);
-    ledger_.markLogged(outgoing, newSize);
-    report.written += static_cast<int>(outgoing.events.size() + outgoing.marks.size());
+    if (!outgoing.empty()) {
+        const auto newSize = appendToDeviceLog(file, logHeaderLine(ledger_.deviceId()), outgoing.lines);
+        ledger_.markLogged(outgoing, newSize);
+        report.written += static_cast<int>(outgoing.events.size() + outgoing.marks.size());
+    }
+    writeOwnFits(file, report);
+}
+
+// The memory model's choices made here go after the events, on lines of their own.
+void FolderSync::writeOwnFits(const std::filesystem::path& file, SyncReport& report) {
+    const auto fits = store_.fitsToLog();
+    if (fits.empty()) return;
+    std::string lines;
+    std::vector<std::int64_t> rows;
+    for (const auto& [row, fit] : fits) {
+        lines += encodeLogLine(fit);
+        rows.push_back(row);
+    }
+    const auto newSize = appendToDeviceLog(file, logHeaderLine(ledger_.deviceId()), lines);
+    store_.markFitsLogged(rows);
+    ledger_.markLogged({}, newSize);
+    report.written += static_cast<int>(rows.size());
+}
+
+// Another machine's newer choice of parameters: the store folds its words with it, and the
+// caller hands it on to what schedules (the recorder, the review).
+void FolderSync::followNewestFit(SyncReport& report) {
+    const auto newest = store_.latestFit();
+    if (!newest || newest->weights == store_.memoryModel().weights) return;
+    MemoryModel model = store_.memoryModel();
+    model.weights = newest->weights;
+    if (auto folded = store_.useMemoryModel(model); !folded) {
+        report.problem = folded.error().message;
+        return;
+    }
+    report.newWeights = newest->weights;
 }
 
 void FolderSync::readLog(const std::string& device, const std::filesystem::path& file, SyncReport& report) {
@@ -131,6 +167,9 @@ void FolderSync::readLog(const std::string& device, const std::filesystem::path&
                 decoded.word.device = device;
                 wordsOfThisLog.insert(decoded.word.english);
                 words.push_back(std::move(decoded.word));
+                break;
+            case DecodedLogLine::Kind::Fit:
+                if (store_.mergeFit(decoded.fit, device)) ++report.fits;
                 break;
             case DecodedLogLine::Kind::Note: break;
             case DecodedLogLine::Kind::Refused:

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "storage/SyncLedger.h"
+#include "study/FsrsFit.h"
 
 namespace lexivo {
 
@@ -26,6 +27,9 @@ struct SyncReport {
     int refused = 0;                     // lines of other logs not taken
     int logsRead = 0;                    // other machines' logs read
     int setAside = 0;                    // logs found damaged in this pass
+    int fits = 0;                        // memory model choices taken from other logs
+    // The parameters to schedule with when the pass changed them (another machine's newer choice).
+    std::optional<FsrsWeights> newWeights;
     std::optional<std::string> problem;  // why the pass could not be made
 };
 
@@ -39,6 +43,8 @@ public:
 private:
     void writeOwnLog(SyncReport& report);
     void readLog(const std::string& device, const std::filesystem::path& file, SyncReport& report);
+    void writeOwnFits(const std::filesystem::path& file, SyncReport& report);
+    void followNewestFit(SyncReport& report);
 
     ProgressStore& store_;
     SyncLedger ledger_;

@@ -113,6 +113,13 @@ public:
     Expected<> keepFit(const KeptFit& fit);
     // The newest choice; nothing when the learner never fitted (the defaults apply).
     std::optional<KeptFit> latestFit();
+    // For the sync log (FolderSync): this machine's choices its log does not hold yet (with
+    // their rows), marking them held, forgetting that they are (the log was lost), and taking
+    // another machine's choice (false when it is known already). Throw SqliteError.
+    std::vector<std::pair<std::int64_t, KeptFit>> fitsToLog();
+    void markFitsLogged(const std::vector<std::int64_t>& rows, bool logged = true);
+    void forgetLoggedFits();
+    bool mergeFit(const KeptFit& fit, const std::string& device);
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
@@ -177,6 +184,7 @@ private:
     bool checkIsOurs();
     void migrate();
     void recordIn(const StudyEvent& event, WordMemory& after);
+    void insertFit(const KeptFit& fit, const std::string& device);
     void undoIn(const StudyEvent& event, WordMemory& after);
     void writeWord(const std::string& english, const WordMemory& after);
     bool hasEventAfter(const std::string& english, WallTime time);

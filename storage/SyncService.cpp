@@ -1,6 +1,8 @@
 #include "storage/SyncService.h"
 
+#include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "study/MemoryModel.h"
 #include "support/Diagnostics.h"
 #include "support/PrintableText.h"
 
@@ -66,6 +68,13 @@ void SyncService::pass() {
         store_ = std::move(*opened);
     }
     const SyncReport report = FolderSync(*store_, folder_).run();
+    if (report.newWeights) {
+        // Another machine chose newer parameters: the window schedules with them from now on.
+        MemoryModel model = currentMemoryModel();
+        model.weights = *report.newWeights;
+        setCurrentMemoryModel(model);
+        if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
+    }
     say(report.problem.value_or(""));
 }
 
