@@ -103,15 +103,7 @@ void FolderSync::writeOwnFits(const std::filesystem::path& file, SyncReport& rep
 // Another machine's newer choice of parameters: the store folds its words with it, and the
 // caller hands it on to what schedules (the recorder, the review).
 void FolderSync::followNewestFit(SyncReport& report) {
-    const auto newest = store_.latestFit();
-    if (!newest || newest->weights == store_.memoryModel().weights) return;
-    MemoryModel model = store_.memoryModel();
-    model.weights = newest->weights;
-    if (auto folded = store_.useMemoryModel(model); !folded) {
-        report.problem = folded.error().message;
-        return;
-    }
-    report.newWeights = newest->weights;
+    if (store_.followLatestFit()) report.newWeights = store_.memoryModel().weights;
 }
 
 void FolderSync::readLog(const std::string& device, const std::filesystem::path& file, SyncReport& report) {

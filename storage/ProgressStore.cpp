@@ -326,6 +326,27 @@ void ProgressStore::markFitsLogged(const std::vector<std::int64_t>& rows, bool l
     }
 }
 
+std::vector<std::pair<KeptFit, std::string>> ProgressStore::allFits() {
+    auto select = db_->prepare("SELECT time, reviews, weights, device FROM memory_fits ORDER BY time, rowid");
+    std::vector<std::pair<KeptFit, std::string>> fits;
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(2));
+        if (!weights) continue;
+        fits.push_back({{wallTimeFromUnix(select.columnInt64(0)), static_cast<int>(select.columnInt64(1)), *weights},
+                        select.columnText(3)});
+    }
+    return fits;
+}
+
+bool ProgressStore::followLatestFit() {
+    const auto newest = latestFit();
+    if (!newest || newest->weights == model_.weights) return false;
+    MemoryModel model = model_;
+    model.weights = newest->weights;
+    if (auto folded = useMemoryModel(model); !folded) throw SqliteError(SQLITE_ERROR, folded.error().message);
+    return true;
+}
+
 void ProgressStore::forgetLoggedFits() { db_->exec("UPDATE memory_fits SET logged = 0"); }
 
 std::optional<KeptFit> ProgressStore::latestFit() {

@@ -120,6 +120,11 @@ public:
     void markFitsLogged(const std::vector<std::int64_t>& rows, bool logged = true);
     void forgetLoggedFits();
     bool mergeFit(const KeptFit& fit, const std::string& device);
+    // Every choice kept, oldest first, with the machine it was made on (the export).
+    std::vector<std::pair<KeptFit, std::string>> allFits();
+    // Folds the words with the newest choice when the store schedules with other weights; true
+    // when it changed them. Throws SqliteError.
+    bool followLatestFit();
 
     std::optional<WordMemory> word(std::string_view english);
     std::vector<StudiedWord> words();
