@@ -4,7 +4,7 @@
 //   {"format": "lexivo-history", "version": 1,
 //    "events": [{"id", "device", "english", "time" (Unix seconds), "source", "grade" (1-4 or
 //                null: seen only), "undone"}...],
-//    "stars":  [{"id", "device", "english", "time", "starred"}...],
+//    "stars":  [{"id", "device", "english", "time", "starred", "clock" (ms; older files have none)}...],
 //    "words":  [{"id", "device", "english", "spanish", "time", "first"}...],   (own words)
 //    "fits":   [{"device", "time", "reviews", "parameters" (21 numbers)}...]}  (the memory
 //              model's choices, the newest winning; files without the list are read as before)

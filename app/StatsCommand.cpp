@@ -20,6 +20,7 @@
 #include "study/ProgressSummary.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
+#include "study/StudyStats.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 #include "vocabulary/WordRanks.h"
@@ -35,7 +36,60 @@ std::string percent(double share) {
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
+std::string isoDate(StudyDay day) {
+    const std::chrono::year_month_day date(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+std::string hardestText(const StudyStats& stats) {
+    if (stats.hardest.empty()) return "none yet";
+    std::string text;
+    char difficulty[16];
+    for (const auto& word : stats.hardest) {
+        std::snprintf(difficulty, sizeof difficulty, "%.1f", word.difficulty);
+        if (!text.empty()) text += ", ";
+        text += word.english + " (" + difficulty + ")";
+    }
+    return text;
+}
+
+void printStudyStats(const StudyStats& stats, double desiredRetention, std::ostream& out) {
+    out << "Words by stage   new " << stats.newWords << " · learning " << stats.learning << " · young "
+        << stats.young << " · mature " << stats.mature << '\n'
+        << "Desired retention " << percent(desiredRetention) << '\n'
+        << "Hardest words    " << hardestText(stats) << '\n'
+        << "Due a day        ";
+    for (std::size_t i = 0; i < stats.dueByDay.size(); ++i) out << (i ? " " : "") << stats.dueByDay[i];
+    out << "  (today first, the next 30 days)\n"
+        << "Reviews a day    ";
+    for (std::size_t i = 0; i < stats.reviewsByDay.size(); ++i) out << (i ? " " : "") << stats.reviewsByDay[i];
+    out << "  (the last 30 days, today last)\n";
+}
+
+nlohmann::json studyStatsJson(const StudyStats& stats) {
+    nlohmann::json forecast = nlohmann::json::array(), reviews = nlohmann::json::array(),
+                   hardest = nlohmann::json::array();
+    for (std::size_t i = 0; i < stats.dueByDay.size(); ++i)
+        forecast.push_back({{"date", isoDate(stats.today + std::chrono::days(i))}, {"due", stats.dueByDay[i]}});
+    const StudyDay first = stats.today - std::chrono::days(StudyStats::kDays - 1);
+    for (std::size_t i = 0; i < stats.reviewsByDay.size(); ++i)
+        reviews.push_back({{"date", isoDate(first + std::chrono::days(i))}, {"reviews", stats.reviewsByDay[i]}});
+    for (const auto& word : stats.hardest)
+        hardest.push_back({{"english", word.english},
+                           {"spanish", std::string(spanishFor(word.english))},
+                           {"difficulty", word.difficulty},
+                           {"lapses", word.lapses}});
+    return {{"forecast", forecast},
+            {"reviewsByDay", reviews},
+            {"stages",
+             {{"new", stats.newWords}, {"learning", stats.learning}, {"young", stats.young}, {"mature", stats.mature}}},
+            {"hardest", hardest}};
+}
+
+void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best, int eventsAhead,
                std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
@@ -52,6 +106,9 @@ void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::o
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
+    if (eventsAhead > 0)
+        out << "Dated ahead      " << eventsAhead
+            << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
 }
 
 nlohmann::json optionalNumber(std::optional<double> value) {
@@ -74,7 +131,8 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
 }
 
 void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
-               const LearnerProgress& progress, std::ostream& out) {
+               const LearnerProgress& progress, const StudyStats& stats, double desiredRetention,
+               std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
@@ -85,7 +143,7 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
     std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     nlohmann::json list = nlohmann::json::array();
     for (const auto& word : words) list.push_back(wordJson(word, starred.contains(word.english)));
-    const nlohmann::json report = {
+    nlohmann::json report = {
         {"now", formatUtcTime(now)},
         {"wordsSeen", s.wordsSeen},
         {"inReview", s.inReview},
@@ -98,8 +156,11 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
+        {"eventsAhead", progress.eventsAhead},
+        {"desiredRetention", desiredRetention},
         {"words", list},
     };
+    report.update(studyStatsJson(stats));
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
     // invalid UTF-8 is replaced rather than stopping the report, and characters that would
     // drive a terminal or turn the line around are written as escapes.
@@ -129,14 +190,21 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const ProgressSummary& summary = progress->summary;
+    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
     const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
+    const StudyStats stats =
+        StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
     const int heldBack =
         ReviewQueue::dueWords(progress->words,
                               {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
             .heldBack;
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, heldBack, best, now, *progress, out);
-    else printText(summary, heldBack, reviewsPerDay, best, out);
+    if (json_) {
+        printJson(summary, heldBack, best, now, *progress, stats, prefs.desiredRetention, out);
+    } else {
+        printText(summary, heldBack, reviewsPerDay, best, progress->eventsAhead, out);
+        printStudyStats(stats, prefs.desiredRetention, out);
+    }
     out.flush();
     if (plotFile_) {
         if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {

@@ -12,6 +12,7 @@
 #include "study/RecentReviews.h"
 #include "study/StudyDay.h"
 #include "study/WallClock.h"
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
@@ -56,6 +57,7 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     p.reviewsDoneToday = store.reviewsOfKnownWordsSince(dayStart);
     p.failedToday =
         ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now);
+    p.eventsAhead = store.eventsAheadOf(now);
     p.summary = summaryFromRecent(p.words, recentReviews(store, now), now);
     return p;
 }
@@ -69,11 +71,22 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
 }
 
 ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
-                                             ProgressStore::Check check) {
+                                             ProgressStore::Check check, bool ownerFolds) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
     auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = check});
+    if (store && !ownerFolds && !(**store).foldedWith((**store).memoryModel())) {
+        // Folded with another retention or parameters, and no recorder has folded it since (a
+        // report run alone): folded by a writer first, then read. A folder that cannot be
+        // written leaves the memories as they are.
+        store->reset();
+        const auto checked = ProgressStore::Check::PassedThisRun;
+        if (auto writer = ProgressStore::open(file, {.check = checked}); !writer)
+            diag::systemLog("The progress store was read without its memories folded again: " +
+                            writer.error().message);
+        store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = checked});
+    }
     if (!store) {
         reading.problem = store.error().message;
         return reading;
@@ -128,7 +141,8 @@ ProgressReader::Reading ProgressReader::Request::run() const {
     if (!recorder) return {nothingStudied(now_), {}};
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
-                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile);
+                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile,
+                true);
 }
 
 Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {

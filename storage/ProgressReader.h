@@ -40,8 +40,11 @@ public:
 
     // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
     // `check`: whether the open reads the whole file through (see ProgressStore::Check).
+    // A store folded with another model than the program's (a report run alone after the
+    // retention changed) is folded by a writer first, unless `ownerFolds`: then the store's
+    // owner does it, and the read takes the store as it is.
     static Reading read(const std::filesystem::path& file, WallTime now,
-                        ProgressStore::Check check = ProgressStore::Check::WholeFile);
+                        ProgressStore::Check check = ProgressStore::Check::WholeFile, bool ownerFolds = false);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
     // A reading's problem without the installed recorder's file name in front, for a line on

@@ -276,7 +276,7 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
     EXPECT_EQ(stats["you"]["rank"], 1) << "a new learner starts with the most used words";
 
     // "Starred words" in the settings (the comma key opens them; › of What to study, once).
-    replay("type ,\nwait 0.3\ntap 341 349\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    replay("type ,\nwait 0.3\ntap 341 399\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
     EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"studyChoice\":\"starred\""), std::string::npos)
         << readFile(dir / "data" / "preferences.json");
     // Then a new launch reviews the starred words.
@@ -341,6 +341,50 @@ TEST_F(ReviewEndToEnd, NewWordsADaySetInTheSettingsHoldAfterARelaunch) {
     EXPECT_EQ(reviewedWords().size(), 5u) << "the next launch brings five new words";
 }
 
+// The desired retention lowered in the settings (ten taps on its minus, the third row) folds
+// every word again: the due dates of stats follow, and so does its forecast.
+TEST_F(ReviewEndToEnd, ARetentionLoweredInTheSettingsMovesEveryDueDateAndTheForecast) {
+    replay(reviewScript(5, "five.png"), "LEXIVO_SEED=5");
+    const auto before = statsJson();
+    ASSERT_EQ(before["forecast"].size(), 30u);
+    EXPECT_EQ(before["forecast"][0]["date"], "2026-12-14");
+    EXPECT_EQ(before["forecast"][2], (nlohmann::json{{"date", "2026-12-16"}, {"due", 5}}));
+    EXPECT_EQ(before["desiredRetention"], 0.9);
+
+    std::string settings = "type ,\nwait 0.3\n";
+    for (int i = 0; i < 10; ++i) settings += "tap 237 199\n";
+    replay(settings + "wait 0.5\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"desiredRetention\":\"0.80\""), std::string::npos)
+        << readFile(dir / "data" / "preferences.json");
+    const auto after = statsJson();
+    EXPECT_EQ(after["desiredRetention"], 0.8);
+    ASSERT_EQ(after["words"].size(), 5u);
+    for (const auto& word : after["words"]) {
+        EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5) << "the history's, whatever the retention";
+        EXPECT_EQ(word["due"], "2026-12-22T10:00:00Z");
+    }
+    EXPECT_EQ(after["forecast"][2]["due"], 0);
+    EXPECT_EQ(after["forecast"][8], (nlohmann::json{{"date", "2026-12-22"}, {"due", 5}}));
+}
+
+// A store left by the previous version (its days counted in 24-hour periods, no model kept)
+// is folded again when first opened, its events as they were.
+TEST_F(ReviewEndToEnd, AStoreOfThePreviousVersionIsFoldedAgainWithItsEventsKept) {
+    replay(reviewScript(5, "five.png"), "LEXIVO_SEED=5");
+    const auto rows = eventRows();
+    const auto store = dir / "data" / "Documents" / "progress.sqlite";
+    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
+                           "' \"DROP TABLE memory_model; PRAGMA user_version=6;"
+                           " UPDATE words SET stability = 9, due = 0; UPDATE events SET stability = 9\"")
+                              .c_str()),
+              0);
+    for (const auto& word : statsJson()["words"]) {
+        EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5);
+        EXPECT_EQ(word["due"], "2026-12-16T10:00:00Z");
+    }
+    EXPECT_EQ(eventRows(), rows);
+}
+
 TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
     replay(
         "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nkey space\nwait 0.35\nkey 1\nkey u\nkey undo\n"
@@ -360,12 +404,23 @@ TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
 
 // A store that cannot be written (its file's place taken by a folder): the review says so in
 // red above the card and the progress card says so too.
+// The grade is not lost either: it waits in the journal beside the store, the run's exit status
+// says it was not written, and the next launch that can open the store takes it in.
 TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
-    fs::create_directories(dir / "data" / "Documents" / "progress.sqlite");
-    replay(
-        "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
-        "wait 0.5\nscreenshot main.png\n",
-        "LEXIVO_SEED=5");
+    const fs::path store = dir / "data" / "Documents" / "progress.sqlite";
+    fs::create_directories(store);
+    write("script.txt",
+          "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
+          "wait 0.5\nscreenshot main.png\n");
+    const ProcessResult run =
+        runLexivo({"--data-dir", "data", "--replay", "script.txt"}, std::string("LEXIVO_SEED=5 ") + kNow);
+    EXPECT_EQ(run.status, 1) << "not written: not a success";
+    EXPECT_NE(run.err.find("1 answer could not be written to " + store.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("they are kept in " + store.string() + ".journal"), std::string::npos) << run.err;
+    fs::remove(store);
+    EXPECT_EQ(runLexivo({"--data-dir", "data", "--screenshot", "next.png"}, kNow).status, 0);
+    EXPECT_FALSE(fs::exists(store.string() + ".journal")) << "taken in";
+    EXPECT_EQ(statsJson()["reviewsToday"], 1);
     auto redIn = [&](const std::string& shot, double top, double bottom) {
         const Canvas canvas = png(shot);
         const double scale = static_cast<double>(canvas.width()) / 375;

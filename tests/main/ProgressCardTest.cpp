@@ -4,6 +4,9 @@
 // cap; work not kept said on it; F T L M R , and / doing what their buttons do, and nothing
 // while the search field is edited.
 
+#include <chrono>
+#include <thread>
+
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -18,6 +21,7 @@
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/Stats.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 
@@ -77,13 +81,25 @@ TEST_F(MainScreenTest, TheGearAndTheCommaKeyOpenTheSettings) {
     }
 }
 
+TEST_F(MainScreenTest, ATapOnTheProgressCardsLinesOpensTheStatsAndItsReviewButtonTheReview) {
+    auto vc = load(375, 667);
+    const auto before = vc->view()->subviews().size();
+    tapCentreOf(*vc->progressCard->dueLabel());
+    ASSERT_EQ(vc->view()->subviews().size(), before + 1);
+    EXPECT_TRUE(isA<Stats>(vc->view()->subviews().back()));
+    vc = load(375, 667);
+    tapCentreOf(*vc->progressCard->reviewButton());
+    EXPECT_TRUE(isA<Review>(vc->view()->subviews().back()));
+}
+
 TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     ScopedRandomSource scripted(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{9, 9}));
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
     } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
-                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>}};
+                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>},
+                 {"i", isA<Stats>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -251,6 +267,23 @@ TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsT
     EXPECT_EQ(lines(vc).first, "20 new words") << "said once";
 }
 
+// The launch does not wait for the whole check: the card's first figures come from a fast
+// opening, and the damaged page the check finds a moment later is said on the card then.
+TEST_F(ProgressCardTest, ADamagedPageFoundAfterAFastLaunchIsSaidOnTheCard) {
+    ASSERT_GT(storetest::writeStoreWithADamagedPage(storeFile(), wallTimeFromUnix(kMorning) - std::chrono::days(9)),
+              0u);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    settle();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!recorder.recorder().wholeCheckDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto aside = recorder.recorder().setAsideFile();
+    ASSERT_TRUE(aside);
+    settle();  // the owner's word that progress changed, on the screen's thread
+    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
+}
+
 TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheCardAndLosesNothing) {
     const auto folder = dir_.path() / "not-a-folder";
     storetest::writeBytes(folder, "x");
@@ -280,6 +313,54 @@ TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheC
     clock->advanceBy(1);
     settle();
     EXPECT_EQ(lines(vc).first, "18 new words") << "both grades kept";
+}
+
+
+// The stats panel over a short history: two words learnt three days ago, one of them failed
+// since, and one graded today.
+TEST_F(ProgressCardTest, TheStatsPanelShowsTheMonthBehindAndAheadTheStagesAndTheHardestWords) {
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    record("house", StudySource::Review, Grade::Good, 3);
+    record("cat", StudySource::Review, Grade::Good, 3);
+    record("cat", StudySource::Review, Grade::Again, 1);
+    record("dog", StudySource::Review, Grade::Easy, 0);
+    auto vc = load(375, 667);
+    window->textInput("i");
+    const auto stats = std::dynamic_pointer_cast<Stats>(vc->view()->subviews().back());
+    ASSERT_TRUE(stats);
+    settle();
+    const auto& reviews = stats->reviewsChart()->bars();
+    ASSERT_EQ(reviews.size(), 30u);
+    EXPECT_GT(reviews[29]->frame().height, 0) << "today's review";
+    EXPECT_GT(reviews[26]->frame().height, reviews[29]->frame().height) << "two words three days ago";
+    EXPECT_EQ(reviews[27]->frame().height, 0);
+    EXPECT_EQ(stats->reviewsChart()->scaleLabel()->text(), "most 2");
+    const auto& due = stats->dueChart()->bars();
+    ASSERT_EQ(due.size(), 30u);
+    EXPECT_GT(due[0]->frame().height, 0) << "house, due yesterday, and cat, due today";
+    EXPECT_GT(due[8]->frame().height, 0) << "dog, Easy: eight days, young";
+    EXPECT_EQ(stats->figureLabels()[0]->text(), "Retention 0 % of 1 review (last 30 days)");
+    EXPECT_EQ(stats->figureLabels()[1]->text(), "2 days in a row");
+    EXPECT_EQ(stats->figureLabels()[2]->text(), "New 2996 \u00b7 learning 2 \u00b7 young 1 \u00b7 mature 0");
+    EXPECT_TRUE(stats->hardestLabels()[0]->text().starts_with("cat \u00b7 gato")) << stats->hardestLabels()[0]->text();
+    EXPECT_TRUE(stats->hardestLabels()[3]->text().empty());
+    window->keyPress(Key::Escape);
+    EXPECT_TRUE(stats->isClosing());
+}
+
+TEST_F(ProgressCardTest, TheStatsPanelSaysWhenTheStoreCannotBeRead) {
+    record("house", StudySource::Review, Grade::Good, 3);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    settle();
+    storetest::writeBytes(storeFile(), std::string(4096, 'x'));
+    window->textInput("i");
+    const auto stats = std::dynamic_pointer_cast<Stats>(vc->view()->subviews().back());
+    ASSERT_TRUE(stats);
+    settle();
+    EXPECT_EQ(stats->figureLabels()[0]->text(), "Progress cannot be read:");
+    EXPECT_NE(stats->figureLabels()[1]->text().find("not a database"), std::string::npos)
+        << stats->figureLabels()[1]->text();
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "ui/kit/BackgroundWork.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "study/MemoryModel.h"
+#include "ui/kit/BackgroundWork.h"
+#include "ui/kit/RunLoop.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
@@ -30,7 +33,9 @@ protected:
         clearPreferences();
     }
     ~SettingsPanelTest() override {
+        waitForBackgroundWork();  // the estimates of the reviews a day
         clearPreferences();
+        setCurrentMemoryModel({});
         speechSettings() = SpeechSettings{};
     }
     static void clearPreferences() {
@@ -38,7 +43,7 @@ protected:
              {StudyPreferences::kNewWordsPerDayKey, StudyPreferences::kReviewsPerDayKey,
               StudyPreferences::kReviewModeKey, StudyPreferences::kIgnoreAccentsKey, SpeechSettings::kSpanishVoiceKey,
               SpeechSettings::kSpeakOnFlipKey, SpeechSettings::kSpeakTypedAnswersKey, Review::kNewWordOrderKey,
-              Review::kStudyChoiceKey, SyncPreferences::kSyncFolderKey})
+              Review::kStudyChoiceKey, SyncPreferences::kSyncFolderKey, StudyPreferences::kDesiredRetentionKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
     }
     std::shared_ptr<Settings> open(double w = 375, double h = 667) {
@@ -64,9 +69,10 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
         const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
+            panel->newWordsStepper(),    panel->reviewsStepper(),     panel->retentionStepper(),
+            panel->reviewModeChoice(),   panel->accentsChoice(),      panel->newWordOrderChoice(),
+            panel->studyChoiceStepper(), panel->voiceChoice(),        panel->speakOnFlipChoice(),
+            panel->speakTypedChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -79,6 +85,9 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
                 EXPECT_GE(control.y, CGRectGetMaxY(controls[i - 1]->frame()));
             }
         }
+        const CGRect estimate = panel->workloadLabel()->frame();
+        EXPECT_LE(CGRectGetMaxX(estimate), panel->retentionStepper()->frame().x);
+        EXPECT_LE(CGRectGetMaxY(estimate), CGRectGetMaxY(panel->rowLabels()[2]->frame()) + panel->rowLabels()[2]->frame().height);
         panel->removeFromSuperview();
     }
 }
@@ -86,7 +95,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    EXPECT_EQ(panel->rowLabels().size(), 10u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -99,6 +108,28 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
+}
+
+TEST_F(SettingsPanelTest, TheRetentionIsWrittenAtOnceSchedulesWithItAndSaysTheWorkItBrings) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("0.95", StudyPreferences::kDesiredRetentionKey);
+    auto panel = open();
+    EXPECT_EQ(panel->retentionStepper()->valueLabel()->text(), "95 %");
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    const std::string atHigh = panel->workloadLabel()->text();
+    EXPECT_TRUE(atHigh.starts_with("about ")) << atHigh;
+    for (int i = 0; i < 10; ++i) tap(*panel->retentionStepper()->minusButton());
+    EXPECT_EQ(panel->retentionStepper()->valueLabel()->text(), "85 %");
+    EXPECT_DOUBLE_EQ(nextLaunch().desiredRetention, 0.85);
+    EXPECT_DOUBLE_EQ(currentMemoryModel().retention, 0.85);
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    // New words only (nothing studied): fewer reviews a day at the lower retention.
+    const auto count = [](const std::string& text) { return std::stoi(text.substr(6)); };
+    EXPECT_LT(count(panel->workloadLabel()->text()), count(atHigh));
+    for (int i = 0; i < 30; ++i) tap(*panel->retentionStepper()->minusButton());
+    EXPECT_EQ(panel->retentionStepper()->valueLabel()->text(), "70 %");
+    EXPECT_DOUBLE_EQ(nextLaunch().desiredRetention, 0.70);
 }
 
 TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
@@ -164,8 +195,9 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
 }
 
 
-// The memory model's rows over a learner's store: a fit on a worker is kept and scheduled with,
-// "Use defaults" goes back, and a store with too few reviews says how many more a fit needs.
+// The memory model's panel, opened from the settings' line, over a learner's store: a fit on a
+// worker is kept and scheduled with (the line says so when the panel closes), "Use defaults"
+// (or D) goes back, and a store with too few reviews says how many more a fit needs.
 class MemoryModelRowTest : public SettingsPanelTest {
 protected:
     MemoryModelRowTest() { setCurrentMemoryModel({}); }
@@ -199,8 +231,10 @@ TEST_F(MemoryModelRowTest, AFitIsKeptAndScheduledWithAndTheDefaultsComeBack) {
     study(0);
     recorder_.emplace(file(), fixedWallClock(*parseUtcTime("2026-10-28T12:00:00Z")));
     auto panel = open();
+    EXPECT_EQ(panel->memoryModelButton()->currentTitle(), "Memory model: Default  ›");
+    tap(*panel->memoryModelButton());
     settle();
-    const auto& row = *panel->memoryModelRow();
+    const auto& row = *panel->memoryModelPanel()->row();
     EXPECT_EQ(row.statusLabel()->text(), "Default");
     tap(*row.fitButton());
     EXPECT_EQ(row.fitButton()->currentTitle(), "Cancel");
@@ -216,9 +250,15 @@ TEST_F(MemoryModelRowTest, AFitIsKeptAndScheduledWithAndTheDefaultsComeBack) {
         EXPECT_EQ(store->latestFit()->weights, currentMemoryModel().weights);
     }
 
-    tap(*row.defaultsButton());
+    panel->memoryModelPanel()->close();
+    RunLoop::main().advance(BaseC::closeDuration + 0.1);
+    EXPECT_EQ(panel->memoryModelButton()->currentTitle(), "Memory model: fitted to you  ›");
+
+    tap(*panel->memoryModelButton());
     settle();
-    EXPECT_EQ(row.statusLabel()->text(), "Default");
+    EXPECT_TRUE(panel->memoryModelPanel()->keyDown(Key::D));
+    settle();
+    EXPECT_EQ(panel->memoryModelPanel()->row()->statusLabel()->text(), "Default");
     EXPECT_EQ(currentMemoryModel().weights, FsrsScheduler::kDefaultWeights);
     recorder_->recorder().flush();
     auto store = storetest::openProgressStore(file());
@@ -229,8 +269,9 @@ TEST_F(MemoryModelRowTest, TooFewReviewsKeepTheDefaultsAndSayHowManyMore) {
     study(300);
     recorder_.emplace(file(), fixedWallClock(*parseUtcTime("2026-01-20T12:00:00Z")));
     auto panel = open();
+    tap(*panel->memoryModelButton());
     settle();
-    const auto& row = *panel->memoryModelRow();
+    const auto& row = *panel->memoryModelPanel()->row();
     tap(*row.fitButton());
     settle();
     EXPECT_THAT(row.resultLabel()->text(), ::testing::MatchesRegex("Needs [0-9]+ more reviews"));
@@ -238,18 +279,22 @@ TEST_F(MemoryModelRowTest, TooFewReviewsKeepTheDefaultsAndSayHowManyMore) {
     EXPECT_EQ(currentMemoryModel().weights, FsrsScheduler::kDefaultWeights);
 }
 
-TEST_F(MemoryModelRowTest, ItsRowsFitAboveDoneOnEveryScreen) {
+TEST_F(MemoryModelRowTest, TheLineAndThePanelFitAboveDoneOnEveryScreen) {
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
-        const auto& row = *panel->memoryModelRow();
-        const CGRect frame = row.frame();
-        EXPECT_GE(frame.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
-        EXPECT_LE(CGRectGetMaxY(frame), panel->doneb->frame().y);
-        for (const auto& part : std::vector<std::shared_ptr<UIView>>{row.statusLabel(), row.fitButton(),
-                                                                      row.defaultsButton(), row.resultLabel()})
-            EXPECT_LE(CGRectGetMaxX(part->frame()), frame.width);
-        EXPECT_LE(CGRectGetMaxX(row.fitButton()->frame()), row.defaultsButton()->frame().x);
+        const CGRect line = panel->memoryModelButton()->frame();
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
+        EXPECT_GE(line.height, 26);
+        tap(*panel->memoryModelButton());
+        const auto& models = *panel->memoryModelPanel();
+        const CGRect rows = models.row()->frame();
+        EXPECT_LE(CGRectGetMaxY(rows), models.doneb->frame().y);
+        for (const auto& part : std::vector<std::shared_ptr<UIView>>{models.row()->statusLabel(), models.row()->fitButton(),
+                                                                      models.row()->defaultsButton(), models.row()->resultLabel()})
+            EXPECT_LE(CGRectGetMaxX(part->frame()), rows.width);
+        EXPECT_LE(CGRectGetMaxX(models.row()->fitButton()->frame()), models.row()->defaultsButton()->frame().x);
         panel->removeFromSuperview();
     }
 }

@@ -43,7 +43,8 @@ protected:
 
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
     std::unique_ptr<ProgressStore> open(const MemoryModel& model = {}) {
-        return storetest::openProgressStore(file(), {.model = model});
+        // A clock past every grade here: none is dated ahead of it.
+        return storetest::openProgressStore(file(), {.clock = fixedWallClock(at("2027-02-01T12:00:00Z")), .model = model});
     }
     // A short history: "cat" graded in the evening and again the next morning, "dog" twice
     // a few days apart with a flash card between, "owl" graded once and taken back.
@@ -82,7 +83,7 @@ TEST_F(MemoryFoldTest, AStoreOfTheOldVersionIsFoldedAgainOnceWithItsEventsAsThey
         // second review of the same day (its 24-hour count saw 10 hours as no day).
         SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
         db.exec("DROP TABLE memory_model");
-        db.exec("PRAGMA user_version=5");
+        db.exec("PRAGMA user_version=6");
         db.exec("UPDATE words SET stability = 1.2931, due = due - 4 * 86400 WHERE english = 'cat'");
         db.exec("UPDATE events SET stability = 1.2931 WHERE english = 'cat'");
     }

@@ -26,6 +26,8 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/StarredWords.h"
+#include "ui/panels/Stats.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
@@ -133,6 +135,24 @@ void ViewController::watchSaving() {
             if (auto controller = self.lock()) controller->savingStateChanged();
         });
     });
+    recorder->setProgressObserver([self] {
+        RunLoop::main().post([self] {
+            if (auto controller = self.lock()) controller->progressChanged();
+        });
+    });
+}
+
+// Progress changed by other means than the screen's own writes (a sync pass, a journal taken in,
+// a damaged file set aside): everything that shows it reads it again.
+void ViewController::progressChanged() {
+    if (progressCard) progressCard->refresh();
+    wordTableStarredWords() = readStarredWords();
+    if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
+    for (const auto& subview : view()->subviews()) {
+        if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
+        for (const auto& inner : subview->subviews())  // a review opened from the word group panel
+            if (auto review = std::dynamic_pointer_cast<Review>(inner)) review->progressChanged();
+    }
 }
 
 void ViewController::savingStateChanged() {
@@ -156,6 +176,7 @@ void ViewController::buildSettingsButton(double W, long W2, long H2) {
 }
 
 void ViewController::settingsOpen() { openPanel<Settings>(); }
+void ViewController::statsOpen() { openPanel<Stats>(); }
 
 // In the band above the menu squares, clear of the status bar (and the notch).
 void ViewController::buildProgressCard(double W, double H, long H2) {
@@ -164,6 +185,7 @@ void ViewController::buildProgressCard(double W, double H, long H2) {
     const double height = std::min(150.0, menuTop - top - 12);
     progressCard = create<ProgressCard>(CGRectMake(W / 2 - 130, top + (menuTop - top - 12 - height) / 2, 260, height));
     progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
+    progressCard->statsButton()->addTarget(this, &ViewController::statsOpen, UIControlEventTouchUpInside);
     view()->addSubview(progressCard);
 }
 
@@ -185,6 +207,9 @@ void ViewController::buildMainKeys() {
     }
     mainKeys->setAction('r', [self] {
         if (auto controller = self.lock()) controller->reviewOpen();
+    });
+    mainKeys->setAction('i', [self] {
+        if (auto controller = self.lock()) controller->statsOpen();
     });
     mainKeys->setAction(',', [self] {
         if (auto controller = self.lock()) controller->settingsOpen();

@@ -85,8 +85,11 @@ public:
     void reviewOpen();
     // The gear (and the comma key): the settings panel.
     void settingsOpen();
+    // The stats panel: a tap on the progress card or the i key.
+    void statsOpen();
     // The recorder's saving state changed: the card and an open review say it.
     void savingStateChanged();
+    void progressChanged();
     void flashexit(UIResponder& sender);
     void dismissKeyboard();
     // A tapped house ad: the open panels close (as their Done buttons close them) and what the

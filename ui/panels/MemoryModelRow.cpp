@@ -42,7 +42,7 @@ void MemoryModelRow::build() {
     const double buttonsHeight = bounds.height * 0.42;
     title_ = create<UILabel>(CGRectMake(0, 0, bounds.width * 0.36, lineHeight));
     title_->setTextColor(UIColor::initWithWhite(0.3, 1));
-    setFittedText(*title_, "Memory model", UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
+    setFittedText(*title_, "In use", UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(title_);
     status_ = create<UILabel>(CGRectMake(bounds.width * 0.36, 0, bounds.width * 0.64, lineHeight));
     status_->setTextAlignment(NSTextAlignment::Right);

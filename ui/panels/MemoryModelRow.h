@@ -1,5 +1,5 @@
 #pragma once
-// The settings' "Memory model" rows: what the review schedules with ("Default", or "Fitted on
+// The memory model panel's rows: what the review schedules with ("In use: Default", or "Fitted on
 // 2027-01-04 · 5,214 reviews"), a "Fit to my reviews" button that fits the memory model to the
 // learner's reviews on a worker (the line shows how far it is, the button becomes "Cancel") and
 // keeps the fit when it predicts them better, and "Use defaults". A kept choice goes into the

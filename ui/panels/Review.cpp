@@ -41,13 +41,11 @@ constexpr double kFieldToAccents = 8;
 constexpr double kFieldPadding = 12;
 constexpr double kSuggestionBorder = 3;
 
-// Keeps a drawn order of new words as the learner's (or the order another copy of the program
-// kept first); the drawn one for this sitting when it cannot be kept.
+// Gives a drawn order of new words to the store's owner to keep as the learner's, and uses it
+// for this sitting (when another copy of the program kept one first, the next sitting has that).
 std::vector<std::string> keepDrawnOrder(std::vector<std::string> drawn) {
-    auto* recorder = ProgressRecorder::current();
-    if (!recorder) return drawn;
-    auto store = recorder->openForReading();
-    return store ? store->keepNewWordOrder(drawn) : drawn;
+    if (auto* recorder = ProgressRecorder::current()) recorder->keepNewWordOrder(drawn);
+    return drawn;
 }
 
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
@@ -143,6 +141,12 @@ void Review::loadQueue() {
             }
         };
     });
+}
+
+void Review::progressChanged() {
+    if (session_.loading()) return;  // a read is on its way; it comes after the change
+    loadQueue();
+    showNext();
 }
 
 void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now) {

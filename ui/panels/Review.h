@@ -109,6 +109,9 @@ public:
     void studyMore(UIButton& sender);
     // Shows or hides the line saying that progress is not being written, as the recorder says.
     void showSavingState();
+    // The learner's progress changed by other means (a sync pass took in another machine's
+    // grades): the queue is read again, the sitting going on from what the store now holds.
+    void progressChanged();
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
 

@@ -1,16 +1,23 @@
 #include "ui/panels/Settings.h"
 
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressReader.h"
+#include "storage/ProgressRecorder.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
-#include "ui/panels/MemoryModelRow.h"
+#include "study/MemoryModel.h"
+#include "ui/panels/MemoryModelPanel.h"
 #include "ui/panels/Pronunciation.h"
+#include "study/CatalogueWords.h"
+#include "study/WorkloadForecast.h"
+#include "ui/kit/BackgroundWork.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lexivo {
 namespace {
@@ -21,11 +28,10 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 9;
-// The memory model's: the choice in force, its two buttons, and a fit's line (shorter); at
-// least this high.
-constexpr double kMemoryModelRows = 2.8;
-constexpr double kMemoryModelLeast = 78;
+constexpr int kRows = 10;
+// The memory model's line under the rows, opening its panel: at least this high, at most a
+// control's height.
+constexpr double kMemoryModelLeast = 26;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -59,21 +65,21 @@ void Settings::initWithFrame(CGRect frame) {
     // Rows close up a little where the screen is short, so that all stay above Done. The sync
     // folder's row shows only once a folder is set (lexivo sync --folder).
     const auto syncFolder = SyncPreferences::folder(defaults());
-    // The memory model's rows take what is left below the others where that is enough (the
-    // other rows keep their places); on short screens all rows close up to make room.
+    // The memory model's line takes what is left below the rows where that is enough (the rows
+    // keep their places); on short screens the rows close up to make room.
     const double room = doneb->frame().y - 4 - nextTop_;
     const int rows = kRows + (syncFolder ? 1 : 0);
     rowHeight_ = std::min(kRowHeight, room / rows);
-    memoryModelHeight_ = std::min(room - rows * rowHeight_, kMemoryModelRows * rowHeight_);
+    memoryModelHeight_ = std::min(room - rows * rowHeight_, kControlHeight);
     if (memoryModelHeight_ < kMemoryModelLeast) {
-        rowHeight_ = room / (rows + kMemoryModelRows);
-        memoryModelHeight_ = kMemoryModelRows * rowHeight_;
+        rowHeight_ = (room - kMemoryModelLeast) / rows;
+        memoryModelHeight_ = kMemoryModelLeast;
     }
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
     if (syncFolder) buildSyncRow(syncFolder->string());
-    buildMemoryModelRows();
+    buildMemoryModelLine();
 }
 
 // A row whose control is wider than a stepper's: the title gives way to it and is fitted
@@ -102,11 +108,32 @@ void Settings::buildSyncRow(const std::string& folder) {
     addSubview(syncFolder_);
 }
 
-void Settings::buildMemoryModelRows() {
-    memoryModel_ = create<MemoryModelRow>(CGRectMake(left_, nextTop_, width_, memoryModelHeight_));
+// "Memory model: Default ›": what the review schedules with, opening the memory model's panel.
+void Settings::buildMemoryModelLine() {
+    memoryModel_ = create<UIButton>(CGRectMake(left_, nextTop_, width_, memoryModelHeight_));
+    memoryModel_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
+    memoryModel_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    memoryModel_->setTag(kMemoryModelTag);
+    memoryModel_->addTarget(this, &Settings::memoryModelTapped, UIControlEventTouchUpInside);
     addSubview(memoryModel_);
-    memoryModel_->build();
+    showMemoryModel();
     nextTop_ += memoryModelHeight_;
+}
+
+void Settings::showMemoryModel() {
+    const bool fitted = currentMemoryModel().weights != FsrsScheduler::kDefaultWeights;
+    memoryModel_->setTitle(std::string("Memory model: ") + (fitted ? "fitted to you" : "Default") + "  ›",
+                           UIControlStateNormal);
+}
+
+void Settings::memoryModelTapped(UIButton&) {
+    if (memoryModelPanel_ && memoryModelPanel_->superview()) return;
+    memoryModelPanel_ = create<MemoryModelPanel>(bounds());
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    memoryModelPanel_->setLeaveAction([self] {
+        if (auto settings = self.lock()) settings->showMemoryModel();
+    });
+    addSubview(memoryModelPanel_);
 }
 
 void Settings::buildStudyRows() {
@@ -115,12 +142,92 @@ void Settings::buildStudyRows() {
     newWords_->setChangeAction([](int value) { StudyPreferences::setNewWordsPerDay(defaults(), value); });
     reviews_ = addStepper("Reviews a day", reviewSteps(), prefs.reviewsPerDay);
     reviews_->setChangeAction([](int value) { StudyPreferences::setReviewsPerDay(defaults(), value); });
+    buildRetentionRow(prefs.desiredRetention);
     reviewMode_ = addChoice("Review mode", {"Flip", "Type"}, prefs.reviewMode == ReviewMode::Type ? 1 : 0);
     reviewMode_->setChangeAction([](std::size_t i) {
         StudyPreferences::setReviewMode(defaults(), i == 1 ? ReviewMode::Type : ReviewMode::Flip);
     });
     accents_ = addChoice("Accents forgiven", {"Off", "On"}, prefs.ignoreAccents ? 1 : 0);
     accents_->setChangeAction([](std::size_t i) { StudyPreferences::setIgnoreAccents(defaults(), i == 1); });
+}
+
+// What the estimate is made from: the learner's words with their memories and how many new
+// words are left to take up.
+struct Settings::LearnerWords {
+    std::vector<StudiedWord> words;
+    int newWordsLeft = 0;
+    WallTime now;
+};
+
+void Settings::buildRetentionRow(double retention) {
+    const CGRect frame = addRow("Desired retention");
+    // The title above, the estimate below it in the same row.
+    UILabel& title = *labels_.back();
+    CGRect titleFrame = title.frame();
+    titleFrame.height = rowHeight_ * 0.6;
+    title.setFrame(titleFrame);
+    workload_ = create<UILabel>(CGRectMake(titleFrame.x, titleFrame.y + rowHeight_ * 0.52, titleFrame.width,
+                                           rowHeight_ * 0.4));
+    workload_->setTextColor(UIColor::grayColor());
+    workload_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 13));
+    addSubview(workload_);
+    std::vector<int> steps;
+    for (int percent = 70; percent <= 97; ++percent) steps.push_back(percent);
+    retention_ = create<NumberStepper>(frame);
+    retention_->setSteps(std::move(steps));
+    retention_->setValueFormat([](int percent) { return std::to_string(percent) + " %"; });
+    retention_->setValue(static_cast<int>(std::lround(retention * 100)));
+    addSubview(retention_);
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    retention_->setChangeAction([self](int percent) {
+        const double chosen = percent / 100.0;
+        StudyPreferences::setDesiredRetention(defaults(), chosen);
+        MemoryModel model = currentMemoryModel();
+        model.retention = chosen;
+        scheduleWith(model);  // every word's due date follows, on the recorder's thread
+        if (const auto settings = self.lock()) settings->estimateWorkload();
+    });
+    estimateWorkload();
+}
+
+void Settings::estimateWorkload() {
+    const std::uint64_t asked = ++estimates_;
+    MemoryModel model = currentMemoryModel();
+    model.retention = retention_->value() / 100.0;
+    const int newPerDay = StudyPreferences::read(defaults()).newWordsPerDay;
+    const ProgressReader::Request request;
+    const auto known = learnerWords_;
+    const int catalogueSize = known ? 0 : static_cast<int>(catalogueEnglishWords().size());
+    const auto work = [request, known, model, newPerDay, catalogueSize]() -> std::pair<std::shared_ptr<const LearnerWords>, std::string> {
+        auto words = known;
+        if (!words) {
+            const ProgressReader::Reading reading = request.run();
+            if (!reading.progress) return {nullptr, ""};  // the card says why
+            auto read = std::make_shared<LearnerWords>();
+            read->words = reading.progress->words;
+            read->now = request.now();
+            const int studied = reading.progress->summary.inReview;
+            read->newWordsLeft = std::max(0, catalogueSize - studied);
+            words = read;
+        }
+        const double perDay = estimatedReviewsPerDay(
+            words->words,
+            {.weights = model.weights, .retention = model.retention, .newWordsPerDay = newPerDay,
+             .newWordsLeft = words->newWordsLeft},
+            words->now);
+        const long rounded = std::lround(perDay);
+        return {words, "about " + std::to_string(rounded) + (rounded == 1 ? " review a day" : " reviews a day")};
+    };
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    runInBackground([work, self, asked]() -> RunLoop::Task {
+        auto [words, text] = work();
+        return [self, asked, words, text] {
+            const auto settings = self.lock();
+            if (!settings || asked != settings->estimates_) return;
+            if (words) settings->learnerWords_ = words;
+            setFittedText(*settings->workload_, text, UIFont::fontWithName(assets::fontAvenirBook, 13), 9);
+        };
+    });
 }
 
 void Settings::buildChoiceRows() {
