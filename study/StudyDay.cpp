@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace lexivo {
@@ -60,8 +61,10 @@ private:
 };
 
 DayStarts& dayStarts() {
-    thread_local DayStarts starts;
-    return starts;
+    // On the heap: a thread's static storage is laid at the top of its stack, and a thread
+    // made with a small stack (SDL's audio thread) could not be made with 100 KB of it.
+    thread_local const std::unique_ptr<DayStarts> starts = std::make_unique<DayStarts>();
+    return *starts;
 }
 
 }  // namespace
