@@ -201,6 +201,7 @@ struct Minimisation {
 
 double nloptObjective(unsigned n, const double* x, double* grad, void* data) {
     auto& run = *static_cast<Minimisation*>(data);
+    if (run.cancelled) return HUGE_VAL;  // NLopt may ask once more before it sees the stop
     FsrsWeights w;
     std::copy(x, x + n, w.begin());
     FsrsWeights gradient{};
