@@ -1,7 +1,8 @@
 // `lexivo optimize` with the real binary on a simulated year of study: --evaluate reports the
 // parameters in use, a fit is kept and the words' schedules follow it (stats), the history
 // exported and imported into a fresh folder schedules the same there, a second fit that finds
-// nothing better keeps what is in use, and a short history says how many more reviews a fit needs.
+// nothing better keeps what is in use, a short history says how many more reviews a fit needs, and
+// a store that cannot be read is said and left alone.
 #include "tests/e2e/LexivoProcess.h"
 
 #include <nlohmann/json.hpp>
@@ -96,6 +97,16 @@ TEST_F(OptimizeEndToEnd, AShortHistoryKeepsTheDefaultsAndSaysHowManyMoreReviews)
     EXPECT_EQ(fit["after"]["parameters"].get<lexivo::FsrsWeights>(), lexivo::FsrsScheduler::kDefaultWeights);
     // No store at all: nothing to fit, said the same way.
     EXPECT_NE(runLexivo({"--data-dir", "empty", "optimize"}, kNow).out.find("0 items from 0 reviews"), std::string::npos);
+}
+
+TEST_F(OptimizeEndToEnd, AStoreThatCannotBeReadIsSaidAndLeftAsItWas) {
+    const std::string junk(8192, 'x');
+    fs::create_directories(dir / "bad" / "Documents");
+    write("bad/Documents/progress.sqlite", junk);
+    const auto result = runLexivo({"--data-dir", "bad", "optimize"}, kNow);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("lexivo optimize: cannot read the progress store"), std::string::npos) << result.err;
+    EXPECT_TRUE(readFile(dir / "bad" / "Documents" / "progress.sqlite") == junk) << "the file was changed";
 }
 
 }  // namespace
