@@ -269,10 +269,11 @@ TEST_F(MemoryModelRowTest, TooFewReviewsKeepTheDefaultsAndSayHowManyMore) {
     study(300);
     recorder_.emplace(file(), fixedWallClock(*parseUtcTime("2026-01-20T12:00:00Z")));
     auto panel = open();
-    tap(*panel->memoryModelButton());
+    EXPECT_TRUE(panel->keyDown(Key::M));  // as its line's tap
     settle();
+    ASSERT_TRUE(panel->memoryModelPanel());
     const auto& row = *panel->memoryModelPanel()->row();
-    tap(*row.fitButton());
+    EXPECT_TRUE(panel->memoryModelPanel()->keyDown(Key::F));
     settle();
     EXPECT_THAT(row.resultLabel()->text(), ::testing::MatchesRegex("Needs [0-9]+ more reviews"));
     EXPECT_EQ(row.statusLabel()->text(), "Default");

@@ -7,7 +7,6 @@
 #include "storage/ProgressRecorder.h"
 #include "study/MemoryModel.h"
 #include "study/TrainingItems.h"
-#include "study/WallClock.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/widgets/AssetNames.h"
@@ -139,7 +138,7 @@ void MemoryModelRow::fitTapped(UIButton&) {
         }
         const std::string line = lossLine(fit);
         if (!fit.kept) return [self, line] { if (auto row = self.lock()) row->finishFit(line); };
-        return keepOnWorker(request, self, {systemWallTime(), static_cast<int>(fit.reviews), fit.after}, line);
+        return keepOnWorker(request, self, {request.now(), static_cast<int>(fit.reviews), fit.after}, line);
     });
 }
 
@@ -149,7 +148,7 @@ void MemoryModelRow::defaultsTapped(UIButton&) {
     if (!request.readsStore()) return;
     const std::weak_ptr<MemoryModelRow> self = sharedThis<MemoryModelRow>();
     runInBackground([request, self]() -> RunLoop::Task {
-        return keepOnWorker(request, self, {systemWallTime(), 0, FsrsScheduler::kDefaultWeights},
+        return keepOnWorker(request, self, {request.now(), 0, FsrsScheduler::kDefaultWeights},
                             "Scheduling with the default parameters");
     });
 }

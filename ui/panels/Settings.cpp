@@ -120,6 +120,11 @@ void Settings::buildMemoryModelLine() {
     nextTop_ += memoryModelHeight_;
 }
 
+bool Settings::keyDown(Key key) {
+    if (key == Key::M) return pressControlWithTag(kMemoryModelTag);
+    return BaseC::keyDown(key);
+}
+
 void Settings::showMemoryModel() {
     const bool fitted = currentMemoryModel().weights != FsrsScheduler::kDefaultWeights;
     memoryModel_->setTitle(std::string("Memory model: ") + (fitted ? "fitted to you" : "Default") + "  ›",

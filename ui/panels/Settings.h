@@ -29,6 +29,8 @@ public:
     static constexpr long kTag = 100;
 
     void initWithFrame(CGRect frame) override;
+    // M opens the memory model's panel as its line does; the rest as BaseC takes them.
+    bool keyDown(Key key) override;
 
     const std::shared_ptr<NumberStepper>& newWordsStepper() const { return newWords_; }
     const std::shared_ptr<NumberStepper>& reviewsStepper() const { return reviews_; }
