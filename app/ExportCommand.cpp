@@ -12,9 +12,11 @@
 #include "storage/ProgressStore.h"
 #include "storage/SyncLedger.h"
 #include "study/CatalogueWords.h"
+#include "study/GrammarJudge.h"
 #include "study/WallClock.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
+#include "vocabulary/GrammarTables.h"
 
 namespace lexivo {
 namespace {
@@ -31,7 +33,10 @@ std::string tsvLine(const std::string& english, const WordMemory& m, bool starre
     if (m.state == MemoryState::Review)
         tags += " stability:" + number(m.stability) + " difficulty:" + number(m.difficulty);
     if (starred) tags += " starred";
-    return english + '\t' + std::string(spanishFor(english)) + '\t' + tags + '\n';
+    // A noun goes out with its article ("la casa"), as a teacher writes it and as an import
+    // takes it back (the learner's own gender).
+    const std::string spanish = GrammarJudge::shownAnswer(GrammarTables::shared(), english, spanishFor(english));
+    return english + '\t' + spanish + '\t' + tags + '\n';
 }
 
 std::string tsvText(ProgressStore& store) {

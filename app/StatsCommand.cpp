@@ -12,6 +12,7 @@
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
@@ -21,6 +22,7 @@
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
 #include "study/StudyStats.h"
+#include "study/VerbItem.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 #include "vocabulary/WordRanks.h"
@@ -35,6 +37,24 @@ std::string percent(double share) {
 }
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// What the figures do not show: events dated ahead of the clock, answers waiting in the journal.
+struct Notes {
+    int eventsAhead = 0;
+    std::size_t inJournal = 0;  // answers an earlier run could not write, not in the figures yet
+};
+
+std::string retentionText(const ProgressSummary& s) {
+    const auto retention = s.retention();
+    return retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
+                     : std::string("none yet");
+}
+
+// The verb drill's items, as the words' lines count them.
+void printVerbForms(const ProgressSummary& v, std::ostream& out) {
+    out << "Verb forms       " << v.inReview << " in review, " << v.dueToday << " due today, " << v.dueTomorrow
+        << " tomorrow; retention " << retentionText(v) << '\n';
+}
 
 std::string isoDate(StudyDay day) {
     const std::chrono::year_month_day date(day);
@@ -89,9 +109,8 @@ nlohmann::json studyStatsJson(const StudyStats& stats) {
             {"hardest", hardest}};
 }
 
-void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best, int eventsAhead,
-               std::ostream& out) {
-    const auto retention = s.retention();
+void printText(const ProgressSummary& s, const ProgressSummary& verbs, int heldBack, int reviewsPerDay,
+               std::optional<double> best, const Notes& notes, std::ostream& out) {
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
@@ -100,15 +119,16 @@ void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::o
         << " a day; they come in the next days)\n"
         << "Due tomorrow     " << s.dueTomorrow << '\n'
         << "Reviews today    " << s.reviewsToday << '\n'
-        << "Retention        "
-        << (retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
-                      : std::string("none yet"))
-        << "  (last 30 days, words already in review graded above Again)\n"
+        << "Retention        " << retentionText(s) << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
-    if (eventsAhead > 0)
-        out << "Dated ahead      " << eventsAhead
+    if (notes.inJournal > 0)
+        out << "Not yet written  " << notes.inJournal
+            << "  (answers of an earlier run kept in the journal; the next launch writes them)\n";
+    if (notes.eventsAhead > 0)
+        out << "Dated ahead      " << notes.eventsAhead
             << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
+    printVerbForms(verbs, out);
 }
 
 nlohmann::json optionalNumber(std::optional<double> value) {
@@ -130,7 +150,20 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
             {"starred", starred}};
 }
 
-void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
+nlohmann::json verbFormJson(const StudiedWord& item) {
+    const WordMemory& m = item.memory;
+    const auto parsed = parseVerbItemKey(item.english);
+    return {{"verb", parsed ? parsed->verb : item.english},
+            {"tense", parsed ? std::string(drillTenseName(parsed->tense)) : std::string()},
+            {"state", m.state == MemoryState::Review ? "review" : "new"},
+            {"reviews", m.reviews},
+            {"lapses", m.lapses},
+            {"stability", m.stability},
+            {"difficulty", m.difficulty},
+            {"due", m.due ? nlohmann::json(formatUtcTime(*m.due)) : nlohmann::json(nullptr)}};
+}
+
+void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, const Notes& notes, WallTime now,
                const LearnerProgress& progress, const StudyStats& stats, double desiredRetention,
                std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
@@ -143,6 +176,9 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
     std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     nlohmann::json list = nlohmann::json::array();
     for (const auto& word : words) list.push_back(wordJson(word, starred.contains(word.english)));
+    nlohmann::json verbForms = nlohmann::json::array();
+    for (const auto& item : progress.verbItems) verbForms.push_back(verbFormJson(item));
+    const ProgressSummary& v = progress.verbSummary;
     nlohmann::json report = {
         {"now", formatUtcTime(now)},
         {"wordsSeen", s.wordsSeen},
@@ -156,9 +192,15 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
-        {"eventsAhead", progress.eventsAhead},
+        {"eventsAhead", notes.eventsAhead},
+        {"notYetWritten", notes.inJournal},
         {"desiredRetention", desiredRetention},
         {"words", list},
+        {"verbFormsInReview", v.inReview},
+        {"verbFormsDueToday", v.dueToday},
+        {"verbFormsRetention", optionalNumber(v.retention())},
+        {"verbFormsRetentionReviews", v.retentionReviews},
+        {"verbForms", verbForms},
     };
     report.update(studyStatsJson(stats));
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
@@ -190,8 +232,8 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const ProgressSummary& summary = progress->summary;
-    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
     const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
+    const double desiredRetention = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).desiredRetention;
     const StudyStats stats =
         StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
     const int heldBack =
@@ -199,15 +241,22 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
                               {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
             .heldBack;
     const auto best = readBestMatchTime(documents);
+    const auto answers = ProgressJournal(documents / ProgressStore::kFileName).read();
+    const Notes notes{progress->eventsAhead,
+                      static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), isStudyEvent))};
     if (json_) {
-        printJson(summary, heldBack, best, now, *progress, stats, prefs.desiredRetention, out);
+        printJson(summary, heldBack, best, notes, now, *progress, stats, desiredRetention, out);
     } else {
-        printText(summary, heldBack, reviewsPerDay, best, progress->eventsAhead, out);
-        printStudyStats(stats, prefs.desiredRetention, out);
+        printText(summary, progress->verbSummary, heldBack, reviewsPerDay, best, notes, out);
+        printStudyStats(stats, desiredRetention, out);
     }
     out.flush();
     if (plotFile_) {
-        if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {
+        // The reviews' bars count the drill's grades already; what falls due adds its forms.
+        ProgressSummary charted = summary;
+        for (std::size_t day = 0; day < charted.dueByDay.size(); ++day)
+            charted.dueByDay[day] += progress->verbSummary.dueByDay[day];
+        if (const Expected<> written = writeProgressChart(charted, *plotFile_); !written) {
             err << "lexivo stats: " << escapeControls(written.error().message) << '\n';
             return 1;
         }

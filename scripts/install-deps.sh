@@ -18,6 +18,8 @@ PACKAGES=(
   clang-format clang-tidy
   zlib1g-dev syncthing
   libnlopt-dev libceres-dev libeigen3-dev
+  apertium apertium-eng-spa lttoolbox lttoolbox-dev libxml2-dev
+  hunspell hunspell-es aspell aspell-es
 )
 
 missing=()

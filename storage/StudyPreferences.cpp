@@ -79,6 +79,7 @@ StudyPreferences StudyPreferences::read(NSUserDefaults& defaults) {
     else if (mode && *mode != modeName(ReviewMode::Flip))
         reportOnce(kReviewModeKey, *mode, "is neither flip nor type; flip is used");
     prefs.ignoreAccents = defaults.boolForKey(kIgnoreAccentsKey);
+    prefs.articlesAsked = !defaults.stringForKey(kArticlesAskedKey) || defaults.boolForKey(kArticlesAskedKey);
     prefs.desiredRetention = readRetention(defaults);
     return prefs;
 }
@@ -97,6 +98,10 @@ void StudyPreferences::setReviewMode(NSUserDefaults& defaults, ReviewMode mode) 
 
 void StudyPreferences::setIgnoreAccents(NSUserDefaults& defaults, bool ignore) {
     defaults.setBoolForKey(ignore, kIgnoreAccentsKey);
+}
+
+void StudyPreferences::setArticlesAsked(NSUserDefaults& defaults, bool asked) {
+    defaults.setBoolForKey(asked, kArticlesAskedKey);
 }
 
 void StudyPreferences::setDesiredRetention(NSUserDefaults& defaults, double retention) {

@@ -1,10 +1,11 @@
 #pragma once
 // The learner's study preferences as the program uses them: how many new words and reviews a
 // day, how the review asks (turning the card or typing the answer) and whether a missing accent
-// is forgiven, and the desired retention the scheduler aims for. Read from the preferences on every call (the file is read once a run), so a
-// change in the settings holds at once; written back at once by the setters. A value out of
-// its range is clamped and a value that is not one at all gives the default, each reported on
-// the system log once a run.
+// is forgiven, whether a noun's article is asked, and the desired retention
+// the scheduler aims for. Read from the preferences on every call
+// (the file is read once a run), so a change in the settings holds at once; written back at
+// once by the setters. A value out of its range is clamped and a value that is not one at all
+// gives the default, each reported on the system log once a run.
 //
 //     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
 
@@ -26,6 +27,8 @@ struct StudyPreferences {
     static constexpr const char* kReviewsPerDayKey = "reviewsPerDay";
     static constexpr const char* kReviewModeKey = "reviewMode";
     static constexpr const char* kIgnoreAccentsKey = "ignoreAccents";
+    // On (the default, when absent): a noun typed without its article is right but Hard.
+    static constexpr const char* kArticlesAskedKey = "articlesAsked";
     // The order of new words ("frequency" or "shuffled") and what to study (StudyChoice's names).
     static constexpr const char* kNewWordOrderKey = "newWordOrder";
     static constexpr const char* kStudyChoiceKey = "studyChoice";
@@ -44,6 +47,7 @@ struct StudyPreferences {
     int reviewsPerDay = kReviewsPerDay.fallback;
     ReviewMode reviewMode = ReviewMode::Flip;
     bool ignoreAccents = false;
+    bool articlesAsked = true;
     double desiredRetention = FsrsScheduler::kDefaultRetention;
 
     static StudyPreferences read(NSUserDefaults& defaults);
@@ -52,6 +56,7 @@ struct StudyPreferences {
     static void setReviewsPerDay(NSUserDefaults& defaults, int value);
     static void setReviewMode(NSUserDefaults& defaults, ReviewMode mode);
     static void setIgnoreAccents(NSUserDefaults& defaults, bool ignore);
+    static void setArticlesAsked(NSUserDefaults& defaults, bool asked);
     // Rounded to a hundredth.
     static void setDesiredRetention(NSUserDefaults& defaults, double retention);
 

@@ -5,11 +5,12 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::pair<StudySource, std::string_view>, 4> kNames = {{
+constexpr std::array<std::pair<StudySource, std::string_view>, 5> kNames = {{
     {StudySource::Quiz, "quiz"},
     {StudySource::Match, "match"},
     {StudySource::Flash, "flash"},
     {StudySource::Review, "review"},
+    {StudySource::Verbs, "verbs"},
 }};
 
 }  // namespace
@@ -26,6 +27,8 @@ std::optional<StudySource> sourceFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool gradesNewWords(StudySource source) { return source == StudySource::Quiz || source == StudySource::Review; }
+bool gradesNewWords(StudySource source) {
+    return source == StudySource::Quiz || source == StudySource::Review || source == StudySource::Verbs;
+}
 
 }  // namespace lexivo

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -276,7 +278,7 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
     EXPECT_EQ(stats["you"]["rank"], 1) << "a new learner starts with the most used words";
 
     // "Starred words" in the settings (the comma key opens them; › of What to study, once).
-    replay("type ,\nwait 0.3\ntap 341 399\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    replay("type ,\nwait 0.3\ntap 341 349\nscreenshot settings.png\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
     EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"studyChoice\":\"starred\""), std::string::npos)
         << readFile(dir / "data" / "preferences.json");
     // Then a new launch reviews the starred words.
@@ -290,8 +292,8 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
 }
 
 // Type mode end to end. With new words shuffled and LEXIVO_SEED=10 the first new words are milk
-// (leche), common (común) and song (canción): answered right, right but for the accent, and
-// wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
+// (leche), common (común) and song (canción): answered right (with its article), right but for
+// the accent, and wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
 // word comes first.
 TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNextSittingOfTheDay) {
     fs::create_directories(dir / "data");
@@ -299,7 +301,7 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     replay(
         "type r\nwait 0.5\n"
         "key tab\n"  // Type mode, kept as the preference
-        "type leche\nkey return\nwait 0.4\nkey return\n"
+        "type la leche\nkey return\nwait 0.4\nkey return\n"
         "type comun\nkey return\nwait 0.4\nkey return\n"
         "type cansion\nkey return\nwait 0.4\nkey return\n"
         "key escape\nwait 0.5\n",
@@ -317,7 +319,7 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     // An hour later: a new sitting, still in Type mode, opens with song.
     write("later.txt",
           "type r\nwait 0.5\n"
-          "type canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
+          "type la canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
           "key escape\nwait 0.5\n");
     const ProcessResult later =
         runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");
@@ -325,6 +327,56 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     const auto rows = eventRows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3].rfind("song|review|3|", 0), 0u) << rows[3];
+}
+
+// A teacher's marking end to end: four starred words typed in the review (you, know, home,
+// house, the most used first): "tu" for tú is another word, "conocer" another translation of
+// know, "casa" the noun without its article, "el casa" with the wrong one; the two failed words
+// come back at the end, answered "tú" and "la casa".
+TEST_F(ReviewEndToEnd, TypedAnswersAreMarkedForTheirArticlesTranslationsAndAccents) {
+    fs::create_directories(dir / "data");
+    write("data/preferences.json", R"({"studyChoice":"starred","reviewMode":"type"})");
+    std::string stars;
+    const char* starred[] = {"house", "home", "know", "you"};
+    for (std::size_t i = 0; i < 4; ++i)
+        stars += std::string(i ? "," : "") + R"({"id":"0000000000000000000000000000000)" + std::to_string(i + 1) +
+                 R"(","device":"00000000000000000000000000000001","english":")" + starred[i] +
+                 R"(","time":1797000000,"starred":true})";
+    write("stars.json", R"({"format":"lexivo-history","version":1,"events":[],"words":[],"stars":[)" + stars + "]}");
+    const ProcessResult imported = runLexivo({"--data-dir", "data", "import", "--json", "stars.json"}, kNow);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    std::string script = "type r\nwait 0.5\n";
+    for (const char* typed : {"tu", "conocer", "casa", "el casa", "t\u00fa", "la casa"})
+        script += std::string("type ") + typed + "\nkey return\nwait 0.4\nkey return\n";
+    replay(script + "key escape\nwait 0.5\n", "LEXIVO_SEED=1");
+    std::vector<std::string> graded;
+    for (const auto& row : eventRows()) graded.push_back(row.substr(0, row.find("|", row.find("|") + 1) + 2));
+    EXPECT_EQ(graded, (std::vector<std::string>{"you|review|1", "know|review|3", "home|review|2", "house|review|1",
+                                                "you|review|3", "house|review|3"}));
+    // As stats gives them: know Good and home Hard at their first grade.
+    auto words = statsWords();
+    EXPECT_NEAR(words["know"]["stability"].get<double>(), 2.3065, 5e-5);
+    EXPECT_NEAR(words["home"]["stability"].get<double>(), 1.2931, 5e-5);
+    EXPECT_EQ(words["you"]["lapses"], 0);
+}
+
+// Grammar tables that cannot be read cost the review its articles and nothing else: the noun
+// typed bare is right as before, and `lexivo word` says why it cannot give a card.
+TEST_F(ReviewEndToEnd, WithoutReadableGrammarTablesTheReviewGoesOnWithoutArticles) {
+    const char* resources = std::getenv("LEXIVO_RESOURCE_DIR");
+    ASSERT_NE(resources, nullptr);
+    fs::copy(resources, dir / "res", fs::copy_options::recursive);
+    std::ofstream(dir / "res" / "grammar" / "accents.tsv", std::ios::app) << "a line without its end";
+    const std::string env = "LEXIVO_RESOURCE_DIR=" + (dir / "res").string();
+    fs::create_directories(dir / "data");
+    write("data/preferences.json", R"({"newWordOrder":"shuffled","reviewMode":"type"})");
+    replay("type r\nwait 0.5\ntype leche\nkey return\nwait 0.4\nkey return\nkey escape\nwait 0.5\n",
+           "LEXIVO_SEED=10 " + env);
+    EXPECT_EQ(eventRows(), (std::vector<std::string>{"milk|review|3|1|2.3065"}));
+    const ProcessResult word = runLexivo({"--data-dir", "data", "word", "agua"}, env);
+    EXPECT_EQ(word.status, 1);
+    EXPECT_NE(word.err.find("accents.tsv ends in the middle of a line"), std::string::npos) << word.err;
 }
 
 // The settings panel's rows on a 375 x 667 phone: the new words stepper's minus button.
@@ -341,7 +393,7 @@ TEST_F(ReviewEndToEnd, NewWordsADaySetInTheSettingsHoldAfterARelaunch) {
     EXPECT_EQ(reviewedWords().size(), 5u) << "the next launch brings five new words";
 }
 
-// The desired retention lowered in the settings (ten taps on its minus, the third row) folds
+// The desired retention lowered in the settings (ten taps on its minus, the last row) folds
 // every word again: the due dates of stats follow, and so does its forecast.
 TEST_F(ReviewEndToEnd, ARetentionLoweredInTheSettingsMovesEveryDueDateAndTheForecast) {
     replay(reviewScript(5, "five.png"), "LEXIVO_SEED=5");
@@ -352,7 +404,7 @@ TEST_F(ReviewEndToEnd, ARetentionLoweredInTheSettingsMovesEveryDueDateAndTheFore
     EXPECT_EQ(before["desiredRetention"], 0.9);
 
     std::string settings = "type ,\nwait 0.3\n";
-    for (int i = 0; i < 10; ++i) settings += "tap 237 199\n";
+    for (int i = 0; i < 10; ++i) settings += "tap 237 578\n";
     replay(settings + "wait 0.5\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
     EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"desiredRetention\":\"0.80\""), std::string::npos)
         << readFile(dir / "data" / "preferences.json");
@@ -418,9 +470,12 @@ TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
     EXPECT_NE(run.err.find("1 answer could not be written to " + store.string()), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("they are kept in " + store.string() + ".journal"), std::string::npos) << run.err;
     fs::remove(store);
+    EXPECT_EQ(statsJson()["notYetWritten"], 1) << "stats says what waits";
     EXPECT_EQ(runLexivo({"--data-dir", "data", "--screenshot", "next.png"}, kNow).status, 0);
     EXPECT_FALSE(fs::exists(store.string() + ".journal")) << "taken in";
-    EXPECT_EQ(statsJson()["reviewsToday"], 1);
+    const auto stats = statsJson();
+    EXPECT_EQ(stats["reviewsToday"], 1);
+    EXPECT_EQ(stats["notYetWritten"], 0);
     auto redIn = [&](const std::string& shot, double top, double bottom) {
         const Canvas canvas = png(shot);
         const double scale = static_cast<double>(canvas.width()) / 375;

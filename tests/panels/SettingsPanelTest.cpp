@@ -16,6 +16,7 @@
 #include "ui/kit/BackgroundWork.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "study/MemoryModel.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RunLoop.h"
@@ -68,11 +69,12 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
-        const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(),    panel->reviewsStepper(),     panel->retentionStepper(),
-            panel->reviewModeChoice(),   panel->accentsChoice(),      panel->newWordOrderChoice(),
-            panel->studyChoiceStepper(), panel->voiceChoice(),        panel->speakOnFlipChoice(),
-            panel->speakTypedChoice()};
+        const std::vector<std::shared_ptr<UIView>> controls = {panel->newWordsStepper(),    panel->reviewsStepper(),
+                                                               panel->reviewModeChoice(),   panel->accentsChoice(),
+                                                               panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+                                                               panel->voiceChoice(),        panel->speakOnFlipChoice(),
+                                                               panel->speakTypedChoice(),   panel->articlesChoice(),
+                                                               panel->retentionStepper()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -87,7 +89,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         }
         const CGRect estimate = panel->workloadLabel()->frame();
         EXPECT_LE(CGRectGetMaxX(estimate), panel->retentionStepper()->frame().x);
-        EXPECT_LE(CGRectGetMaxY(estimate), CGRectGetMaxY(panel->rowLabels()[2]->frame()) + panel->rowLabels()[2]->frame().height);
+        EXPECT_LE(CGRectGetMaxY(estimate), panel->doneb->frame().y);
         panel->removeFromSuperview();
     }
 }
@@ -95,7 +97,7 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 10u);
+    EXPECT_EQ(panel->rowLabels().size(), 11u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -104,7 +106,7 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_EQ(panel->syncFolderLabel()->text(), "/home/learner/Sync/lexivo");
         const CGRect line = panel->syncFolderLabel()->frame();
         EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
-        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->articlesChoice()->frame()));
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
@@ -145,6 +147,8 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     tap(*panel->reviewsStepper()->plusButton());  // 237 to the next step up
     tap(*panel->reviewModeChoice()->segments()[1]);
     tap(*panel->accentsChoice()->segments()[1]);
+    EXPECT_EQ(panel->articlesChoice()->chosen(), 1u) << "articles are asked until the learner says not";
+    tap(*panel->articlesChoice()->segments()[0]);
     tap(*panel->voiceChoice()->segments()[1]);
     tap(*panel->speakOnFlipChoice()->segments()[1]);
     tap(*panel->speakTypedChoice()->segments()[1]);
@@ -154,6 +158,7 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     EXPECT_EQ(prefs.reviewsPerDay, 250);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
+    EXPECT_FALSE(prefs.articlesAsked);
     const SpeechSettings speech = nextLaunchSpeech();
     EXPECT_EQ(speech.spanishVoice, speech::Voice::LatinAmericanSpanish);
     EXPECT_TRUE(speech.speakOnFlip);
@@ -195,9 +200,9 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
 }
 
 
-// The memory model's panel, opened from the settings' line, over a learner's store: a fit on a
-// worker is kept and scheduled with (the line says so when the panel closes), "Use defaults"
-// (or D) goes back, and a store with too few reviews says how many more a fit needs.
+// The memory model's panel, opened from the settings' link, over a learner's store: a fit on a
+// worker is kept and scheduled with, "Use defaults" (or D) goes back, and a store with too few
+// reviews says how many more a fit needs; the link moves no row.
 class MemoryModelRowTest : public SettingsPanelTest {
 protected:
     MemoryModelRowTest() { setCurrentMemoryModel({}); }
@@ -231,7 +236,7 @@ TEST_F(MemoryModelRowTest, AFitIsKeptAndScheduledWithAndTheDefaultsComeBack) {
     study(0);
     recorder_.emplace(file(), fixedWallClock(*parseUtcTime("2026-10-28T12:00:00Z")));
     auto panel = open();
-    EXPECT_EQ(panel->memoryModelButton()->currentTitle(), "Memory model: Default  ›");
+    EXPECT_EQ(panel->memoryModelButton()->currentTitle(), "Memory ›");
     tap(*panel->memoryModelButton());
     settle();
     const auto& row = *panel->memoryModelPanel()->row();
@@ -252,7 +257,7 @@ TEST_F(MemoryModelRowTest, AFitIsKeptAndScheduledWithAndTheDefaultsComeBack) {
 
     panel->memoryModelPanel()->close();
     RunLoop::main().advance(BaseC::closeDuration + 0.1);
-    EXPECT_EQ(panel->memoryModelButton()->currentTitle(), "Memory model: fitted to you  ›");
+    EXPECT_FALSE(panel->memoryModelPanel()->superview());
 
     tap(*panel->memoryModelButton());
     settle();
@@ -280,14 +285,14 @@ TEST_F(MemoryModelRowTest, TooFewReviewsKeepTheDefaultsAndSayHowManyMore) {
     EXPECT_EQ(currentMemoryModel().weights, FsrsScheduler::kDefaultWeights);
 }
 
-TEST_F(MemoryModelRowTest, TheLineAndThePanelFitAboveDoneOnEveryScreen) {
+TEST_F(MemoryModelRowTest, TheLinkSitsBesideTheTitleAndThePanelAboveDoneOnEveryScreen) {
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
-        const CGRect line = panel->memoryModelButton()->frame();
-        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
-        EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
-        EXPECT_GE(line.height, 26);
+        const CGRect link = panel->memoryModelButton()->frame();
+        EXPECT_LE(CGRectGetMaxY(link), panel->newWordsStepper()->frame().y);
+        EXPECT_LE(CGRectGetMaxX(link), w);
+        EXPECT_GE(link.x, w / 2 + 50) << "clear of the centred title";
         tap(*panel->memoryModelButton());
         const auto& models = *panel->memoryModelPanel();
         const CGRect rows = models.row()->frame();
@@ -298,6 +303,34 @@ TEST_F(MemoryModelRowTest, TheLineAndThePanelFitAboveDoneOnEveryScreen) {
         EXPECT_LE(CGRectGetMaxX(models.row()->fitButton()->frame()), models.row()->defaultsButton()->frame().x);
         panel->removeFromSuperview();
     }
+}
+
+// The verb drill's page: its three rows alone, vosotros shown as the voice gives it until
+// tapped, the tenses as cumulative sets, each written at once.
+TEST_F(SettingsPanelTest, TheVerbDrillsPageKeepsEachTapAtOnce) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
+    auto panel = create<Settings>(CGRectMake(0, 0, 320, 568), Settings::Page::VerbDrill);
+    window->addSubview(panel);
+    ASSERT_EQ(panel->rowLabels().size(), 3u);
+    EXPECT_FALSE(panel->newWordsStepper());
+    for (const auto& label : panel->rowLabels()) EXPECT_LE(CGRectGetMaxY(label->frame()), panel->doneb->frame().y);
+    EXPECT_EQ(panel->newVerbFormsStepper()->valueLabel()->text(), "10");
+    EXPECT_EQ(panel->verbTensesChoice()->nameLabel()->text(), "4: + futuro");
+    EXPECT_EQ(panel->vosotrosChoice()->chosen(), 0u);
+    tap(*panel->verbTensesChoice()->onButton());
+    tap(*panel->vosotrosChoice()->segments()[1]);
+    for (int i = 0; i < 4; ++i) tap(*panel->newVerbFormsStepper()->minusButton());
+    NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(fresh);
+    EXPECT_EQ(drill.tenses.size(), 5u);
+    EXPECT_EQ(drill.tenses.back(), DrillTense::Condicional);
+    EXPECT_TRUE(drill.vosotros);
+    EXPECT_EQ(drill.newFormsPerDay, 0);
+    EXPECT_FALSE(drill.drills());
+    panel->removeFromSuperview();
+    for (const char* key : {VerbDrillPreferences::kNewFormsPerDayKey, VerbDrillPreferences::kTensesKey,
+                            VerbDrillPreferences::kVosotrosKey, SpeechSettings::kSpanishVoiceKey})
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -26,6 +27,7 @@ TEST_F(StudyPreferencesTest, WithoutAFileTheDefaultsHold) {
     EXPECT_EQ(prefs.reviewsPerDay, 200);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Flip);
     EXPECT_FALSE(prefs.ignoreAccents);
+    EXPECT_TRUE(prefs.articlesAsked);
     EXPECT_TRUE(log_.systemLogLines().empty());
 }
 
@@ -36,15 +38,18 @@ TEST_F(StudyPreferencesTest, WhatIsSetIsReadBackByTheNextRunAndClampedOnTheWayIn
         StudyPreferences::setReviewsPerDay(defaults, 100000);
         StudyPreferences::setReviewMode(defaults, ReviewMode::Type);
         StudyPreferences::setIgnoreAccents(defaults, true);
+        StudyPreferences::setArticlesAsked(defaults, false);
     }
-    EXPECT_EQ(storetest::readBytes(file()),
-              R"({"ignoreAccents":true,"newWordsPerDay":5,"reviewMode":"type","reviewsPerDay":9999})");
+    EXPECT_EQ(
+        storetest::readBytes(file()),
+        R"({"articlesAsked":false,"ignoreAccents":true,"newWordsPerDay":5,"reviewMode":"type","reviewsPerDay":9999})");
     NSUserDefaults nextRun(file());
     const auto prefs = StudyPreferences::read(nextRun);
     EXPECT_EQ(prefs.newWordsPerDay, 5);
     EXPECT_EQ(prefs.reviewsPerDay, 9999);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
+    EXPECT_FALSE(prefs.articlesAsked);
 }
 
 TEST_F(StudyPreferencesTest, ValuesTheProgramCannotUseAreClampedOrReplacedAndSaidOnce) {
@@ -125,6 +130,34 @@ TEST_F(StudyPreferencesTest, TheDesiredRetentionIsReadAsANumberWithinItsBoundsAn
     EXPECT_EQ(storetest::readBytes(file()), R"({"desiredRetention":"0.83"})");
     StudyPreferences::setDesiredRetention(defaults, 1.5);
     EXPECT_DOUBLE_EQ(StudyPreferences::read(defaults).desiredRetention, 0.97);
+}
+
+// The drill's preferences: the defaults, vosotros following the voice until set, the tenses in
+// the learner's order, and stored values that are no tense or no number.
+TEST_F(StudyPreferencesTest, TheVerbDrillsPreferencesFollowTheVoiceUntilSetAndKeepTheTensesOrder) {
+    NSUserDefaults defaults(file());
+    auto drill = VerbDrillPreferences::read(defaults);
+    EXPECT_EQ(drill.newFormsPerDay, 10);
+    EXPECT_EQ(drill.tenses, defaultDrilledTenses());
+    EXPECT_TRUE(drill.vosotros);
+    defaults.setStringForKey("es-419", "spanishVoice");
+    EXPECT_FALSE(VerbDrillPreferences::read(defaults).vosotros);
+    VerbDrillPreferences::setVosotros(defaults, true);
+    EXPECT_TRUE(VerbDrillPreferences::read(defaults).vosotros);
+
+    VerbDrillPreferences::setTenseDrilled(defaults, DrillTense::Preterito, false);
+    VerbDrillPreferences::setTenseDrilled(defaults, DrillTense::Imperativo, true);
+    EXPECT_EQ(VerbDrillPreferences::read(defaults).tenses,
+              (std::vector<DrillTense>{DrillTense::Presente, DrillTense::Imperfecto, DrillTense::Futuro,
+                                       DrillTense::Imperativo}));
+    VerbDrillPreferences::setNewFormsPerDay(defaults, 0);
+    EXPECT_FALSE(VerbDrillPreferences::read(defaults).drills());
+
+    defaults.setStringForKey("pasado,futuro,futuro,presente", VerbDrillPreferences::kTensesKey);
+    defaults.setStringForKey("many", VerbDrillPreferences::kNewFormsPerDayKey);
+    drill = VerbDrillPreferences::read(defaults);
+    EXPECT_EQ(drill.tenses, (std::vector<DrillTense>{DrillTense::Futuro, DrillTense::Presente}));
+    EXPECT_EQ(drill.newFormsPerDay, 10);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 // Text that has broken text handling elsewhere: accents precomposed and decomposed, emoji
 // with joiners and modifiers, right-to-left scripts, combining marks piled up, lone
 // punctuation, catalogue words in odd case, Spanish answers with and without their accents.
-constexpr std::array<std::string_view, 27> kTexts = {
+constexpr std::array<std::string_view, 30> kTexts = {
     "house",
     "CASA",
     "más",
@@ -39,19 +39,22 @@ constexpr std::array<std::string_view, 27> kTexts = {
     "\xEF\xBB\xBF"
     "bom",
     "ni\xC3\xB1o",  // niño
+    "la casa",
+    "el casa",
+    "tu",
     "nino",
     "\xC3\xA1rbol",                           // árbol
     "ping\xC3\xBCino",                        // pingüino
     "\xC2\xBFqu\xC3\xA9?\xC2\xA1s\xC3\xAD!",  // ¿qué?¡sí!
 };
 
-// Besides the editing keys, the main screen's (r opens the review, s says a word, comma the
-// settings, i the stats), the review's grades, its Flip / Type switch (tab), undo and study more, and the
-// star of the cards and the word table.
-constexpr std::array<std::string_view, 33> kKeys = {
+// Besides the editing keys, the main screen's (r opens the review, v the verb drill, s says a
+// word, comma the settings, i the stats), the review's grades, its Flip / Type switch (tab), undo and study
+// more, and the star of the cards and the word table.
+constexpr std::array<std::string_view, 34> kKeys = {
     "backspace", "return", "escape", "left",  "right", "up",   "down", "pageup", "pagedown", "home",     "end",
     "delete",    "space",  "tab",    "n",     "a",     "y",    "z",    "x",      "r",        "s",        "1",
-    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk", "i",
+    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk", "v", "i",
 };
 
 std::string number(double value) {
@@ -184,6 +187,9 @@ std::vector<Point> hotSpots(Screen screen) {
     // The review's Undo button and its summary's "10 more new words" (where the grades are).
     spots.push_back({44, 35});
     spots.push_back({W / 2, H - 119 - extra});
+    // The review summary's Verbs button, above "10 more new words" (the drill's grades, undo and
+    // accent keys are where the review's are).
+    spots.push_back({W / 2, H - 119 - extra - 64});
     // The settings gear, right of the menu squares at the progress card's top.
     const double top = H > 700 ? 44 : 16;
     const double menuTop = static_cast<double>(h2) - 130;
@@ -194,7 +200,7 @@ std::vector<Point> hotSpots(Screen screen) {
     // The settings rows' controls: the steppers' two ends, the choices' two halves.
     const double width = std::min(480.0, W - 32);
     const double right = (W - width) / 2 + width;
-    for (int row = 0; row < 10; ++row)
+    for (int row = 0; row < 11; ++row)
         for (const double x : {right - 122.0, right - 18.0, right - 105.0, right - 35.0})
             spots.push_back({x, 74.0 + 50 * row + 25});
     // The review's Flip / Type switch in the top right corner, and in Type mode the accent keys
@@ -203,9 +209,11 @@ std::vector<Point> hotSpots(Screen screen) {
     spots.push_back({W - 20 - 26, 35});
     const double card = W > 700 ? 400 : W - 40;
     const double accentKey = std::min(44.0, (card - 5 * 8) / 9);
+    // On the tablet the field and the accent row stand right under the card.
+    const double accentMiddle = W > 700 ? 76 + 400 + 14 + 40 + 8 + 18 : H - 176 - extra;
     for (int i = 0; i < 9; ++i)
         spots.push_back(
-            {(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2, H - 176 - extra});
+            {(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2, accentMiddle});
     // The full-screen ad's close button in the top right corner.
     spots.push_back({W - 30, 30});
     spots.push_back({W - 30, 50});

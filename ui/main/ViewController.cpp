@@ -29,6 +29,7 @@
 #include "ui/panels/StarredWords.h"
 #include "ui/panels/Stats.h"
 #include "ui/panels/Test.h"
+#include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
@@ -150,6 +151,8 @@ void ViewController::progressChanged() {
     if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
     for (const auto& subview : view()->subviews()) {
         if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
+        if (auto stats = std::dynamic_pointer_cast<Stats>(subview)) stats->refresh();
+        if (auto cards = std::dynamic_pointer_cast<flash>(subview)) cards->starsChanged();
         for (const auto& inner : subview->subviews())  // a review opened from the word group panel
             if (auto review = std::dynamic_pointer_cast<Review>(inner)) review->progressChanged();
     }
@@ -211,6 +214,9 @@ void ViewController::buildMainKeys() {
     mainKeys->setAction('i', [self] {
         if (auto controller = self.lock()) controller->statsOpen();
     });
+    mainKeys->setAction('v', [self] {
+        if (auto controller = self.lock()) controller->verbsOpen();
+    });
     mainKeys->setAction(',', [self] {
         if (auto controller = self.lock()) controller->settingsOpen();
     });
@@ -220,7 +226,14 @@ void ViewController::buildMainKeys() {
     view()->addSubview(mainKeys);
 }
 
-void ViewController::reviewOpen() { openPanel<Review>(); }
+void ViewController::reviewOpen() {
+    const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    openPanel<Review>()->setVerbsAction([self] {
+        if (auto controller = self.lock()) controller->verbsOpen();
+    });
+}
+
+void ViewController::verbsOpen() { openPanel<Verbs>(); }
 
 void ViewController::setUpAds() {
     const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
@@ -356,7 +369,7 @@ void ViewController::LearnOpen() { openPanelWithAdChance<Learn>(); }
 void ViewController::matchOpen() { openPanel<Match>(); }
 
 template <class Panel>
-void ViewController::openPanel() {
+std::shared_ptr<Panel> ViewController::openPanel() {
     const CGRect frame = view()->frame();
     auto panel = create<Panel>(CGRectMake(0, 0, frame.width, frame.height));
     // What the panel studied shows on the progress card once it is gone.
@@ -365,6 +378,7 @@ void ViewController::openPanel() {
         if (auto c = card.lock()) c->refresh();
     });
     view()->addSubview(panel);
+    return panel;
 }
 
 template <class Panel>

@@ -83,6 +83,8 @@ public:
     void matchOpen();
     // The progress card's Review button (and R): the review panel, with no ad chance.
     void reviewOpen();
+    // V and the review summary's Verbs button: the conjugation drill.
+    void verbsOpen();
     // The gear (and the comma key): the settings panel.
     void settingsOpen();
     // The stats panel: a tap on the progress card or the i key.
@@ -136,7 +138,7 @@ private:
     void interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error);
 
     template <class Panel>
-    void openPanel();
+    std::shared_ptr<Panel> openPanel();
     template <class Panel>
     void openPanelWithAdChance();
 

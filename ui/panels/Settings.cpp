@@ -5,6 +5,7 @@
 #include "storage/ProgressRecorder.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "study/MemoryModel.h"
 #include "ui/panels/MemoryModelPanel.h"
 #include "ui/panels/Pronunciation.h"
@@ -28,10 +29,10 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 10;
-// The memory model's line under the rows, opening its panel: at least this high, at most a
-// control's height.
-constexpr double kMemoryModelLeast = 26;
+constexpr int kRows = 11;
+// The memory model's link, at the right of the title (whose text is centred), where it moves
+// no row.
+constexpr double kMemoryModelWidth = 84;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -45,8 +46,34 @@ std::vector<int> Settings::newWordSteps() {
     return steps;
 }
 
+std::vector<int> Settings::newVerbFormSteps() {
+    std::vector<int> steps = {0, 2};
+    for (int n = 5; n <= VerbDrillPreferences::kNewFormsPerDay.highest; n += 5) steps.push_back(n);
+    return steps;
+}
+
+const std::vector<Settings::TenseSet>& Settings::tenseSets() {
+    using T = DrillTense;
+    static const std::vector<TenseSet> sets = {
+        {"1: presente", {T::Presente}},
+        {"3: + pasados", {T::Presente, T::Preterito, T::Imperfecto}},
+        {"4: + futuro", defaultDrilledTenses()},
+        {"5: + condicional", {T::Presente, T::Preterito, T::Imperfecto, T::Futuro, T::Condicional}},
+        {"7: + subjuntivo",
+         {T::Presente, T::Preterito, T::Imperfecto, T::Futuro, T::Condicional, T::SubjuntivoPresente,
+          T::SubjuntivoImperfecto}},
+        {"8: + imperativo", {allDrillTenses().begin(), allDrillTenses().end()}},
+    };
+    return sets;
+}
+
 std::vector<int> Settings::reviewSteps() {
     return {10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 3000, 5000, 9999};
+}
+
+void Settings::init(CGRect frame, Page page) {
+    page_ = page;
+    init(frame);
 }
 
 void Settings::initWithFrame(CGRect frame) {
@@ -59,27 +86,27 @@ void Settings::initWithFrame(CGRect frame) {
     title->setTextAlignment(NSTextAlignment::Center);
     title->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 24));
     title->setTextColor(UIColor::initWithWhite(0.3, 1));
-    title->setText("Settings");
+    title->setText(page_ == Page::VerbDrill ? "Verb drill" : "Settings");
     addSubview(title);
     nextTop_ = kTop + kTitleHeight + 10;
+    if (page_ == Page::VerbDrill) {
+        rowHeight_ = kRowHeight;
+        buildVerbRows();
+        return;
+    }
     // Rows close up a little where the screen is short, so that all stay above Done. The sync
     // folder's row shows only once a folder is set (lexivo sync --folder).
     const auto syncFolder = SyncPreferences::folder(defaults());
-    // The memory model's line takes what is left below the rows where that is enough (the rows
-    // keep their places); on short screens the rows close up to make room.
-    const double room = doneb->frame().y - 4 - nextTop_;
-    const int rows = kRows + (syncFolder ? 1 : 0);
-    rowHeight_ = std::min(kRowHeight, room / rows);
-    memoryModelHeight_ = std::min(room - rows * rowHeight_, kControlHeight);
-    if (memoryModelHeight_ < kMemoryModelLeast) {
-        rowHeight_ = (room - kMemoryModelLeast) / rows;
-        memoryModelHeight_ = kMemoryModelLeast;
-    }
+    rowHeight_ = std::min(kRowHeight, (doneb->frame().y - 4 - nextTop_) / (kRows + (syncFolder ? 1 : 0)));
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
+    // Last, so that the rows above stay where they were before it came.
+    articles_ = addChoice("Articles asked", {"Off", "On"}, StudyPreferences::read(defaults()).articlesAsked ? 1 : 0);
+    articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
+    buildRetentionRow(StudyPreferences::read(defaults()).desiredRetention);
     if (syncFolder) buildSyncRow(syncFolder->string());
-    buildMemoryModelLine();
+    buildMemoryModelLink();
 }
 
 // A row whose control is wider than a stepper's: the title gives way to it and is fitted
@@ -108,36 +135,27 @@ void Settings::buildSyncRow(const std::string& folder) {
     addSubview(syncFolder_);
 }
 
-// "Memory model: Default ›": what the review schedules with, opening the memory model's panel.
-void Settings::buildMemoryModelLine() {
-    memoryModel_ = create<UIButton>(CGRectMake(left_, nextTop_, width_, memoryModelHeight_));
+// "Memory ›" at the title's right: opens the memory model's panel (what the review schedules
+// with, a fit, the defaults).
+void Settings::buildMemoryModelLink() {
+    memoryModel_ = create<UIButton>(CGRectMake(left_ + width_ - kMemoryModelWidth, kTop + (kTitleHeight - kControlHeight) / 2,
+                                               kMemoryModelWidth, kControlHeight));
     memoryModel_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
     memoryModel_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    memoryModel_->setTitle("Memory ›", UIControlStateNormal);
     memoryModel_->setTag(kMemoryModelTag);
     memoryModel_->addTarget(this, &Settings::memoryModelTapped, UIControlEventTouchUpInside);
     addSubview(memoryModel_);
-    showMemoryModel();
-    nextTop_ += memoryModelHeight_;
 }
 
 bool Settings::keyDown(Key key) {
-    if (key == Key::M) return pressControlWithTag(kMemoryModelTag);
+    if (key == Key::M && page_ != Page::VerbDrill) return pressControlWithTag(kMemoryModelTag);
     return BaseC::keyDown(key);
-}
-
-void Settings::showMemoryModel() {
-    const bool fitted = currentMemoryModel().weights != FsrsScheduler::kDefaultWeights;
-    memoryModel_->setTitle(std::string("Memory model: ") + (fitted ? "fitted to you" : "Default") + "  ›",
-                           UIControlStateNormal);
 }
 
 void Settings::memoryModelTapped(UIButton&) {
     if (memoryModelPanel_ && memoryModelPanel_->superview()) return;
     memoryModelPanel_ = create<MemoryModelPanel>(bounds());
-    const std::weak_ptr<Settings> self = sharedThis<Settings>();
-    memoryModelPanel_->setLeaveAction([self] {
-        if (auto settings = self.lock()) settings->showMemoryModel();
-    });
     addSubview(memoryModelPanel_);
 }
 
@@ -147,7 +165,6 @@ void Settings::buildStudyRows() {
     newWords_->setChangeAction([](int value) { StudyPreferences::setNewWordsPerDay(defaults(), value); });
     reviews_ = addStepper("Reviews a day", reviewSteps(), prefs.reviewsPerDay);
     reviews_->setChangeAction([](int value) { StudyPreferences::setReviewsPerDay(defaults(), value); });
-    buildRetentionRow(prefs.desiredRetention);
     reviewMode_ = addChoice("Review mode", {"Flip", "Type"}, prefs.reviewMode == ReviewMode::Type ? 1 : 0);
     reviewMode_->setChangeAction([](std::size_t i) {
         StudyPreferences::setReviewMode(defaults(), i == 1 ? ReviewMode::Type : ReviewMode::Flip);
@@ -273,6 +290,29 @@ void Settings::buildSpeechRows() {
         speechSettings().speakTypedAnswers = i == 1;
         defaults().setBoolForKey(i == 1, SpeechSettings::kSpeakTypedAnswersKey);
     });
+}
+
+// The verb drill's: new forms a day, the tenses (cumulative sets, the most taught first, named by
+// how many and what each adds) and
+// vosotros, which follows the voice until it is set here.
+void Settings::buildVerbRows() {
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults());
+    newVerbForms_ = addStepper("New verb forms a day", newVerbFormSteps(), drill.newFormsPerDay);
+    newVerbForms_->setChangeAction([](int value) { VerbDrillPreferences::setNewFormsPerDay(defaults(), value); });
+    const auto& sets = tenseSets();
+    std::vector<std::string> names;
+    std::size_t chosen = 2;  // the default four
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        names.emplace_back(sets[i].name);
+        if (sets[i].tenses == drill.tenses) chosen = i;
+    }
+    verbTenses_ = addOptions("Verb tenses", names, chosen);
+    verbTenses_->setChangeAction([](std::size_t i) {
+        defaults().setStringForKey(VerbDrillPreferences::tensesText(tenseSets()[i].tenses),
+                                   VerbDrillPreferences::kTensesKey);
+    });
+    vosotros_ = addChoice("vosotros", {"Off", "On"}, drill.vosotros ? 1 : 0);
+    vosotros_->setChangeAction([](std::size_t i) { VerbDrillPreferences::setVosotros(defaults(), i == 1); });
 }
 
 // A row's title at the left; returns where its control goes, at the right.

@@ -6,11 +6,12 @@
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
 // a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
-// progress syncs through (read only); and at the foot a line saying what the review schedules
-// with, which opens the memory model's panel (MemoryModelPanel). Every change is written to the
+// progress syncs through (read only); and "Memory ›" at the title's right, which opens the
+// memory model's panel (MemoryModelPanel). Every change is written to the
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
 
+#include "study/VerbItem.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UIButton.h"
 #include "ui/panels/MemoryModelPanel.h"
@@ -28,6 +29,11 @@ class Settings : public BaseC {
 public:
     static constexpr long kTag = 100;
 
+    // The verb drill's page, opened from the drill: new verb forms a day (0 to 100), the tenses
+    // drilled (sets that each add to the one before) and vosotros, titled "Verb drill".
+    enum class Page { Main, VerbDrill };
+    using UIView::init;
+    void init(CGRect frame, Page page);
     void initWithFrame(CGRect frame) override;
     // M opens the memory model's panel as its line does; the rest as BaseC takes them.
     bool keyDown(Key key) override;
@@ -39,15 +45,19 @@ public:
     const std::shared_ptr<UILabel>& workloadLabel() const { return workload_; }
     const std::shared_ptr<SegmentedChoice>& reviewModeChoice() const { return reviewMode_; }
     const std::shared_ptr<SegmentedChoice>& accentsChoice() const { return accents_; }
+    const std::shared_ptr<SegmentedChoice>& articlesChoice() const { return articles_; }
     const std::shared_ptr<OptionStepper>& newWordOrderChoice() const { return newWordOrder_; }
     const std::shared_ptr<OptionStepper>& studyChoiceStepper() const { return studyChoice_; }
     const std::shared_ptr<SegmentedChoice>& voiceChoice() const { return voice_; }
     const std::shared_ptr<SegmentedChoice>& speakOnFlipChoice() const { return speakOnFlip_; }
     const std::shared_ptr<SegmentedChoice>& speakTypedChoice() const { return speakTyped_; }
+    const std::shared_ptr<NumberStepper>& newVerbFormsStepper() const { return newVerbForms_; }
+    const std::shared_ptr<OptionStepper>& verbTensesChoice() const { return verbTenses_; }
+    const std::shared_ptr<SegmentedChoice>& vosotrosChoice() const { return vosotros_; }
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
     // The sync folder's line; none while no folder is set.
     const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
-    // The memory model's line, and the panel it opened (none before).
+    // The memory model's link, and the panel it opened (none before).
     const std::shared_ptr<UIButton>& memoryModelButton() const { return memoryModel_; }
     const std::shared_ptr<MemoryModelPanel>& memoryModelPanel() const { return memoryModelPanel_; }
     void memoryModelTapped(UIButton& sender);
@@ -56,6 +66,13 @@ public:
     // The values "+" and "−" step through.
     static std::vector<int> newWordSteps();
     static std::vector<int> reviewSteps();
+    static std::vector<int> newVerbFormSteps();
+    // The tenses the verb drill may take, each set the one before and more.
+    struct TenseSet {
+        const char* name;
+        std::vector<DrillTense> tenses;
+    };
+    static const std::vector<TenseSet>& tenseSets();
 
 private:
     CGRect addRow(const char* title);
@@ -72,15 +89,15 @@ private:
     void estimateWorkload();
     void buildSpeechRows();
     void buildChoiceRows();
+    void buildVerbRows();
     void buildSyncRow(const std::string& folder);
-    void buildMemoryModelLine();
-    void showMemoryModel();
+    void buildMemoryModelLink();
 
+    Page page_ = Page::Main;
     double left_ = 16;
     double width_ = 0;
     double nextTop_ = 0;
     double rowHeight_ = 50;
-    double memoryModelHeight_ = 0;
     std::shared_ptr<NumberStepper> newWords_;
     std::shared_ptr<NumberStepper> reviews_;
     std::shared_ptr<NumberStepper> retention_;
@@ -90,11 +107,15 @@ private:
     std::uint64_t estimates_ = 0;                       // the latest asked for: an older one is not shown
     std::shared_ptr<SegmentedChoice> reviewMode_;
     std::shared_ptr<SegmentedChoice> accents_;
+    std::shared_ptr<SegmentedChoice> articles_;
     std::shared_ptr<OptionStepper> newWordOrder_;
     std::shared_ptr<OptionStepper> studyChoice_;
     std::shared_ptr<SegmentedChoice> voice_;
     std::shared_ptr<SegmentedChoice> speakOnFlip_;
     std::shared_ptr<SegmentedChoice> speakTyped_;
+    std::shared_ptr<NumberStepper> newVerbForms_;
+    std::shared_ptr<OptionStepper> verbTenses_;
+    std::shared_ptr<SegmentedChoice> vosotros_;
     std::vector<std::shared_ptr<UILabel>> labels_;
     std::shared_ptr<UILabel> syncFolder_;
     std::shared_ptr<UIButton> memoryModel_;

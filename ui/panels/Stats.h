@@ -5,7 +5,8 @@
 // (words already in review graded above Again), the days in a row, the words new / learning /
 // young / mature, and the ten hardest words. The figures are read on a worker
 // (ProgressReader) and shown when they come; until then the lines say they are being read, and
-// a store that cannot be read is said in their place. Done or Escape closes it (BaseC).
+// a store that cannot be read is said in their place; progress changed by other means (a sync
+// pass) reads them again. Done or Escape closes it (BaseC).
 
 #include <cstdint>
 #include <memory>
