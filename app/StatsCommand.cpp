@@ -77,8 +77,8 @@ std::string hardestText(const StudyStats& stats) {
 }
 
 void printStudyStats(const StudyStats& stats, double desiredRetention, std::ostream& out) {
-    out << "Words by stage   new " << stats.newWords << " · learning " << stats.learning << " · young "
-        << stats.young << " · mature " << stats.mature << '\n'
+    out << "Words by stage   new " << stats.newWords << " · learning " << stats.learning << " · young " << stats.young
+        << " · mature " << stats.mature << '\n'
         << "Desired retention " << percent(desiredRetention) << '\n'
         << "Hardest words    " << hardestText(stats) << '\n'
         << "Due a day        ";
@@ -164,8 +164,7 @@ nlohmann::json verbFormJson(const StudiedWord& item) {
 }
 
 void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, const Notes& notes, WallTime now,
-               const LearnerProgress& progress, const StudyStats& stats, double desiredRetention,
-               std::ostream& out) {
+               const LearnerProgress& progress, const StudyStats& stats, double desiredRetention, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
@@ -234,8 +233,7 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const ProgressSummary& summary = progress->summary;
     const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
     const double desiredRetention = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).desiredRetention;
-    const StudyStats stats =
-        StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
+    const StudyStats stats = StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
     const int heldBack =
         ReviewQueue::dueWords(progress->words,
                               {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)

@@ -140,12 +140,12 @@ void BM_FoldInMemoryOnly_300000Events(benchmark::State& state) {
     }
 }
 
-#define LEXIVO_FOLD_BENCH(name)            \
-    BENCHMARK(name)                        \
-        ->Unit(benchmark::kMillisecond)    \
-        ->UseManualTime()                  \
-        ->Iterations(1)                    \
-        ->Repetitions(kRepetitions)        \
+#define LEXIVO_FOLD_BENCH(name)         \
+    BENCHMARK(name)                     \
+        ->Unit(benchmark::kMillisecond) \
+        ->UseManualTime()               \
+        ->Iterations(1)                 \
+        ->Repetitions(kRepetitions)     \
         ->ReportAggregatesOnly(true)
 
 LEXIVO_FOLD_BENCH(BM_PlainRewriteOfEveryEvent_300000Events);

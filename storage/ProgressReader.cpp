@@ -102,8 +102,7 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
         store->reset();
         const auto checked = ProgressStore::Check::PassedThisRun;
         if (auto writer = ProgressStore::open(file, {.check = checked}); !writer)
-            diag::systemLog("The progress store was read without its memories folded again: " +
-                            writer.error().message);
+            diag::systemLog("The progress store was read without its memories folded again: " + writer.error().message);
         store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = checked});
     }
     if (!store) {
@@ -160,8 +159,7 @@ ProgressReader::Reading ProgressReader::Request::run() const {
     if (!recorder) return {nothingStudied(now_), {}};
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
-                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile,
-                true);
+                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true);
 }
 
 Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {

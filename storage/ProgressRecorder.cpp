@@ -247,11 +247,10 @@ void ProgressRecorder::run() {
 void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto opened = ProgressStore::open(
-        file_, {.busyTimeoutMs = kBusyTimeoutMs,
-                .check = ProgressStore::Check::AfterOpening,
-                .clock = clock_,
-                .model = model_});
+    auto opened = ProgressStore::open(file_, {.busyTimeoutMs = kBusyTimeoutMs,
+                                              .check = ProgressStore::Check::AfterOpening,
+                                              .clock = clock_,
+                                              .model = model_});
     if (!opened) {
         lastFailureBusy_ = opened.error().transient;
         setSaving(lastFailureBusy_ ? lockedReason() : opened.error().message);

@@ -177,8 +177,8 @@ private:
     std::filesystem::path file_;
     WallClock clock_;
     Options options_;
-    MemoryModel model_;       // the owner thread's only, once it runs
-    bool modelFolded_ = true;  // the owner thread's only: the store has model_
+    MemoryModel model_;                                // the owner thread's only, once it runs
+    bool modelFolded_ = true;                          // the owner thread's only: the store has model_
     std::unique_ptr<ProgressStore> store_;             // the owner thread's only
     std::atomic<bool> storeOpen_ = false;              // store_ is set
     std::atomic<bool> wholeCheckDone_ = false;         // the whole check ran to its end

@@ -267,8 +267,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 if (auto fit = store->latestFit(); fit && options.keptFitWeights) store->model_.weights = fit->weights;
                 if (auto folded = store->useMemoryModel(store->model_); !folded) {
                     // Kept as it was: the memories stay those of the old model until a later try.
-                    diag::systemLog("The progress store's memories were not folded again: " +
-                                    folded.error().message);
+                    diag::systemLog("The progress store's memories were not folded again: " + folded.error().message);
                 }
             }
             store->setAside_ = setAside;
@@ -456,8 +455,7 @@ std::optional<KeptFit> ProgressStore::latestFit() {
 
 int ProgressStore::refoldAll() {
     // One pass over the index by word: each word's events arrive together, in replay order.
-    auto select =
-        db_->prepare("SELECT english, id, uid, time, grade, undone FROM events ORDER BY english, time, uid");
+    auto select = db_->prepare("SELECT english, id, uid, time, grade, undone FROM events ORDER BY english, time, uid");
     std::string english;
     std::vector<std::int64_t> rows;
     std::vector<SyncedEvent> events;

@@ -231,8 +231,7 @@ private:
     // event the memory after it); removes a word left with no event.
     WordMemory replayWord(const std::string& english);
     // The same for a word whose events (rows and what they hold) are read already, in replay order.
-    WordMemory replayRows(const std::string& english, std::vector<std::int64_t> rows,
-                          std::vector<SyncedEvent>& events);
+    WordMemory replayRows(const std::string& english, std::vector<std::int64_t> rows, std::vector<SyncedEvent>& events);
     // Folds every word again with model_ and keeps model_ as the store's; inside a transaction.
     int refoldAll();
     // Gives the word the memory after `later` (events kept already, each sorting after every

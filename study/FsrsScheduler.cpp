@@ -15,7 +15,8 @@ double clampedDifficulty(double d) { return std::clamp(d, 1.0, 10.0); }
 FsrsScheduler::FsrsScheduler(const Weights& weights, double desiredRetention)
     : w_(weights),
       retention_(std::clamp(desiredRetention, kMinimumRetention, kMaximumRetention)),
-      decay_(-weights[20]), factor_(std::pow(0.9, 1.0 / decay_) - 1) {}
+      decay_(-weights[20]),
+      factor_(std::pow(0.9, 1.0 / decay_) - 1) {}
 
 double FsrsScheduler::retrievability(double elapsedDays, double stability) const {
     return std::pow(1 + factor_ * elapsedDays / stability, decay_);

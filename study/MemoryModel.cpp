@@ -50,8 +50,7 @@ std::optional<MemoryModel> memoryModelFromText(std::string_view text) {
     return model;
 }
 
-WordMemory foldHistory(std::vector<SyncedEvent>& events, const MemoryModel& model,
-                       std::vector<WordMemory>* afterEach) {
+WordMemory foldHistory(std::vector<SyncedEvent>& events, const MemoryModel& model, std::vector<WordMemory>* afterEach) {
     return replayInOrder(events, model.scheduler(), afterEach);
 }
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "study/FsrsScheduler.h"
-#include "study/MemoryModel.h"
 #include "study/Grade.h"
+#include "study/MemoryModel.h"
 #include "study/ProgressSummary.h"
 #include "study/RandomDraw.h"
 #include "study/StudyChoice.h"

@@ -32,10 +32,10 @@ struct StudyStats {
     std::array<int, kDays> reviewsByDay{};
     // Words due on each of the next kDays days, today first (with the overdue ones).
     std::array<int, kDays> dueByDay{};
-    int newWords = 0;  // never graded: the catalogue's and the learner's own not yet in review
-    int learning = 0;  // in review, stability under kLearningStability days
-    int young = 0;     // in review, stability from kLearningStability to kMatureStability days
-    int mature = 0;    // in review, stability of kMatureStability days or more
+    int newWords = 0;               // never graded: the catalogue's and the learner's own not yet in review
+    int learning = 0;               // in review, stability under kLearningStability days
+    int young = 0;                  // in review, stability from kLearningStability to kMatureStability days
+    int mature = 0;                 // in review, stability of kMatureStability days or more
     std::vector<HardWord> hardest;  // the most difficult words in review, up to kHardestWords
     // Copied from the summary: reviews of words in review over the last 30 days, graded above Again.
     int retentionReviews = 0;

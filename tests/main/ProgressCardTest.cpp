@@ -99,8 +99,7 @@ TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
     } cases[] = {{"f", isA<flash>},  {"T", isA<lexivo::Test>}, {"l", isA<Learn>}, {"m", isA<Match>},
-                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>},
-                 {"i", isA<Stats>}};
+                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>}, {"i", isA<Stats>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -327,7 +326,6 @@ TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheC
     settle();
     EXPECT_EQ(lines(vc).first, "18 new words") << "both grades kept";
 }
-
 
 // The stats panel over a short history: two words learnt three days ago, one of them failed
 // since, and one graded today.

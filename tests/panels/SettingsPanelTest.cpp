@@ -69,12 +69,11 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
-        const std::vector<std::shared_ptr<UIView>> controls = {panel->newWordsStepper(),    panel->reviewsStepper(),
-                                                               panel->reviewModeChoice(),   panel->accentsChoice(),
-                                                               panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-                                                               panel->voiceChoice(),        panel->speakOnFlipChoice(),
-                                                               panel->speakTypedChoice(),   panel->articlesChoice(),
-                                                               panel->retentionStepper()};
+        const std::vector<std::shared_ptr<UIView>> controls = {
+            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
+            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice(),
+            panel->articlesChoice(),  panel->retentionStepper()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();

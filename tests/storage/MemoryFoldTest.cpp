@@ -44,7 +44,8 @@ protected:
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
     std::unique_ptr<ProgressStore> open(const MemoryModel& model = {}) {
         // A clock past every grade here: none is dated ahead of it.
-        return storetest::openProgressStore(file(), {.clock = fixedWallClock(at("2027-02-01T12:00:00Z")), .model = model});
+        return storetest::openProgressStore(file(),
+                                            {.clock = fixedWallClock(at("2027-02-01T12:00:00Z")), .model = model});
     }
     // A short history: "cat" graded in the evening and again the next morning, "dog" twice
     // a few days apart with a flash card between, "owl" graded once and taken back.

@@ -161,19 +161,18 @@ TEST_P(StudyDays, TCountsTheFourOClockBoundariesBetweenTwoReviews) {
 constexpr const char* kMadrid = "CET-1CEST,M3.5.0,M10.5.0/3";
 INSTANTIATE_TEST_SUITE_P(
     Fsrs, StudyDays,
-    testing::Values(StudyDayCase{"EveningThenNextMorning", "UTC0", "2027-01-04T23:00:00Z", "2027-01-05T09:00:00Z", 1},
-                    StudyDayCase{"JustBeforeThenJustAfterFour", "UTC0", "2027-01-05T03:59:00Z",
-                                 "2027-01-05T04:01:00Z", 1},
-                    StudyDayCase{"AfterFourThenPastMidnight", "UTC0", "2027-01-04T04:01:00Z",
-                                 "2027-01-05T03:59:00Z", 0},
-                    StudyDayCase{"LocalBoundaryNotUtc", "XXX-2", "2027-01-04T21:00:00Z", "2027-01-05T07:00:00Z", 1},
-                    // 23:00 CET on the 27th to 09:00 CEST on the 28th: nine hours, one boundary.
-                    StudyDayCase{"SummerTimeNight", kMadrid, "2027-03-27T22:00:00Z", "2027-03-28T07:00:00Z", 1},
-                    // 05:00 CET to 04:30 CEST the next day: under 23 hours, still one boundary.
-                    StudyDayCase{"SummerTimeShortDay", kMadrid, "2027-03-27T04:00:00Z", "2027-03-28T02:30:00Z", 1},
-                    // The autumn night is 25 hours long: 04:30 to 04:10 local is one day.
-                    StudyDayCase{"WinterTimeLongDay", kMadrid, "2027-10-30T02:30:00Z", "2027-10-31T03:10:00Z", 1},
-                    StudyDayCase{"ClockSetBack", "UTC0", "2027-01-05T09:00:00Z", "2027-01-03T09:00:00Z", 0}),
+    testing::Values(
+        StudyDayCase{"EveningThenNextMorning", "UTC0", "2027-01-04T23:00:00Z", "2027-01-05T09:00:00Z", 1},
+        StudyDayCase{"JustBeforeThenJustAfterFour", "UTC0", "2027-01-05T03:59:00Z", "2027-01-05T04:01:00Z", 1},
+        StudyDayCase{"AfterFourThenPastMidnight", "UTC0", "2027-01-04T04:01:00Z", "2027-01-05T03:59:00Z", 0},
+        StudyDayCase{"LocalBoundaryNotUtc", "XXX-2", "2027-01-04T21:00:00Z", "2027-01-05T07:00:00Z", 1},
+        // 23:00 CET on the 27th to 09:00 CEST on the 28th: nine hours, one boundary.
+        StudyDayCase{"SummerTimeNight", kMadrid, "2027-03-27T22:00:00Z", "2027-03-28T07:00:00Z", 1},
+        // 05:00 CET to 04:30 CEST the next day: under 23 hours, still one boundary.
+        StudyDayCase{"SummerTimeShortDay", kMadrid, "2027-03-27T04:00:00Z", "2027-03-28T02:30:00Z", 1},
+        // The autumn night is 25 hours long: 04:30 to 04:10 local is one day.
+        StudyDayCase{"WinterTimeLongDay", kMadrid, "2027-10-30T02:30:00Z", "2027-10-31T03:10:00Z", 1},
+        StudyDayCase{"ClockSetBack", "UTC0", "2027-01-05T09:00:00Z", "2027-01-03T09:00:00Z", 0}),
     [](const testing::TestParamInfo<StudyDayCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(FsrsScheduler, AnEveningGradeReviewedTheNextMorningIsALaterReviewNotASameDayOne) {

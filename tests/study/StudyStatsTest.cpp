@@ -54,8 +54,8 @@ StudiedWord inReview(std::string english, double stability, double difficulty, i
 
 TEST(StudyStats, SortsWordsByStageAtSevenAndTwentyOneDaysOfStability) {
     const UtcZone zone;
-    std::vector<StudiedWord> words = {inReview("a", 0.2, 5), inReview("b", 6.99, 5), inReview("c", 7, 5),
-                                      inReview("d", 20.9, 5), inReview("e", 21, 5), {"seen", WordMemory{}}};
+    std::vector<StudiedWord> words = {inReview("a", 0.2, 5),  inReview("b", 6.99, 5), inReview("c", 7, 5),
+                                      inReview("d", 20.9, 5), inReview("e", 21, 5),   {"seen", WordMemory{}}};
     const ProgressSummary summary = ProgressSummary::of(words, {}, at("2027-01-05T12:00:00Z"));
     const StudyStats s = StudyStats::of(summary, words, 100);
     EXPECT_EQ(s.learning, 2);
@@ -84,11 +84,10 @@ TEST(StudyStats, TheHardestAreTheTenMostDifficultThenTheMostForgottenThenTheLeas
 
 TEST(StudyStats, TheForecastStartsWithTodayAndItsOverdueWordsAndTheReviewsEndWithToday) {
     const UtcZone zone;
-    std::vector<StudiedWord> words = {inReview("overdue", 2, 5, 0, "2027-01-01T10:00:00Z"),
-                                      inReview("today", 2, 5, 0, "2027-01-05T20:00:00Z"),
-                                      inReview("tomorrow", 2, 5, 0, "2027-01-06T10:00:00Z"),
-                                      inReview("last", 2, 5, 0, "2027-02-03T10:00:00Z"),
-                                      inReview("beyond", 2, 5, 0, "2027-02-04T10:00:00Z")};
+    std::vector<StudiedWord> words = {
+        inReview("overdue", 2, 5, 0, "2027-01-01T10:00:00Z"), inReview("today", 2, 5, 0, "2027-01-05T20:00:00Z"),
+        inReview("tomorrow", 2, 5, 0, "2027-01-06T10:00:00Z"), inReview("last", 2, 5, 0, "2027-02-03T10:00:00Z"),
+        inReview("beyond", 2, 5, 0, "2027-02-04T10:00:00Z")};
     const std::vector<GradedReview> reviews = {{"today", at("2027-01-05T09:00:00Z"), Grade::Good},
                                                {"today", at("2027-01-05T09:05:00Z"), Grade::Again},
                                                {"tomorrow", at("2026-12-07T09:00:00Z"), Grade::Good}};

@@ -52,9 +52,9 @@ constexpr std::array<std::string_view, 30> kTexts = {
 // word, comma the settings, i the stats), the review's grades, its Flip / Type switch (tab), undo and study
 // more, and the star of the cards and the word table.
 constexpr std::array<std::string_view, 34> kKeys = {
-    "backspace", "return", "escape", "left",  "right", "up",   "down", "pageup", "pagedown", "home",     "end",
-    "delete",    "space",  "tab",    "n",     "a",     "y",    "z",    "x",      "r",        "s",        "1",
-    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk", "v", "i",
+    "backspace", "return", "escape", "left", "right", "up",   "down", "pageup",   "pagedown", "home", "end", "delete",
+    "space",     "tab",    "n",      "a",    "y",     "z",    "x",    "r",        "s",        "1",    "2",   "3",
+    "4",         "slash",  "comma",  "plus", "u",     "undo", "tab",  "asterisk", "v",        "i",
 };
 
 std::string number(double value) {

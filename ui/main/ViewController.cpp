@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "ui/ads/AdRequest.h"
-#include "ui/ads/AdService.h"
-#include "ui/ads/AdUnitSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/DataSaverC.h"
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
+#include "ui/ads/AdRequest.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/AdUnitSettings.h"
 #include "ui/kit/FirstFrame.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"

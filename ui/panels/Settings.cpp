@@ -6,12 +6,12 @@
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
 #include "storage/VerbDrillPreferences.h"
-#include "study/MemoryModel.h"
-#include "ui/panels/MemoryModelPanel.h"
-#include "ui/panels/Pronunciation.h"
 #include "study/CatalogueWords.h"
+#include "study/MemoryModel.h"
 #include "study/WorkloadForecast.h"
 #include "ui/kit/BackgroundWork.h"
+#include "ui/panels/MemoryModelPanel.h"
+#include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
@@ -188,8 +188,8 @@ void Settings::buildRetentionRow(double retention) {
     CGRect titleFrame = title.frame();
     titleFrame.height = rowHeight_ * 0.6;
     title.setFrame(titleFrame);
-    workload_ = create<UILabel>(CGRectMake(titleFrame.x, titleFrame.y + rowHeight_ * 0.52, titleFrame.width,
-                                           rowHeight_ * 0.4));
+    workload_ =
+        create<UILabel>(CGRectMake(titleFrame.x, titleFrame.y + rowHeight_ * 0.52, titleFrame.width, rowHeight_ * 0.4));
     workload_->setTextColor(UIColor::grayColor());
     workload_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 13));
     addSubview(workload_);
@@ -220,7 +220,8 @@ void Settings::estimateWorkload() {
     const ProgressReader::Request request;
     const auto known = learnerWords_;
     const int catalogueSize = known ? 0 : static_cast<int>(catalogueEnglishWords().size());
-    const auto work = [request, known, model, newPerDay, catalogueSize]() -> std::pair<std::shared_ptr<const LearnerWords>, std::string> {
+    const auto work = [request, known, model, newPerDay,
+                       catalogueSize]() -> std::pair<std::shared_ptr<const LearnerWords>, std::string> {
         auto words = known;
         if (!words) {
             const ProgressReader::Reading reading = request.run();
@@ -232,11 +233,12 @@ void Settings::estimateWorkload() {
             read->newWordsLeft = std::max(0, catalogueSize - studied);
             words = read;
         }
-        const double perDay = estimatedReviewsPerDay(
-            words->words,
-            {.weights = model.weights, .retention = model.retention, .newWordsPerDay = newPerDay,
-             .newWordsLeft = words->newWordsLeft},
-            words->now);
+        const double perDay = estimatedReviewsPerDay(words->words,
+                                                     {.weights = model.weights,
+                                                      .retention = model.retention,
+                                                      .newWordsPerDay = newPerDay,
+                                                      .newWordsLeft = words->newWordsLeft},
+                                                     words->now);
         const long rounded = std::lround(perDay);
         return {words, "about " + std::to_string(rounded) + (rounded == 1 ? " review a day" : " reviews a day")};
     };
