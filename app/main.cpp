@@ -15,6 +15,7 @@
 #include "app/MainInterface.h"
 #include "app/ProgramClock.h"
 #include "app/SayCommand.h"
+#include "app/OptimizeCommand.h"
 #include "app/StatsCommand.h"
 #include "app/SyncCommand.h"
 #include "app/WordCommand.h"
@@ -43,6 +44,7 @@ static int runLexivo(int argc, char** argv) {
     lexivo::WordCommand word(app);
     lexivo::SayCommand say(app);
     lexivo::StatsCommand stats(app);
+    lexivo::OptimizeCommand optimize(app);
     lexivo::SyncCommand sync(app);
     lexivo::ExportCommand exportCommand(app);
     lexivo::ImportCommand importCommand(app);
@@ -90,6 +92,7 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
+    if (optimize.selected()) return optimize.run(*wallClock, std::cout, std::cerr);
     if (importCommand.selected()) return importCommand.run(*wallClock, std::cout, std::cerr);
 
     if (const auto installed = shellOptions.installShell(); !installed) {

@@ -117,6 +117,19 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
     return reading;
 }
 
+Expected<ProgressReader::FitHistory> ProgressReader::readFitHistory(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return FitHistory{};
+    auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly});
+    if (!store) return tl::unexpected(store.error());
+    try {
+        ProgressStore::ReadTransaction read(**store);
+        return FitHistory{(*store)->reviews(), (*store)->latestFit()};
+    } catch (const SqliteError& e) {
+        return failure(file.string() + ": " + e.what());
+    }
+}
+
 struct ProgressReader::Request::Hold {
     explicit Hold(ProgressRecorder* r) : recorder(r) {
         if (!recorder) return;
@@ -147,6 +160,18 @@ ProgressReader::Reading ProgressReader::Request::run() const {
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
                 recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true);
+}
+
+Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {
+    ProgressRecorder* recorder = hold_->recorder;
+    if (!recorder) return FitHistory{};
+    recorder->flush();
+    return readFitHistory(recorder->file());
+}
+
+std::optional<std::filesystem::path> ProgressReader::Request::file() const {
+    if (!hold_->recorder) return std::nullopt;
+    return hold_->recorder->file();
 }
 
 void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/ProgressStore.h"
 #include "study/StudyPlan.h"
@@ -50,12 +51,26 @@ public:
     // screen that has no room for it.
     static std::string shortProblem(const std::string& problem);
 
+    // What the memory model's fit learns from: every graded review not undone, oldest first,
+    // and the parameters the learner chose last, read at one moment of the store. The whole
+    // history, unlike read(): only the fit asks for it. No store yet: no reviews.
+    struct FitHistory {
+        std::vector<GradedReview> reviews;
+        std::optional<KeptFit> kept;
+    };
+    static Expected<FitHistory> readFitHistory(const std::filesystem::path& file);
+
     class Request {
     public:
         // The installed recorder's store at the recorder's time; with none installed (views
         // tested alone) the read gives nothing studied.
         Request();
         Reading run() const;
+        // The fit's history from the recorder's store, after what it has queued; no recorder:
+        // no reviews.
+        Expected<FitHistory> runFitHistory() const;
+        // The recorder's store; nothing without a recorder.
+        std::optional<std::filesystem::path> file() const;
         // False without a recorder: run() then reads nothing and returns at once.
         bool readsStore() const;
         WallTime now() const { return now_; }

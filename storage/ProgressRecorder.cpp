@@ -257,6 +257,10 @@ void ProgressRecorder::openStore() {
         return;
     }
     store_ = std::move(*opened);
+    // The store schedules with the parameters the learner chose in it: the review's intervals
+    // follow them from now on.
+    model_ = store_->memoryModel();
+    setCurrentMemoryModel(model_);
     storeOpen_ = true;
     modelFolded_ = false;  // the opening folds when it can; asked once more before a write, one read
     loadStarred();
@@ -358,7 +362,13 @@ void ProgressRecorder::syncPass() {
         if (problem.empty()) diag::systemLog("Syncing through " + escapeControls(syncFolder_->string()) + " again.");
         else diag::systemLog("Could not sync: " + escapeControls(problem));
     }
-    if (!anythingMerged(report.merged)) return;
+    if (report.newWeights) {
+        // Another machine chose newer parameters; the pass folded the store with them: the
+        // review schedules with them from now on.
+        model_ = store_->memoryModel();
+        setCurrentMemoryModel(model_);
+    }
+    if (!anythingMerged(report.merged) && !report.newWeights) return;
     loadStarred();
     tellProgressObserver();
 }

@@ -151,6 +151,13 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // The model the memories were folded with; none yet, so the first open to write folds
         // every word again (days between reviews became study days).
         [](SqliteDatabase& db) { db.exec("CREATE TABLE IF NOT EXISTS memory_model (model TEXT NOT NULL)"); },
+        // The parameters the learner chose to schedule with, each choice with its time (the
+        // newest wins), the reviews a fit learnt from (0: the defaults again), the machine it was
+        // made on and whether that machine's sync log holds it.
+        [](SqliteDatabase& db) {
+            db.exec("CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
+                    " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
+        },
     };
     return steps;
 }
@@ -255,6 +262,9 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
             } else {
                 store->migrate();
                 store->mendMissingTables();
+                // The parameters are the learner's, kept in the store with their history (and
+                // travelling with it); the retention is this machine's setting.
+                if (auto fit = store->latestFit(); fit && options.keptFitWeights) store->model_.weights = fit->weights;
                 if (auto folded = store->useMemoryModel(store->model_); !folded) {
                     // Kept as it was: the memories stay those of the old model until a later try.
                     diag::systemLog("The progress store's memories were not folded again: " + folded.error().message);
@@ -352,6 +362,95 @@ Expected<int> ProgressStore::useMemoryModel(const MemoryModel& model) {
     } catch (const SqliteError& e) {
         return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
     }
+}
+
+Expected<> ProgressStore::keepFit(const KeptFit& fit) {
+    try {
+        insertFit(fit, deviceId());
+        return {};
+    } catch (const SqliteError& e) {
+        return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
+    }
+}
+
+void ProgressStore::insertFit(const KeptFit& fit, const std::string& device) {
+    auto insert = db_->prepare("INSERT INTO memory_fits (time, reviews, weights, device) VALUES (?, ?, ?, ?)");
+    insert.bind(1, unixSeconds(fit.time));
+    insert.bind(2, static_cast<std::int64_t>(fit.reviews));
+    const std::string text = fitWeightsText(fit.weights);
+    insert.bind(3, std::string_view(text));
+    insert.bind(4, std::string_view(device));
+    insert.run();
+}
+
+bool ProgressStore::mergeFit(const KeptFit& fit, const std::string& device) {
+    // A log read again from its start brings its choices again: each is kept once.
+    auto known = db_->prepare("SELECT 1 FROM memory_fits WHERE time = ? AND weights = ?");
+    known.bind(1, unixSeconds(fit.time));
+    const std::string text = fitWeightsText(fit.weights);
+    known.bind(2, std::string_view(text));
+    if (known.step()) return false;
+    insertFit(fit, device);
+    return true;
+}
+
+std::vector<std::pair<std::int64_t, KeptFit>> ProgressStore::fitsToLog() {
+    auto select = db_->prepare(
+        "SELECT rowid, time, reviews, weights FROM memory_fits WHERE device = ? AND logged = 0 ORDER BY rowid");
+    select.bind(1, std::string_view(deviceId()));
+    std::vector<std::pair<std::int64_t, KeptFit>> fits;
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(3));
+        if (!weights) continue;
+        fits.push_back({select.columnInt64(0),
+                        {wallTimeFromUnix(select.columnInt64(1)), static_cast<int>(select.columnInt64(2)), *weights}});
+    }
+    return fits;
+}
+
+void ProgressStore::markFitsLogged(const std::vector<std::int64_t>& rows, bool logged) {
+    auto update = db_->prepare("UPDATE memory_fits SET logged = ? WHERE rowid = ?");
+    for (const std::int64_t row : rows) {
+        update.reset();
+        update.bind(1, std::int64_t{logged ? 1 : 0});
+        update.bind(2, row);
+        update.run();
+    }
+}
+
+std::vector<std::pair<KeptFit, std::string>> ProgressStore::allFits() {
+    auto select = db_->prepare("SELECT time, reviews, weights, device FROM memory_fits ORDER BY time, rowid");
+    std::vector<std::pair<KeptFit, std::string>> fits;
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(2));
+        if (!weights) continue;
+        fits.push_back({{wallTimeFromUnix(select.columnInt64(0)), static_cast<int>(select.columnInt64(1)), *weights},
+                        select.columnText(3)});
+    }
+    return fits;
+}
+
+bool ProgressStore::followLatestFit() {
+    const auto newest = latestFit();
+    if (!newest || newest->weights == model_.weights) return false;
+    MemoryModel model = model_;
+    model.weights = newest->weights;
+    if (auto folded = useMemoryModel(model); !folded) throw SqliteError(SQLITE_ERROR, folded.error().message);
+    return true;
+}
+
+void ProgressStore::forgetLoggedFits() { db_->exec("UPDATE memory_fits SET logged = 0"); }
+
+std::optional<KeptFit> ProgressStore::latestFit() {
+    // Newest first; a row whose weights do not read (a damaged or hand-edited store) is passed
+    // over for the one before it.
+    auto select = db_->prepare("SELECT time, reviews, weights FROM memory_fits ORDER BY time DESC, rowid DESC");
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(2));
+        if (!weights) continue;
+        return KeptFit{wallTimeFromUnix(select.columnInt64(0)), static_cast<int>(select.columnInt64(1)), *weights};
+    }
+    return std::nullopt;
 }
 
 int ProgressStore::refoldAll() {

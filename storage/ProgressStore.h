@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "storage/SqliteDatabase.h"
+#include "study/FsrsFit.h"
 #include "study/FsrsScheduler.h"
 #include "study/MemoryModel.h"
 #include "study/ProgressSummary.h"
@@ -60,7 +61,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 7;
+    static constexpr int kSchemaVersion = 8;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;
@@ -81,9 +82,13 @@ public:
         // The machine's clock (the system's when empty): a grade dated more than a day after it
         // is kept, but schedules its word as if made a day from now (see schedulingTime).
         WallClock clock = nullptr;
-        // What the memories are folded with; nothing: currentMemoryModel(). An open to write
-        // folds every word again when the store's memories were folded with another.
+        // What the memories are folded with; nothing: currentMemoryModel(). The weights of the
+        // fit the store keeps (latestFit) stand in for the model's. An open to write folds every
+        // word again when the store's memories were folded with another.
         std::optional<MemoryModel> model = std::nullopt;
+        // False: `model`'s weights stand even where the store keeps a fit (one about to keep
+        // another fit folds its words once, with the new one).
+        bool keptFitWeights = true;
     };
     // How far past the clock an event may be dated and still schedule its word from its own time.
     static constexpr std::chrono::hours kAheadAllowance{24};
@@ -117,6 +122,25 @@ public:
     const MemoryModel& memoryModel() const { return model_; }
     // Whether the memories kept were folded with `model` (a reader asks before it reads).
     bool foldedWith(const MemoryModel& model);
+
+    // The parameters the learner chose (a fit kept, or the defaults again), each choice kept
+    // with its time so that the newest wins wherever it was made. Fails with the reason when it
+    // could not be written.
+    Expected<> keepFit(const KeptFit& fit);
+    // The newest choice; nothing when the learner never fitted (the defaults apply).
+    std::optional<KeptFit> latestFit();
+    // For the sync log (FolderSync): this machine's choices its log does not hold yet (with
+    // their rows), marking them held, forgetting that they are (the log was lost), and taking
+    // another machine's choice (false when it is known already). Throw SqliteError.
+    std::vector<std::pair<std::int64_t, KeptFit>> fitsToLog();
+    void markFitsLogged(const std::vector<std::int64_t>& rows, bool logged = true);
+    void forgetLoggedFits();
+    bool mergeFit(const KeptFit& fit, const std::string& device);
+    // Every choice kept, oldest first, with the machine it was made on (the export).
+    std::vector<std::pair<KeptFit, std::string>> allFits();
+    // Folds the words with the newest choice when the store schedules with other weights; true
+    // when it changed them. Throws SqliteError.
+    bool followLatestFit();
 
     std::optional<WordMemory> word(std::string_view english);
     // The words studied; verb items (study/VerbItem) are not among them.
@@ -199,6 +223,7 @@ private:
     void migrate();
     void mendMissingTables();
     void recordIn(const StudyEvent& event, WordMemory& after);
+    void insertFit(const KeptFit& fit, const std::string& device);
     void undoIn(const StudyEvent& event, WordMemory& after);
     int takenUpSince(WallTime since, bool verbItems);
     void writeWord(const std::string& english, const WordMemory& after);
@@ -210,6 +235,9 @@ private:
     WordMemory replayRows(const std::string& english, std::vector<std::int64_t> rows, std::vector<SyncedEvent>& events);
     // Folds every word again with model_ and keeps model_ as the store's; inside a transaction.
     int refoldAll();
+    // Gives the word the memory after `later` (events kept already, each sorting after every
+    // other event of the word), continued from the memory it has; each of them the memory after it.
+    void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
     // The time a grade schedules its word from: its own, or for one dated more than a day after
     // the clock (another machine's clock far ahead, a history imported from one) a day from now,

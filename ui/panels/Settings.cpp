@@ -7,8 +7,10 @@
 #include "storage/SyncPreferences.h"
 #include "storage/VerbDrillPreferences.h"
 #include "study/CatalogueWords.h"
+#include "study/MemoryModel.h"
 #include "study/WorkloadForecast.h"
 #include "ui/kit/BackgroundWork.h"
+#include "ui/panels/MemoryModelPanel.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -28,6 +30,9 @@ constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
 constexpr int kRows = 11;
+// The memory model's link, at the right of the title (whose text is centred), where it moves
+// no row.
+constexpr double kMemoryModelWidth = 84;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -101,6 +106,7 @@ void Settings::initWithFrame(CGRect frame) {
     articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
     buildRetentionRow(StudyPreferences::read(defaults()).desiredRetention);
     if (syncFolder) buildSyncRow(syncFolder->string());
+    buildMemoryModelLink();
 }
 
 // A row whose control is wider than a stepper's: the title gives way to it and is fitted
@@ -127,6 +133,30 @@ void Settings::buildSyncRow(const std::string& folder) {
     syncFolder_->setLineBreakMode(NSLineBreakMode::TruncatingHead);  // the folder's own name shows
     setFittedText(*syncFolder_, folder, UIFont::fontWithName(assets::fontAvenirBook, 15), 11);
     addSubview(syncFolder_);
+}
+
+// "Memory ›" at the title's right: opens the memory model's panel (what the review schedules
+// with, a fit, the defaults).
+void Settings::buildMemoryModelLink() {
+    memoryModel_ = create<UIButton>(CGRectMake(left_ + width_ - kMemoryModelWidth, kTop + (kTitleHeight - kControlHeight) / 2,
+                                               kMemoryModelWidth, kControlHeight));
+    memoryModel_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
+    memoryModel_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    memoryModel_->setTitle("Memory ›", UIControlStateNormal);
+    memoryModel_->setTag(kMemoryModelTag);
+    memoryModel_->addTarget(this, &Settings::memoryModelTapped, UIControlEventTouchUpInside);
+    addSubview(memoryModel_);
+}
+
+bool Settings::keyDown(Key key) {
+    if (key == Key::M && page_ != Page::VerbDrill) return pressControlWithTag(kMemoryModelTag);
+    return BaseC::keyDown(key);
+}
+
+void Settings::memoryModelTapped(UIButton&) {
+    if (memoryModelPanel_ && memoryModelPanel_->superview()) return;
+    memoryModelPanel_ = create<MemoryModelPanel>(bounds());
+    addSubview(memoryModelPanel_);
 }
 
 void Settings::buildStudyRows() {
@@ -296,8 +326,9 @@ CGRect Settings::addRow(const char* title) {
     setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(label);
     labels_.push_back(label);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - kControlHeight) / 2, kControlWidth,
-                      kControlHeight);
+    // Where rows close up below a control's height, the control gives way so that rows never overlap.
+    const double height = std::min(kControlHeight, rowHeight_ - 1);
+    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - height) / 2, kControlWidth, height);
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,

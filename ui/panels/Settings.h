@@ -6,12 +6,15 @@
 // whether a missing accent is forgiven, the order of new words (Most used first / Shuffled),
 // what the review takes (all words, starred, hardest, a letter), the Spanish voice (es / es-419), speaking each side of
 // a flash card as it turns up, and speaking typed answers; and, once one is set, the folder the
-// progress syncs through (read only). Every change is written to the
+// progress syncs through (read only); and "Memory ›" at the title's right, which opens the
+// memory model's panel (MemoryModelPanel). Every change is written to the
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
 
 #include "study/VerbItem.h"
 #include "ui/kit/UILabel.h"
+#include "ui/kit/UIButton.h"
+#include "ui/panels/MemoryModelPanel.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/OptionStepper.h"
 #include "ui/widgets/SettingControls.h"
@@ -32,6 +35,8 @@ public:
     using UIView::init;
     void init(CGRect frame, Page page);
     void initWithFrame(CGRect frame) override;
+    // M opens the memory model's panel as its line does; the rest as BaseC takes them.
+    bool keyDown(Key key) override;
 
     const std::shared_ptr<NumberStepper>& newWordsStepper() const { return newWords_; }
     const std::shared_ptr<NumberStepper>& reviewsStepper() const { return reviews_; }
@@ -52,6 +57,11 @@ public:
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
     // The sync folder's line; none while no folder is set.
     const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
+    // The memory model's link, and the panel it opened (none before).
+    const std::shared_ptr<UIButton>& memoryModelButton() const { return memoryModel_; }
+    const std::shared_ptr<MemoryModelPanel>& memoryModelPanel() const { return memoryModelPanel_; }
+    void memoryModelTapped(UIButton& sender);
+    static constexpr long kMemoryModelTag = 150;
 
     // The values "+" and "−" step through.
     static std::vector<int> newWordSteps();
@@ -81,6 +91,7 @@ private:
     void buildChoiceRows();
     void buildVerbRows();
     void buildSyncRow(const std::string& folder);
+    void buildMemoryModelLink();
 
     Page page_ = Page::Main;
     double left_ = 16;
@@ -107,6 +118,8 @@ private:
     std::shared_ptr<SegmentedChoice> vosotros_;
     std::vector<std::shared_ptr<UILabel>> labels_;
     std::shared_ptr<UILabel> syncFolder_;
+    std::shared_ptr<UIButton> memoryModel_;
+    std::shared_ptr<MemoryModelPanel> memoryModelPanel_;
 };
 
 }  // namespace lexivo
