@@ -10,6 +10,7 @@
 
 #include "storage/FileAside.h"
 #include "storage/ProgressStore.h"
+#include "storage/SyncIds.h"
 #include "support/AtomicFile.h"
 #include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
@@ -46,11 +47,32 @@ nlohmann::json toJson(const StudyEvent& event) {
                         {"source", sourceName(event.source)}};
     if (event.grade) j["grade"] = gradeValue(*event.grade);
     if (event.undoesLastGrade) j["undo"] = true;
+    if (!event.id.empty()) j["id"] = event.id;
     return j;
 }
 
 nlohmann::json toJson(const StarChange& star) {
-    return {{"kind", "star"}, {"english", star.english}, {"starred", star.starred}, {"time", unixSeconds(star.time)}};
+    nlohmann::json j = {
+        {"kind", "star"}, {"english", star.english}, {"starred", star.starred}, {"time", unixSeconds(star.time)}};
+    if (!star.id.empty()) j["id"] = star.id;
+    return j;
+}
+
+// A line's id: none in the lines of the first journals (their answers are taken as new ones);
+// one that is not an id of ours makes the line unreadable, so that a changed byte cannot make
+// an answer stand for another.
+std::optional<std::string> idFrom(const nlohmann::json& j) {
+    if (!j.contains("id")) return std::string();
+    auto id = j.at("id").get<std::string>();
+    const bool ours = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return ours ? std::optional(std::move(id)) : std::nullopt;
+}
+
+// Gives a write its id when it has none, so that a journal taken in twice takes it once.
+ProgressWrite withId(ProgressWrite write) {
+    if (auto* event = std::get_if<StudyEvent>(&write); event && event->id.empty()) event->id = newSyncId();
+    if (auto* star = std::get_if<StarChange>(&write); star && star->id.empty()) star->id = newSyncId();
+    return write;
 }
 
 nlohmann::json toJson(const NewWordOrderChoice& choice) { return {{"kind", "order"}, {"words", choice.order}}; }
@@ -67,6 +89,9 @@ std::optional<ProgressWrite> eventFrom(const nlohmann::json& j) {
         if (!event.grade) return std::nullopt;
     }
     event.undoesLastGrade = j.value("undo", false);
+    auto id = idFrom(j);
+    if (!id) return std::nullopt;
+    event.id = std::move(*id);
     return event;
 }
 
@@ -102,7 +127,9 @@ std::optional<ProgressWrite> ProgressJournal::fromLine(const std::string& text) 
         if (kind == "star") {
             StarChange star{j.at("english").get<std::string>(), j.at("starred").get<bool>(),
                             wallTimeFromUnix(j.at("time").get<std::int64_t>())};
-            if (star.english.empty()) return std::nullopt;
+            auto id = idFrom(j);
+            if (star.english.empty() || !id) return std::nullopt;
+            star.id = std::move(*id);
             return star;
         }
         if (kind == "order") return NewWordOrderChoice{j.at("words").get<std::vector<std::string>>()};
@@ -151,7 +178,7 @@ Expected<std::filesystem::path> ProgressJournal::keep(const std::vector<Progress
             std::size_t unreadable = 0;
             std::string text;
             for (const auto& kept : readFile(file, unreadable)) text += line(kept) + "\n";
-            for (const auto& write : writes) text += line(write) + "\n";
+            for (const auto& write : writes) text += line(withId(write)) + "\n";
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
             writeFileAtomically(file, text, Durability::Synced);
@@ -172,11 +199,12 @@ Expected<ProgressJournal::Taken> ProgressJournal::takeInto(ProgressStore& store)
     for (const auto& write : writes)
         if (const auto* event = std::get_if<StudyEvent>(&write)) events.push_back(*event);
     if (auto recorded = store.recordAll(events); !recorded) return tl::unexpected(recorded.error());
-    // The marks after the events: each is its own small write, and keeping one twice changes
-    // nothing (a star set again, an order that stands already).
+    // The marks after the events: each is its own small write. The store leaves out an event or a
+    // mark whose id it holds, so a journal taken in again (the program ended before it was
+    // removed) gives what it gave once; an order that stands already stays.
     for (const auto& write : writes) {
         if (const auto* star = std::get_if<StarChange>(&write)) {
-            if (auto kept = store.setStarred(star->english, star->starred, star->time); !kept) {
+            if (auto kept = store.setStarred(star->english, star->starred, star->time, star->id); !kept) {
                 diag::systemLog("Could not keep a star from the progress journal: " + kept.error().message);
             }
         } else if (const auto* choice = std::get_if<NewWordOrderChoice>(&write)) {

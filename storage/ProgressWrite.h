@@ -19,6 +19,7 @@ struct StarChange {
     std::string english;
     bool starred = false;
     WallTime time;
+    std::string id{};  // the mark's id, as for StudyEvent::id
 };
 
 struct NewWordOrderChoice {
