@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -70,8 +71,7 @@ std::optional<std::string> idFrom(const nlohmann::json& j) {
 
 // Gives a write its id when it has none, so that a journal taken in twice takes it once.
 ProgressWrite withId(ProgressWrite write) {
-    if (auto* event = std::get_if<StudyEvent>(&write); event && event->id.empty()) event->id = newSyncId();
-    if (auto* star = std::get_if<StarChange>(&write); star && star->id.empty()) star->id = newSyncId();
+    giveId(write);
     return write;
 }
 
@@ -171,14 +171,43 @@ bool ProgressJournal::any() const {
     return std::filesystem::exists(besideStore(), ec) || std::filesystem::exists(inFallback(), ec);
 }
 
+// The id a write carries, if any (a choice of word order has none).
+static std::string_view idOf(const ProgressWrite& write) {
+    if (const auto* event = std::get_if<StudyEvent>(&write)) return event->id;
+    if (const auto* star = std::get_if<StarChange>(&write)) return star->id;
+    return {};
+}
+
+// The file's lines as they are, those that cannot be read too: rewriting a journal never loses
+// what may still be read by hand.
+static std::vector<std::string> rawLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    const auto read = readBoundedFile(file, kJournalLimit);
+    if (!read.ok()) return lines;
+    std::istringstream text(read.text);
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+static std::string lineId(const std::string& text) {
+    const auto write = ProgressJournal::fromLine(text);
+    return write ? std::string(idOf(*write)) : std::string();
+}
+
 Expected<std::filesystem::path> ProgressJournal::keep(const std::vector<ProgressWrite>& writes) const {
     std::string reasons;
     for (const auto& file : {besideStore(), inFallback()}) {
         try {
-            std::size_t unreadable = 0;
             std::string text;
-            for (const auto& kept : readFile(file, unreadable)) text += line(kept) + "\n";
-            for (const auto& write : writes) text += line(withId(write)) + "\n";
+            std::set<std::string, std::less<>> held;
+            for (auto& kept : rawLines(file)) {
+                held.insert(lineId(kept));
+                text += kept + "\n";
+            }
+            // One kept already (while it waited for the store) is not written twice.
+            for (const auto& write : writes)
+                if (const auto id = idOf(write); id.empty() || !held.contains(id)) text += line(withId(write)) + "\n";
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
             writeFileAtomically(file, text, Durability::Synced);
@@ -189,6 +218,24 @@ Expected<std::filesystem::path> ProgressJournal::keep(const std::vector<Progress
         }
     }
     return failure(reasons);
+}
+
+void ProgressJournal::drop(const std::set<std::string, std::less<>>& ids) const {
+    for (const auto& file : {besideStore(), inFallback()}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        std::string text;
+        for (auto& kept : rawLines(file))
+            if (!ids.contains(lineId(kept))) text += kept + "\n";
+        try {
+            if (text.empty()) std::filesystem::remove(file);
+            else writeFileAtomically(file, text, Durability::Synced);
+        } catch (const std::exception& e) {
+            // Left as it was: what it holds is taken in once, by id, at the next opening.
+            diag::systemLog("Could not take written answers out of the progress journal " + file.string() + ": " +
+                            e.what());
+        }
+    }
 }
 
 Expected<ProgressJournal::Taken> ProgressJournal::takeInto(ProgressStore& store) const {

@@ -166,6 +166,8 @@ private:
     // Folds the store with model_ if it was not yet; false when it could not be (tried again).
     bool foldWithModel();
     void keepInJournal();
+    // Keeps the writes waiting for the store in the journal, and takes out those written since.
+    void journalWaiting();
     static std::string lockedReason();
     std::size_t droppedCount() const;
     void setSaving(std::optional<std::string> reason);
@@ -184,6 +186,8 @@ private:
     std::atomic<bool> wholeCheckDone_ = false;         // the whole check ran to its end
     std::deque<ProgressWrite> unsaved_;                // the owner thread's only: written first, in order
     bool lastFailureBusy_ = false;                     // the owner thread's only
+    std::set<std::string, std::less<>> journaled_;     // the owner thread's only: waiting writes in the journal
+    bool waitingJournalFailed_ = false;                // the owner thread's only: said once
     std::optional<std::filesystem::path> syncFolder_;  // the owner thread's copy
     std::chrono::steady_clock::time_point nextSync_;   // the owner thread's only
     std::string lastSyncProblem_;                      // the owner thread's only: said once until it changes

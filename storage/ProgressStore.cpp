@@ -155,8 +155,9 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // newest wins), the reviews a fit learnt from (0: the defaults again), the machine it was
         // made on and whether that machine's sync log holds it.
         [](SqliteDatabase& db) {
-            db.exec("CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
-                    " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
+            db.exec(
+                "CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
+                " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
         },
     };
     return steps;
@@ -595,7 +596,8 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
 }
 
 bool ProgressStore::holdsEvent(const std::string& id) {
-    auto held = db_->prepare("SELECT 1 FROM events WHERE uid = ?1 UNION ALL SELECT 1 FROM undos WHERE uid = ?1 LIMIT 1");
+    auto held =
+        db_->prepare("SELECT 1 FROM events WHERE uid = ?1 UNION ALL SELECT 1 FROM undos WHERE uid = ?1 LIMIT 1");
     held.bind(1, std::string_view(id));
     return held.step();
 }

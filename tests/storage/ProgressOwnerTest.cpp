@@ -273,7 +273,7 @@ TEST(ProgressJournal, TakenInTwiceGivesWhatItGivesOnce) {
     };
     const std::string once = takeIn("once", 1);
     EXPECT_NE(once.find("cat 1797242401 review 1 1"), std::string::npos) << "the undo took back the second grade\n"
-                                                                           << once;
+                                                                         << once;
     EXPECT_EQ(takeIn("twice", 2), once);
     EXPECT_EQ(takeIn("three times", 3), once);
 }
