@@ -17,6 +17,9 @@
 // it is set aside, a new store takes its place, and the screen is told. A write that cannot be
 // made (another program holding the store, a read-only folder, a full disk) is kept, up to
 // kMaxKept events, and tried again with a growing pause; meanwhile notSavingReason() says why.
+// Such writes are also kept in the journal as they wait (on the owner's thread, after the try
+// that failed), each under the id it was given when queued, and leave it once written: a crash
+// or a kill while they wait loses none, and the next opening takes each in once.
 //
 // stop() (the program's ServiceShutdown, or the destructor) writes what is queued, waiting up
 // to exitWait() while the store is only locked, runs the last sync pass, and puts what could
