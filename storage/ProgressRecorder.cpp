@@ -484,6 +484,7 @@ bool ProgressRecorder::write() {
 // journal, synced, as they wait, so that a kill loses none of them; each goes from the journal
 // once written. A kill between the two is no harm: the next opening takes it in once, by id.
 void ProgressRecorder::journalWaiting() {
+    if (unsaved_.empty() && journaled_.empty()) return;  // every write made: the usual case
     const auto idOf = [](const ProgressWrite& write) {
         if (const auto* event = std::get_if<StudyEvent>(&write)) return event->id;
         if (const auto* star = std::get_if<StarChange>(&write)) return star->id;
