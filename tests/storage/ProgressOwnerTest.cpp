@@ -221,14 +221,15 @@ TEST(ProgressJournal, LinesOfEveryKindComeBackAsWrittenAndDamagedOnesAreCounted)
 // What a store holds of grades, undos and stars, for comparing two stores.
 std::string heldByStore(const std::filesystem::path& file) {
     SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
+    const std::string events = std::string("SELECT printf('%s %d %s %s %d %f', english, time, source, grade,") +
+                               " undone, stability) FROM events ORDER BY time, uid";
     std::string held;
-    for (const char* query :
-         {"SELECT english || ' ' || time || ' ' || source || ' ' || ifnull(grade, '-') || ' ' || undone || ' ' || "
-          "stability FROM events ORDER BY time, uid",
-          "SELECT english || ' ' || target FROM undos ORDER BY uid",
-          "SELECT english || ' ' || starred FROM star_marks ORDER BY clock, uid",
-          "SELECT english FROM starred ORDER BY english",
-          "SELECT english || ' ' || reviews || ' ' || stability || ' ' || due FROM words ORDER BY english"}) {
+    for (const std::string& query :
+         {events, std::string("SELECT english || ' ' || target FROM undos ORDER BY uid"),
+          std::string("SELECT english || ' ' || starred FROM star_marks ORDER BY clock, uid"),
+          std::string("SELECT english FROM starred ORDER BY english"),
+          std::string("SELECT english || ' ' || reviews || ' ' || stability || ' ' || due"
+                      " FROM words ORDER BY english")}) {
         auto rows = db.prepare(query);
         while (rows.step()) held += rows.columnText(0) + "\n";
         held += "--\n";
