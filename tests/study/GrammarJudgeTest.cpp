@@ -41,6 +41,8 @@ TEST(GrammarJudge, JudgesAsATeacherMarks) {
         {"el agua", "water", {"agua"}, plain, Rule::Exact, Grade::Good, "el agua", ""},
         {"la agua", "water", {"agua"}, plain, Rule::WrongArticle, Grade::Again, "el agua", "with its article: el agua"},
         {"la testigo", "witness", {"Testigo"}, plain, Rule::Exact, Grade::Good, "el/la testigo", ""},
+        {"la cliente", "customer", {"cliente"}, plain, Rule::Exact, Grade::Good, "el/la cliente", ""},
+        {"la juez", "judge", {"Juez"}, plain, Rule::Exact, Grade::Good, "el/la juez", ""},
         {"las casas",
          "house",
          {"casa"},
