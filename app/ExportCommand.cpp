@@ -93,11 +93,11 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
             text = history.dump(1) + '\n';
         }
         const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
-        writeFileAtomically(target, text);
+        if (const Expected<> written = replaceFile(target, text); !written) {
+            err << "lexivo export: " << escapeControls(written.error().message) << '\n';
+            return outputFileProblem(target) ? 2 : 1;  // a refused target is a bad argument
+        }
         out << "Wrote " << escapeControls(target) << '\n';
-    } catch (const FileWriteError& e) {
-        err << "lexivo export: " << escapeControls(e.what()) << '\n';
-        return e.refused() ? 2 : 1;
     } catch (const std::exception& e) {
         err << "lexivo export: " << escapeControls(e.what()) << '\n';
         return 1;

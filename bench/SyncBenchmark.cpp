@@ -9,7 +9,7 @@
 // Each is a median over whole runs (time) and the peak resident memory of a child process that
 // does it once (kilobytes, from wait4). The merge's goal: linear in the log (1M within 10x the
 // 100k figure) and within 2x the plain import; memory flat.
-// Run: build/release/bench/progress_bench --benchmark_filter=Sync
+// Run: build/release/bench/progress_bench --benchmark_filter=Sync --benchmark_repetitions=3
 
 #include <benchmark/benchmark.h>
 
@@ -89,12 +89,16 @@ struct OtherMachinesLog {
         const WallTime first = kNow - std::chrono::seconds(static_cast<std::int64_t>(count) * 90);
         for (std::size_t i = 0; i < count; ++i) {
             char id[33];
-            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(0x1000000 + i),
+            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(i) + 0x1000000,
                           static_cast<unsigned long long>(random()));
             const Grade grade = random() % 6 == 0 ? Grade::Again : random() % 5 == 0 ? Grade::Hard : Grade::Good;
-            out << encodeLogLine(SyncedEvent{id, {}, words[i % words.size()],
+            out << encodeLogLine(SyncedEvent{id,
+                                             {},
+                                             words[i % words.size()],
                                              first + std::chrono::seconds(static_cast<std::int64_t>(i) * 90),
-                                             StudySource::Review, grade, false});
+                                             StudySource::Review,
+                                             grade,
+                                             false});
         }
     }
 };
@@ -244,9 +248,9 @@ void BM_SyncBaselinePlainImportOfTheLines(benchmark::State& state) { measure(sta
 void BM_SyncRecordLocally(benchmark::State& state) { measure(state, recordLocally); }
 void BM_SyncBaselinePlainInsertOfTheRows(benchmark::State& state) { measure(state, plainInsertOfTheRows); }
 
-// One run per repetition: a merge of a million events takes seconds.
+// One run per repetition (--benchmark_repetitions=3): a merge of a million events takes seconds.
 benchmark::internal::Benchmark* wholeRuns(benchmark::internal::Benchmark* bench) {
-    return bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+    return bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 BENCHMARK(BM_SyncBaselinePlainImportOfTheLines)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });

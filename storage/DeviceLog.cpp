@@ -115,8 +115,7 @@ DecodedLogLine decodeStar(const Fields& f, bool withClock) {
     if (!plausibleTime(seconds) || (withClock && *time <= 0)) return refused("a star mark with a time out of range");
     DecodedLogLine line;
     line.kind = DecodedLogLine::Kind::Star;
-    line.star = {std::string(f[1]), {}, std::string(f[3]), wallTimeFromUnix(seconds), *starred,
-                 withClock ? *time : 0};
+    line.star = {std::string(f[1]), {}, std::string(f[3]), wallTimeFromUnix(seconds), *starred, withClock ? *time : 0};
     line.english = line.star.english;
     return line;
 }
@@ -191,9 +190,9 @@ std::string encodeLogLine(const SyncedEvent& event, std::string_view logDevice) 
 }
 
 std::string encodeLogLine(const UndoMark& undo, std::string_view logDevice) {
-    return sealed(carried(logDevice, undo.device,
-                          "U\t" + undo.id + '\t' + std::to_string(unixSeconds(undo.time)) + '\t' + undo.target +
-                              '\t' + undo.english));
+    return sealed(carried(
+        logDevice, undo.device,
+        "U\t" + undo.id + '\t' + std::to_string(unixSeconds(undo.time)) + '\t' + undo.target + '\t' + undo.english));
 }
 
 std::string encodeLogLine(const StarMark& mark, std::string_view logDevice) {
@@ -204,8 +203,8 @@ std::string encodeLogLine(const StarMark& mark, std::string_view logDevice) {
 
 std::string encodeLogLine(const OwnWordMark& word, std::string_view logDevice) {
     return sealed(carried(logDevice, word.device,
-                          "W\t" + word.id + '\t' + std::to_string(unixSeconds(word.time)) + '\t' + word.english +
-                              '\t' + word.spanish + '\t' + (word.first ? "1" : "0")));
+                          "W\t" + word.id + '\t' + std::to_string(unixSeconds(word.time)) + '\t' + word.english + '\t' +
+                              word.spanish + '\t' + (word.first ? "1" : "0")));
 }
 
 std::string logHeaderLine(std::string_view device) {
@@ -306,8 +305,7 @@ DeviceLogReader::Next DeviceLogReader::next(std::string& line) {
     }
 }
 
-std::optional<std::uint32_t> fileRegionChecksum(const std::filesystem::path& file, std::int64_t from,
-                                               std::int64_t to) {
+std::optional<std::uint32_t> fileRegionChecksum(const std::filesystem::path& file, std::int64_t from, std::int64_t to) {
     if (from < 0 || to < from) return std::nullopt;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

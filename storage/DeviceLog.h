@@ -52,7 +52,7 @@ std::string logHeaderLine(std::string_view device);
 
 struct DecodedLogLine {
     enum class Kind {
-        Event,    // `event`; with undone set (an older log's undo), the grade and its undo
+        Event,  // `event`; with undone set (an older log's undo), the grade and its undo
         Undo,
         Star,
         Word,

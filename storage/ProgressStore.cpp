@@ -554,23 +554,6 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
     return memory;
 }
 
-void ProgressStore::continueWord(const std::string& english, std::vector<SyncedEvent>& later) {
-    std::sort(later.begin(), later.end(), replaysBefore);
-    WordMemory memory = word(english).value_or(WordMemory{});
-    auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE uid = ?");
-    for (const auto& event : later) {
-        if (event.grade) memory = scheduler_.review(memory, *event.grade, schedulingTime(event.time));
-        update.reset();
-        update.bind(1, static_cast<std::int64_t>(memory.state));
-        update.bind(2, memory.stability);
-        update.bind(3, memory.difficulty);
-        bindTime(update, 4, memory.due);
-        update.bind(5, std::string_view(event.id));
-        update.run();
-    }
-    writeWord(english, memory);
-}
-
 WallTime ProgressStore::schedulingTime(WallTime time) const {
     const WallTime now = options_.clock ? options_.clock() : systemWallTime();
     return std::min(time, now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance));
@@ -637,14 +620,14 @@ std::vector<GradedReview> ProgressStore::reviews() {
     // In the order of time, then of id, as every machine holding these events orders them: read
     // in the order of writing (the order of time but for a clock set back or a merge) and sorted
     // after, which costs less than sorting in SQL.
-    auto statement = db_->prepare(
-        "SELECT english, time, grade, uid FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
+    auto statement =
+        db_->prepare("SELECT english, time, grade, uid FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
     std::vector<std::pair<GradedReview, std::string>> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
         if (!grade) continue;  // not a grade this program writes
-        rows.push_back({{statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade},
-                        statement.columnText(3)});
+        rows.push_back(
+            {{statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade}, statement.columnText(3)});
     }
     const auto before = [](const auto& a, const auto& b) {
         return std::tie(a.first.time, a.second) < std::tie(b.first.time, b.second);
@@ -678,8 +661,11 @@ std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::
             }
         }
         transaction.commit();
-    } catch (const SqliteError&) {
-        return order;  // kept for this sitting only; the next one tries again
+    } catch (const SqliteError& e) {
+        // Kept for this sitting only; the next one tries again.
+        diag::systemLog(std::string("Could not keep the order of new words (") + e.what() +
+                        "); this sitting takes the drawn one");
+        return order;
     }
     return newWordOrder();
 }

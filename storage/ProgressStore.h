@@ -114,7 +114,8 @@ public:
 
     // The learner's order of new words; empty until one is kept.
     std::vector<std::string> newWordOrder();
-    // Keeps `order` unless an order is kept already; returns the order that stands.
+    // Keeps `order` unless an order is kept already; returns the order that stands. When it
+    // cannot be kept (said on the system log) `order` stands for this sitting only.
     std::vector<std::string> keepNewWordOrder(const std::vector<std::string>& order);
     // The words the learner starred, in byte order.
     std::vector<std::string> starredWords();
@@ -189,9 +190,6 @@ private:
     // Gives the word the memory its events not undone give, replayed in time order (and each
     // event the memory after it); removes a word left with no event.
     WordMemory replayWord(const std::string& english);
-    // Gives the word the memory after `later` (events kept already, each sorting after every
-    // other event of the word), continued from the memory it has; each of them the memory after it.
-    void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
     // The time a grade schedules its word from: its own, or for one dated more than a day after
     // the clock (another machine's clock far ahead, a history imported from one) a day from now,

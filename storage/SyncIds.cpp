@@ -11,9 +11,9 @@ namespace lexivo {
 
 std::string newSyncId() {
     static std::atomic<std::uint64_t> last{0};
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::uint64_t now = static_cast<std::uint64_t>(std::max<std::int64_t>(ms, 0)) << 16;
     std::uint64_t previous = last.load();
     std::uint64_t next = 0;

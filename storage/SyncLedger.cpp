@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "storage/DeviceLog.h"
 #include "storage/ProgressStore.h"
@@ -139,15 +140,12 @@ SyncLedger::Outgoing SyncLedger::outgoing() {
         out.lines += encodeLogLine(undo, own);
         out.undos.push_back(undo.id);
     }
-    auto marks = db.prepare(
-        "SELECT uid, device, english, time, starred, clock FROM star_marks WHERE logged = 0 ORDER BY rowid");
+    auto marks =
+        db.prepare("SELECT uid, device, english, time, starred, clock FROM star_marks WHERE logged = 0 ORDER BY rowid");
     while (marks.step()) {
-        const StarMark mark{marks.columnText(0),
-                            marks.columnText(1),
-                            marks.columnText(2),
-                            wallTimeFromUnix(marks.columnInt64(3)),
-                            marks.columnInt64(4) != 0,
-                            marks.columnInt64(5)};
+        const StarMark mark{marks.columnText(0),       marks.columnText(1),
+                            marks.columnText(2),       wallTimeFromUnix(marks.columnInt64(3)),
+                            marks.columnInt64(4) != 0, marks.columnInt64(5)};
         out.lines += encodeLogLine(mark, own);
         out.marks.push_back(mark.id);
     }
@@ -322,15 +320,11 @@ SyncLedger::Merged SyncLedger::mergeIn(SyncBatch& batch) {
 void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     auto& db = *store_.db_;
     const std::int64_t logged = originValue(batch.origin);
-    std::set<std::string> replayed;                         // words that must be replayed whole
-    std::map<std::string, std::vector<SyncedEvent>> later;  // words whose new events all come last
-    // A word's last event before this batch, read once per word: whether the batch's events of it
-    // all come after it (the common case: a log read on from where it stopped).
-    std::map<std::string, std::optional<std::pair<WallTime, std::string>>> lastOf;
+    std::set<std::string> replayed;  // words that must be replayed whole
     auto last = db.prepare("SELECT time, uid FROM events WHERE english = ? ORDER BY time DESC, uid DESC LIMIT 1");
     auto insert = db.prepare(
         "INSERT OR IGNORE INTO events (english, time, source, grade, state, stability, difficulty, due, undone, uid,"
-        " device, logged) VALUES (?, ?, ?, ?, 0, 0, 0, NULL, 0, ?, ?, ?)");
+        " device, logged) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)");
     auto inOwnLog = db.prepare("UPDATE events SET logged = 1 WHERE uid = ? AND logged = 0");
     auto undoOf = db.prepare("SELECT uid, device, english FROM undos WHERE target = ?");
     auto forget = db.prepare("DELETE FROM undos WHERE uid = ?");
@@ -356,48 +350,65 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
         }
         return back;
     };
-    for (const auto& event : batch.events) {
-        auto found = lastOf.find(event.english);
-        if (found == lastOf.end()) {
-            last.reset();
-            last.bind(1, std::string_view(event.english));
-            std::optional<std::pair<WallTime, std::string>> before;
-            if (last.step()) before.emplace(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1));
-            found = lastOf.emplace(event.english, std::move(before)).first;
-        }
-        insert.reset();
-        insert.bind(1, std::string_view(event.english));
-        insert.bind(2, unixSeconds(event.time));
-        insert.bind(3, sourceName(event.source));
-        if (event.grade) insert.bind(4, std::int64_t{gradeValue(*event.grade)});
-        else insert.bind(4, std::optional<double>());
-        insert.bind(5, std::string_view(event.id));
-        insert.bind(6, std::string_view(event.device));
-        insert.bind(7, logged);
-        insert.run();
-        if (sqlite3_changes(db.handle()) == 0) {
-            if (batch.origin == Origin::OwnLog) {
-                // Known, and found in this machine's log: it need not go there again.
-                inOwnLog.reset();
-                inOwnLog.bind(1, std::string_view(event.id));
-                inOwnLog.run();
+    // Word by word, in replay order: the index by word is written in its own order, each of its
+    // pages once a batch rather than once an event. A word whose new events all come after the
+    // ones it had (a log read on from where it stopped) continues its memory as a replay would,
+    // each event written once with the memory after it; any other word is replayed whole.
+    std::sort(batch.events.begin(), batch.events.end(), [](const SyncedEvent& a, const SyncedEvent& b) {
+        return std::tie(a.english, a.time, a.id) < std::tie(b.english, b.time, b.id);
+    });
+    for (auto group = batch.events.begin(); group != batch.events.end();) {
+        const std::string& english = group->english;
+        const auto groupEnd =
+            std::find_if(group, batch.events.end(), [&](const auto& e) { return e.english != english; });
+        last.reset();
+        last.bind(1, std::string_view(english));
+        bool inOrder = !last.step() || std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
+                                           std::make_pair(group->time, group->id);
+        WordMemory memory = inOrder ? store_.word(english).value_or(WordMemory{}) : WordMemory{};
+        bool anyTaken = false;
+        for (auto event = group; event != groupEnd; ++event) {
+            if (inOrder && event->grade)
+                memory = store_.scheduler_.review(memory, *event->grade, store_.schedulingTime(event->time));
+            insert.reset();
+            insert.bind(1, std::string_view(event->english));
+            insert.bind(2, unixSeconds(event->time));
+            insert.bind(3, sourceName(event->source));
+            if (event->grade) insert.bind(4, std::int64_t{gradeValue(*event->grade)});
+            else insert.bind(4, std::optional<double>());
+            insert.bind(5, static_cast<std::int64_t>(memory.state));
+            insert.bind(6, memory.stability);
+            insert.bind(7, memory.difficulty);
+            if (memory.due) insert.bind(8, unixSeconds(*memory.due));
+            else insert.bind(8, std::optional<double>());
+            insert.bind(9, std::string_view(event->id));
+            insert.bind(10, std::string_view(event->device));
+            insert.bind(11, logged);
+            insert.run();
+            if (sqlite3_changes(db.handle()) == 0) {
+                inOrder = false;  // known already (a line twice): its memory counted twice
+                if (batch.origin == Origin::OwnLog) {
+                    // Found in this machine's log: it need not go there again.
+                    inOwnLog.reset();
+                    inOwnLog.bind(1, std::string_view(event->id));
+                    inOwnLog.run();
+                }
+                continue;
             }
-            continue;
+            ++merged.taken;
+            anyTaken = true;
+            if (takenBack(*event)) {
+                markUndone.reset();
+                markUndone.bind(1, std::string_view(event->id));
+                markUndone.run();
+                inOrder = false;
+            }
         }
-        ++merged.taken;
-        if (takenBack(event)) {
-            markUndone.reset();
-            markUndone.bind(1, std::string_view(event.id));
-            markUndone.run();
-            replayed.insert(event.english);
-            continue;
+        if (anyTaken) {
+            if (inOrder) store_.writeWord(english, memory);
+            else replayed.insert(english);
         }
-        if (replayed.contains(event.english)) continue;
-        if (found->second && std::make_pair(event.time, event.id) <= *found->second) {
-            replayed.insert(event.english);
-            continue;
-        }
-        later[event.english].push_back(event);
+        group = groupEnd;
     }
 
     auto insertUndo = db.prepare(
@@ -441,8 +452,6 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
         replayed.insert(undo.english);
     }
     for (const auto& english : replayed) store_.replayWord(english);
-    for (auto& [english, events] : later)
-        if (!replayed.contains(english)) store_.continueWord(english, events);
 }
 
 void SyncLedger::mergeMarks(const SyncBatch& batch, Merged& merged) {
@@ -481,12 +490,9 @@ void SyncLedger::settleStar(const std::string& english) {
     select.bind(1, std::string_view(english));
     std::optional<StarMark> last;
     while (select.step()) {
-        const StarMark mark{select.columnText(0),
-                            select.columnText(1),
-                            english,
-                            wallTimeFromUnix(select.columnInt64(2)),
-                            select.columnInt64(3) != 0,
-                            select.columnInt64(4)};
+        const StarMark mark{
+            select.columnText(0),       select.columnText(1), english, wallTimeFromUnix(select.columnInt64(2)),
+            select.columnInt64(3) != 0, select.columnInt64(4)};
         if (!last || starMarkWins(mark, *last)) last = mark;
     }
     auto set = db.prepare(last && last->starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
@@ -566,8 +572,7 @@ std::vector<StarMark> SyncLedger::allMarks() {
     std::vector<StarMark> marks;
     while (select.step())
         marks.push_back({select.columnText(0), select.columnText(1), select.columnText(2),
-                         wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0,
-                         select.columnInt64(5)});
+                         wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0, select.columnInt64(5)});
     return marks;
 }
 

@@ -51,9 +51,7 @@ bool undoMatches(const UndoMark& undo, const SyncedEvent& target) {
     return undo.english == target.english && undo.device == target.device && undo.target == target.id;
 }
 
-std::int64_t starClock(const StarMark& mark) {
-    return mark.clock > 0 ? mark.clock : unixSeconds(mark.time) * 1000;
-}
+std::int64_t starClock(const StarMark& mark) { return mark.clock > 0 ? mark.clock : unixSeconds(mark.time) * 1000; }
 
 bool starMarkWins(const StarMark& candidate, const StarMark& current) {
     const auto a = starClock(candidate);

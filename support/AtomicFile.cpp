@@ -138,4 +138,13 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     out.commit();
 }
 
+Expected<> replaceFile(const std::filesystem::path& file, std::string_view bytes, Durability durability) {
+    try {
+        writeFileAtomically(file, bytes, durability);
+    } catch (const FileWriteError& e) {
+        return failure(e.what());
+    }
+    return {};
+}
+
 }  // namespace lexivo

@@ -95,7 +95,8 @@ protected:
             }
             case 3:  // cut short, mid-line
                 if (to == owner) break;
-                storetestWrite(file, latest.substr(0, static_cast<std::size_t>(pick(static_cast<int>(latest.size()) + 1))));
+                storetestWrite(file,
+                               latest.substr(0, static_cast<std::size_t>(pick(static_cast<int>(latest.size()) + 1))));
                 break;
             case 4:  // a conflict copy beside the log
             {
@@ -225,6 +226,7 @@ TEST_F(SyncProperty, EveryMachineEndsWithTheSameStatsAndHistoryWhateverTheEngine
         for (auto& machine : machines_) {
             EXPECT_EQ(eventIds(*machine.store), made);
             EXPECT_EQ(SyncLedger(*machine.store).allEvents(), firstEvents);
+            EXPECT_EQ(SyncLedger(*machine.store).allUndos(), SyncLedger(*machines_[0].store).allUndos());
             EXPECT_EQ(machine.store->starredWords(), firstStarred);
             const auto words = machine.store->words();
             ASSERT_EQ(words.size(), firstWords.size());

@@ -340,6 +340,19 @@ TEST(DeviceLogTest, OnlyLogNamesOfADeviceIdBelongToADevice) {
         EXPECT_FALSE(deviceOfLogName(name)) << name;
 }
 
+TEST(DeviceLogTest, ConflictCopiesAreKnownByTheLogsNameAndTheirEnd) {
+    const std::string device = "0123456789abcdef0123456789abcdef";
+    for (const char* name : {"lexivo-0123456789abcdef0123456789abcdef.sync-conflict-20270104-101500-ABCDEFG.log",
+                             "lexivo-0123456789abcdef0123456789abcdef (conflicted copy 2027-01-04).log",
+                             "lexivo-0123456789abcdef0123456789abcdef(1).log"})
+        EXPECT_EQ(deviceOfConflictCopy(name), device) << name;
+    for (const char* name :
+         {"lexivo-0123456789abcdef0123456789abcdef.log", "lexivo-0123456789abcdef0123456789abcdef0.log",
+          "lexivo-0123456789abcdef0123456789abcdef.sync-conflict.log.tmp",
+          "lexivo-0123456789ABCDEF0123456789abcdef (1).log"})
+        EXPECT_FALSE(deviceOfConflictCopy(name)) << name;
+}
+
 TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
     TempDir dir;
     const auto file = dir.path() / ProgressStore::kFileName;

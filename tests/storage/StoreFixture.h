@@ -56,7 +56,8 @@ inline void backToLayoutBeforeSync(SqliteDatabase& db) {
     // What converging machines added, then the ids and the index by word.
     for (const char* index : {"events_not_logged", "events_by_uid", "events_by_word"})
         db.exec(std::string("DROP INDEX ") + index);
-    for (const char* column : {"uid", "device", "logged"}) db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
+    for (const char* column : {"uid", "device", "logged"})
+        db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
     for (const char* table : {"device", "star_marks", "sync_peers", "own_words", "undos", "sync_waiting"})
         db.exec(std::string("DROP TABLE ") + table);
     db.exec("PRAGMA user_version=4");

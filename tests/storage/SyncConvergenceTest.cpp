@@ -42,7 +42,9 @@ protected:
     }
     ProgressStore& at(int machine) { return *stores_.at(static_cast<std::size_t>(machine)); }
     void close(int machine) { stores_.at(static_cast<std::size_t>(machine)).reset(); }
-    void reopen(int machine) { stores_.at(static_cast<std::size_t>(machine)) = storetest::openProgressStore(storeFile(machine)); }
+    void reopen(int machine) {
+        stores_.at(static_cast<std::size_t>(machine)) = storetest::openProgressStore(storeFile(machine));
+    }
 
     void grade(int machine, const std::string& english, WallTime time, Grade g = Grade::Good) {
         ASSERT_TRUE(at(machine).record({english, time, StudySource::Review, g}));
@@ -136,8 +138,12 @@ TEST_F(SyncConvergenceTest, AGradeOfAnOwnWordIsTakenWhicheverLogIsListedFirst) {
         machines(1);
         const std::string wordLine =
             encodeLogLine(OwnWordMark{"1000000000000000000000000000000a", {}, c.english, "palabra", kNoon, false});
-        const std::string gradeLine = encodeLogLine(SyncedEvent{"2000000000000000000000000000000b", {}, c.english,
-                                                                kNoon + hours(1), StudySource::Review, Grade::Good,
+        const std::string gradeLine = encodeLogLine(SyncedEvent{"2000000000000000000000000000000b",
+                                                                {},
+                                                                c.english,
+                                                                kNoon + hours(1),
+                                                                StudySource::Review,
+                                                                Grade::Good,
                                                                 false});
         const auto& [first, second] = c.wordFirst ? std::pair(wordLine, gradeLine) : std::pair(gradeLine, wordLine);
         storetest::writeBytes(folder() / deviceLogName(low), logHeaderLine(low) + first);
@@ -169,7 +175,7 @@ TEST_F(SyncConvergenceTest, ACopiedDataFolderTakesANewDeviceIdAndBothTakeTheOthe
     expectSame(0, 1);
     const auto lines = capture.systemLogLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.find("copied data folder") != std::string::npos; }),
+                            [](const std::string& l) { return l.find("copied data folder") != std::string::npos; }),
               1);
 }
 
@@ -201,19 +207,22 @@ TEST_F(SyncConvergenceTest, ADataFolderRestoredFromABackupGetsItsLaterReviewsBac
     grade(0, "dog", kNoon + hours(3));
     sync(0);
     const auto before = SyncLedger(at(0)).allEvents();
+    const auto undos = SyncLedger(at(0)).allUndos();
+    ASSERT_EQ(undos.size(), 1u);
     close(0);
     std::filesystem::copy_file(backup, storeFile(0), std::filesystem::copy_options::overwrite_existing);
     reopen(0);
     ASSERT_EQ(eventIds(0).size(), 1u);
     sync(0);
     EXPECT_EQ(SyncLedger(at(0)).allEvents(), before);
+    EXPECT_EQ(SyncLedger(at(0)).allUndos(), undos) << "the undo, an event of its own, comes back too";
 }
 
 TEST_F(SyncConvergenceTest, StarsToggledWithinOneSecondEndTheSameEverywhere) {
     machines(2);
     // Ten toggles pairs: each time the last toggle of the second must decide on both machines.
     const std::vector<std::string> words = {"house", "cat", "dog", "water", "time",
-                                            "year", "day", "man", "thing", "woman"};
+                                            "year",  "day", "man", "thing", "woman"};
     for (const auto& english : words) {
         ASSERT_TRUE(at(0).setStarred(english, true, kNoon));
         ASSERT_TRUE(at(0).setStarred(english, false, kNoon));
@@ -258,6 +267,23 @@ TEST_F(SyncConvergenceTest, GradesInOneSecondAreOrderedAlikeOnEveryMachine) {
     expectSame(0, 1);
 }
 
+TEST_F(SyncConvergenceTest, AConflictCopyAnEngineLeftIsReadLikeALogByItsIds) {
+    machines(1);
+    const std::string device(32, 'c');
+    auto line = [&](int n, const char* english) {
+        char id[33];
+        std::snprintf(id, sizeof id, "%032x", n);
+        return encodeLogLine(SyncedEvent{id, {}, english, kNoon + hours(n), StudySource::Review, Grade::Good, false});
+    };
+    storetest::writeBytes(folder() / deviceLogName(device), logHeaderLine(device) + line(1, "house"));
+    // The version the engine did not keep: the same start, and a grade only it holds.
+    storetest::writeBytes(folder() / ("lexivo-" + device + ".sync-conflict-20270104-101500-ABCDEFG.log"),
+                          logHeaderLine(device) + line(1, "house") + line(2, "cat"));
+    EXPECT_EQ(sync(0).merged.taken, 2);
+    EXPECT_EQ(sync(0).merged.taken, 0);
+    for (const auto& event : SyncLedger(at(0)).allEvents()) EXPECT_EQ(event.device, device) << event.english;
+}
+
 // A log line that names another word's grade as the one it takes back.
 class ForgedUndoTest : public SyncConvergenceTest,
                        public testing::WithParamInterface<std::string (*)(const SyncedEvent&)> {};
@@ -279,24 +305,23 @@ TEST_P(ForgedUndoTest, IsRefusedAndTheGradeStays) {
     expectSame(0, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ForgedUndoTest,
-    testing::Values(
-        // An older log's form: the grade's line again, undone, under another word.
-        +[](const SyncedEvent& house) {
-            SyncedEvent forged = house;
-            forged.device.clear();  // the log's own line
-            forged.english = "cat";
-            forged.undone = true;
-            return encodeLogLine(forged);
-        },
-        // The grade's own word, but from a machine that did not make it.
-        +[](const SyncedEvent& house) {
-            SyncedEvent forged = house;
-            forged.device.clear();
-            forged.undone = true;
-            return encodeLogLine(forged);
-        }));
+INSTANTIATE_TEST_SUITE_P(Lines, ForgedUndoTest,
+                         testing::Values(
+                             // An older log's form: the grade's line again, undone, under another word.
+                             +[](const SyncedEvent& house) {
+                                 SyncedEvent forged = house;
+                                 forged.device.clear();  // the log's own line
+                                 forged.english = "cat";
+                                 forged.undone = true;
+                                 return encodeLogLine(forged);
+                             },
+                             // The grade's own word, but from a machine that did not make it.
+                             +[](const SyncedEvent& house) {
+                                 SyncedEvent forged = house;
+                                 forged.device.clear();
+                                 forged.undone = true;
+                                 return encodeLogLine(forged);
+                             }));
 
 }  // namespace
 }  // namespace lexivo
