@@ -117,6 +117,8 @@ TEST(GrammarJudge, JudgesAsATeacherMarks) {
         {"la cámara", "house", {"casa"}, plain, Rule::Wrong, Grade::Again, "la casa", ""},
         {"la celda", "cell", {"célula"}, plain, Rule::Wrong, Grade::Again, "la célula", ""},
         {"el hijo", "daughter", {"hija"}, plain, Rule::Wrong, Grade::Again, "la hija", ""},
+        {"ella", "him", {"él"}, plain, Rule::Wrong, Grade::Again, "él", ""},
+        {"judío", "bean", {"judía"}, plain, Rule::Wrong, Grade::Again, "la judía", ""},
         {"tomar prestado",
          "borrow",
          {"pedir prestado"},

@@ -113,7 +113,8 @@ TEST(NounArticles, AsATeacherWritesThem) {
 }
 
 // A word the lexicon also knows as a noun is no noun where the card means it otherwise: "can"
-// asks for the verb poder, not el poder; "close" the adverb cerca, not la cerca (a fence).
+// asks for the verb poder, not el poder; "close" the adverb cerca, not la cerca (a fence); and a
+// noun or verb the lexicon reads as an adjective is no adjective (la judía, escalar).
 TEST(NounArticles, WordsOfAnotherPartTakeNone) {
     const struct {
         const char* english;
@@ -122,7 +123,8 @@ TEST(NounArticles, WordsOfAnotherPartTakeNone) {
     } cases[] = {{"can", "poder", "verb"},          {"must", "deber", "verb"},
                  {"close", "cerca", "adverb"},       {"fine", "bien", "adverb"},
                  {"ever", "alguna vez", "adverb"},   {"whole", "entero", "adjective"},
-                 {"fence", "cerca", "noun"}};
+                 {"fence", "cerca", "noun"},         {"bean", "judía", "noun"},
+                 {"guest", "invitado", "noun"},      {"climb", "escalar", "verb"}};
     for (const auto& c : cases) {
         const EntryGrammar* entry = tables().entry(c.english, c.spanish);
         ASSERT_NE(entry, nullptr) << c.english;
@@ -130,6 +132,8 @@ TEST(NounArticles, WordsOfAnotherPartTakeNone) {
         EXPECT_EQ(entry->isNoun(), std::string_view(c.part) == "noun") << c.english;
     }
     EXPECT_NE(tables().verb("poder"), nullptr);
+    EXPECT_EQ(tables().verb("escalar")->form(VerbTense::Preterito, VerbPerson::Yo), "escalé");
+    EXPECT_EQ(tables().entry("bean", "judía")->withArticle(), "la judía");
 }
 
 // Every catalogue entry has its line, and every noun exactly one article, the one its gender
