@@ -88,7 +88,9 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
             auto history = historyJson({}, {}, {});
             if (store) {
                 SyncLedger ledger(*store);
-                history = historyJson(ledger.allEvents(), ledger.allMarks(), ledger.allOwnWords());
+                std::vector<DeviceFit> fits;
+                for (auto& [fit, device] : store->allFits()) fits.push_back({fit, device});
+                history = historyJson(ledger.allEvents(), ledger.allMarks(), ledger.allOwnWords(), fits);
             }
             text = history.dump(1) + '\n';
         }

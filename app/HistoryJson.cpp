@@ -87,7 +87,7 @@ std::string wordProblem(const nlohmann::json& entry, OwnWordMark& word) {
 }  // namespace
 
 nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                           const std::vector<OwnWordMark>& words) {
+                           const std::vector<OwnWordMark>& words, const std::vector<DeviceFit>& fits) {
     nlohmann::json eventList = nlohmann::json::array();
     for (const auto& e : events)
         eventList.push_back({{"id", e.id},
@@ -113,8 +113,36 @@ nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::ve
                             {"spanish", w.spanish},
                             {"time", unixSeconds(w.time)},
                             {"first", w.first}});
-    return {
-        {"format", kFormat}, {"version", kVersion}, {"events", eventList}, {"stars", starList}, {"words", wordList}};
+    nlohmann::json fitList = nlohmann::json::array();
+    for (const auto& f : fits)
+        fitList.push_back({{"device", f.device},
+                           {"time", unixSeconds(f.fit.time)},
+                           {"reviews", f.fit.reviews},
+                           {"parameters", f.fit.weights}});
+    return {{"format", kFormat}, {"version", kVersion}, {"events", eventList},
+            {"stars", starList}, {"words", wordList},     {"fits", fitList}};
+}
+
+// A memory model's choice: a time, a count of reviews and 21 parameters within the fit's bounds.
+std::string fitProblem(const nlohmann::json& entry, DeviceFit& fit) {
+    if (!entry.is_object()) return "not an object";
+    const auto& time = entry.value("time", nlohmann::json());
+    const auto& reviews = entry.value("reviews", nlohmann::json());
+    const auto& parameters = entry.value("parameters", nlohmann::json());
+    if (!time.is_number_integer() || time.get<std::int64_t>() < 0) return "no time";
+    if (!reviews.is_number_integer() || reviews.get<std::int64_t>() < 0 || reviews.get<std::int64_t>() > 1'000'000'000)
+        return "no count of reviews";
+    if (!parameters.is_array() || parameters.size() != fit.fit.weights.size()) return "not 21 parameters";
+    for (std::size_t k = 0; k < fit.fit.weights.size(); ++k) {
+        if (!parameters[k].is_number()) return "a parameter that is not a number";
+        fit.fit.weights[k] = parameters[k].get<double>();
+    }
+    if (!fitWeightsFromText(fitWeightsText(fit.fit.weights))) return "parameters out of bounds";
+    fit.fit.time = wallTimeFromUnix(time.get<std::int64_t>());
+    fit.fit.reviews = static_cast<int>(reviews.get<std::int64_t>());
+    const auto& device = entry.value("device", nlohmann::json(""));
+    fit.device = device.is_string() ? device.get<std::string>() : "";
+    return {};
 }
 
 HistoryRead readHistoryJson(const nlohmann::json& document) {
@@ -130,7 +158,7 @@ HistoryRead readHistoryJson(const nlohmann::json& document) {
     auto skip = [&](const char* list, std::size_t index, const std::string& why) {
         if (read.skipped++ == 0) read.firstSkipped = std::string(list) + "[" + std::to_string(index) + "]: " + why;
     };
-    for (const char* list : {"events", "stars", "words"})
+    for (const char* list : {"events", "stars", "words", "fits"})
         if (document.contains(list) && !document[list].is_array()) {
             read.problem = std::string("\"") + list + "\" is not a list";
             return read;
@@ -158,6 +186,12 @@ HistoryRead readHistoryJson(const nlohmann::json& document) {
             StarMark mark;
             if (auto why = starProblem(document["stars"][i], mark, ownWords); !why.empty()) skip("stars", i, why);
             else read.marks.push_back(std::move(mark));
+        }
+    if (document.contains("fits"))
+        for (std::size_t i = 0; i < document["fits"].size(); ++i) {
+            DeviceFit fit;
+            if (auto why = fitProblem(document["fits"][i], fit); !why.empty()) skip("fits", i, why);
+            else read.fits.push_back(std::move(fit));
         }
     return read;
 }

@@ -141,8 +141,12 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
     if (!store) return 1;
     try {
         const auto merged = SyncLedger(*store).merge(history.events, history.marks, history.words);
+        int fits = 0;
+        for (const DeviceFit& f : history.fits) fits += store->mergeFit(f.fit, f.device) ? 1 : 0;
+        store->followLatestFit();  // a newer choice of the file's schedules from now on
         out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
             << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
+        if (fits > 0) out << ", " << fits << " memory model choice(s)";
         if (history.skipped > 0)
             out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "
                 << escapeControls(history.firstSkipped) << ")";

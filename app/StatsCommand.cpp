@@ -21,6 +21,7 @@
 #include "study/ProgressSummary.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
+#include "study/StudyStats.h"
 #include "study/VerbItem.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
@@ -53,6 +54,59 @@ std::string retentionText(const ProgressSummary& s) {
 void printVerbForms(const ProgressSummary& v, std::ostream& out) {
     out << "Verb forms       " << v.inReview << " in review, " << v.dueToday << " due today, " << v.dueTomorrow
         << " tomorrow; retention " << retentionText(v) << '\n';
+}
+
+std::string isoDate(StudyDay day) {
+    const std::chrono::year_month_day date(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+std::string hardestText(const StudyStats& stats) {
+    if (stats.hardest.empty()) return "none yet";
+    std::string text;
+    char difficulty[16];
+    for (const auto& word : stats.hardest) {
+        std::snprintf(difficulty, sizeof difficulty, "%.1f", word.difficulty);
+        if (!text.empty()) text += ", ";
+        text += word.english + " (" + difficulty + ")";
+    }
+    return text;
+}
+
+void printStudyStats(const StudyStats& stats, double desiredRetention, std::ostream& out) {
+    out << "Words by stage   new " << stats.newWords << " · learning " << stats.learning << " · young " << stats.young
+        << " · mature " << stats.mature << '\n'
+        << "Desired retention " << percent(desiredRetention) << '\n'
+        << "Hardest words    " << hardestText(stats) << '\n'
+        << "Due a day        ";
+    for (std::size_t i = 0; i < stats.dueByDay.size(); ++i) out << (i ? " " : "") << stats.dueByDay[i];
+    out << "  (today first, the next 30 days)\n"
+        << "Reviews a day    ";
+    for (std::size_t i = 0; i < stats.reviewsByDay.size(); ++i) out << (i ? " " : "") << stats.reviewsByDay[i];
+    out << "  (the last 30 days, today last)\n";
+}
+
+nlohmann::json studyStatsJson(const StudyStats& stats) {
+    nlohmann::json forecast = nlohmann::json::array(), reviews = nlohmann::json::array(),
+                   hardest = nlohmann::json::array();
+    for (std::size_t i = 0; i < stats.dueByDay.size(); ++i)
+        forecast.push_back({{"date", isoDate(stats.today + std::chrono::days(i))}, {"due", stats.dueByDay[i]}});
+    const StudyDay first = stats.today - std::chrono::days(StudyStats::kDays - 1);
+    for (std::size_t i = 0; i < stats.reviewsByDay.size(); ++i)
+        reviews.push_back({{"date", isoDate(first + std::chrono::days(i))}, {"reviews", stats.reviewsByDay[i]}});
+    for (const auto& word : stats.hardest)
+        hardest.push_back({{"english", word.english},
+                           {"spanish", std::string(spanishFor(word.english))},
+                           {"difficulty", word.difficulty},
+                           {"lapses", word.lapses}});
+    return {{"forecast", forecast},
+            {"reviewsByDay", reviews},
+            {"stages",
+             {{"new", stats.newWords}, {"learning", stats.learning}, {"young", stats.young}, {"mature", stats.mature}}},
+            {"hardest", hardest}};
 }
 
 void printText(const ProgressSummary& s, const ProgressSummary& verbs, int heldBack, int reviewsPerDay,
@@ -110,7 +164,7 @@ nlohmann::json verbFormJson(const StudiedWord& item) {
 }
 
 void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, const Notes& notes, WallTime now,
-               const LearnerProgress& progress, std::ostream& out) {
+               const LearnerProgress& progress, const StudyStats& stats, double desiredRetention, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
@@ -124,7 +178,7 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
     nlohmann::json verbForms = nlohmann::json::array();
     for (const auto& item : progress.verbItems) verbForms.push_back(verbFormJson(item));
     const ProgressSummary& v = progress.verbSummary;
-    const nlohmann::json report = {
+    nlohmann::json report = {
         {"now", formatUtcTime(now)},
         {"wordsSeen", s.wordsSeen},
         {"inReview", s.inReview},
@@ -139,6 +193,7 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"bestMatchTime", optionalNumber(best)},
         {"eventsAhead", notes.eventsAhead},
         {"notYetWritten", notes.inJournal},
+        {"desiredRetention", desiredRetention},
         {"words", list},
         {"verbFormsInReview", v.inReview},
         {"verbFormsDueToday", v.dueToday},
@@ -146,6 +201,7 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"verbFormsRetentionReviews", v.retentionReviews},
         {"verbForms", verbForms},
     };
+    report.update(studyStatsJson(stats));
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
     // invalid UTF-8 is replaced rather than stopping the report, and characters that would
     // drive a terminal or turn the line around are written as escapes.
@@ -176,6 +232,8 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     }
     const ProgressSummary& summary = progress->summary;
     const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
+    const double desiredRetention = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).desiredRetention;
+    const StudyStats stats = StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
     const int heldBack =
         ReviewQueue::dueWords(progress->words,
                               {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
@@ -184,8 +242,12 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const auto answers = ProgressJournal(documents / ProgressStore::kFileName).read();
     const Notes notes{progress->eventsAhead,
                       static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), isStudyEvent))};
-    if (json_) printJson(summary, heldBack, best, notes, now, *progress, out);
-    else printText(summary, progress->verbSummary, heldBack, reviewsPerDay, best, notes, out);
+    if (json_) {
+        printJson(summary, heldBack, best, notes, now, *progress, stats, desiredRetention, out);
+    } else {
+        printText(summary, progress->verbSummary, heldBack, reviewsPerDay, best, notes, out);
+        printStudyStats(stats, desiredRetention, out);
+    }
     out.flush();
     if (plotFile_) {
         // The reviews' bars count the drill's grades already; what falls due adds its forms.

@@ -15,6 +15,7 @@
 #include "app/MainInterface.h"
 #include "app/ProgramClock.h"
 #include "app/SayCommand.h"
+#include "app/OptimizeCommand.h"
 #include "app/StatsCommand.h"
 #include "app/SyncCommand.h"
 #include "app/WordCommand.h"
@@ -23,8 +24,10 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "storage/StudyPreferences.h"
 #include "storage/SyncLedger.h"
 #include "storage/SyncPreferences.h"
+#include "study/MemoryModel.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
@@ -41,6 +44,7 @@ static int runLexivo(int argc, char** argv) {
     lexivo::WordCommand word(app);
     lexivo::SayCommand say(app);
     lexivo::StatsCommand stats(app);
+    lexivo::OptimizeCommand optimize(app);
     lexivo::SyncCommand sync(app);
     lexivo::ExportCommand exportCommand(app);
     lexivo::ImportCommand importCommand(app);
@@ -63,6 +67,14 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     dataOptions.apply();
+    // Every word is scheduled with the learner's retention: the store folds its memories again
+    // when it was folded with another.
+    {
+        lexivo::MemoryModel model = lexivo::currentMemoryModel();
+        model.retention =
+            lexivo::StudyPreferences::read(lexivo::NSUserDefaults::standardUserDefaults()).desiredRetention;
+        lexivo::setCurrentMemoryModel(model);
+    }
     if (lookup.selected()) return lookup.run(std::cin, std::cout, std::cerr);
     if (say.selected()) return say.run(std::cerr);
     const auto storeFile = lexivo::DataPaths::resolve().documentsDirectory / lexivo::ProgressStore::kFileName;
@@ -80,6 +92,7 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (stats.selected()) return stats.run(*wallClock, std::cout, std::cerr);
+    if (optimize.selected()) return optimize.run(*wallClock, std::cout, std::cerr);
     if (importCommand.selected()) return importCommand.run(*wallClock, std::cout, std::cerr);
 
     if (const auto installed = shellOptions.installShell(); !installed) {

@@ -17,6 +17,7 @@ PACKAGES=(
   lintian help2man man-db graphviz
   clang clang-format clang-tidy
   zlib1g-dev syncthing
+  libnlopt-dev libceres-dev libeigen3-dev
   apertium apertium-eng-spa lttoolbox lttoolbox-dev libxml2-dev
   hunspell hunspell-es aspell aspell-es
 )

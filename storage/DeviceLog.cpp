@@ -136,12 +136,26 @@ DecodedLogLine decodeWord(const Fields& f) {
     return line;
 }
 
+DecodedLogLine decodeFit(const Fields& f) {
+    if (f.size() != 5) return damaged("a memory model's line without its five fields");
+    const auto time = number(f[1]);
+    const auto reviews = number(f[2]);
+    if (!time || !reviews) return damaged("a memory model's line with a broken field");
+    const auto weights = fitWeightsFromText(f[3]);
+    if (!plausibleTime(*time) || *reviews < 0 || !weights) return refused("a memory model's parameters out of bounds");
+    DecodedLogLine line;
+    line.kind = DecodedLogLine::Kind::Fit;
+    line.fit = {wallTimeFromUnix(*time), static_cast<int>(std::min<std::int64_t>(*reviews, 1'000'000'000)), *weights};
+    return line;
+}
+
 DecodedLogLine decodeFields(const Fields& f) {
     if (f[0] == "E") return decodeEvent(f);
     if (f[0] == "U") return decodeUndo(f);
     if (f[0] == "M") return decodeStar(f, true);
     if (f[0] == "S") return decodeStar(f, false);
     if (f[0] == "W") return decodeWord(f);
+    if (f[0] == "F") return decodeFit(f);
     return refused("a kind of line this program does not know");
 }
 
@@ -205,6 +219,11 @@ std::string encodeLogLine(const OwnWordMark& word, std::string_view logDevice) {
     return sealed(carried(logDevice, word.device,
                           "W\t" + word.id + '\t' + std::to_string(unixSeconds(word.time)) + '\t' + word.english + '\t' +
                               word.spanish + '\t' + (word.first ? "1" : "0")));
+}
+
+std::string encodeLogLine(const KeptFit& fit) {
+    return sealed("F\t" + std::to_string(unixSeconds(fit.time)) + '\t' + std::to_string(fit.reviews) + '\t' +
+                  fitWeightsText(fit.weights));
 }
 
 std::string logHeaderLine(std::string_view device) {

@@ -10,6 +10,7 @@
 //   W <id> <unix time> <english> <spanish> <first 0/1> <crc>       (an own word)
 //   C <device> <one of the lines above without its crc> <crc>      (made on another machine)
 //   S <id> <unix time> <english> <starred 0/1> <crc>               (a star mark, older logs)
+//   F <unix time> <reviews> <w0 … w20, space-separated> <crc>      (the memory model's parameters chosen)
 //
 // Lines never change once written. Older logs took a grade back by writing its E line again
 // with undone 1; such a line reads as the grade and its undo. A line of an older program's log
@@ -26,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "study/FsrsFit.h"
 #include "study/SyncMerge.h"
 #include "support/Expected.h"
 
@@ -48,6 +50,8 @@ std::string encodeLogLine(const SyncedEvent& event, std::string_view logDevice =
 std::string encodeLogLine(const UndoMark& undo, std::string_view logDevice = {});
 std::string encodeLogLine(const StarMark& mark, std::string_view logDevice = {});
 std::string encodeLogLine(const OwnWordMark& word, std::string_view logDevice = {});
+// The memory model's choice made on the log's own machine (never carried).
+std::string encodeLogLine(const KeptFit& fit);
 std::string logHeaderLine(std::string_view device);
 
 struct DecodedLogLine {
@@ -56,6 +60,7 @@ struct DecodedLogLine {
         Undo,
         Star,
         Word,
+        Fit,      // parameters chosen on that machine (the newest choice wins everywhere)
         Note,     // '#' or empty: nothing to take
         Waiting,  // whole and checked, of a word not known yet that may be an own word to come
         Refused,  // whole and checked, but not something this program takes
@@ -66,6 +71,7 @@ struct DecodedLogLine {
     UndoMark undo;
     StarMark star;
     OwnWordMark word;
+    KeptFit fit;
     std::string english;                // the word of any line but a note
     std::optional<std::string> device;  // a C line's: the line was made there
     std::string why;                    // for Waiting, Refused and Damaged

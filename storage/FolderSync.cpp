@@ -62,6 +62,7 @@ SyncReport FolderSync::run() {
         claimDevice(report);
         for (const auto& log : logsInFolder(report)) readLog(log, report);
         report.merged += ledger_.takeWaiting();
+        if (report.fits > 0) followNewestFit(report);
         try {
             writeOwnLog(report);
         } catch (const std::runtime_error& e) {
@@ -110,12 +111,23 @@ void FolderSync::writeOwnLog(SyncReport& report) {
     const std::string own = ledger_.deviceId();
     const auto file = folder_ / deviceLogName(own);
     // Gone from the folder (deleted, or never copied back): everything it held goes in again.
-    if (!regularFileSize(file) && ledger_.peer(own).offset > 0) ledger_.forgetOwnLog();
+    if (!regularFileSize(file) && ledger_.peer(own).offset > 0) {
+        ledger_.forgetOwnLog();
+        store_.forgetLoggedFits();
+    }
     const auto outgoing = ledger_.outgoing();
-    if (outgoing.empty()) return;
+    // The memory model's choices made here go after the events, on lines of their own.
+    const auto fits = store_.fitsToLog();
+    if (outgoing.empty() && fits.empty()) return;
+    std::string lines = outgoing.lines;
+    std::vector<std::int64_t> fitRows;
+    for (const auto& [row, fit] : fits) {
+        lines += encodeLogLine(fit);
+        fitRows.push_back(row);
+    }
     const std::int64_t before = regularFileSize(file).value_or(0);
     const auto peer = ledger_.peer(own);
-    const std::int64_t size = appendToDeviceLog(file, logHeaderLine(own), outgoing.lines);
+    const std::int64_t size = appendToDeviceLog(file, logHeaderLine(own), lines);
     // Read up to its end already: what was just written need not be read back.
     std::optional<SyncLedger::Peer> after;
     if (peer.offset == before) {
@@ -124,7 +136,14 @@ void FolderSync::writeOwnLog(SyncReport& report) {
         after->tailCrc = tailChecksum(file, size);
     }
     ledger_.markLogged(outgoing, after);
-    report.written += static_cast<int>(outgoing.count());
+    store_.markFitsLogged(fitRows);
+    report.written += static_cast<int>(outgoing.count() + fitRows.size());
+}
+
+// Another machine's newer choice of parameters: the store folds its words with it, and the
+// caller hands it on to what schedules (the recorder, the review).
+void FolderSync::followNewestFit(SyncReport& report) {
+    if (store_.followLatestFit()) report.newWeights = store_.memoryModel().weights;
 }
 
 void FolderSync::readLog(const LogFile& log, SyncReport& report) {
@@ -133,7 +152,10 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
     auto peer = ledger_.peer(log.key);
     if (!stillAsRead(log.path, *size, peer)) {
         // This machine's log lost what was written to it: it all goes in again, bar what is there.
-        if (log.origin == Origin::OwnLog) ledger_.forgetOwnLog();
+        if (log.origin == Origin::OwnLog) {
+            ledger_.forgetOwnLog();
+            store_.forgetLoggedFits();
+        }
         peer = {};
         ++report.readAgain;
     }
@@ -186,6 +208,9 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
             case DecodedLogLine::Kind::Word:
                 decoded.word.device = device;
                 batch.words.push_back(std::move(decoded.word));
+                break;
+            case DecodedLogLine::Kind::Fit:
+                if (store_.mergeFit(decoded.fit, device)) ++report.fits;  // known already: its own log
                 break;
             case DecodedLogLine::Kind::Waiting: {
                 const std::string& id = decoded.event.id.empty()

@@ -13,6 +13,7 @@
 #include "study/StudyDay.h"
 #include "study/VerbItem.h"
 #include "study/WallClock.h"
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
@@ -89,11 +90,21 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
 }
 
 ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
-                                             ProgressStore::Check check) {
+                                             ProgressStore::Check check, bool ownerFolds) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
     auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = check});
+    if (store && !ownerFolds && !(**store).foldedWith((**store).memoryModel())) {
+        // Folded with another retention or parameters, and no recorder has folded it since (a
+        // report run alone): folded by a writer first, then read. A folder that cannot be
+        // written leaves the memories as they are.
+        store->reset();
+        const auto checked = ProgressStore::Check::PassedThisRun;
+        if (auto writer = ProgressStore::open(file, {.check = checked}); !writer)
+            diag::systemLog("The progress store was read without its memories folded again: " + writer.error().message);
+        store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = checked});
+    }
     if (!store) {
         reading.problem = store.error().message;
         return reading;
@@ -104,6 +115,19 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
         reading.problem = file.string() + ": " + e.what();
     }
     return reading;
+}
+
+Expected<ProgressReader::FitHistory> ProgressReader::readFitHistory(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return FitHistory{};
+    auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly});
+    if (!store) return tl::unexpected(store.error());
+    try {
+        ProgressStore::ReadTransaction read(**store);
+        return FitHistory{(*store)->reviews(), (*store)->latestFit()};
+    } catch (const SqliteError& e) {
+        return failure(file.string() + ": " + e.what());
+    }
 }
 
 struct ProgressReader::Request::Hold {
@@ -135,7 +159,19 @@ ProgressReader::Reading ProgressReader::Request::run() const {
     if (!recorder) return {nothingStudied(now_), {}};
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
-                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile);
+                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true);
+}
+
+Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {
+    ProgressRecorder* recorder = hold_->recorder;
+    if (!recorder) return FitHistory{};
+    recorder->flush();
+    return readFitHistory(recorder->file());
+}
+
+std::optional<std::filesystem::path> ProgressReader::Request::file() const {
+    if (!hold_->recorder) return std::nullopt;
+    return hold_->recorder->file();
 }
 
 void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {

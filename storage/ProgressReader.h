@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/ProgressStore.h"
 #include "study/StudyPlan.h"
@@ -39,13 +40,25 @@ public:
 
     // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
     // `check`: whether the open reads the whole file through (see ProgressStore::Check).
+    // A store folded with another model than the program's (a report run alone after the
+    // retention changed) is folded by a writer first, unless `ownerFolds`: then the store's
+    // owner does it, and the read takes the store as it is.
     static Reading read(const std::filesystem::path& file, WallTime now,
-                        ProgressStore::Check check = ProgressStore::Check::WholeFile);
+                        ProgressStore::Check check = ProgressStore::Check::WholeFile, bool ownerFolds = false);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
     // A reading's problem without the installed recorder's file name in front, for a line on
     // screen that has no room for it.
     static std::string shortProblem(const std::string& problem);
+
+    // What the memory model's fit learns from: every graded review not undone, oldest first,
+    // and the parameters the learner chose last, read at one moment of the store. The whole
+    // history, unlike read(): only the fit asks for it. No store yet: no reviews.
+    struct FitHistory {
+        std::vector<GradedReview> reviews;
+        std::optional<KeptFit> kept;
+    };
+    static Expected<FitHistory> readFitHistory(const std::filesystem::path& file);
 
     class Request {
     public:
@@ -53,6 +66,11 @@ public:
         // tested alone) the read gives nothing studied.
         Request();
         Reading run() const;
+        // The fit's history from the recorder's store, after what it has queued; no recorder:
+        // no reviews.
+        Expected<FitHistory> runFitHistory() const;
+        // The recorder's store; nothing without a recorder.
+        std::optional<std::filesystem::path> file() const;
         // False without a recorder: run() then reads nothing and returns at once.
         bool readsStore() const;
         WallTime now() const { return now_; }

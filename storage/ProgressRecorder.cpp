@@ -42,7 +42,11 @@ ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock, 
     : ProgressRecorder(std::move(file), std::move(clock), Options{.exitWait = exitWait, .journalFallback = {}}) {}
 
 ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock, Options options)
-    : file_(std::move(file)), clock_(std::move(clock)), options_(std::move(options)), owner_([this] { run(); }) {}
+    : file_(std::move(file)),
+      clock_(std::move(clock)),
+      options_(std::move(options)),
+      model_(currentMemoryModel()),
+      owner_([this] { run(); }) {}
 
 ProgressRecorder::~ProgressRecorder() { stop(); }
 
@@ -139,6 +143,15 @@ void ProgressRecorder::requestSync() {
     changed_.notify_all();
 }
 
+void ProgressRecorder::useMemoryModel(const MemoryModel& model) {
+    {
+        std::lock_guard lock(mutex_);
+        newModel_ = model;
+        ++queued_;  // a flush after this waits for the fold
+    }
+    changed_.notify_all();
+}
+
 void ProgressRecorder::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = queued_;
@@ -179,11 +192,11 @@ void ProgressRecorder::run() {
     auto pause = kFirstRetryPause;
     std::size_t droppedTold = 0;
     for (;;) {
-        const auto ready = [this] { return stopping_ || !queue_.empty() || syncRequested_; };
+        const auto ready = [this] { return stopping_ || !queue_.empty() || syncRequested_ || newModel_; };
         // Kept writes are tried again after a pause, growing while the store stays unusable; a
         // new one is tried at once (behind them). A sync folder is passed through every interval.
         auto wakeUp = std::chrono::steady_clock::time_point::max();
-        if (!unsaved_.empty()) wakeUp = std::chrono::steady_clock::now() + pause;
+        if (!unsaved_.empty() || !modelFolded_) wakeUp = std::chrono::steady_clock::now() + pause;
         if (syncFolder_) wakeUp = std::min(wakeUp, nextSync_);
         if (wakeUp == std::chrono::steady_clock::time_point::max()) changed_.wait(lock, ready);
         else changed_.wait_until(lock, wakeUp, ready);
@@ -194,6 +207,13 @@ void ProgressRecorder::run() {
             queue_.pop_front();
         }
         keptCount_ = unsaved_.size();
+        if (newModel_) {
+            // Taken with the writes queued before it: the fold gives every word the same memory
+            // whichever model graded them first.
+            modelFolded_ = modelFolded_ && *newModel_ == model_;
+            model_ = *newModel_;
+            newModel_.reset();
+        }
         if (requestedFolder_) syncFolder_ = requestedFolder_;
         const bool syncDue = syncRequested_ || (syncFolder_ && std::chrono::steady_clock::now() >= nextSync_);
         syncRequested_ = false;
@@ -227,15 +247,22 @@ void ProgressRecorder::run() {
 void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto opened = ProgressStore::open(
-        file_, {.busyTimeoutMs = kBusyTimeoutMs, .check = ProgressStore::Check::AfterOpening, .clock = clock_});
+    auto opened = ProgressStore::open(file_, {.busyTimeoutMs = kBusyTimeoutMs,
+                                              .check = ProgressStore::Check::AfterOpening,
+                                              .clock = clock_,
+                                              .model = model_});
     if (!opened) {
         lastFailureBusy_ = opened.error().transient;
         setSaving(lastFailureBusy_ ? lockedReason() : opened.error().message);
         return;
     }
     store_ = std::move(*opened);
+    // The store schedules with the parameters the learner chose in it: the review's intervals
+    // follow them from now on.
+    model_ = store_->memoryModel();
+    setCurrentMemoryModel(model_);
     storeOpen_ = true;
+    modelFolded_ = false;  // the opening folds when it can; asked once more before a write, one read
     loadStarred();
     if (const auto& aside = store_->setAsideFile()) {
         {
@@ -335,7 +362,13 @@ void ProgressRecorder::syncPass() {
         if (problem.empty()) diag::systemLog("Syncing through " + escapeControls(syncFolder_->string()) + " again.");
         else diag::systemLog("Could not sync: " + escapeControls(problem));
     }
-    if (!anythingMerged(report.merged)) return;
+    if (report.newWeights) {
+        // Another machine chose newer parameters; the pass folded the store with them: the
+        // review schedules with them from now on.
+        model_ = store_->memoryModel();
+        setCurrentMemoryModel(model_);
+    }
+    if (!anythingMerged(report.merged) && !report.newWeights) return;
     loadStarred();
     tellProgressObserver();
 }
@@ -400,10 +433,27 @@ void ProgressRecorder::keepInJournal() {
     diag::error(line);
 }
 
+bool ProgressRecorder::foldWithModel() {
+    if (modelFolded_) return true;
+    if (const auto folded = store_->useMemoryModel(model_); !folded) {
+        const Error& error = folded.error();
+        lastFailureBusy_ = error.transient;
+        setSaving(error.transient ? lockedReason() : error.message);
+        return false;
+    }
+    modelFolded_ = true;
+    return true;
+}
+
 bool ProgressRecorder::write() {
-    if (unsaved_.empty()) return true;
+    if (!store_ && !modelFolded_) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file_, ec)) modelFolded_ = true;  // a store made later is made with model_
+    }
+    if (unsaved_.empty() && modelFolded_) return true;
     if (!store_) openStore();
     if (!store_) return false;  // kept; said by openStore
+    if (!foldWithModel()) return false;
     while (!unsaved_.empty()) {
         const ProgressWrite& next = unsaved_.front();
         Expected<> made;
@@ -515,6 +565,11 @@ void recordUndo(std::string_view english, StudySource source) {
 
 void requestSync() {
     if (auto* recorder = ProgressRecorder::current()) recorder->requestSync();
+}
+
+void scheduleWith(const MemoryModel& model) {
+    setCurrentMemoryModel(model);
+    if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
 }
 
 }  // namespace lexivo

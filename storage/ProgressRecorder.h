@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "storage/ProgressWrite.h"
+#include "study/MemoryModel.h"
 #include "study/StudyEvent.h"
 #include "study/WallClock.h"
 
@@ -94,6 +95,11 @@ public:
     // requestSync(), every `interval`, and once more at stop() after the last writes.
     void syncThrough(std::filesystem::path folder, std::chrono::milliseconds interval = std::chrono::minutes(1));
     void requestSync();
+
+    // Schedules with `model` from now on: the owner folds every word of the store again with it
+    // (ProgressStore::useMemoryModel) before the writes queued after this call, so the screen
+    // never waits for it; flush() and the reads after it do.
+    void useMemoryModel(const MemoryModel& model);
 
     // Returns once every write queued so far has been tried once (written, or kept to be tried
     // again) and the store left by an earlier run is open: at most one short try, never the wait
@@ -157,6 +163,8 @@ private:
     // Makes the kept writes in order; false when some could not be made (they stay kept).
     bool write();
     void enqueue(ProgressWrite write);
+    // Folds the store with model_ if it was not yet; false when it could not be (tried again).
+    bool foldWithModel();
     void keepInJournal();
     static std::string lockedReason();
     std::size_t droppedCount() const;
@@ -169,6 +177,8 @@ private:
     std::filesystem::path file_;
     WallClock clock_;
     Options options_;
+    MemoryModel model_;                                // the owner thread's only, once it runs
+    bool modelFolded_ = true;                          // the owner thread's only: the store has model_
     std::unique_ptr<ProgressStore> store_;             // the owner thread's only
     std::atomic<bool> storeOpen_ = false;              // store_ is set
     std::atomic<bool> wholeCheckDone_ = false;         // the whole check ran to its end
@@ -205,11 +215,16 @@ private:
     bool stopping_ = false;
     bool finished_ = false;  // the owner's thread has ended
     std::once_flag stopped_;
+    std::optional<MemoryModel> newModel_;  // asked for, not yet taken by the owner
     std::thread owner_;
 };
 
 // The installed recorder's wall time, or the system's.
 WallTime studyNow();
+
+// Schedules with `model` from now on: the program's current model (the review's intervals)
+// and, through the installed recorder if there is one, every word of the store folded again.
+void scheduleWith(const MemoryModel& model);
 
 // Records through the installed recorder, if there is one.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);

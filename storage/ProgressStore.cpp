@@ -148,6 +148,16 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // word has, not what the store has).
         addSyncColumns,
         addConvergence,
+        // The model the memories were folded with; none yet, so the first open to write folds
+        // every word again (days between reviews became study days).
+        [](SqliteDatabase& db) { db.exec("CREATE TABLE IF NOT EXISTS memory_model (model TEXT NOT NULL)"); },
+        // The parameters the learner chose to schedule with, each choice with its time (the
+        // newest wins), the reviews a fit learnt from (0: the defaults again), the machine it was
+        // made on and whether that machine's sync log holds it.
+        [](SqliteDatabase& db) {
+            db.exec("CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
+                    " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
+        },
     };
     return steps;
 }
@@ -214,7 +224,10 @@ WordMemory memoryFrom(const SqliteStatement& s, int first) {
 }  // namespace
 
 ProgressStore::ProgressStore(std::filesystem::path file, const OpenOptions& options)
-    : file_(std::move(file)), options_(options) {}
+    : file_(std::move(file)),
+      options_(options),
+      model_(options.model.value_or(currentMemoryModel())),
+      scheduler_(model_.scheduler()) {}
 
 Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesystem::path& file) {
     return open(file, OpenOptions{});
@@ -249,6 +262,13 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
             } else {
                 store->migrate();
                 store->mendMissingTables();
+                // The parameters are the learner's, kept in the store with their history (and
+                // travelling with it); the retention is this machine's setting.
+                if (auto fit = store->latestFit(); fit && options.keptFitWeights) store->model_.weights = fit->weights;
+                if (auto folded = store->useMemoryModel(store->model_); !folded) {
+                    // Kept as it was: the memories stay those of the old model until a later try.
+                    diag::systemLog("The progress store's memories were not folded again: " + folded.error().message);
+                }
             }
             store->setAside_ = setAside;
             return store;
@@ -316,6 +336,153 @@ void ProgressStore::migrate() {
         db_->exec("PRAGMA user_version=" + std::to_string(version + 1));
         transaction.commit();
     }
+}
+
+bool ProgressStore::foldedWith(const MemoryModel& model) {
+    auto kept = db_->prepare("SELECT model FROM memory_model LIMIT 1");
+    return kept.step() && kept.columnText(0) == memoryModelText(model);
+}
+
+Expected<int> ProgressStore::useMemoryModel(const MemoryModel& model) {
+    try {
+        SqliteTransaction transaction(*db_);
+        const std::string text = memoryModelText(model);
+        auto kept = db_->prepare("SELECT model FROM memory_model LIMIT 1");
+        const bool same = kept.step() && kept.columnText(0) == text;
+        model_ = model;
+        scheduler_ = model_.scheduler();
+        if (same) return 0;
+        const int folded = refoldAll();
+        db_->exec("DELETE FROM memory_model");
+        auto keep = db_->prepare("INSERT INTO memory_model (model) VALUES (?)");
+        keep.bind(1, std::string_view(text));
+        keep.run();
+        transaction.commit();
+        return folded;
+    } catch (const SqliteError& e) {
+        return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
+    }
+}
+
+Expected<> ProgressStore::keepFit(const KeptFit& fit) {
+    try {
+        insertFit(fit, deviceId());
+        return {};
+    } catch (const SqliteError& e) {
+        return failure(plainStoreError(file_, e), isBusyCode(e.primaryCode()));
+    }
+}
+
+void ProgressStore::insertFit(const KeptFit& fit, const std::string& device) {
+    auto insert = db_->prepare("INSERT INTO memory_fits (time, reviews, weights, device) VALUES (?, ?, ?, ?)");
+    insert.bind(1, unixSeconds(fit.time));
+    insert.bind(2, static_cast<std::int64_t>(fit.reviews));
+    const std::string text = fitWeightsText(fit.weights);
+    insert.bind(3, std::string_view(text));
+    insert.bind(4, std::string_view(device));
+    insert.run();
+}
+
+bool ProgressStore::mergeFit(const KeptFit& fit, const std::string& device) {
+    // A log read again from its start brings its choices again: each is kept once.
+    auto known = db_->prepare("SELECT 1 FROM memory_fits WHERE time = ? AND weights = ?");
+    known.bind(1, unixSeconds(fit.time));
+    const std::string text = fitWeightsText(fit.weights);
+    known.bind(2, std::string_view(text));
+    if (known.step()) return false;
+    insertFit(fit, device);
+    return true;
+}
+
+std::vector<std::pair<std::int64_t, KeptFit>> ProgressStore::fitsToLog() {
+    auto select = db_->prepare(
+        "SELECT rowid, time, reviews, weights FROM memory_fits WHERE device = ? AND logged = 0 ORDER BY rowid");
+    select.bind(1, std::string_view(deviceId()));
+    std::vector<std::pair<std::int64_t, KeptFit>> fits;
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(3));
+        if (!weights) continue;
+        fits.push_back({select.columnInt64(0),
+                        {wallTimeFromUnix(select.columnInt64(1)), static_cast<int>(select.columnInt64(2)), *weights}});
+    }
+    return fits;
+}
+
+void ProgressStore::markFitsLogged(const std::vector<std::int64_t>& rows, bool logged) {
+    auto update = db_->prepare("UPDATE memory_fits SET logged = ? WHERE rowid = ?");
+    for (const std::int64_t row : rows) {
+        update.reset();
+        update.bind(1, std::int64_t{logged ? 1 : 0});
+        update.bind(2, row);
+        update.run();
+    }
+}
+
+std::vector<std::pair<KeptFit, std::string>> ProgressStore::allFits() {
+    auto select = db_->prepare("SELECT time, reviews, weights, device FROM memory_fits ORDER BY time, rowid");
+    std::vector<std::pair<KeptFit, std::string>> fits;
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(2));
+        if (!weights) continue;
+        fits.push_back({{wallTimeFromUnix(select.columnInt64(0)), static_cast<int>(select.columnInt64(1)), *weights},
+                        select.columnText(3)});
+    }
+    return fits;
+}
+
+bool ProgressStore::followLatestFit() {
+    const auto newest = latestFit();
+    if (!newest || newest->weights == model_.weights) return false;
+    MemoryModel model = model_;
+    model.weights = newest->weights;
+    if (auto folded = useMemoryModel(model); !folded) throw SqliteError(SQLITE_ERROR, folded.error().message);
+    return true;
+}
+
+void ProgressStore::forgetLoggedFits() { db_->exec("UPDATE memory_fits SET logged = 0"); }
+
+std::optional<KeptFit> ProgressStore::latestFit() {
+    // Newest first; a row whose weights do not read (a damaged or hand-edited store) is passed
+    // over for the one before it.
+    auto select = db_->prepare("SELECT time, reviews, weights FROM memory_fits ORDER BY time DESC, rowid DESC");
+    while (select.step()) {
+        const auto weights = fitWeightsFromText(select.columnText(2));
+        if (!weights) continue;
+        return KeptFit{wallTimeFromUnix(select.columnInt64(0)), static_cast<int>(select.columnInt64(1)), *weights};
+    }
+    return std::nullopt;
+}
+
+int ProgressStore::refoldAll() {
+    // One pass over the index by word: each word's events arrive together, in replay order.
+    auto select = db_->prepare("SELECT english, id, uid, time, grade, undone FROM events ORDER BY english, time, uid");
+    std::string english;
+    std::vector<std::int64_t> rows;
+    std::vector<SyncedEvent> events;
+    int words = 0;
+    const auto foldWord = [&] {
+        if (rows.empty()) return;
+        replayRows(english, std::move(rows), events);
+        ++words;
+        rows.clear();
+        events.clear();
+    };
+    while (select.step()) {
+        std::string word = select.columnText(0);
+        if (word != english) {
+            foldWord();
+            english = std::move(word);
+        }
+        rows.push_back(select.columnInt64(1));
+        SyncedEvent event;
+        event.id = select.columnText(2);
+        event.time = wallTimeFromUnix(select.columnInt64(3));
+        if (!select.isNull(4)) event.grade = gradeFromValue(static_cast<long>(select.columnInt64(4)));
+        event.undone = select.columnInt64(5) != 0;
+        events.push_back(std::move(event));
+    }
+    foldWord();
+    return words;
 }
 
 // A table lost from a store of ours (a tool, a hand, a half-restored backup) is made again when
@@ -513,6 +680,11 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
         event.undone = select.columnInt64(4) != 0;
         events.push_back(std::move(event));
     }
+    return replayRows(english, rows, events);
+}
+
+WordMemory ProgressStore::replayRows(const std::string& english, std::vector<std::int64_t> rows,
+                                     std::vector<SyncedEvent>& events) {
     const bool anyKept = std::any_of(events.begin(), events.end(), [](const auto& e) { return !e.undone; });
     if (!anyKept) {
         auto remove = db_->prepare("DELETE FROM words WHERE english = ?");

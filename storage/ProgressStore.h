@@ -19,7 +19,11 @@
 // under keys no word has (study/VerbItem), and their events are of source "verbs". A grade
 // taken back keeps its row, marked undone (the undo is an event of its own, in undos), and
 // reports leave it out. Every order of events is their time, then their id: the same on every
-// machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// machine that holds them. The memories kept are a cache of the fold of each word's events
+// with one MemoryModel: a store opened to write with another model (the learner changed the
+// retention, a fit was kept, or the store predates the model's table) folds every word again,
+// in one transaction, before anything else is written. Times are Unix seconds (UTC). The
+// schema's version is PRAGMA
 // user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
@@ -41,7 +45,9 @@
 #include <vector>
 
 #include "storage/SqliteDatabase.h"
+#include "study/FsrsFit.h"
 #include "study/FsrsScheduler.h"
+#include "study/MemoryModel.h"
 #include "study/ProgressSummary.h"
 #include "study/StudyEvent.h"
 #include "study/SyncMerge.h"
@@ -55,7 +61,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 8;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;
@@ -76,6 +82,13 @@ public:
         // The machine's clock (the system's when empty): a grade dated more than a day after it
         // is kept, but schedules its word as if made a day from now (see schedulingTime).
         WallClock clock = nullptr;
+        // What the memories are folded with; nothing: currentMemoryModel(). The weights of the
+        // fit the store keeps (latestFit) stand in for the model's. An open to write folds every
+        // word again when the store's memories were folded with another.
+        std::optional<MemoryModel> model = std::nullopt;
+        // False: `model`'s weights stand even where the store keeps a fit (one about to keep
+        // another fit folds its words once, with the new one).
+        bool keptFitWeights = true;
     };
     // How far past the clock an event may be dated and still schedule its word from its own time.
     static constexpr std::chrono::hours kAheadAllowance{24};
@@ -101,6 +114,33 @@ public:
     Expected<WordMemory> record(const StudyEvent& event);
     // Records many events, in order, in one transaction (imports, tools): all or none.
     Expected<> recordAll(const std::vector<StudyEvent>& events);
+
+    // Schedules with `model` from now on, folding every word's memory (and the memory after each
+    // event) again first when the store's were folded with another: one transaction, all or
+    // nothing. Returns the number of words folded again (0 when the model was the store's).
+    Expected<int> useMemoryModel(const MemoryModel& model);
+    const MemoryModel& memoryModel() const { return model_; }
+    // Whether the memories kept were folded with `model` (a reader asks before it reads).
+    bool foldedWith(const MemoryModel& model);
+
+    // The parameters the learner chose (a fit kept, or the defaults again), each choice kept
+    // with its time so that the newest wins wherever it was made. Fails with the reason when it
+    // could not be written.
+    Expected<> keepFit(const KeptFit& fit);
+    // The newest choice; nothing when the learner never fitted (the defaults apply).
+    std::optional<KeptFit> latestFit();
+    // For the sync log (FolderSync): this machine's choices its log does not hold yet (with
+    // their rows), marking them held, forgetting that they are (the log was lost), and taking
+    // another machine's choice (false when it is known already). Throw SqliteError.
+    std::vector<std::pair<std::int64_t, KeptFit>> fitsToLog();
+    void markFitsLogged(const std::vector<std::int64_t>& rows, bool logged = true);
+    void forgetLoggedFits();
+    bool mergeFit(const KeptFit& fit, const std::string& device);
+    // Every choice kept, oldest first, with the machine it was made on (the export).
+    std::vector<std::pair<KeptFit, std::string>> allFits();
+    // Folds the words with the newest choice when the store schedules with other weights; true
+    // when it changed them. Throws SqliteError.
+    bool followLatestFit();
 
     std::optional<WordMemory> word(std::string_view english);
     // The words studied; verb items (study/VerbItem) are not among them.
@@ -183,6 +223,7 @@ private:
     void migrate();
     void mendMissingTables();
     void recordIn(const StudyEvent& event, WordMemory& after);
+    void insertFit(const KeptFit& fit, const std::string& device);
     void undoIn(const StudyEvent& event, WordMemory& after);
     int takenUpSince(WallTime since, bool verbItems);
     void writeWord(const std::string& english, const WordMemory& after);
@@ -190,6 +231,13 @@ private:
     // Gives the word the memory its events not undone give, replayed in time order (and each
     // event the memory after it); removes a word left with no event.
     WordMemory replayWord(const std::string& english);
+    // The same for a word whose events (rows and what they hold) are read already, in replay order.
+    WordMemory replayRows(const std::string& english, std::vector<std::int64_t> rows, std::vector<SyncedEvent>& events);
+    // Folds every word again with model_ and keeps model_ as the store's; inside a transaction.
+    int refoldAll();
+    // Gives the word the memory after `later` (events kept already, each sorting after every
+    // other event of the word), continued from the memory it has; each of them the memory after it.
+    void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
     // The time a grade schedules its word from: its own, or for one dated more than a day after
     // the clock (another machine's clock far ahead, a history imported from one) a day from now,
@@ -200,6 +248,7 @@ private:
     std::optional<std::filesystem::path> setAside_;
     OpenOptions options_;
     std::unique_ptr<SqliteDatabase> db_;
+    MemoryModel model_;
     FsrsScheduler scheduler_;
     std::string deviceId_;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -41,7 +43,30 @@ int readNumber(NSUserDefaults& defaults, const char* key, StudyPreferences::Rang
     return static_cast<int>(clamped);
 }
 
+double readRetention(NSUserDefaults& defaults) {
+    const char* key = StudyPreferences::kDesiredRetentionKey;
+    const double fallback = FsrsScheduler::kDefaultRetention;
+    const auto text = defaults.stringForKey(key);
+    if (!text) return fallback;
+    double value = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        reportOnce(key, *text, "is not a number; 0.90 is used");
+        return fallback;
+    }
+    const double clamped = std::clamp(value, FsrsScheduler::kMinimumRetention, FsrsScheduler::kMaximumRetention);
+    if (clamped != value) reportOnce(key, *text, "is out of 0.70 to 0.97; " + retentionText(clamped) + " is used");
+    return clamped;
+}
+
 }  // namespace
+
+std::string retentionText(double retention) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", retention);
+    return text;
+}
 
 const char* StudyPreferences::modeName(ReviewMode mode) { return mode == ReviewMode::Type ? "type" : "flip"; }
 
@@ -55,6 +80,7 @@ StudyPreferences StudyPreferences::read(NSUserDefaults& defaults) {
         reportOnce(kReviewModeKey, *mode, "is neither flip nor type; flip is used");
     prefs.ignoreAccents = defaults.boolForKey(kIgnoreAccentsKey);
     prefs.articlesAsked = !defaults.stringForKey(kArticlesAskedKey) || defaults.boolForKey(kArticlesAskedKey);
+    prefs.desiredRetention = readRetention(defaults);
     return prefs;
 }
 
@@ -76,6 +102,12 @@ void StudyPreferences::setIgnoreAccents(NSUserDefaults& defaults, bool ignore) {
 
 void StudyPreferences::setArticlesAsked(NSUserDefaults& defaults, bool asked) {
     defaults.setBoolForKey(asked, kArticlesAskedKey);
+}
+
+void StudyPreferences::setDesiredRetention(NSUserDefaults& defaults, double retention) {
+    if (!std::isfinite(retention)) retention = FsrsScheduler::kDefaultRetention;
+    const double clamped = std::clamp(retention, FsrsScheduler::kMinimumRetention, FsrsScheduler::kMaximumRetention);
+    defaults.setStringForKey(retentionText(clamped), kDesiredRetentionKey);
 }
 
 StudyChoice StudyPreferences::studyChoice(NSUserDefaults& defaults) {

@@ -1,7 +1,8 @@
 #pragma once
 // The learner's study preferences as the program uses them: how many new words and reviews a
 // day, how the review asks (turning the card or typing the answer) and whether a missing accent
-// is forgiven, and whether a noun's article is asked. Read from the preferences on every call
+// is forgiven, whether a noun's article is asked, and the desired retention
+// the scheduler aims for. Read from the preferences on every call
 // (the file is read once a run), so a change in the settings holds at once; written back at
 // once by the setters. A value out of its range is clamped and a value that is not one at all
 // gives the default, each reported on the system log once a run.
@@ -10,6 +11,7 @@
 
 #include <string>
 
+#include "study/FsrsScheduler.h"
 #include "study/ReviewSession.h"
 #include "study/StudyChoice.h"
 #include "study/StudyDay.h"
@@ -30,6 +32,8 @@ struct StudyPreferences {
     // The order of new words ("frequency" or "shuffled") and what to study (StudyChoice's names).
     static constexpr const char* kNewWordOrderKey = "newWordOrder";
     static constexpr const char* kStudyChoiceKey = "studyChoice";
+    // The share of reviews the learner wants to recall, 0.70 to 0.97 (stored as "0.90").
+    static constexpr const char* kDesiredRetentionKey = "desiredRetention";
 
     struct Range {
         int lowest;
@@ -44,6 +48,7 @@ struct StudyPreferences {
     ReviewMode reviewMode = ReviewMode::Flip;
     bool ignoreAccents = false;
     bool articlesAsked = true;
+    double desiredRetention = FsrsScheduler::kDefaultRetention;
 
     static StudyPreferences read(NSUserDefaults& defaults);
     // Each writes one preference at once, clamped to its range.
@@ -52,6 +57,8 @@ struct StudyPreferences {
     static void setReviewMode(NSUserDefaults& defaults, ReviewMode mode);
     static void setIgnoreAccents(NSUserDefaults& defaults, bool ignore);
     static void setArticlesAsked(NSUserDefaults& defaults, bool asked);
+    // Rounded to a hundredth.
+    static void setDesiredRetention(NSUserDefaults& defaults, double retention);
 
     // The preference studyChoice, or all words.
     static StudyChoice studyChoice(NSUserDefaults& defaults);
@@ -72,5 +79,8 @@ struct StudyPreferences {
     // "flip" and "type": the values stored.
     static const char* modeName(ReviewMode mode);
 };
+
+// "0.90": a retention as the preference keeps it.
+std::string retentionText(double retention);
 
 }  // namespace lexivo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "study/StudyDay.h"
+
 namespace lexivo {
 namespace {
 
@@ -10,21 +12,24 @@ double clampedDifficulty(double d) { return std::clamp(d, 1.0, 10.0); }
 
 }  // namespace
 
-FsrsScheduler::FsrsScheduler(const Weights& weights)
-    : w_(weights), decay_(-weights[20]), factor_(std::pow(0.9, 1.0 / decay_) - 1) {}
+FsrsScheduler::FsrsScheduler(const Weights& weights, double desiredRetention)
+    : w_(weights),
+      retention_(std::clamp(desiredRetention, kMinimumRetention, kMaximumRetention)),
+      decay_(-weights[20]),
+      factor_(std::pow(0.9, 1.0 / decay_) - 1) {}
 
 double FsrsScheduler::retrievability(double elapsedDays, double stability) const {
     return std::pow(1 + factor_ * elapsedDays / stability, decay_);
 }
 
 int FsrsScheduler::intervalDays(double stability) const {
-    const double days = std::round(stability / factor_ * (std::pow(kDesiredRetention, 1 / decay_) - 1));
+    const double days = std::round(stability / factor_ * (std::pow(retention_, 1 / decay_) - 1));
     return static_cast<int>(std::clamp(days, 1.0, static_cast<double>(kMaximumInterval)));
 }
 
 long FsrsScheduler::elapsedDays(WallTime last, WallTime now) {
-    const auto seconds = unixSeconds(now) - unixSeconds(last);
-    return seconds <= 0 ? 0 : static_cast<long>(seconds / kSecondsPerDay);
+    if (now <= last) return 0;
+    return std::max(0L, static_cast<long>((studyDayOf(now) - studyDayOf(last)).count()));
 }
 
 double FsrsScheduler::initialStability(Grade grade) const {

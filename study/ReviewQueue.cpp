@@ -12,7 +12,7 @@
 namespace lexivo {
 
 ReviewQueue::DueWords ReviewQueue::dueWords(const std::vector<StudiedWord>& words, const Limits& limits, WallTime now) {
-    const FsrsScheduler scheduler;
+    const FsrsScheduler scheduler = currentMemoryModel().scheduler();
     const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
     struct Due {
         double recall;

@@ -23,6 +23,7 @@
 
 #include "study/FsrsScheduler.h"
 #include "study/Grade.h"
+#include "study/MemoryModel.h"
 #include "study/ProgressSummary.h"
 #include "study/RandomDraw.h"
 #include "study/StudyChoice.h"
@@ -133,7 +134,7 @@ private:
         std::optional<std::size_t> cameBackAt;  // where an Again put the card again
     };
 
-    FsrsScheduler scheduler_;
+    FsrsScheduler scheduler_ = currentMemoryModel().scheduler();  // the grade buttons' intervals follow it
     std::map<std::string, WordMemory> words_;
     std::vector<std::string> cards_;
     std::vector<std::string> newWordOrder_;  // new words not yet in review

@@ -393,6 +393,50 @@ TEST_F(ReviewEndToEnd, NewWordsADaySetInTheSettingsHoldAfterARelaunch) {
     EXPECT_EQ(reviewedWords().size(), 5u) << "the next launch brings five new words";
 }
 
+// The desired retention lowered in the settings (ten taps on its minus, the last row) folds
+// every word again: the due dates of stats follow, and so does its forecast.
+TEST_F(ReviewEndToEnd, ARetentionLoweredInTheSettingsMovesEveryDueDateAndTheForecast) {
+    replay(reviewScript(5, "five.png"), "LEXIVO_SEED=5");
+    const auto before = statsJson();
+    ASSERT_EQ(before["forecast"].size(), 30u);
+    EXPECT_EQ(before["forecast"][0]["date"], "2026-12-14");
+    EXPECT_EQ(before["forecast"][2], (nlohmann::json{{"date", "2026-12-16"}, {"due", 5}}));
+    EXPECT_EQ(before["desiredRetention"], 0.9);
+
+    std::string settings = "type ,\nwait 0.3\n";
+    for (int i = 0; i < 10; ++i) settings += "tap 237 578\n";
+    replay(settings + "wait 0.5\nkey escape\nwait 0.5\n", "LEXIVO_SEED=5");
+    EXPECT_NE(readFile(dir / "data" / "preferences.json").find("\"desiredRetention\":\"0.80\""), std::string::npos)
+        << readFile(dir / "data" / "preferences.json");
+    const auto after = statsJson();
+    EXPECT_EQ(after["desiredRetention"], 0.8);
+    ASSERT_EQ(after["words"].size(), 5u);
+    for (const auto& word : after["words"]) {
+        EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5) << "the history's, whatever the retention";
+        EXPECT_EQ(word["due"], "2026-12-22T10:00:00Z");
+    }
+    EXPECT_EQ(after["forecast"][2]["due"], 0);
+    EXPECT_EQ(after["forecast"][8], (nlohmann::json{{"date", "2026-12-22"}, {"due", 5}}));
+}
+
+// A store left by the previous version (its days counted in 24-hour periods, no model kept)
+// is folded again when first opened, its events as they were.
+TEST_F(ReviewEndToEnd, AStoreOfThePreviousVersionIsFoldedAgainWithItsEventsKept) {
+    replay(reviewScript(5, "five.png"), "LEXIVO_SEED=5");
+    const auto rows = eventRows();
+    const auto store = dir / "data" / "Documents" / "progress.sqlite";
+    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
+                           "' \"DROP TABLE memory_model; PRAGMA user_version=6;"
+                           " UPDATE words SET stability = 9, due = 0; UPDATE events SET stability = 9\"")
+                              .c_str()),
+              0);
+    for (const auto& word : statsJson()["words"]) {
+        EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5);
+        EXPECT_EQ(word["due"], "2026-12-16T10:00:00Z");
+    }
+    EXPECT_EQ(eventRows(), rows);
+}
+
 TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
     replay(
         "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nkey space\nwait 0.35\nkey 1\nkey u\nkey undo\n"

@@ -21,6 +21,7 @@
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/Stats.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
@@ -81,13 +82,24 @@ TEST_F(MainScreenTest, TheGearAndTheCommaKeyOpenTheSettings) {
     }
 }
 
+TEST_F(MainScreenTest, ATapOnTheProgressCardsLinesOpensTheStatsAndItsReviewButtonTheReview) {
+    auto vc = load(375, 667);
+    const auto before = vc->view()->subviews().size();
+    tapCentreOf(*vc->progressCard->dueLabel());
+    ASSERT_EQ(vc->view()->subviews().size(), before + 1);
+    EXPECT_TRUE(isA<Stats>(vc->view()->subviews().back()));
+    vc = load(375, 667);
+    tapCentreOf(*vc->progressCard->reviewButton());
+    EXPECT_TRUE(isA<Review>(vc->view()->subviews().back()));
+}
+
 TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     ScopedRandomSource scripted(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{9, 9}));
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
     } cases[] = {{"f", isA<flash>},  {"T", isA<lexivo::Test>}, {"l", isA<Learn>}, {"m", isA<Match>},
-                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>}};
+                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>}, {"i", isA<Stats>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -313,6 +325,68 @@ TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheC
     clock->advanceBy(1);
     settle();
     EXPECT_EQ(lines(vc).first, "18 new words") << "both grades kept";
+}
+
+// The stats panel over a short history: two words learnt three days ago, one of them failed
+// since, and one graded today.
+TEST_F(ProgressCardTest, TheStatsPanelShowsTheMonthBehindAndAheadTheStagesAndTheHardestWords) {
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    record("house", StudySource::Review, Grade::Good, 3);
+    record("cat", StudySource::Review, Grade::Good, 3);
+    record("cat", StudySource::Review, Grade::Again, 1);
+    record("dog", StudySource::Review, Grade::Easy, 0);
+    auto vc = load(375, 667);
+    window->textInput("i");
+    const auto stats = std::dynamic_pointer_cast<Stats>(vc->view()->subviews().back());
+    ASSERT_TRUE(stats);
+    settle();
+    const auto& reviews = stats->reviewsChart()->bars();
+    ASSERT_EQ(reviews.size(), 30u);
+    EXPECT_GT(reviews[29]->frame().height, 0) << "today's review";
+    EXPECT_GT(reviews[26]->frame().height, reviews[29]->frame().height) << "two words three days ago";
+    EXPECT_EQ(reviews[27]->frame().height, 0);
+    EXPECT_EQ(stats->reviewsChart()->scaleLabel()->text(), "most 2");
+    const auto& due = stats->dueChart()->bars();
+    ASSERT_EQ(due.size(), 30u);
+    EXPECT_GT(due[0]->frame().height, 0) << "house, due yesterday, and cat, due today";
+    EXPECT_GT(due[8]->frame().height, 0) << "dog, Easy: eight days, young";
+    EXPECT_EQ(stats->figureLabels()[0]->text(), "Retention 0 % of 1 review (last 30 days)");
+    EXPECT_EQ(stats->figureLabels()[1]->text(), "2 days in a row");
+    EXPECT_EQ(stats->figureLabels()[2]->text(), "New 2996 \u00b7 learning 2 \u00b7 young 1 \u00b7 mature 0");
+    EXPECT_TRUE(stats->hardestLabels()[0]->text().starts_with("cat \u00b7 gato")) << stats->hardestLabels()[0]->text();
+    EXPECT_TRUE(stats->hardestLabels()[3]->text().empty());
+    window->keyPress(Key::Escape);
+    EXPECT_TRUE(stats->isClosing());
+}
+
+TEST_F(ProgressCardTest, TheStatsPanelReadsAgainWhenProgressChangesBehindIt) {
+    record("house", StudySource::Review, Grade::Good, 3);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    window->textInput("i");
+    const auto stats = std::dynamic_pointer_cast<Stats>(vc->view()->subviews().back());
+    ASSERT_TRUE(stats);
+    settle();
+    EXPECT_EQ(stats->reviewsChart()->bars()[29]->frame().height, 0);
+    record("cat", StudySource::Review, Grade::Good, 0);  // as a sync pass would take it in
+    vc->progressChanged();
+    settle();
+    EXPECT_GT(stats->reviewsChart()->bars()[29]->frame().height, 0);
+}
+
+TEST_F(ProgressCardTest, TheStatsPanelSaysWhenTheStoreCannotBeRead) {
+    record("house", StudySource::Review, Grade::Good, 3);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    settle();
+    storetest::writeBytes(storeFile(), std::string(4096, 'x'));
+    window->textInput("i");
+    const auto stats = std::dynamic_pointer_cast<Stats>(vc->view()->subviews().back());
+    ASSERT_TRUE(stats);
+    settle();
+    EXPECT_EQ(stats->figureLabels()[0]->text(), "Progress cannot be read:");
+    EXPECT_NE(stats->figureLabels()[1]->text().find("not a database"), std::string::npos)
+        << stats->figureLabels()[1]->text();
 }
 
 }  // namespace

@@ -94,6 +94,44 @@ TEST_F(StudyPreferencesTest, ValuesTheProgramCannotUseAreClampedOrReplacedAndSai
     }
 }
 
+TEST_F(StudyPreferencesTest, TheDesiredRetentionIsReadAsANumberWithinItsBoundsAndWrittenToAHundredth) {
+    const struct {
+        const char* json;
+        double retention;
+        const char* said;
+    } cases[] = {
+        {R"({})", 0.90, nullptr},
+        {R"({"desiredRetention": 0.85})", 0.85, nullptr},
+        {R"({"desiredRetention": "0.8"})", 0.80, nullptr},
+        {R"({"desiredRetention": 0.5})", 0.70, "Preference desiredRetention \"0.5\" is out of 0.70 to 0.97; 0.70"},
+        {R"({"desiredRetention": 99})", 0.97, "Preference desiredRetention \"99\" is out of"},
+        {R"({"desiredRetention": "high"})", 0.90, "Preference desiredRetention \"high\" is not a number"},
+        {R"({"desiredRetention": "nan"})", 0.90, "Preference desiredRetention \"nan\" is not a number"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto path = dir_.path() / ("retention" + std::to_string(n++) + ".json");
+        storetest::writeBytes(path, c.json);
+        NSUserDefaults defaults(path);
+        log_.clear();
+        EXPECT_DOUBLE_EQ(StudyPreferences::read(defaults).desiredRetention, c.retention);
+        EXPECT_DOUBLE_EQ(StudyPreferences::read(defaults).desiredRetention, c.retention);
+        if (!c.said) {
+            EXPECT_TRUE(log_.systemLogLines().empty());
+            continue;
+        }
+        ASSERT_EQ(log_.systemLogLines().size(), 1u);
+        EXPECT_TRUE(log_.systemLogLines()[0].starts_with(c.said)) << log_.systemLogLines()[0];
+    }
+    NSUserDefaults defaults(file());
+    StudyPreferences::setDesiredRetention(defaults, 0.8349);
+    StudyPreferences::setDesiredRetention(defaults, 0.8349);
+    EXPECT_EQ(storetest::readBytes(file()), R"({"desiredRetention":"0.83"})");
+    StudyPreferences::setDesiredRetention(defaults, 1.5);
+    EXPECT_DOUBLE_EQ(StudyPreferences::read(defaults).desiredRetention, 0.97);
+}
+
 // The drill's preferences: the defaults, vosotros following the voice until set, the tenses in
 // the learner's order, and stored values that are no tense or no number.
 TEST_F(StudyPreferencesTest, TheVerbDrillsPreferencesFollowTheVoiceUntilSetAndKeepTheTensesOrder) {

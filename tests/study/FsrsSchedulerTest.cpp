@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "study/FsrsScheduler.h"
+#include "study/WallClock.h"
 
 namespace lexivo {
 namespace {
@@ -116,6 +119,83 @@ TEST(FsrsScheduler, AReviewDatedBeforeTheLastCountsAsTheSameDay) {
     const WordMemory earlier = scheduler.review(word, Grade::Good, atDay(1));
     EXPECT_NEAR(earlier.stability, word.stability, 1e-9);
     EXPECT_TRUE(std::isfinite(earlier.difficulty));
+}
+
+// Runs a case in a fixed time zone (POSIX rule, no zone database needed).
+class InTimeZone {
+public:
+    explicit InTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~InTimeZone() {
+        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+struct StudyDayCase {
+    const char* name;
+    const char* zone;
+    const char* last;  // UTC
+    const char* now;   // UTC
+    long days;
+    friend void PrintTo(const StudyDayCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StudyDays : public testing::TestWithParam<StudyDayCase> {};
+
+// t counts the 04:00 local boundaries between two reviews, not 24-hour periods.
+TEST_P(StudyDays, TCountsTheFourOClockBoundariesBetweenTwoReviews) {
+    const StudyDayCase& c = GetParam();
+    const InTimeZone zone(c.zone);
+    EXPECT_EQ(FsrsScheduler::elapsedDays(*parseUtcTime(c.last), *parseUtcTime(c.now)), c.days);
+}
+
+// Madrid: CET-1, summer time from the last Sunday of March at 02:00 (28 March 2027).
+constexpr const char* kMadrid = "CET-1CEST,M3.5.0,M10.5.0/3";
+INSTANTIATE_TEST_SUITE_P(
+    Fsrs, StudyDays,
+    testing::Values(
+        StudyDayCase{"EveningThenNextMorning", "UTC0", "2027-01-04T23:00:00Z", "2027-01-05T09:00:00Z", 1},
+        StudyDayCase{"JustBeforeThenJustAfterFour", "UTC0", "2027-01-05T03:59:00Z", "2027-01-05T04:01:00Z", 1},
+        StudyDayCase{"AfterFourThenPastMidnight", "UTC0", "2027-01-04T04:01:00Z", "2027-01-05T03:59:00Z", 0},
+        StudyDayCase{"LocalBoundaryNotUtc", "XXX-2", "2027-01-04T21:00:00Z", "2027-01-05T07:00:00Z", 1},
+        // 23:00 CET on the 27th to 09:00 CEST on the 28th: nine hours, one boundary.
+        StudyDayCase{"SummerTimeNight", kMadrid, "2027-03-27T22:00:00Z", "2027-03-28T07:00:00Z", 1},
+        // 05:00 CET to 04:30 CEST the next day: under 23 hours, still one boundary.
+        StudyDayCase{"SummerTimeShortDay", kMadrid, "2027-03-27T04:00:00Z", "2027-03-28T02:30:00Z", 1},
+        // The autumn night is 25 hours long: 04:30 to 04:10 local is one day.
+        StudyDayCase{"WinterTimeLongDay", kMadrid, "2027-10-30T02:30:00Z", "2027-10-31T03:10:00Z", 1},
+        StudyDayCase{"ClockSetBack", "UTC0", "2027-01-05T09:00:00Z", "2027-01-03T09:00:00Z", 0}),
+    [](const testing::TestParamInfo<StudyDayCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST(FsrsScheduler, AnEveningGradeReviewedTheNextMorningIsALaterReviewNotASameDayOne) {
+    const InTimeZone zone("UTC0");
+    const FsrsScheduler scheduler;
+    const WordMemory evening = scheduler.review({}, Grade::Hard, *parseUtcTime("2027-01-04T23:00:00Z"));
+    const WordMemory morning = scheduler.review(evening, Grade::Good, *parseUtcTime("2027-01-05T09:00:00Z"));
+    // Recall stability at t = 1 (the reference's Hard then Good on day 1), not the same-day one.
+    EXPECT_NEAR(morning.stability, 4.5460, 5e-5);
+}
+
+struct RetentionCase {
+    double retention;
+    int goodInterval;  // of the reference's second Good (S 10.9643); 0.5 and 0.99 are clamped
+};
+
+TEST(FsrsScheduler, TheDesiredRetentionSetsTheIntervalsWithinItsBounds) {
+    const double s = 10.9643;
+    for (const RetentionCase c : {RetentionCase{0.9, 11}, RetentionCase{0.8, 36}, RetentionCase{0.97, 2},
+                                  RetentionCase{0.5, 102}, RetentionCase{0.99, 2}}) {
+        const FsrsScheduler scheduler(FsrsScheduler::kDefaultWeights, c.retention);
+        EXPECT_EQ(scheduler.intervalDays(s), c.goodInterval) << c.retention;
+    }
 }
 
 // One line of the fixture: history, seconds since the start, grade, then the word after it.

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "study/MemoryModel.h"
 #include "study/ReviewQueue.h"
 #include "study/WallClock.h"
 #include "vocabulary/WordCatalogue.h"
@@ -91,6 +92,29 @@ TEST_F(ReviewQueueTest, AWordGradedAgainComesBackAfterFiveOtherCardsOrAtTheEnd) 
     EXPECT_EQ(shown, (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5", "late", "n1", "n6", "n5"}));
     EXPECT_EQ(queue.reviewed(), 9);
     EXPECT_EQ(queue.notAgain(), 7);
+}
+
+TEST_F(ReviewQueueTest, GradeButtonsFollowTheProgramsRetention) {
+    learnt("late", "2026-12-01T10:00:00Z");
+    const struct {
+        double retention;
+        int good;
+        int easy;
+    } cases[] = {{0.90, 28, 50}, {0.80, 93, 167}, {0.97, 6, 11}};  // a Good 13 days after a first Good
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.retention);
+        MemoryModel model;
+        model.retention = c.retention;
+        setCurrentMemoryModel(model);
+        ReviewQueue queue(words(), {}, {}, at("2026-12-14T10:00:00Z"));
+        ASSERT_EQ(queue.current(), "late");
+        const WallTime now = at("2026-12-14T10:00:00Z");
+        const int good = queue.intervalDaysFor(Grade::Good, now), easy = queue.intervalDaysFor(Grade::Easy, now);
+        EXPECT_EQ(good, FsrsScheduler(FsrsScheduler::kDefaultWeights, c.retention)
+                            .intervalDays(scheduler_.review(memories_["late"], Grade::Good, now).stability));
+        EXPECT_EQ(std::pair(good, easy), std::pair(c.good, c.easy));
+    }
+    setCurrentMemoryModel({});
 }
 
 TEST_F(ReviewQueueTest, GradeButtonsShowTheIntervalEachGradeWouldGive) {

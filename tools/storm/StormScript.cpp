@@ -49,12 +49,12 @@ constexpr std::array<std::string_view, 30> kTexts = {
 };
 
 // Besides the editing keys, the main screen's (r opens the review, v the verb drill, s says a
-// word, comma the settings), the review's grades, its Flip / Type switch (tab), undo and study
+// word, comma the settings, i the stats), the review's grades, its Flip / Type switch (tab), undo and study
 // more, and the star of the cards and the word table.
-constexpr std::array<std::string_view, 33> kKeys = {
-    "backspace", "return", "escape", "left",  "right", "up",   "down", "pageup", "pagedown", "home",     "end",
-    "delete",    "space",  "tab",    "n",     "a",     "y",    "z",    "x",      "r",        "s",        "1",
-    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk", "v",
+constexpr std::array<std::string_view, 34> kKeys = {
+    "backspace", "return", "escape", "left", "right", "up",   "down", "pageup",   "pagedown", "home", "end", "delete",
+    "space",     "tab",    "n",      "a",    "y",     "z",    "x",    "r",        "s",        "1",    "2",   "3",
+    "4",         "slash",  "comma",  "plus", "u",     "undo", "tab",  "asterisk", "v",        "i",
 };
 
 std::string number(double value) {
@@ -200,7 +200,7 @@ std::vector<Point> hotSpots(Screen screen) {
     // The settings rows' controls: the steppers' two ends, the choices' two halves.
     const double width = std::min(480.0, W - 32);
     const double right = (W - width) / 2 + width;
-    for (int row = 0; row < 10; ++row)
+    for (int row = 0; row < 11; ++row)
         for (const double x : {right - 122.0, right - 18.0, right - 105.0, right - 35.0})
             spots.push_back({x, 74.0 + 50 * row + 25});
     // The review's Flip / Type switch in the top right corner, and in Type mode the accent keys

@@ -8,6 +8,7 @@
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
+#include "ui/panels/Stats.h"
 #include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 
@@ -30,6 +31,7 @@ const Route kRoutes[] = {
     {Panel::Review, std::nullopt, false, AdDestination::Review},
     {Panel::Verbs, std::nullopt, false, std::nullopt},
     {Panel::Settings, std::nullopt, false, std::nullopt},
+    {Panel::Stats, std::nullopt, false, std::nullopt},
 };
 
 const Route& routeOf(Panel panel) {
@@ -75,6 +77,7 @@ std::shared_ptr<BaseC> PanelRouter::open(Panel panel, UIView& screen, const std:
         case Panel::Review: return openOver<Review>(screen, card);
         case Panel::Verbs: return openOver<Verbs>(screen, card);
         case Panel::Settings: return openOver<Settings>(screen, card);
+        case Panel::Stats: return openOver<Stats>(screen, card);
     }
     return nullptr;
 }

@@ -2,7 +2,7 @@
 // Which study panel the main screen opens for what, in one table: the four menu squares by tag
 // (and their named actions, touchBWithSender's tag and the keys F T L M), the review (R and
 // the progress card's button), the verb drill (V and the review summary's Verbs button), the
-// settings (the gear and `,`) and a tapped house ad; and which
+// settings (the gear and `,`), the stats panel (the progress card's figures and `i`) and a tapped house ad; and which
 // of them may be followed by a full-screen ad. A panel opens over the whole screen and
 // refreshes the progress card once it has gone.
 //
@@ -20,7 +20,7 @@ namespace lexivo {
 
 class PanelRouter {
 public:
-    enum class Panel { FlashCards, Test, Learn, Match, Review, Verbs, Settings };
+    enum class Panel { FlashCards, Test, Learn, Match, Review, Verbs, Settings, Stats };
 
     // The panel of a menu square's tag (0 to 3), and the tag of a menu square's panel.
     static std::optional<Panel> menuPanel(long tag);

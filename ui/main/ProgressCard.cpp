@@ -68,6 +68,9 @@ void ProgressCard::initWithFrame(CGRect frame) {
     review_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 17));
     review_->setTag(kReviewButtonTag);
     addSubview(review_);
+    stats_ = create<UIButton>(CGRectMake(0, 0, W, H * 0.62));
+    stats_->setTag(kStatsButtonTag);
+    addSubview(stats_);
     notice_ = create<UIButton>(CGRectMake(0, 0, W, H * 0.62));
     notice_->setTag(kNoticeButtonTag);
     notice_->addTarget(this, &ProgressCard::dismissNotice, UIControlEventTouchUpInside);

@@ -5,7 +5,8 @@
 // line below keeps "new: N · learnt: M · K days in a row", led by how many due words the
 // day's cap holds back, if any; and a Review button. Work not kept comes first: while progress
 // is not being written the two lines say so and why; a damaged progress file that was set
-// aside is said, with the name it was kept under, until the learner taps the card.
+// aside is said, with the name it was kept under, until the learner taps the card; otherwise
+// a tap on the two lines opens the stats panel (statsButton, its action the main screen's).
 // Made of the toolkit's labels and buttons. refresh() asks ProgressReader for the figures again,
 // on a worker (a learner who never studied has no store, and the card shows what a new one
 // would): the two lines stay empty until they come, so the card never shows figures that are
@@ -27,6 +28,7 @@ class ProgressCard : public UIView {
 public:
     static constexpr long kReviewButtonTag = -51;
     static constexpr long kNoticeButtonTag = -52;
+    static constexpr long kStatsButtonTag = -53;
 
     void initWithFrame(CGRect frame) override;
     void refresh();
@@ -38,6 +40,8 @@ public:
     const std::shared_ptr<ButtonR>& reviewButton() const { return review_; }
     // Over the two lines; shown while a notice can be tapped away.
     const std::shared_ptr<UIButton>& noticeButton() const { return notice_; }
+    // Over the two lines, under the notice: the stats panel.
+    const std::shared_ptr<UIButton>& statsButton() const { return stats_; }
 
 private:
     struct Figures;
@@ -50,6 +54,7 @@ private:
     std::shared_ptr<UILabel> detail_;
     std::shared_ptr<ButtonR> review_;
     std::shared_ptr<UIButton> notice_;
+    std::shared_ptr<UIButton> stats_;
     double dueFontSize_ = 30;
     bool setAsideSeen_ = false;
     std::uint64_t reads_ = 0;  // the latest read asked for: an older one that comes later is not shown

@@ -22,6 +22,7 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/StarredWords.h"
+#include "ui/panels/Stats.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
@@ -147,6 +148,7 @@ void ViewController::progressChanged() {
     if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
     for (const auto& subview : view()->subviews()) {
         if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
+        if (auto stats = std::dynamic_pointer_cast<Stats>(subview)) stats->refresh();
         if (auto cards = std::dynamic_pointer_cast<flash>(subview)) cards->starsChanged();
         for (const auto& inner : subview->subviews())  // a review opened from the word group panel
             if (auto review = std::dynamic_pointer_cast<Review>(inner)) review->progressChanged();
@@ -171,10 +173,12 @@ void ViewController::buildSettingsButton(const MainScreenLayout& layout) {
 }
 
 void ViewController::settingsOpen() { open(Panel::Settings); }
+void ViewController::statsOpen() { open(Panel::Stats); }
 
 void ViewController::buildProgressCard(const MainScreenLayout& layout) {
     progressCard = create<ProgressCard>(layout.progressCard());
     progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
+    progressCard->statsButton()->addTarget(this, &ViewController::statsOpen, UIControlEventTouchUpInside);
     view()->addSubview(progressCard);
 }
 
@@ -196,6 +200,9 @@ void ViewController::buildMainKeys() {
     }
     mainKeys->setAction('r', [self] {
         if (auto controller = self.lock()) controller->reviewOpen();
+    });
+    mainKeys->setAction('i', [self] {
+        if (auto controller = self.lock()) controller->statsOpen();
     });
     mainKeys->setAction('v', [self] {
         if (auto controller = self.lock()) controller->verbsOpen();

@@ -95,6 +95,8 @@ public:
     void verbsOpen();
     // The gear (and the comma key): the settings panel.
     void settingsOpen();
+    // The stats panel: a tap on the progress card or the i key.
+    void statsOpen();
     // The recorder's saving state changed: the card and an open review say it.
     void savingStateChanged();
     void progressChanged();

@@ -1,9 +1,16 @@
 #include "ui/panels/Settings.h"
 
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressReader.h"
+#include "storage/ProgressRecorder.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
 #include "storage/VerbDrillPreferences.h"
+#include "study/CatalogueWords.h"
+#include "study/MemoryModel.h"
+#include "study/WorkloadForecast.h"
+#include "ui/kit/BackgroundWork.h"
+#include "ui/panels/MemoryModelPanel.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -11,6 +18,7 @@
 #include "ui/widgets/FittedText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lexivo {
 namespace {
@@ -21,7 +29,10 @@ constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 10;
+constexpr int kRows = 11;
+// The memory model's link, at the right of the title (whose text is centred), where it moves
+// no row.
+constexpr double kMemoryModelWidth = 84;
 constexpr double kWideControlWidth = 196;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -93,7 +104,9 @@ void Settings::initWithFrame(CGRect frame) {
     // Last, so that the rows above stay where they were before it came.
     articles_ = addChoice("Articles asked", {"Off", "On"}, StudyPreferences::read(defaults()).articlesAsked ? 1 : 0);
     articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
+    buildRetentionRow(StudyPreferences::read(defaults()).desiredRetention);
     if (syncFolder) buildSyncRow(syncFolder->string());
+    buildMemoryModelLink();
 }
 
 // A row whose control is wider than a stepper's: the title gives way to it and is fitted
@@ -122,6 +135,30 @@ void Settings::buildSyncRow(const std::string& folder) {
     addSubview(syncFolder_);
 }
 
+// "Memory ›" at the title's right: opens the memory model's panel (what the review schedules
+// with, a fit, the defaults).
+void Settings::buildMemoryModelLink() {
+    memoryModel_ = create<UIButton>(CGRectMake(left_ + width_ - kMemoryModelWidth, kTop + (kTitleHeight - kControlHeight) / 2,
+                                               kMemoryModelWidth, kControlHeight));
+    memoryModel_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
+    memoryModel_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    memoryModel_->setTitle("Memory ›", UIControlStateNormal);
+    memoryModel_->setTag(kMemoryModelTag);
+    memoryModel_->addTarget(this, &Settings::memoryModelTapped, UIControlEventTouchUpInside);
+    addSubview(memoryModel_);
+}
+
+bool Settings::keyDown(Key key) {
+    if (key == Key::M && page_ != Page::VerbDrill) return pressControlWithTag(kMemoryModelTag);
+    return BaseC::keyDown(key);
+}
+
+void Settings::memoryModelTapped(UIButton&) {
+    if (memoryModelPanel_ && memoryModelPanel_->superview()) return;
+    memoryModelPanel_ = create<MemoryModelPanel>(bounds());
+    addSubview(memoryModelPanel_);
+}
+
 void Settings::buildStudyRows() {
     const StudyPreferences prefs = StudyPreferences::read(defaults());
     newWords_ = addStepper("New words a day", newWordSteps(), prefs.newWordsPerDay);
@@ -134,6 +171,87 @@ void Settings::buildStudyRows() {
     });
     accents_ = addChoice("Accents forgiven", {"Off", "On"}, prefs.ignoreAccents ? 1 : 0);
     accents_->setChangeAction([](std::size_t i) { StudyPreferences::setIgnoreAccents(defaults(), i == 1); });
+}
+
+// What the estimate is made from: the learner's words with their memories and how many new
+// words are left to take up.
+struct Settings::LearnerWords {
+    std::vector<StudiedWord> words;
+    int newWordsLeft = 0;
+    WallTime now;
+};
+
+void Settings::buildRetentionRow(double retention) {
+    const CGRect frame = addRow("Desired retention");
+    // The title above, the estimate below it in the same row.
+    UILabel& title = *labels_.back();
+    CGRect titleFrame = title.frame();
+    titleFrame.height = rowHeight_ * 0.6;
+    title.setFrame(titleFrame);
+    workload_ =
+        create<UILabel>(CGRectMake(titleFrame.x, titleFrame.y + rowHeight_ * 0.52, titleFrame.width, rowHeight_ * 0.4));
+    workload_->setTextColor(UIColor::grayColor());
+    workload_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 13));
+    addSubview(workload_);
+    std::vector<int> steps;
+    for (int percent = 70; percent <= 97; ++percent) steps.push_back(percent);
+    retention_ = create<NumberStepper>(frame);
+    retention_->setSteps(std::move(steps));
+    retention_->setValueFormat([](int percent) { return std::to_string(percent) + " %"; });
+    retention_->setValue(static_cast<int>(std::lround(retention * 100)));
+    addSubview(retention_);
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    retention_->setChangeAction([self](int percent) {
+        const double chosen = percent / 100.0;
+        StudyPreferences::setDesiredRetention(defaults(), chosen);
+        MemoryModel model = currentMemoryModel();
+        model.retention = chosen;
+        scheduleWith(model);  // every word's due date follows, on the recorder's thread
+        if (const auto settings = self.lock()) settings->estimateWorkload();
+    });
+    estimateWorkload();
+}
+
+void Settings::estimateWorkload() {
+    const std::uint64_t asked = ++estimates_;
+    MemoryModel model = currentMemoryModel();
+    model.retention = retention_->value() / 100.0;
+    const int newPerDay = StudyPreferences::read(defaults()).newWordsPerDay;
+    const ProgressReader::Request request;
+    const auto known = learnerWords_;
+    const int catalogueSize = known ? 0 : static_cast<int>(catalogueEnglishWords().size());
+    const auto work = [request, known, model, newPerDay,
+                       catalogueSize]() -> std::pair<std::shared_ptr<const LearnerWords>, std::string> {
+        auto words = known;
+        if (!words) {
+            const ProgressReader::Reading reading = request.run();
+            if (!reading.progress) return {nullptr, ""};  // the card says why
+            auto read = std::make_shared<LearnerWords>();
+            read->words = reading.progress->words;
+            read->now = request.now();
+            const int studied = reading.progress->summary.inReview;
+            read->newWordsLeft = std::max(0, catalogueSize - studied);
+            words = read;
+        }
+        const double perDay = estimatedReviewsPerDay(words->words,
+                                                     {.weights = model.weights,
+                                                      .retention = model.retention,
+                                                      .newWordsPerDay = newPerDay,
+                                                      .newWordsLeft = words->newWordsLeft},
+                                                     words->now);
+        const long rounded = std::lround(perDay);
+        return {words, "about " + std::to_string(rounded) + (rounded == 1 ? " review a day" : " reviews a day")};
+    };
+    const std::weak_ptr<Settings> self = sharedThis<Settings>();
+    runInBackground([work, self, asked]() -> RunLoop::Task {
+        auto [words, text] = work();
+        return [self, asked, words, text] {
+            const auto settings = self.lock();
+            if (!settings || asked != settings->estimates_) return;
+            if (words) settings->learnerWords_ = words;
+            setFittedText(*settings->workload_, text, UIFont::fontWithName(assets::fontAvenirBook, 13), 9);
+        };
+    });
 }
 
 void Settings::buildChoiceRows() {
@@ -208,8 +326,9 @@ CGRect Settings::addRow(const char* title) {
     setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
     addSubview(label);
     labels_.push_back(label);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - kControlHeight) / 2, kControlWidth,
-                      kControlHeight);
+    // Where rows close up below a control's height, the control gives way so that rows never overlap.
+    const double height = std::min(kControlHeight, rowHeight_ - 1);
+    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - height) / 2, kControlWidth, height);
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,

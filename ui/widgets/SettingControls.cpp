@@ -74,7 +74,12 @@ void NumberStepper::initWithFrame(CGRect frame) {
 
 void NumberStepper::setValue(int value) {
     value_ = value;
-    label_->setText(std::to_string(value));
+    label_->setText(format_ ? format_(value) : std::to_string(value));
+}
+
+void NumberStepper::setValueFormat(std::function<std::string(int)> format) {
+    format_ = std::move(format);
+    setValue(value_);
 }
 
 void NumberStepper::stepDown(UIButton&) {

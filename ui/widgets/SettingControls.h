@@ -43,6 +43,8 @@ public:
     void setValue(int value);
     int value() const { return value_; }
     void setChangeAction(std::function<void(int)> action) { changed_ = std::move(action); }
+    // How the value is shown ("90 %"); the number alone when none is set.
+    void setValueFormat(std::function<std::string(int)> format);
 
     void stepDown(UIButton& sender);
     void stepUp(UIButton& sender);
@@ -57,6 +59,7 @@ private:
     std::vector<int> steps_;
     int value_ = 0;
     std::function<void(int)> changed_;
+    std::function<std::string(int)> format_;
     std::shared_ptr<UIButton> minus_;
     std::shared_ptr<UIButton> plus_;
     std::shared_ptr<UILabel> label_;
