@@ -99,6 +99,7 @@ TEST(NounArticles, AsATeacherWritesThem) {
         {"front", "frente", "el frente", "los frentes", ""},
         {"police", "policía", "la policía", "las policías", ""},
         {"sea", "mar", "el mar", "los mares", ""},
+        {"menu", "menú", "el menú", "los menús", ""},
     };
     for (const Case& c : cases) {
         const EntryGrammar* entry = tables().entry(c.english, c.spanish);
