@@ -121,11 +121,10 @@ TEST(NounArticles, WordsOfAnotherPartTakeNone) {
         const char* english;
         const char* spanish;
         const char* part;
-    } cases[] = {{"can", "poder", "verb"},          {"must", "deber", "verb"},
-                 {"close", "cerca", "adverb"},       {"fine", "bien", "adverb"},
-                 {"ever", "alguna vez", "adverb"},   {"whole", "entero", "adjective"},
-                 {"fence", "cerca", "noun"},         {"bean", "judía", "noun"},
-                 {"guest", "invitado", "noun"},      {"climb", "escalar", "verb"}};
+    } cases[] = {{"can", "poder", "verb"},    {"must", "deber", "verb"},        {"close", "cerca", "adverb"},
+                 {"fine", "bien", "adverb"},  {"ever", "alguna vez", "adverb"}, {"whole", "entero", "adjective"},
+                 {"fence", "cerca", "noun"},  {"bean", "judía", "noun"},        {"guest", "invitado", "noun"},
+                 {"climb", "escalar", "verb"}};
     for (const auto& c : cases) {
         const EntryGrammar* entry = tables().entry(c.english, c.spanish);
         ASSERT_NE(entry, nullptr) << c.english;
