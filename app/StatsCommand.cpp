@@ -35,16 +35,16 @@ std::string percent(double share) {
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-void printText(const ProgressSummary& s, int heldBack, int reviewsPerDay, std::optional<double> best,
-               std::ostream& out) {
+void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int reviewsPerDay,
+               std::optional<double> best, std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
-        << "Due today        " << s.dueToday << '\n'
-        << "Held back        " << heldBack << "  (over the cap of " << plural(reviewsPerDay, "review", "reviews")
+        << "Due today        " << due.today << '\n'
+        << "Held back        " << due.heldBack << "  (over the cap of " << plural(reviewsPerDay, "review", "reviews")
         << " a day; they come in the next days)\n"
-        << "Due tomorrow     " << s.dueTomorrow << '\n'
+        << "Due tomorrow     " << due.tomorrow << '\n'
         << "Reviews today    " << s.reviewsToday << '\n'
         << "Retention        "
         << (retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
@@ -73,7 +73,7 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
             {"starred", starred}};
 }
 
-void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, WallTime now,
+void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::optional<double> best, WallTime now,
                const LearnerProgress& progress, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
@@ -90,9 +90,9 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"wordsSeen", s.wordsSeen},
         {"inReview", s.inReview},
         {"mature", s.mature},
-        {"dueToday", s.dueToday},
-        {"heldBack", heldBack},
-        {"dueTomorrow", s.dueTomorrow},
+        {"dueToday", due.today},
+        {"heldBack", due.heldBack},
+        {"dueTomorrow", due.tomorrow},
         {"reviewsToday", s.reviewsToday},
         {"retention", optionalNumber(s.retention())},
         {"retentionReviews", s.retentionReviews},
@@ -130,13 +130,11 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     }
     const ProgressSummary& summary = progress->summary;
     const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
-    const int heldBack =
-        ReviewQueue::dueWords(progress->words,
-                              {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
-            .heldBack;
+    // Counted as the progress card and the review's summary count them.
+    const StudyPlan::DueFigures due = StudyPlan::dueFigures(*progress, {.reviewsPerDay = reviewsPerDay, .choice = {}}, now);
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, heldBack, best, now, *progress, out);
-    else printText(summary, heldBack, reviewsPerDay, best, out);
+    if (json_) printJson(summary, due, best, now, *progress, out);
+    else printText(summary, due, reviewsPerDay, best, out);
     out.flush();
     if (plotFile_) {
         if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {

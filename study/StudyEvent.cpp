@@ -26,6 +26,6 @@ std::optional<StudySource> sourceFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool gradesNewWords(StudySource source) { return source == StudySource::Quiz || source == StudySource::Review; }
+bool gradesNewWords(StudySource source) { return source == StudySource::Review; }
 
 }  // namespace lexivo

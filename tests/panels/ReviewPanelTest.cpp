@@ -290,7 +290,7 @@ TEST_F(ReviewPanelTest, DueWordsOutsideTheChoiceStayDueAndAreCounted) {
     {
         auto s = store();
         for (const char* word : {"cat", "dog", "cow"})
-            s->record({word, kMorning - std::chrono::days(5), StudySource::Quiz, Grade::Good});
+            s->record({word, kMorning - std::chrono::days(5), StudySource::Review, Grade::Good});
     }
     NSUserDefaults::standardUserDefaults().setStringForKey("letter:C", Review::kStudyChoiceKey);
     EXPECT_EQ(sitting(), (std::vector<std::string>{"cat", "cow"}));
