@@ -13,6 +13,7 @@
 #include "storage/SyncLedger.h"
 #include "study/CatalogueWords.h"
 #include "study/WallClock.h"
+#include "study/WordList.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 
@@ -31,7 +32,8 @@ std::string tsvLine(const std::string& english, const WordMemory& m, bool starre
     if (m.state == MemoryState::Review)
         tags += " stability:" + number(m.stability) + " difficulty:" + number(m.difficulty);
     if (starred) tags += " starred";
-    return english + '\t' + std::string(spanishFor(english)) + '\t' + tags + '\n';
+    // A spreadsheet opening the list runs no word as a formula; lexivo import reads it back.
+    return spreadsheetSafeCell(english) + '\t' + spreadsheetSafeCell(spanishFor(english)) + '\t' + tags + '\n';
 }
 
 std::string tsvText(ProgressStore& store) {

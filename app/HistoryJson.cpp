@@ -13,8 +13,15 @@ constexpr int kVersion = 1;
 
 bool isText(const nlohmann::json& entry, const char* key) { return entry.contains(key) && entry[key].is_string(); }
 bool isWhole(const nlohmann::json& entry, const char* key) {
-    return entry.contains(key) && entry[key].is_number_integer() && entry[key].get<std::int64_t>() >= 0 &&
-           entry[key].get<std::int64_t>() < std::int64_t{253402300800};
+    return entry.contains(key) && entry[key].is_number_integer();
+}
+// 2000-01-01 and 2101-01-01, UTC: a time outside them is a damaged or forged entry, and one
+// taken would be shown and exported as a date no day of study has.
+constexpr std::int64_t kEarliestTime = 946684800;
+constexpr std::int64_t kLatestTime = 4133980800;
+bool inStudyYears(const nlohmann::json& entry, const char* key) {
+    const auto time = entry[key].get<std::int64_t>();
+    return time >= kEarliestTime && time < kLatestTime;
 }
 bool isFlag(const nlohmann::json& entry, const char* key) { return entry.contains(key) && entry[key].is_boolean(); }
 
@@ -29,6 +36,7 @@ std::string commonProblem(const nlohmann::json& entry, const std::set<std::strin
     if (ownWords && spanishFor(english).empty() && !ownWords->contains(english))
         return "no word of the catalogue or of the own words";
     if (!isWhole(entry, "time")) return "no time in Unix seconds";
+    if (!inStudyYears(entry, "time")) return "a time outside the years 2000 to 2100";
     return {};
 }
 
@@ -111,7 +119,7 @@ nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::ve
 
 HistoryRead readHistoryJson(const nlohmann::json& document) {
     HistoryRead read;
-    if (!document.is_object() || document.value("format", "") != kFormat) {
+    if (!document.is_object() || !isText(document, "format") || document["format"].get<std::string>() != kFormat) {
         read.problem = "not a Lexivo history (no \"format\": \"lexivo-history\")";
         return read;
     }

@@ -85,12 +85,21 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
 int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
     const auto text = readInput(*jsonFile_, kMaxHistoryBytes, err);
     if (!text) return 1;
-    const auto document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        err << "lexivo import: " << escapeControls(*jsonFile_) << " is not JSON\n";
+    nlohmann::json document;
+    HistoryRead history;
+    try {
+        document = nlohmann::json::parse(*text);
+        history = readHistoryJson(document);
+    } catch (const nlohmann::json::parse_error& e) {
+        err << "lexivo import: " << escapeControls(*jsonFile_) << " is not JSON (it breaks off at byte " << e.byte
+            << ")\n";
+        return 1;
+    } catch (const nlohmann::json::exception&) {
+        // The library's own words name its internals; the learner gets what is wrong.
+        err << "lexivo import: " << escapeControls(*jsonFile_)
+            << ": not a Lexivo history (a value of the wrong kind where a history has text, a number or a list)\n";
         return 1;
     }
-    const HistoryRead history = readHistoryJson(document);
     if (!history.problem.empty()) {
         err << "lexivo import: " << escapeControls(*jsonFile_) << ": " << history.problem << '\n';
         return 1;

@@ -25,7 +25,8 @@ bool keepStar(std::string_view english, bool starred) {
     if (!recorder) return false;
     auto store = recorder->openForReading();
     if (!store) return false;
-    const Expected<> kept = store->setStarred(english, starred);
+    // Dated by the program's clock, as the grades are: a mark's time decides between machines.
+    const Expected<> kept = store->setStarred(english, starred, recorder->now());
     if (kept) return true;
     diag::systemLog("Could not keep the star of " + std::string(english) + ": " + kept.error().message);
     return false;
