@@ -5,6 +5,7 @@
 //   - "frame": the draw the window makes for the screen's typical change (a caret blink, a
 //     clock tick, one frame of a flip or of a flicked table, one scroll step): only what
 //     changed, drawn into the kept picture; the change itself not timed;
+//   - "first" (the flip only): the frames of the first flip of the process, the worst as p99;
 //   - "redraw": the same change drawn as a whole screen, as every frame was drawn before the
 //     window kept its picture (the baseline of "frame");
 // and prints the median and 99th percentile of each, in milliseconds and as a ratio to one
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ namespace {
 using namespace lexivo;
 
 constexpr double kScale = 2;
+constexpr int kFramesOfAFlip = 20;  // a flip lasts 0.3 s; a frame is 1/60 s
 
 // The change a screen typically sees between two frames.
 enum class Change { Tick, CaretBlink, FlipFrame, FlickFrame, ScrollStep };
@@ -96,6 +99,7 @@ struct Figures {
 
 struct Results {
     Figures floor, whole, frame, redraw;
+    std::optional<Figures> first;  // a flip's frames, the first flip of the process
 };
 
 Figures figures(std::vector<double> samples) {
@@ -154,6 +158,13 @@ public:
         play(player, screen_.replay);
         capture.draw(application);  // the first draw loads images and fonts
 
+        if (screen_.change == Change::FlipFrame) {
+            // The first flip's frames, before anything of the turn is kept: what the learner
+            // sees the first time a card turns. Its worst frame is the p99 column.
+            int flipFrame = 0;
+            results_.first =
+                time([&] { capture.drawChanges(application); }, [&] { change(player, flipFrame++); }, kFramesOfAFlip);
+        }
         results_.floor = paintFloor(capture.draw(application), iterations_);
         results_.whole = time([&] { capture.draw(application); });
         int frame = 0;
@@ -163,9 +174,9 @@ public:
     }
 
 private:
-    Figures time(const std::function<void()>& draw, const std::function<void()>& before = {}) {
+    Figures time(const std::function<void()>& draw, const std::function<void()>& before = {}, int count = 0) {
         std::vector<double> samples;
-        for (int i = 0; i < iterations_; ++i) {
+        for (int i = 0; i < (count > 0 ? count : iterations_); ++i) {
             if (before) before();
             const double start = cpuMilliseconds();
             draw();
@@ -192,7 +203,7 @@ private:
             case Change::CaretBlink: loop.advance(0.5); break;
             case Change::FlipFrame:
                 // A flip lasts 0.3 s: a new one starts every 20 frames.
-                if (frame % 20 == 0) play(player, "tap 187 303\n");
+                if (frame % kFramesOfAFlip == 0) play(player, "tap 187 303\n");
                 loop.advance(RunLoop::frameInterval);
                 break;
             case Change::FlickFrame:
@@ -265,6 +276,7 @@ int main(int argc, char** argv) {
             printRow(out, device, screen.name, "whole", results.whole, results.floor.median);
             printRow(out, device, screen.name, "redraw", results.redraw, results.floor.median);
             printRow(out, device, screen.name, "frame", results.frame, results.floor.median);
+            if (results.first) printRow(out, device, screen.name, "first", *results.first, results.floor.median);
         }
     }
     std::filesystem::remove_all(data);

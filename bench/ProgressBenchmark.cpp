@@ -12,11 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SmallSpawner.h"
 #include "storage/ProgressReader.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
@@ -37,8 +34,6 @@
 #include "tools/progress-seed/SimulatedLearner.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RunLoop.h"
-
-extern char** environ;
 
 namespace {
 
@@ -150,23 +145,7 @@ const std::filesystem::path& threeYearsOfStudy() {
     return dir.path();
 }
 
-void runLexivo(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    std::string program = LEXIVO_BINARY;
-    argv.push_back(program.data());
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("could not start " + program);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program + " failed");
-}
+void runLexivo(const std::vector<std::string>& arguments) { bench::SmallSpawner::run(LEXIVO_BINARY, arguments); }
 
 void BM_LookupProcess(benchmark::State& state) {
     timeEach(state, [] { runLexivo({"lookup", "house"}); });
@@ -256,31 +235,11 @@ const std::filesystem::path& reviewOf50Cards() {
     return file;
 }
 
-struct ProcessRun {
-    double seconds = 0;
-    double peakMegabytes = 0;
-};
+using bench::ProcessRun;
 
-ProcessRun runMeasured(const std::string& program, std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    std::string name = program;
-    argv.push_back(name.data());
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("could not start " + program);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
-    ProcessRun run{std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss / 1024.0};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program + " failed");
-    return run;
+// The program's time and its own peak memory (see SmallSpawner).
+ProcessRun runMeasured(const std::string& program, const std::vector<std::string>& arguments) {
+    return bench::SmallSpawner::run(program, arguments);
 }
 
 enum class Task { FirstFrame, ReviewOf50Cards, StatsJson };
@@ -432,6 +391,7 @@ void registerCloseBenchmarks() {
 
 int main(int argc, char** argv) {
     try {
+        bench::SmallSpawner::start();  // before any store is made in this process
         registerCloseBenchmarks();
         registerProcessBenchmarks("Now", LEXIVO_BINARY);
         if (const char* before = std::getenv("LEXIVO_BEFORE_BINARY")) registerProcessBenchmarks("Before", before);

@@ -90,6 +90,14 @@ TEST_F(OcclusionTest, ViewsUnderAnOpaqueViewDrawnLaterAreLeftOutAndThePictureSta
              cover->layer().setCornerRadius(20);
              s.root->addSubview(cover);
          }},
+        {"under an opaque view inside a see-through panel drawn later (a table in its panel)",
+         [](Scene& s) {
+             s.root->addSubview(s.under);
+             auto panel = create<UIView>(CGRect{0, 10, 100, 90});
+             panel->setBounds({0, 5, 100, 90});
+             panel->addSubview(coloured({10, 20, 80, 70}, kBlue));
+             s.root->addSubview(panel);
+         }},
         {"in a table scrolled under the cover",
          [](Scene& s) {
              auto scroller = create<UIView>(CGRect{0, 0, 100, 100});
@@ -159,6 +167,22 @@ TEST_F(OcclusionTest, WhatShowsAroundOrThroughACoverIsDrawn) {
              auto holder = create<UIView>(CGRect{0, 0, 100, 100});
              holder->addSubview(coloured({0, 0, 100, 30}, kBlue));
              s.root->addSubview(holder);
+         }},
+        {"the opaque view lies in a see-through panel that fades",
+         [](Scene& s) {
+             s.root->addSubview(s.under);
+             auto panel = create<UIView>(CGRect{0, 0, 100, 100});
+             panel->setAlpha(0.5);
+             panel->addSubview(coloured({0, 0, 100, 100}, kBlue));
+             s.root->addSubview(panel);
+         }},
+        {"the opaque view lies in a see-through panel that clips it away from the view",
+         [](Scene& s) {
+             s.root->addSubview(s.under);
+             auto panel = create<UIView>(CGRect{0, 0, 100, 45});
+             panel->setClipsToBounds(true);
+             panel->addSubview(coloured({0, 0, 100, 100}, kBlue));
+             s.root->addSubview(panel);
          }},
         {"the cover is hidden",
          [](Scene& s) {

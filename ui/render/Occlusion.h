@@ -29,6 +29,12 @@ struct Cover {
 
 class Occlusion {
 public:
+    // A rectangle in device pixels.
+    struct Box {
+        double x0, y0, x1, y1;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
     // A position on the stack of covers, to go back to.
     using Mark = std::size_t;
     Mark mark() const { return covers_.size(); }
@@ -55,6 +61,13 @@ public:
     void putBack(std::vector<Cover> covers) { covers_ = std::move(covers); }
 
 private:
+    // How deep into see-through subviews covers are looked for.
+    static constexpr int kCoverDepth = 3;
+    // Adds the covers of the subview at place `at`, drawn as sibling `index` under the matrix
+    // `m`, inside the device box `clip`; a see-through one adds those of what it holds.
+    void addCoversOf(const ShownViews& shown, std::size_t at, std::size_t index, const cairo_matrix_t& m,
+                     const Box& clip, int depth);
+
     std::vector<Cover> covers_;
     std::vector<std::size_t> subviews_;  // addCovers' list of places, kept for its memory
 };
