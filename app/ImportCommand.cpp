@@ -62,8 +62,13 @@ int ImportCommand::run(const WallClock& clock, std::ostream& out, std::ostream& 
 int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream& err) const {
     const auto text = readInput(*wordList_, kMaxWordListBytes, err);
     if (!text) return 1;
-    const WordListRead list =
-        readWordList(*text, [](std::string_view english) { return !spanishFor(english).empty(); });
+    // Own words imported before are known (kept as they are); --first moves them to the front.
+    std::vector<std::string> earlier;
+    const WordListRead list = readWordList(*text, [&earlier](std::string_view english) {
+        if (spanishFor(english).empty()) return false;
+        if (!inCatalogue(english)) earlier.emplace_back(english);
+        return true;
+    });
     for (const auto& line : list.badLines)
         err << "lexivo import: " << escapeControls(*wordList_) << ", " << line << '\n';
     auto store = openStore(err);
@@ -71,10 +76,14 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
     std::vector<OwnWord> words;
     for (const auto& pair : list.pairs) words.push_back({pair.english, pair.spanish, first_});
     try {
-        const int added = SyncLedger(*store).addOwnWords(words, now);
+        SyncLedger ledger(*store);
+        const int moved = first_ ? ledger.putOwnWordsFirst(earlier) : 0;
+        const int added = ledger.addOwnWords(words, now);
         const int duplicates = list.duplicates + static_cast<int>(words.size()) - added;
         out << "Imported " << added << " word(s) from " << escapeControls(*wordList_) << "; skipped " << duplicates
-            << " already known and " << list.badLines.size() << " bad line(s)\n";
+            << " already known and " << list.badLines.size() << " bad line(s)";
+        if (moved > 0) out << "; moved " << moved << " own word(s) imported before to the front of the new words";
+        out << '\n';
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
         return 1;

@@ -284,6 +284,20 @@ int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
     return merge({}, {}, marks).words;
 }
 
+int SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
+    SqliteTransaction transaction(*store_.db_);
+    auto update = store_.db_->prepare("UPDATE own_words SET first = 1 WHERE english = ? AND first = 0");
+    int moved = 0;
+    for (const auto& word : english) {
+        update.reset();
+        update.bind(1, std::string_view(word));
+        update.run();
+        moved += store_.db_->changes();
+    }
+    transaction.commit();
+    return moved;
+}
+
 std::vector<OwnWordMark> SyncLedger::allOwnWords() {
     auto select =
         store_.db_->prepare("SELECT uid, device, english, spanish, time, first FROM own_words ORDER BY rowid");

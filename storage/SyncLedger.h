@@ -61,6 +61,9 @@ public:
     int addOwnWords(const std::vector<OwnWord>& words, WallTime time);
     // Every own word, in the order added.
     std::vector<OwnWordMark> allOwnWords();
+    // Marks these own words, imported earlier, to come before the catalogue's new words (as an
+    // import with --first adds them); returns how many were not so before.
+    int putOwnWordsFirst(const std::vector<std::string>& english);
 
     // The whole history, oldest first: every event (undone ones marked) and every star mark.
     std::vector<SyncedEvent> allEvents();

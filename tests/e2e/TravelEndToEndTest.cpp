@@ -177,3 +177,26 @@ TEST_F(TravelEndToEnd, AByteOrderMarkFormulaCellsAndOddHistoriesAreHandledInPlai
     EXPECT_NE(result.out.find("1 new event(s)"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("events[1]: a time outside the years 2000 to 2100"), std::string::npos) << result.out;
 }
+
+TEST_F(TravelEndToEnd, ImportFirstMovesOwnWordsImportedBeforeToTheFrontAndSaysHowMany) {
+    write("list.tsv", "ownapple\tmanzanita\nownpear\tperita\n");
+    auto result = lexivo("data", {"import", "list.tsv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("moved"), std::string::npos) << result.out;
+    result = lexivo("data", {"import", "--first", "list.tsv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("skipped 2 already known"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("moved 2 own word(s) imported before to the front of the new words"), std::string::npos)
+        << result.out;
+    result = lexivo("data", {"import", "--first", "list.tsv"});
+    EXPECT_EQ(result.out.find("moved"), std::string::npos) << "at the front already: " << result.out;
+
+    // The review's first two new words are the own words now.
+    review("data");
+    const auto report = stats("data");
+    ASSERT_FALSE(report.is_discarded());
+    std::vector<std::string> reviewed;
+    for (const auto& word : report["words"])
+        if (word["state"] == "review") reviewed.push_back(word["english"].get<std::string>());
+    EXPECT_EQ(reviewed, (std::vector<std::string>{"ownapple", "ownpear"}));
+}

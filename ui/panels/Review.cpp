@@ -154,9 +154,10 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     // A learner's drawn order stays theirs; a new learner meets the most used words first.
     std::vector<std::string> order = progress.newWordOrder;
     const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
-    if (use == Order::Frequency) order = ReviewQueue::frequencyOrder();
+    if (use == Order::Frequency || use == Order::OwnWordsFirst) order = ReviewQueue::frequencyOrder();
     else if (order.empty()) order = keepDrawnOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
-    order = withOwnWords(std::move(order));  // the learner's own words among the new ones
+    // The learner's own words among the new ones.
+    order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
     queue_.emplace(StudyPlan::reviewQueue(progress, settings, order, now));
 }

@@ -104,10 +104,12 @@ void Settings::buildStudyRows() {
 void Settings::buildChoiceRows() {
     const auto order = Review::newWordOrderPreference();
     // Unset: what a new learner gets (the review keeps a drawn order for those who have one).
-    newWordOrder_ =
-        addOptions("New words", {"Most used first", "Shuffled"}, order == ReviewQueue::NewWordOrder::Shuffled ? 1 : 0);
+    using Order = ReviewQueue::NewWordOrder;
+    static constexpr const char* kOrderNames[] = {"frequency", "shuffled", "ownWordsFirst"};
+    const std::size_t shown = order == Order::Shuffled ? 1 : order == Order::OwnWordsFirst ? 2 : 0;
+    newWordOrder_ = addOptions("New words", {"Most used first", "Shuffled", "My words first"}, shown);
     newWordOrder_->setChangeAction(
-        [](std::size_t i) { defaults().setStringForKey(i == 1 ? "shuffled" : "frequency", Review::kNewWordOrderKey); });
+        [](std::size_t i) { defaults().setStringForKey(kOrderNames[std::min<std::size_t>(i, 2)], Review::kNewWordOrderKey); });
     const auto choices = StudyChoice::everyChoice();
     std::vector<std::string> labels;
     std::size_t chosen = 0;
