@@ -156,8 +156,14 @@ SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, c
     auto& db = *store_.db_;
     Merged merged;
     std::vector<OwnWord> newWords;
+    // Prepared once for the batch: a word list of a million lines is a million of each.
+    OwnWordStatements statements{
+        db.prepare("SELECT uid, time FROM own_words WHERE english = ?"),
+        db.prepare("INSERT INTO own_words (english, spanish, first, time, uid, device, logged)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0) ON CONFLICT (english) DO UPDATE SET spanish = ?2,"
+                   " first = ?3, time = ?4, uid = ?5, device = ?6")};
     for (const auto& word : words)
-        if (mergeOwnWord(word)) {
+        if (mergeOwnWord(word, statements)) {
             ++merged.words;
             newWords.push_back({word.english, word.spanish, word.first});
         }
@@ -253,9 +259,9 @@ void SyncLedger::settleStar(const std::string& english) {
 }
 
 // Keeps `word` unless the same English word was added first elsewhere; whether it is new here.
-bool SyncLedger::mergeOwnWord(const OwnWordMark& word) {
-    auto& db = *store_.db_;
-    auto select = db.prepare("SELECT uid, time FROM own_words WHERE english = ?");
+bool SyncLedger::mergeOwnWord(const OwnWordMark& word, OwnWordStatements& statements) {
+    auto& select = statements.select;
+    select.reset();
     select.bind(1, std::string_view(word.english));
     const bool known = select.step();
     if (known) {
@@ -263,9 +269,8 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word) {
             select.columnText(0), {}, word.english, {}, wallTimeFromUnix(select.columnInt64(1)), false};
         if (!ownWordWins(word, current)) return false;
     }
-    auto upsert = db.prepare(
-        "INSERT INTO own_words (english, spanish, first, time, uid, device, logged) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"
-        " ON CONFLICT (english) DO UPDATE SET spanish = ?2, first = ?3, time = ?4, uid = ?5, device = ?6");
+    auto& upsert = statements.upsert;
+    upsert.reset();
     upsert.bind(1, std::string_view(word.english));
     upsert.bind(2, std::string_view(word.spanish));
     upsert.bind(3, std::int64_t{word.first ? 1 : 0});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/SqliteStatement.h"
 #include "study/OwnWords.h"
 #include "study/SyncMerge.h"
 
@@ -72,7 +73,11 @@ public:
 private:
     Merged mergeIn(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                    const std::vector<OwnWordMark>& words);
-    bool mergeOwnWord(const OwnWordMark& word);
+    struct OwnWordStatements {
+        SqliteStatement select;
+        SqliteStatement upsert;
+    };
+    bool mergeOwnWord(const OwnWordMark& word, OwnWordStatements& statements);
     void settleStar(const std::string& english);
     void setPeer(const std::string& device, const Peer& peer);
 
