@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -47,6 +48,25 @@ std::string tsvText(ProgressStore& store) {
     return text;
 }
 
+// Gathers small pieces into blocks for the file.
+class BufferedWrite {
+public:
+    explicit BufferedWrite(AtomicFileWriter& file) : file_(file) { buffer_.reserve(kBlock); }
+    void operator()(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= kBlock) flush();
+    }
+    void flush() {
+        file_.write(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256 * 1024;
+    AtomicFileWriter& file_;
+    std::string buffer_;
+};
+
 }  // namespace
 
 ExportCommand::ExportCommand(CLI::App& app)
@@ -78,19 +98,23 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
     }
     try {
         if (store) makeOwnWordsKnown(*store);  // their Spanish goes into the list
-        std::string text;
-        if (tsvFile_) {
-            text = store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n";
-        } else {
-            auto history = historyJson({}, {}, {});
-            if (store) {
-                SyncLedger ledger(*store);
-                history = historyJson(ledger.allEvents(), ledger.allMarks(), ledger.allOwnWords());
-            }
-            text = history.dump(1) + '\n';
-        }
         const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
-        writeFileAtomically(target, text);
+        AtomicFileWriter output(target);
+        BufferedWrite write(output);
+        if (tsvFile_) {
+            write(store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n");
+        } else if (store) {
+            // Streamed: the events go from the store to the file one at a time, from one state
+            // of the store.
+            ProgressStore::ReadTransaction reading(*store);
+            SyncLedger ledger(*store);
+            writeHistoryJson([&ledger](const auto& take) { ledger.forEachEvent(take); }, ledger.allMarks(),
+                             ledger.allOwnWords(), std::ref(write));
+        } else {
+            writeHistoryJson([](const auto&) {}, {}, {}, std::ref(write));
+        }
+        write.flush();
+        output.commit();
         out << "Wrote " << escapeControls(target) << '\n';
     } catch (const FileWriteError& e) {
         err << "lexivo export: " << escapeControls(e.what()) << '\n';

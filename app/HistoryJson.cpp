@@ -85,37 +85,75 @@ std::string wordProblem(const nlohmann::json& entry, OwnWordMark& word) {
     return {};
 }
 
+nlohmann::json eventJson(const SyncedEvent& e) {
+    return {{"id", e.id},
+            {"device", e.device},
+            {"english", e.english},
+            {"time", unixSeconds(e.time)},
+            {"source", std::string(sourceName(e.source))},
+            {"grade", e.grade ? nlohmann::json(gradeValue(*e.grade)) : nlohmann::json(nullptr)},
+            {"undone", e.undone}};
+}
+
+nlohmann::json starJson(const StarMark& m) {
+    return {{"id", m.id},
+            {"device", m.device},
+            {"english", m.english},
+            {"time", unixSeconds(m.time)},
+            {"starred", m.starred}};
+}
+
+nlohmann::json wordJson(const OwnWordMark& w) {
+    return {{"id", w.id},
+            {"device", w.device},
+            {"english", w.english},
+            {"spanish", w.spanish},
+            {"time", unixSeconds(w.time)},
+            {"first", w.first}};
+}
+
 }  // namespace
 
 nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                            const std::vector<OwnWordMark>& words) {
     nlohmann::json eventList = nlohmann::json::array();
-    for (const auto& e : events)
-        eventList.push_back({{"id", e.id},
-                             {"device", e.device},
-                             {"english", e.english},
-                             {"time", unixSeconds(e.time)},
-                             {"source", std::string(sourceName(e.source))},
-                             {"grade", e.grade ? nlohmann::json(gradeValue(*e.grade)) : nlohmann::json(nullptr)},
-                             {"undone", e.undone}});
+    for (const auto& e : events) eventList.push_back(eventJson(e));
     nlohmann::json starList = nlohmann::json::array();
-    for (const auto& m : marks)
-        starList.push_back({{"id", m.id},
-                            {"device", m.device},
-                            {"english", m.english},
-                            {"time", unixSeconds(m.time)},
-                            {"starred", m.starred}});
+    for (const auto& m : marks) starList.push_back(starJson(m));
     nlohmann::json wordList = nlohmann::json::array();
-    for (const auto& w : words)
-        wordList.push_back({{"id", w.id},
-                            {"device", w.device},
-                            {"english", w.english},
-                            {"spanish", w.spanish},
-                            {"time", unixSeconds(w.time)},
-                            {"first", w.first}});
+    for (const auto& w : words) wordList.push_back(wordJson(w));
     return {
         {"format", kFormat}, {"version", kVersion}, {"events", eventList}, {"stars", starList}, {"words", wordList}};
 }
+
+void writeHistoryJson(const std::function<void(const std::function<void(const SyncedEvent&)>&)>& eachEvent,
+                      const std::vector<StarMark>& marks, const std::vector<OwnWordMark>& words,
+                      const std::function<void(std::string_view)>& write) {
+    // One entry a line, in the order of the keys a whole document is written in.
+    auto list = [&write](const char* key, const char* after, auto&& eachEntry) {
+        write(std::string(" \"") + key + "\": [");
+        bool first = true;
+        eachEntry([&](const nlohmann::json& entry) {
+            write(first ? "\n  " : ",\n  ");
+            write(entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            first = false;
+        });
+        write(first ? "]" : "\n ]");
+        write(after);
+    };
+    write("{\n");
+    list("events", ",\n", [&](auto&& put) { eachEvent([&](const SyncedEvent& e) { put(eventJson(e)); }); });
+    write(std::string(" \"format\": \"") + kFormat + "\",\n");
+    list("stars", ",\n", [&](auto&& put) {
+        for (const auto& m : marks) put(starJson(m));
+    });
+    write(" \"version\": " + std::to_string(kVersion) + ",\n");
+    list("words", "\n", [&](auto&& put) {
+        for (const auto& w : words) put(wordJson(w));
+    });
+    write("}\n");
+}
+
 
 HistoryRead readHistoryJson(const nlohmann::json& document) {
     HistoryRead read;

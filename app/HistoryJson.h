@@ -10,7 +10,9 @@
 // Reading checks every entry's type and form; an entry that is not right (or names a word
 // not in the catalogue or among the own words) is skipped and counted, the rest taken.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,13 @@ namespace lexivo {
 
 nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                            const std::vector<OwnWordMark>& words);
+
+// The same document written piece by piece, so that a history of millions of events never
+// stands in memory whole: `eachEvent` hands the events to its argument one at a time, and
+// `write` takes the text as it comes. It reads as historyJson's document does, field for field.
+void writeHistoryJson(const std::function<void(const std::function<void(const SyncedEvent&)>&)>& eachEvent,
+                      const std::vector<StarMark>& marks, const std::vector<OwnWordMark>& words,
+                      const std::function<void(std::string_view)>& write);
 
 struct HistoryRead {
     std::vector<SyncedEvent> events;

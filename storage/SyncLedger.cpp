@@ -320,6 +320,11 @@ std::vector<SyncedEvent> SyncLedger::allEvents() {
     return events;
 }
 
+void SyncLedger::forEachEvent(const std::function<void(const SyncedEvent&)>& take) {
+    auto select = store_.db_->prepare(std::string("SELECT ") + kEventColumns + " FROM events ORDER BY time, uid");
+    while (select.step()) take(eventFrom(select, 0));
+}
+
 std::vector<StarMark> SyncLedger::allMarks() {
     auto select = store_.db_->prepare("SELECT uid, device, english, time, starred FROM star_marks ORDER BY time, uid");
     std::vector<StarMark> marks;

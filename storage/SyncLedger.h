@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
 
     // The whole history, oldest first: every event (undone ones marked) and every star mark.
     std::vector<SyncedEvent> allEvents();
+    // The same events handed over one at a time, none of them held after: an export of a long
+    // history streams (read in one read transaction by the caller, if it needs one state).
+    void forEachEvent(const std::function<void(const SyncedEvent&)>& take);
     std::vector<StarMark> allMarks();
 
 private:
