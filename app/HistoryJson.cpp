@@ -1,5 +1,6 @@
 #include "app/HistoryJson.h"
 
+#include <algorithm>
 #include <set>
 
 #include "study/CatalogueWords.h"
@@ -126,6 +127,44 @@ nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::ve
         {"format", kFormat}, {"version", kVersion}, {"events", eventList}, {"stars", starList}, {"words", wordList}};
 }
 
+namespace {
+
+// A JSON string of text, as the library writes it (invalid UTF-8 replaced); the ids, devices
+// and names that need no escape, which are nearly all, are copied as they are.
+void appendString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    out.append(text);
+    out += '"';
+}
+
+// An event's entry as eventJson(e).dump() writes it (keys in order), without building the
+// document: a history of millions of events is mostly these.
+void appendEvent(std::string& out, const SyncedEvent& e) {
+    out += "{\"device\":";
+    appendString(out, e.device);
+    out += ",\"english\":";
+    appendString(out, e.english);
+    out += ",\"grade\":";
+    out += e.grade ? std::to_string(gradeValue(*e.grade)) : std::string("null");
+    out += ",\"id\":";
+    appendString(out, e.id);
+    out += ",\"source\":";
+    appendString(out, sourceName(e.source));
+    out += ",\"time\":";
+    out += std::to_string(unixSeconds(e.time));
+    out += e.undone ? ",\"undone\":true}" : ",\"undone\":false}";
+}
+
+}  // namespace
+
 void writeHistoryJson(const std::function<void(const std::function<void(const SyncedEvent&)>&)>& eachEvent,
                       const std::vector<StarMark>& marks, const std::vector<OwnWordMark>& words,
                       const std::function<void(std::string_view)>& write) {
@@ -141,8 +180,16 @@ void writeHistoryJson(const std::function<void(const std::function<void(const Sy
         write(first ? "]" : "\n ]");
         write(after);
     };
-    write("{\n");
-    list("events", ",\n", [&](auto&& put) { eachEvent([&](const SyncedEvent& e) { put(eventJson(e)); }); });
+    write("{\n \"events\": [");
+    bool firstEvent = true;
+    std::string line;
+    eachEvent([&](const SyncedEvent& e) {
+        line.assign(firstEvent ? "\n  " : ",\n  ");
+        appendEvent(line, e);
+        write(line);
+        firstEvent = false;
+    });
+    write(firstEvent ? "],\n" : "\n ],\n");
     write(std::string(" \"format\": \"") + kFormat + "\",\n");
     list("stars", ",\n", [&](auto&& put) {
         for (const auto& m : marks) put(starJson(m));
