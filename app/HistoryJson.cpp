@@ -1,6 +1,16 @@
 #include "app/HistoryJson.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <map>
 #include <set>
 
 #include "study/CatalogueWords.h"
@@ -201,6 +211,144 @@ void writeHistoryJson(const std::function<void(const std::function<void(const Sy
     write("}\n");
 }
 
+namespace {
+
+// One pass over a history file: the top object's keys and, for each entry of its three lists,
+// the entry once it is read whole (then let go of). A list that is no list, or a top value
+// that is no object, is the document's problem.
+class HistoryPass {
+public:
+    using Take = std::function<void(const std::string& list, std::size_t index, const nlohmann::json& entry)>;
+    explicit HistoryPass(Take take) : take_(std::move(take)) {}
+
+    bool operator()(int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (depth == 0 && event == Event::object_start) isObject_ = true;
+        if (depth == 1 && event == Event::key) {
+            key_ = parsed.get<std::string>();
+            listed_ = key_ == "events" || key_ == "stars" || key_ == "words";
+            inList_ = false;
+            index_ = 0;
+        }
+        if (depth == 1 && listed_ && event != Event::key) {
+            if (event == Event::array_start) inList_ = true;
+            else if (!inList_ && problem.empty()) problem = "\"" + key_ + "\" is not a list";
+            if (event == Event::array_end) return false;  // its entries were taken one by one
+            if (event != Event::array_start) return false;
+        }
+        if (depth == 1 && event == Event::value && !listed_) scalars[key_] = parsed;
+        // An entry of a list is whole at its end (an object, a list) or as it is read (a value).
+        const bool whole = event == Event::object_end || event == Event::array_end || event == Event::value;
+        if (depth == 2 && inList_ && whole) {
+            take_(key_, index_++, parsed);
+            return false;
+        }
+        return true;
+    }
+
+    bool isObject_ = false;
+    std::map<std::string, nlohmann::json> scalars;  // "format", "version" and any other
+    std::string problem;
+
+private:
+    Take take_;
+    std::string key_;
+    bool listed_ = false;
+    bool inList_ = false;
+    std::size_t index_ = 0;
+};
+
+// Runs a pass over the file; an empty string, or why it is not a history.
+std::string runPass(const std::filesystem::path& file, HistoryPass& pass) {
+    // Opened without waiting: a FIFO in the history's place is refused, never waited on.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return "is not a regular file";
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in, 1 << 16);  // closes fd
+    std::istream in(&buffer);
+    try {
+        const nlohmann::json top = nlohmann::json::parse(in, std::ref(pass));  // its lists emptied
+        (void)top;
+    } catch (const nlohmann::json::parse_error& e) {
+        return "is not JSON (it breaks off at byte " + std::to_string(e.byte) + ")";
+    } catch (const nlohmann::json::exception&) {
+        return "is not a Lexivo history (a value of the wrong kind)";
+    }
+    if (!pass.isObject_) return ": not a Lexivo history (no \"format\": \"lexivo-history\")";
+    if (!pass.problem.empty()) return ": " + pass.problem;
+    return {};
+}
+
+}  // namespace
+
+HistoryStreamed streamHistoryJson(const std::filesystem::path& file,
+                                  const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
+                                  const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch) {
+    HistoryStreamed read;
+    auto skip = [&read](const std::string& list, std::size_t index, const std::string& why) {
+        if (read.skipped++ == 0) read.firstSkipped = list + "[" + std::to_string(index) + "]: " + why;
+    };
+    // First the form and the own words: the events and stars may name them, wherever they stand.
+    std::set<std::string, std::less<>> ownWords;
+    std::vector<OwnWordMark> words;
+    HistoryPass first([&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+        if (list != "words") return;
+        OwnWordMark word;
+        if (auto why = wordProblem(entry, word); !why.empty()) {
+            skip(list, index, why);
+            return;
+        }
+        ownWords.insert(word.english);
+        words.push_back(std::move(word));
+    });
+    if (auto problem = runPass(file, first); !problem.empty()) {
+        read.problem = problem;
+        return read;
+    }
+    const auto format = first.scalars.find("format");
+    if (format == first.scalars.end() || !format->second.is_string() || format->second.get<std::string>() != kFormat) {
+        read.problem = ": not a Lexivo history (no \"format\": \"lexivo-history\")";
+        return read;
+    }
+    const auto version = first.scalars.find("version");
+    if (version == first.scalars.end() || version->second != kVersion) {
+        read.problem = ": a history of a version this program does not read";
+        return read;
+    }
+    takeWords(std::move(words));
+
+    std::vector<SyncedEvent> events;
+    std::vector<StarMark> marks;
+    auto hand = [&] {
+        if (events.empty() && marks.empty()) return;
+        takeBatch(std::move(events), std::move(marks));
+        events.clear();
+        marks.clear();
+    };
+    HistoryPass second([&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+        if (list == "events") {
+            SyncedEvent event;
+            if (auto why = eventProblem(entry, event, ownWords); !why.empty()) skip(list, index, why);
+            else events.push_back(std::move(event));
+        } else if (list == "stars") {
+            StarMark mark;
+            if (auto why = starProblem(entry, mark, ownWords); !why.empty()) skip(list, index, why);
+            else marks.push_back(std::move(mark));
+        }
+        if (events.size() + marks.size() >= kHistoryBatch) hand();
+    });
+    if (auto problem = runPass(file, second); !problem.empty()) {
+        read.problem = problem;
+        return read;
+    }
+    hand();
+    return read;
+}
 
 HistoryRead readHistoryJson(const nlohmann::json& document) {
     HistoryRead read;

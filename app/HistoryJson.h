@@ -10,6 +10,7 @@
 // Reading checks every entry's type and form; an entry that is not right (or names a word
 // not in the catalogue or among the own words) is skipped and counted, the rest taken.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,5 +42,24 @@ struct HistoryRead {
 };
 
 HistoryRead readHistoryJson(const nlohmann::json& document);
+
+// What a streamed read of a history file found beside what it handed over.
+struct HistoryStreamed {
+    int skipped = 0;
+    std::string firstSkipped;
+    // Why the file is no history, to follow its name ("is not JSON (...)", ": not a Lexivo
+    // history ..."); then the events may be handed over in part only if the file changed
+    // between the passes, never otherwise.
+    std::string problem;
+};
+inline constexpr std::size_t kHistoryBatch = 5000;
+
+// Reads the history in `file` as readHistoryJson reads a document, without holding it: a first
+// pass checks its form and gives its own words to `takeWords`, a second gives its events and
+// star marks to `takeBatch`, at most kHistoryBatch at a time. Nothing is handed over when the
+// first pass finds a problem. The file is opened without waiting and must be a regular file.
+HistoryStreamed streamHistoryJson(const std::filesystem::path& file,
+                                  const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
+                                  const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch);
 
 }  // namespace lexivo

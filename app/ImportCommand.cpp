@@ -92,41 +92,42 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
 }
 
 int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
-    const auto text = readInput(*jsonFile_, kMaxHistoryBytes, err);
-    if (!text) return 1;
-    nlohmann::json document;
-    HistoryRead history;
+    // Streamed: the file is read twice (its form and own words, then its events) and merged in
+    // batches, so that a history of millions of events never stands in memory whole. The store
+    // is opened once the first pass found a history.
+    std::unique_ptr<ProgressStore> store;
+    std::optional<SyncLedger> ledger;
+    SyncLedger::Merged merged;
+    HistoryStreamed history;
     try {
-        document = nlohmann::json::parse(*text);
-        history = readHistoryJson(document);
-    } catch (const nlohmann::json::parse_error& e) {
-        err << "lexivo import: " << escapeControls(*jsonFile_) << " is not JSON (it breaks off at byte " << e.byte
-            << ")\n";
-        return 1;
-    } catch (const nlohmann::json::exception&) {
-        // The library's own words name its internals; the learner gets what is wrong.
-        err << "lexivo import: " << escapeControls(*jsonFile_)
-            << ": not a Lexivo history (a value of the wrong kind where a history has text, a number or a list)\n";
-        return 1;
-    }
-    if (!history.problem.empty()) {
-        err << "lexivo import: " << escapeControls(*jsonFile_) << ": " << history.problem << '\n';
-        return 1;
-    }
-    auto store = openStore(err);
-    if (!store) return 1;
-    try {
-        const auto merged = SyncLedger(*store).merge(history.events, history.marks, history.words);
-        out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
-            << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
-        if (history.skipped > 0)
-            out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "
-                << escapeControls(history.firstSkipped) << ")";
-        out << '\n';
+        history = streamHistoryJson(
+            *jsonFile_,
+            [&](std::vector<OwnWordMark>&& words) {
+                store = openStore(err);
+                if (!store) return;
+                ledger.emplace(*store);
+                merged += ledger->merge({}, {}, words);
+            },
+            [&](std::vector<SyncedEvent>&& events, std::vector<StarMark>&& marks) {
+                if (ledger) merged += ledger->merge(events, marks);
+            });
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
         return 1;
     }
+    if (!history.problem.empty()) {
+        const bool said = history.problem.starts_with(':');
+        err << "lexivo import: " << (said ? "" : "the file ") << escapeControls(*jsonFile_) << (said ? "" : " ")
+            << escapeControls(history.problem) << '\n';
+        return 1;
+    }
+    if (!store) return 1;  // openStore said why
+    out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
+        << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
+    if (history.skipped > 0)
+        out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "
+            << escapeControls(history.firstSkipped) << ")";
+    out << '\n';
     return 0;
 }
 
