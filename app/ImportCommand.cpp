@@ -97,6 +97,7 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
     // is opened once the first pass found a history.
     std::unique_ptr<ProgressStore> store;
     std::optional<SyncLedger> ledger;
+    std::optional<SyncLedger::Batches> batches;  // one transaction: all or none
     SyncLedger::Merged merged;
     HistoryStreamed history;
     try {
@@ -106,11 +107,13 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
                 store = openStore(err);
                 if (!store) return;
                 ledger.emplace(*store);
-                merged += ledger->merge({}, {}, words);
+                batches.emplace(*ledger);
+                batches->merge({}, {}, words);
             },
             [&](std::vector<SyncedEvent>&& events, std::vector<StarMark>&& marks) {
-                if (ledger) merged += ledger->merge(events, marks);
+                if (batches) batches->merge(events, marks);
             });
+        if (batches && history.problem.empty()) merged = batches->commit();
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
         return 1;

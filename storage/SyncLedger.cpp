@@ -151,6 +151,18 @@ SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, con
     return merged;
 }
 
+SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_(*ledger.store_.db_) {}
+
+void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                                const std::vector<OwnWordMark>& words) {
+    merged_ += ledger_.mergeIn(events, marks, words);
+}
+
+SyncLedger::Merged SyncLedger::Batches::commit() {
+    transaction_.commit();
+    return merged_;
+}
+
 SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                                        const std::vector<OwnWordMark>& words) {
     auto& db = *store_.db_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "storage/SqliteStatement.h"
+#include "storage/SqliteTransaction.h"
 #include "study/OwnWords.h"
 #include "study/SyncMerge.h"
 
@@ -58,6 +59,23 @@ public:
                  const std::vector<OwnWordMark>& words = {});
     Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                  const std::vector<OwnWordMark>& words, const std::string& device, const Peer& after);
+
+    // Batches merged in one transaction, all or none: an import of a long history hands its
+    // events over a batch at a time and commits once (a commit a batch would sync the disk for
+    // each). Rolled back unless committed.
+    class Batches {
+    public:
+        explicit Batches(SyncLedger& ledger);
+        void merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                   const std::vector<OwnWordMark>& words = {});
+        // What was merged, once committed.
+        Merged commit();
+
+    private:
+        SyncLedger& ledger_;
+        SqliteTransaction transaction_;
+        Merged merged_;
+    };
 
     // Adds own words imported on this machine (as of `time`); returns how many were new.
     int addOwnWords(const std::vector<OwnWord>& words, WallTime time);

@@ -75,6 +75,35 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
     }
 }
 
+TEST_F(SettingsPanelTest, EveryTitleKeepsOneSizeOnEveryScreenAndALongOneGoesOnTwoLines) {
+    const std::vector<std::string> titles = {"New words a day", "Reviews a day",  "Review mode",
+                                             "Accents forgiven", "New words",     "What to study",
+                                             "Spanish voice",   "Speak on flip", "Speak typed answers"};
+    for (const auto& [w, h] : {std::pair{320.0, 480.0}, std::pair{320.0, 568.0}, std::pair{375.0, 667.0},
+                               std::pair{430.0, 932.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        std::vector<std::string> shown;
+        std::size_t second = 0;
+        for (const auto& label : panel->rowLabels()) {
+            EXPECT_EQ(label->font().pointSize(), 17) << label->text();
+            shown.push_back(label->text());
+            // A second line sits right under its first.
+            const auto& more = panel->secondLines();
+            if (second < more.size() && more[second]->frame().y == CGRectGetMaxY(label->frame())) {
+                EXPECT_EQ(more[second]->font().pointSize(), 17);
+                shown.back() += " " + more[second++]->text();
+            }
+        }
+        EXPECT_EQ(second, panel->secondLines().size());
+        EXPECT_EQ(shown, titles) << "every title whole, shortened by nothing";
+        if (w == 320.0) {
+            EXPECT_FALSE(panel->secondLines().empty()) << "the small phone wraps the long ones";
+        }
+        panel->removeFromSuperview();
+    }
+}
+
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());

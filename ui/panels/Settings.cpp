@@ -18,10 +18,10 @@ constexpr double kTop = 20;
 constexpr double kTitleHeight = 44;
 constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
-constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
 constexpr int kRows = 9;
 constexpr double kWideControlWidth = 196;
+constexpr double kTitleSize = 17;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
@@ -61,20 +61,8 @@ void Settings::initWithFrame(CGRect frame) {
     if (syncFolder) buildSyncRow(syncFolder->string());
 }
 
-// A row whose control is wider than a stepper's: the title gives way to it and is fitted
-// to what is left. The control's frame.
-CGRect Settings::addWideRow(const char* title) {
-    CGRect frame = addRow(title);
-    const double wider = std::min(kWideControlWidth, width_ - 90) - frame.width;
-    frame.x -= wider;
-    frame.width += wider;
-    UILabel& label = *labels_.back();
-    CGRect labelFrame = label.frame();
-    labelFrame.width -= wider;
-    label.setFrame(labelFrame);
-    setFittedText(label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
-    return frame;
-}
+// A row whose control is wider than a stepper's: the title gives way to it. The control's frame.
+CGRect Settings::addWideRow(const char* title) { return addRow(title, std::min(kWideControlWidth, width_ - 90)); }
 
 // The folder the progress syncs through, to read: it is set on the command line.
 void Settings::buildSyncRow(const std::string& folder) {
@@ -144,16 +132,29 @@ void Settings::buildSpeechRows() {
 }
 
 // A row's title at the left; returns where its control goes, at the right.
-CGRect Settings::addRow(const char* title) {
+CGRect Settings::addRow(const char* title, double controlWidth) {
     const double top = nextTop_;
     nextTop_ += rowHeight_;
-    auto label = create<UILabel>(CGRectMake(left_, top, width_ - kControlWidth - 8, rowHeight_));
-    label->setTextColor(UIColor::initWithWhite(0.3, 1));
-    setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
-    addSubview(label);
-    labels_.push_back(label);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - kControlHeight) / 2, kControlWidth,
+    placeTitle(title, top, width_ - controlWidth - 8);
+    return CGRectMake(left_ + width_ - controlWidth, top + (rowHeight_ - kControlHeight) / 2, controlWidth,
                       kControlHeight);
+}
+
+// Every title at one size on every screen: one that does not fit its room goes on two lines
+// (rowLabels() holds the first) rather than getting smaller than the others.
+void Settings::placeTitle(const std::string& title, double top, double width) {
+    const UIFont font = UIFont::fontWithName(assets::fontAvenirMedium, kTitleSize);
+    const std::vector<std::string> lines = wrappedLines(title, font, width);
+    const double lineHeight = lines.size() == 1 ? rowHeight_ : std::min(kTitleSize + 4, rowHeight_ / 2);
+    double y = top + (rowHeight_ - lineHeight * static_cast<double>(lines.size())) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
+        auto label = create<UILabel>(CGRectMake(left_, y, width, lineHeight));
+        label->setTextColor(UIColor::initWithWhite(0.3, 1));
+        label->setFont(font);
+        label->setText(lines[i]);
+        addSubview(label);
+        (i == 0 ? labels_ : secondLines_).push_back(label);
+    }
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,

@@ -21,6 +21,7 @@ namespace lexivo {
 class Settings : public BaseC {
 public:
     static constexpr long kTag = 100;
+    static constexpr double kControlWidth = 140;
 
     void initWithFrame(CGRect frame) override;
 
@@ -33,7 +34,10 @@ public:
     const std::shared_ptr<SegmentedChoice>& voiceChoice() const { return voice_; }
     const std::shared_ptr<SegmentedChoice>& speakOnFlipChoice() const { return speakOnFlip_; }
     const std::shared_ptr<SegmentedChoice>& speakTypedChoice() const { return speakTyped_; }
+    // Each row's title (its first line, when it is set on two).
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
+    // The second lines of titles too long for one.
+    const std::vector<std::shared_ptr<UILabel>>& secondLines() const { return secondLines_; }
     // The sync folder's line; none while no folder is set.
     const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
 
@@ -42,7 +46,8 @@ public:
     static std::vector<int> reviewSteps();
 
 private:
-    CGRect addRow(const char* title);
+    CGRect addRow(const char* title, double controlWidth = kControlWidth);
+    void placeTitle(const std::string& title, double top, double width);
     CGRect addWideRow(const char* title);
     std::shared_ptr<SegmentedChoice> addChoice(const char* title, const std::vector<std::string>& options,
                                                std::size_t chosen);
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<SegmentedChoice> speakOnFlip_;
     std::shared_ptr<SegmentedChoice> speakTyped_;
     std::vector<std::shared_ptr<UILabel>> labels_;
+    std::vector<std::shared_ptr<UILabel>> secondLines_;
     std::shared_ptr<UILabel> syncFolder_;
 };
 
