@@ -76,6 +76,12 @@ std::string starProblem(const nlohmann::json& entry, StarMark& mark,
     if (!isFlag(entry, "starred")) return "no starred flag";
     mark = {entry["id"].get<std::string>(), entry["device"].get<std::string>(), entry["english"].get<std::string>(),
             wallTimeFromUnix(entry["time"].get<std::int64_t>()), entry["starred"].get<bool>()};
+    // Histories of older programs have no clock: the mark counts as made at the start of its second.
+    if (entry.contains("clock")) {
+        if (!entry["clock"].is_number_integer() || entry["clock"].get<std::int64_t>() <= 0)
+            return "a clock that is not a positive whole number";
+        mark.clock = entry["clock"].get<std::int64_t>();
+    }
     return {};
 }
 
@@ -111,7 +117,8 @@ nlohmann::json starJson(const StarMark& m) {
             {"device", m.device},
             {"english", m.english},
             {"time", unixSeconds(m.time)},
-            {"starred", m.starred}};
+            {"starred", m.starred},
+            {"clock", starClock(m)}};
 }
 
 nlohmann::json wordJson(const OwnWordMark& w) {

@@ -4,7 +4,7 @@
 //   {"format": "lexivo-history", "version": 1,
 //    "events": [{"id", "device", "english", "time" (Unix seconds), "source", "grade" (1-4 or
 //                null: seen only), "undone"}...],
-//    "stars":  [{"id", "device", "english", "time", "starred"}...],
+//    "stars":  [{"id", "device", "english", "time", "starred", "clock" (ms; older files have none)}...],
 //    "words":  [{"id", "device", "english", "spanish", "time", "first"}...]}   (own words)
 //
 // Reading checks every entry's type and form; an entry that is not right (or names a word

@@ -6,6 +6,7 @@
 
 #include "app/HistoryJson.h"
 #include "storage/DataPaths.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
 #include "storage/SyncLedger.h"
@@ -22,7 +23,10 @@ std::unique_ptr<ProgressStore> openStore(std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(documents, ec);
     auto store = ProgressStore::open(documents / ProgressStore::kFileName);
-    if (store) return std::move(*store);
+    if (store) {
+        takeInJournal(documents / ProgressStore::kFileName, **store);  // an earlier run's answers first
+        return std::move(*store);
+    }
     err << "lexivo import: cannot open the progress store: " << escapeControls(store.error().message) << '\n';
     return nullptr;
 }

@@ -24,7 +24,7 @@ namespace lexivo {
 class ImportCommand {
 public:
     // The largest word list read: far more words than anyone studies.
-    static constexpr std::size_t kMaxWordListBytes = std::size_t{16} * 1024 * 1024;
+    static constexpr std::size_t kMaxWordListBytes = std::size_t{64} * 1024 * 1024;
 
     explicit ImportCommand(CLI::App& app);
 

@@ -36,7 +36,7 @@ std::string percent(double share) {
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int reviewsPerDay,
-               std::optional<double> best, std::ostream& out) {
+               std::optional<double> best, int eventsAhead, std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
@@ -52,6 +52,9 @@ void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int r
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
+    if (eventsAhead > 0)
+        out << "Dated ahead      " << eventsAhead
+            << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
 }
 
 nlohmann::json optionalNumber(std::optional<double> value) {
@@ -98,6 +101,7 @@ void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
+        {"eventsAhead", progress.eventsAhead},
         {"words", list},
     };
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
@@ -129,12 +133,12 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const ProgressSummary& summary = progress->summary;
-    const int reviewsPerDay = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewsPerDay;
+    const StudyPlan::Settings settings = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now);
     // Counted as the progress card and the review's summary count them.
-    const StudyPlan::DueFigures due = StudyPlan::dueFigures(*progress, {.reviewsPerDay = reviewsPerDay, .choice = {}}, now);
+    const StudyPlan::DueFigures due = StudyPlan::dueFigures(*progress, settings, now);
     const auto best = readBestMatchTime(documents);
     if (json_) printJson(summary, due, best, now, *progress, out);
-    else printText(summary, due, reviewsPerDay, best, out);
+    else printText(summary, due, settings.reviewsPerDay, best, progress->eventsAhead, out);
     out.flush();
     if (plotFile_) {
         if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {

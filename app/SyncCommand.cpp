@@ -7,6 +7,7 @@
 #include "storage/DataPaths.h"
 #include "storage/FolderSync.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressStore.h"
 #include "storage/SyncPreferences.h"
 #include "support/PrintableText.h"
@@ -48,16 +49,24 @@ int SyncCommand::run(std::ostream& out, std::ostream& err) const {
         err << "lexivo sync: cannot open the progress store: " << escapeControls(store.error().message) << '\n';
         return 1;
     }
+    // Answers an earlier run could not write wait in the journal: in before they travel.
+    takeInJournal(documents / ProgressStore::kFileName, **store);
     const SyncReport report = FolderSync(**store, *folder).run();
     if (report.problem) {
         err << "lexivo sync: " << escapeControls(*report.problem) << '\n';
         return 1;
     }
+    if (report.oldDevice)
+        out << "This data folder was synced from another place (a copy): it syncs under a new device id from now"
+               " on, so that the two never share one log.\n";
     out << "Synced through " << escapeControls(folder->string()) << ": " << report.merged.taken
         << " new event(s) taken, " << report.merged.undone << " taken back, " << report.merged.marks
         << " star mark(s); " << report.written << " line(s) written to this machine's log";
-    if (report.refused > 0) out << "; " << report.refused << " line(s) refused";
-    if (report.setAside > 0) out << "; " << report.setAside << " damaged log(s) set aside";
+    if (const int refused = report.refused + report.merged.refused; refused > 0)
+        out << "; " << refused << " line(s) refused";
+    if (report.damaged > 0) out << "; " << report.damaged << " damaged line(s) skipped";
+    if (report.merged.waiting > 0) out << "; " << report.merged.waiting << " line(s) wait for a word not known yet";
+    if (report.readAgain > 0) out << "; " << report.readAgain << " log(s) changed and read again";
     out << '\n';
     return 0;
 }

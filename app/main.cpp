@@ -24,7 +24,6 @@
 #include "storage/ProgressStore.h"
 #include "storage/SyncLedger.h"
 #include "storage/SyncPreferences.h"
-#include "storage/SyncService.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/ServiceShutdown.h"
 #include "ui/kit/UIApplication.h"
@@ -85,23 +84,24 @@ static int runLexivo(int argc, char** argv) {
         return 2;
     }
     if (!lexivo::MainInterface::install(std::cerr)) return 1;
-    // With a sync folder set, the window's progress is kept in step with it, on a thread of its
-    // own: at launch, when a panel closes, every minute, and once more after the recorder below
-    // has written its last events.
-    std::optional<lexivo::SyncService::Installed> syncing;
+    // Every change to the progress store goes through its one owner, on a thread of its own;
+    // what is still queued when the application returns is written before the program ends.
+    lexivo::ProgressRecorder::Installed progress(storeFile, *wallClock);
+    // With a sync folder set, the window's progress is kept in step with it by the same owner:
+    // at launch, when a panel closes, every minute, and once more after its last writes.
     if (const auto folder = lexivo::SyncPreferences::folder(lexivo::NSUserDefaults::standardUserDefaults())) {
-        syncing.emplace(storeFile, *folder);
+        progress.recorder().syncThrough(*folder);
         lexivo::BaseC::whenAnyPanelCloses(lexivo::requestSync);
     }
-    // Every graded answer goes to the progress store; what is still queued when the
-    // application returns is written before the program ends.
-    lexivo::ProgressRecorder::Installed progress(storeFile, *wallClock);
     // The shell ends these before the window system goes, the speaker first: its worker plays
-    // through SDL's audio. What was recorded is written then, whatever the window's end does.
-    lexivo::ServiceShutdown::add([&progress] { progress.recorder().flush(); });
+    // through SDL's audio. The owner's stop writes what was recorded (or keeps it in the
+    // journal), whatever the window's end does.
+    lexivo::ServiceShutdown::add([&progress] { progress.recorder().stop(); });
     lexivo::ServiceShutdown::add(lexivo::speech::stopSpeaker);
-    const int status = lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
+    int status = lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
     lexivo::ServiceShutdown::run();  // a shell that never started has not run them
+    // Answers that did not reach the store are not "done", even when they wait in the journal.
+    if (status == 0 && !progress.recorder().writtenAtStop()) status = 1;
     return status;
 }
 

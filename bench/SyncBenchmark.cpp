@@ -1,11 +1,14 @@
-// The cost of syncing: merging 100,000 events that another machine wrote to its log (three
-// years of daily study) into a store that has none of them, against the two ways the same
-// events come into a store locally, measured in the same process:
-//  - recording them in one transaction (ProgressStore::recordAll), as a tool fills a store;
-//  - replaying them from the store through the scheduler (every event read back, every word
-//    replayed), the work a merge must do at least once.
+// The cost of syncing: merging another machine's log of 100,000 and of 1,000,000 events (a
+// learner's reviews, word after word through the catalogue) into a store that has none of them,
+// beside plain SQLite doing the same work in the same process:
+//  - a plain import of the same lines: each line split at its tabs and inserted into a table
+//    with the same columns and indexes as the store's events, in transactions of the merge's
+//    batch size, with the store's pragmas (WAL, full syncs);
+//  - recording 100,000 events locally (ProgressStore::recordAll, the scheduler run for each)
+//    beside a plain insert of the same rows into the same tables in one transaction.
 // Each is a median over whole runs (time) and the peak resident memory of a child process that
-// does it once (kilobytes, from wait4), so the figures of the three compare directly.
+// does it once (kilobytes, from wait4). The merge's goal: linear in the log (1M within 10x the
+// 100k figure) and within 2x the plain import; memory flat.
 // Run: build/release/bench/progress_bench --benchmark_filter=Sync
 
 #include <benchmark/benchmark.h>
@@ -16,13 +19,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <stdexcept>
 
+#include "storage/DeviceLog.h"
 #include "storage/FolderSync.h"
 #include "storage/ProgressStore.h"
-#include "storage/SyncLedger.h"
+#include "storage/SqliteDatabase.h"
+#include "storage/SqliteStatement.h"
+#include "study/CatalogueWords.h"
 #include "tools/progress-seed/SimulatedLearner.h"
 
 namespace {
@@ -30,8 +38,9 @@ namespace {
 using namespace lexivo;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kEvents = 100000;
+constexpr std::size_t kLocalEvents = 100000;
 const WallTime kNow = wallTimeFromUnix(1797242400);  // 2026-12-14 10:00 UTC
+const std::string kDevice = "0123456789abcdef0123456789abcdef";
 
 class Folder {
 public:
@@ -44,6 +53,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -57,53 +68,143 @@ const std::vector<StudyEvent>& history() {
         plan.newWordsPerDay = 3;
         plan.againPercent = 16;
         auto all = SimulatedLearner(plan).history(kNow);
-        if (all.size() > kEvents) all.resize(kEvents);
+        if (all.size() > kLocalEvents) all.resize(kLocalEvents);
         return all;
     }();
     return events;
 }
 
-// A sync folder holding the log of a machine that studied the history, and that machine's store.
-struct OtherMachine {
+// The log of a machine that reviewed `count` times: a review every 90 seconds, the catalogue's
+// words in turn, graded as a learner grades (Again one time in six), each line with its own id.
+struct OtherMachinesLog {
     Folder dir;
     std::filesystem::path shared = dir.path() / "shared";
-    std::filesystem::path store = dir.path() / "other.sqlite";
-    OtherMachine() {
+    std::filesystem::path log = shared / deviceLogName(kDevice);
+    explicit OtherMachinesLog(std::size_t count) {
         std::filesystem::create_directories(shared);
-        auto other = ProgressStore::open(store).value();
-        if (!other->recordAll(history())) throw std::runtime_error("could not fill the store");
-        if (FolderSync(*other, shared).run().problem) throw std::runtime_error("could not write the log");
+        std::ofstream out(log, std::ios::binary);
+        out << logHeaderLine(kDevice);
+        const auto words = catalogueEnglishWords();
+        std::mt19937 random(7);
+        const WallTime first = kNow - std::chrono::seconds(static_cast<std::int64_t>(count) * 90);
+        for (std::size_t i = 0; i < count; ++i) {
+            char id[33];
+            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(0x1000000 + i),
+                          static_cast<unsigned long long>(random()));
+            const Grade grade = random() % 6 == 0 ? Grade::Again : random() % 5 == 0 ? Grade::Hard : Grade::Good;
+            out << encodeLogLine(SyncedEvent{id, {}, words[i % words.size()],
+                                             first + std::chrono::seconds(static_cast<std::int64_t>(i) * 90),
+                                             StudySource::Review, grade, false});
+        }
     }
 };
 
-const OtherMachine& otherMachine() {
-    static const OtherMachine machine;
-    return machine;
+const OtherMachinesLog& otherLog(std::size_t count) {
+    static std::map<std::size_t, std::unique_ptr<OtherMachinesLog>> logs;
+    auto& log = logs[count];
+    if (!log) log = std::make_unique<OtherMachinesLog>(count);
+    return *log;
 }
 
 std::unique_ptr<ProgressStore> freshStore(const Folder& dir, int n) {
     return ProgressStore::open(dir.path() / ("store" + std::to_string(n) + ".sqlite")).value();
 }
 
-void mergeFromTheLog(const Folder& dir, int n) {
+void mergeFromTheLog(const Folder& dir, int n, std::size_t count) {
     auto store = freshStore(dir, n);
-    const auto report = FolderSync(*store, otherMachine().shared).run();
-    if (report.merged.taken != static_cast<int>(kEvents)) throw std::runtime_error("the merge took too little");
+    const auto report = FolderSync(*store, otherLog(count).shared).run();
+    if (report.merged.taken != static_cast<int>(count)) throw std::runtime_error("the merge took too little");
 }
 
-void recordLocally(const Folder& dir, int n) {
+// A plain database with the store's pragmas and an events table of the same columns and indexes.
+std::unique_ptr<SqliteDatabase> plainDatabase(const Folder& dir, int n) {
+    auto db = std::make_unique<SqliteDatabase>(dir.path() / ("plain" + std::to_string(n) + ".sqlite"),
+                                               SqliteDatabase::Mode::ReadWriteCreate);
+    db->exec("PRAGMA journal_mode=WAL");
+    db->exec("PRAGMA synchronous=FULL");
+    db->exec(
+        "CREATE TABLE events (id INTEGER PRIMARY KEY, english TEXT NOT NULL, time INTEGER NOT NULL,"
+        " source TEXT NOT NULL, grade INTEGER, state INTEGER NOT NULL, stability REAL NOT NULL,"
+        " difficulty REAL NOT NULL, due INTEGER, undone INTEGER NOT NULL DEFAULT 0, uid TEXT, device TEXT,"
+        " logged INTEGER NOT NULL DEFAULT 0)");
+    db->exec("CREATE INDEX events_by_time ON events (time)");
+    db->exec("CREATE UNIQUE INDEX events_by_uid ON events (uid)");
+    db->exec("CREATE INDEX events_by_word ON events (english, time, uid)");
+    return db;
+}
+
+void plainImportOfTheLines(const Folder& dir, int n, std::size_t count) {
+    auto db = plainDatabase(dir, n);
+    std::ifstream in(otherLog(count).log, std::ios::binary);
+    auto insert = db->prepare(
+        "INSERT OR IGNORE INTO events (english, time, source, grade, state, stability, difficulty, uid, device)"
+        " VALUES (?, ?, ?, ?, 0, 0, 0, ?, ?)");
+    std::size_t inBatch = 0;
+    db->exec("BEGIN");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string_view> f;
+        std::string_view rest = line;
+        for (auto tab = rest.find('\t'); tab != std::string_view::npos; tab = rest.find('\t')) {
+            f.push_back(rest.substr(0, tab));
+            rest.remove_prefix(tab + 1);
+        }
+        if (f.size() < 7) continue;
+        insert.reset();
+        insert.bind(1, f[3]);
+        insert.bind(2, std::int64_t{std::stoll(std::string(f[2]))});
+        insert.bind(3, f[4]);
+        insert.bind(4, std::int64_t{std::stoll(std::string(f[5]))});
+        insert.bind(5, f[1]);
+        insert.bind(6, std::string_view(kDevice));
+        insert.run();
+        if (++inBatch == FolderSync::kBatchEvents) {
+            db->exec("COMMIT");
+            db->exec("BEGIN");
+            inBatch = 0;
+        }
+    }
+    db->exec("COMMIT");
+}
+
+void recordLocally(const Folder& dir, int n, std::size_t) {
     auto store = freshStore(dir, n);
     if (!store->recordAll(history())) throw std::runtime_error("could not record");
 }
 
-void replayFromTheStore(const Folder&, int) {
-    auto store = ProgressStore::open(otherMachine().store).value();
-    std::map<std::string, std::vector<SyncedEvent>> byWord;
-    for (auto& event : SyncLedger(*store).allEvents()) byWord[event.english].push_back(std::move(event));
-    const FsrsScheduler scheduler;
-    int reviews = 0;
-    for (auto& [english, events] : byWord) reviews += replayInOrder(events, scheduler).reviews;
-    benchmark::DoNotOptimize(reviews);
+void plainInsertOfTheRows(const Folder& dir, int n, std::size_t) {
+    auto db = plainDatabase(dir, n);
+    db->exec(
+        "CREATE TABLE words (english TEXT PRIMARY KEY NOT NULL, state INTEGER NOT NULL, stability REAL NOT NULL,"
+        " difficulty REAL NOT NULL, last_review INTEGER, due INTEGER, reviews INTEGER NOT NULL,"
+        " lapses INTEGER NOT NULL)");
+    auto insert = db->prepare(
+        "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due, uid, device)"
+        " VALUES (?, ?, ?, ?, 1, 3.0, 5.0, ?, ?, ?)");
+    auto word = db->prepare(
+        "INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
+        " VALUES (?1, 1, 3.0, 5.0, ?2, ?2, 1, 0) ON CONFLICT (english) DO UPDATE SET last_review = ?2, due = ?2,"
+        " reviews = reviews + 1");
+    db->exec("BEGIN");
+    std::int64_t n2 = 0;
+    for (const auto& event : history()) {
+        char id[33];
+        std::snprintf(id, sizeof id, "%032llx", static_cast<unsigned long long>(++n2));
+        insert.reset();
+        insert.bind(1, std::string_view(event.english));
+        insert.bind(2, unixSeconds(event.time));
+        insert.bind(3, sourceName(event.source));
+        insert.bind(4, std::int64_t{event.grade ? gradeValue(*event.grade) : 0});
+        insert.bind(5, unixSeconds(event.time) + 86400);
+        insert.bind(6, std::string_view(id));
+        insert.bind(7, std::string_view(kDevice));
+        insert.run();
+        word.reset();
+        word.bind(1, std::string_view(event.english));
+        word.bind(2, unixSeconds(event.time));
+        word.run();
+    }
+    db->exec("COMMIT");
 }
 
 // Peak resident memory, in kilobytes, of a child that does `work` once.
@@ -124,32 +225,33 @@ long peakKilobytes(const std::function<void()>& work) {
     return usage.ru_maxrss;
 }
 
-void measure(benchmark::State& state, void (*work)(const Folder&, int)) {
-    otherMachine();  // made before the first timing and the first child
+void measure(benchmark::State& state, void (*work)(const Folder&, int, std::size_t)) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    otherLog(count);  // made before the first timing and the first child
+    history();
     Folder dir;
     int n = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        work(dir, ++n);
+        work(dir, ++n, count);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["peak_kB"] = static_cast<double>(peakKilobytes([&] { work(dir, ++n); }));
+    state.counters["peak_kB"] = static_cast<double>(peakKilobytes([&] { work(dir, ++n, count); }));
 }
 
 void BM_SyncMergeFromAnotherMachinesLog(benchmark::State& state) { measure(state, mergeFromTheLog); }
-void BM_SyncBaselineRecordLocally(benchmark::State& state) { measure(state, recordLocally); }
-void BM_SyncBaselineReplayFromTheStore(benchmark::State& state) { measure(state, replayFromTheStore); }
+void BM_SyncBaselinePlainImportOfTheLines(benchmark::State& state) { measure(state, plainImportOfTheLines); }
+void BM_SyncRecordLocally(benchmark::State& state) { measure(state, recordLocally); }
+void BM_SyncBaselinePlainInsertOfTheRows(benchmark::State& state) { measure(state, plainInsertOfTheRows); }
 
-BENCHMARK(BM_SyncBaselineReplayFromTheStore)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK(BM_SyncBaselineRecordLocally)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_SyncMergeFromAnotherMachinesLog)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5);
+// One run per repetition: a merge of a million events takes seconds.
+benchmark::internal::Benchmark* wholeRuns(benchmark::internal::Benchmark* bench) {
+    return bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+}
+
+BENCHMARK(BM_SyncBaselinePlainImportOfTheLines)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });
+BENCHMARK(BM_SyncMergeFromAnotherMachinesLog)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });
+BENCHMARK(BM_SyncBaselinePlainInsertOfTheRows)->Apply([](auto* b) { wholeRuns(b)->Arg(kLocalEvents); });
+BENCHMARK(BM_SyncRecordLocally)->Apply([](auto* b) { wholeRuns(b)->Arg(kLocalEvents); });
 
 }  // namespace

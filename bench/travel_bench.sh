@@ -43,7 +43,10 @@ for ((i = 0; i < words; ++i)); do printf 'own%d\tpropio%d\n' "$i" "$i"; done >"$
 measure() {
   local name=$1
   shift
-  /usr/bin/time -f "%e %M" -o "$work/t" "$@" >/dev/null 2>&1
+  if ! /usr/bin/time -f "%e %M" -o "$work/t" "$@" >/dev/null 2>"$work/err"; then
+    echo "travel_bench: $name failed: $(tail -2 "$work/err")" >&2
+    exit 1
+  fi
   cat "$work/t" >>"$work/$name"
 }
 median() { sort -n -k"$2" "$work/$1" | awk -v k="$2" '{ v[NR] = $k } END { print v[int((NR + 1) / 2)] }'; }

@@ -71,7 +71,9 @@ DecodedLogLine refused(std::string why) {
     return line;
 }
 
-DecodedLogLine decodeEvent(const std::vector<std::string_view>& f) {
+using Fields = std::vector<std::string_view>;
+
+DecodedLogLine decodeEvent(const Fields& f) {
     if (f.size() != 8) return damaged("an event line without its eight fields");
     const auto time = number(f[2]);
     const auto grade = number(f[5]);
@@ -88,22 +90,38 @@ DecodedLogLine decodeEvent(const std::vector<std::string_view>& f) {
     line.event.source = *source;
     line.event.time = wallTimeFromUnix(*time);
     if (*grade != 0) line.event.grade = gradeFromValue(static_cast<long>(*grade));
+    line.english = line.event.english;
     return line;
 }
 
-DecodedLogLine decodeStar(const std::vector<std::string_view>& f) {
+DecodedLogLine decodeUndo(const Fields& f) {
+    if (f.size() != 6) return damaged("an undo line without its six fields");
+    const auto time = number(f[2]);
+    if (!isSyncId(f[1]) || !time || !isSyncId(f[3])) return damaged("an undo line with a broken field");
+    if (!plausibleTime(*time)) return refused("an undo with a time out of range");
+    DecodedLogLine line;
+    line.kind = DecodedLogLine::Kind::Undo;
+    line.undo = {std::string(f[1]), {}, std::string(f[3]), std::string(f[4]), wallTimeFromUnix(*time)};
+    line.english = line.undo.english;
+    return line;
+}
+
+DecodedLogLine decodeStar(const Fields& f, bool withClock) {
     if (f.size() != 6) return damaged("a star line without its six fields");
     const auto time = number(f[2]);
     const auto starred = flag(f[4]);
     if (!isSyncId(f[1]) || !time || !starred) return damaged("a star line with a broken field");
-    if (!plausibleTime(*time)) return refused("a star mark with a time out of range");
+    const std::int64_t seconds = withClock ? *time / 1000 : *time;
+    if (!plausibleTime(seconds) || (withClock && *time <= 0)) return refused("a star mark with a time out of range");
     DecodedLogLine line;
     line.kind = DecodedLogLine::Kind::Star;
-    line.star = {std::string(f[1]), {}, std::string(f[3]), wallTimeFromUnix(*time), *starred};
+    line.star = {std::string(f[1]), {}, std::string(f[3]), wallTimeFromUnix(seconds), *starred,
+                 withClock ? *time : 0};
+    line.english = line.star.english;
     return line;
 }
 
-DecodedLogLine decodeWord(const std::vector<std::string_view>& f) {
+DecodedLogLine decodeWord(const Fields& f) {
     if (f.size() != 7) return damaged("an own word's line without its seven fields");
     const auto time = number(f[2]);
     const auto first = flag(f[5]);
@@ -115,7 +133,27 @@ DecodedLogLine decodeWord(const std::vector<std::string_view>& f) {
     DecodedLogLine line;
     line.kind = DecodedLogLine::Kind::Word;
     line.word = {std::string(f[1]), {}, std::string(f[3]), std::string(f[4]), wallTimeFromUnix(*time), *first};
+    line.english = line.word.english;
     return line;
+}
+
+DecodedLogLine decodeFields(const Fields& f) {
+    if (f[0] == "E") return decodeEvent(f);
+    if (f[0] == "U") return decodeUndo(f);
+    if (f[0] == "M") return decodeStar(f, true);
+    if (f[0] == "S") return decodeStar(f, false);
+    if (f[0] == "W") return decodeWord(f);
+    return refused("a kind of line this program does not know");
+}
+
+// Whether a word not known now may become known: an own word another line is still to bring.
+bool mayBecomeKnown(std::string_view english) {
+    return !english.empty() && english.size() <= kMaxWordBytes && isPlainWordText(english) && !inCatalogue(english);
+}
+
+std::string carried(std::string_view logDevice, const std::string& device, std::string body) {
+    if (device.empty() || device == logDevice) return body;
+    return "C\t" + device + '\t' + body;
 }
 
 }  // namespace
@@ -131,20 +169,43 @@ std::optional<std::string> deviceOfLogName(std::string_view fileName) {
     return std::string(device);
 }
 
-std::string encodeLogLine(const SyncedEvent& event) {
-    return sealed("E\t" + event.id + '\t' + std::to_string(unixSeconds(event.time)) + '\t' + event.english + '\t' +
-                  std::string(sourceName(event.source)) + '\t' +
-                  std::to_string(event.grade ? gradeValue(*event.grade) : 0) + '\t' + (event.undone ? "1" : "0"));
+std::optional<std::string> deviceOfConflictCopy(std::string_view fileName) {
+    constexpr std::size_t kIdLength = 32;
+    if (!fileName.starts_with(kPrefix) || !fileName.ends_with(kSuffix)) return std::nullopt;
+    if (fileName.size() <= kPrefix.size() + kIdLength + kSuffix.size()) return std::nullopt;
+    const auto device = fileName.substr(kPrefix.size(), kIdLength);
+    if (!isSyncId(device)) return std::nullopt;
+    // What follows the id is the engine's: never a character of an id (another, longer name).
+    const char after = fileName[kPrefix.size() + kIdLength];
+    if ((after >= '0' && after <= '9') || (after >= 'a' && after <= 'f')) return std::nullopt;
+    return std::string(device);
 }
 
-std::string encodeLogLine(const StarMark& mark) {
-    return sealed("S\t" + mark.id + '\t' + std::to_string(unixSeconds(mark.time)) + '\t' + mark.english + '\t' +
-                  (mark.starred ? "1" : "0"));
+std::string encodeLogLine(const SyncedEvent& event, std::string_view logDevice) {
+    // Written as taken back was the older logs' undo; an undo is now a line of its own.
+    return sealed(carried(logDevice, event.device,
+                          "E\t" + event.id + '\t' + std::to_string(unixSeconds(event.time)) + '\t' + event.english +
+                              '\t' + std::string(sourceName(event.source)) + '\t' +
+                              std::to_string(event.grade ? gradeValue(*event.grade) : 0) + '\t' +
+                              (event.undone ? "1" : "0")));
 }
 
-std::string encodeLogLine(const OwnWordMark& word) {
-    return sealed("W\t" + word.id + '\t' + std::to_string(unixSeconds(word.time)) + '\t' + word.english + '\t' +
-                  word.spanish + '\t' + (word.first ? "1" : "0"));
+std::string encodeLogLine(const UndoMark& undo, std::string_view logDevice) {
+    return sealed(carried(logDevice, undo.device,
+                          "U\t" + undo.id + '\t' + std::to_string(unixSeconds(undo.time)) + '\t' + undo.target +
+                              '\t' + undo.english));
+}
+
+std::string encodeLogLine(const StarMark& mark, std::string_view logDevice) {
+    return sealed(carried(logDevice, mark.device,
+                          "M\t" + mark.id + '\t' + std::to_string(starClock(mark)) + '\t' + mark.english + '\t' +
+                              (mark.starred ? "1" : "0")));
+}
+
+std::string encodeLogLine(const OwnWordMark& word, std::string_view logDevice) {
+    return sealed(carried(logDevice, word.device,
+                          "W\t" + word.id + '\t' + std::to_string(unixSeconds(word.time)) + '\t' + word.english +
+                              '\t' + word.spanish + '\t' + (word.first ? "1" : "0")));
 }
 
 std::string logHeaderLine(std::string_view device) {
@@ -156,17 +217,28 @@ DecodedLogLine decodeLogLine(std::string_view line, const std::function<bool(std
     const auto lastTab = line.rfind('\t');
     if (lastTab == std::string_view::npos || checksum(line.substr(0, lastTab)) != line.substr(lastTab + 1))
         return damaged("a line whose checksum does not match");
-    const auto f = fields(line.substr(0, lastTab + 1));  // the checksum as an empty last field
-    DecodedLogLine decoded;
-    if (f[0] == "E") decoded = decodeEvent(f);
-    else if (f[0] == "S") decoded = decodeStar(f);
-    else if (f[0] == "W") return decodeWord(f);
-    else return refused("a kind of line this program does not know");
-    if (decoded.kind == DecodedLogLine::Kind::Damaged || decoded.kind == DecodedLogLine::Kind::Refused) return decoded;
-    const std::string& word =
-        decoded.kind == DecodedLogLine::Kind::Event ? decoded.event.english : decoded.star.english;
-    if (!knownWord(word)) return refused("a word not in the catalogue");
-    return decoded;
+    auto f = fields(line.substr(0, lastTab + 1));  // the checksum as an empty last field
+    std::optional<std::string> device;
+    if (f[0] == "C") {
+        if (f.size() < 3 || !isSyncId(f[1]) || f[2] == "C") return damaged("a carried line with a broken field");
+        device = std::string(f[1]);
+        f.erase(f.begin(), f.begin() + 2);
+    }
+    DecodedLogLine decoded = decodeFields(f);
+    decoded.device = std::move(device);
+    switch (decoded.kind) {
+        case DecodedLogLine::Kind::Event:
+        case DecodedLogLine::Kind::Undo:
+        case DecodedLogLine::Kind::Star:
+            if (knownWord(decoded.english)) return decoded;
+            if (mayBecomeKnown(decoded.english)) {
+                decoded.kind = DecodedLogLine::Kind::Waiting;
+                decoded.why = "a word not known yet";
+                return decoded;
+            }
+            return refused("a word not in the catalogue");
+        default: return decoded;
+    }
 }
 
 Expected<std::unique_ptr<DeviceLogReader>> DeviceLogReader::open(const std::filesystem::path& file,
@@ -232,6 +304,29 @@ DeviceLogReader::Next DeviceLogReader::next(std::string& line) {
         // At the end, a line still without its newline is left where it starts, for next time.
         if (!fill()) return Next::End;
     }
+}
+
+std::optional<std::uint32_t> fileRegionChecksum(const std::filesystem::path& file, std::int64_t from,
+                                               std::int64_t to) {
+    if (from < 0 || to < from) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::uint32_t> crc;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= to) {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(to - from));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const auto n = ::pread(fd, bytes.data() + got, bytes.size() - got, from + static_cast<std::int64_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got == bytes.size())
+            crc = static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+    }
+    ::close(fd);
+    return crc;
 }
 
 std::int64_t appendToDeviceLog(const std::filesystem::path& file, std::string_view header, std::string_view lines) {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <set>
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,13 +17,26 @@ namespace lexivo {
 namespace {
 
 // A catalogue word or one of the learner's own words.
-bool isCatalogueWord(std::string_view english) { return !spanishFor(english).empty(); }
+bool isKnownWord(std::string_view english) { return !spanishFor(english).empty(); }
 
 // The size of a regular file at `file`, or nothing (missing, or not a regular file).
 std::optional<std::int64_t> regularFileSize(const std::filesystem::path& file) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return info.st_size;
+}
+
+std::optional<std::uint32_t> tailChecksum(const std::filesystem::path& file, std::int64_t offset) {
+    return fileRegionChecksum(file, offset - std::min(offset, SyncLedger::kTailBytes), offset);
+}
+
+// Whether the file still holds what was read of it: as long, the same bytes before where reading
+// stopped, and the damaged line found as it was (a mended one is read again).
+bool stillAsRead(const std::filesystem::path& file, std::int64_t size, const SyncLedger::Peer& peer) {
+    if (size < peer.offset) return false;
+    if (peer.offset > 0 && peer.tailCrc && tailChecksum(file, peer.offset) != peer.tailCrc) return false;
+    if (peer.damagedAt && fileRegionChecksum(file, *peer.damagedAt, peer.damagedEnd) != peer.damagedCrc) return false;
+    return true;
 }
 
 }  // namespace
@@ -39,22 +52,18 @@ SyncReport FolderSync::run() {
         return report;
     }
     try {
-        // A line of another log is taken when its word is known: the own words this store keeps
+        // A line of a log is taken when its word is known: the own words this store keeps
         // (their lines taken at an earlier pass) are known before any log is read.
         makeOwnWordsKnown(store_);
+        claimDevice(report);
+        for (const auto& log : logsInFolder(report)) readLog(log, report);
+        report.merged += ledger_.takeWaiting();
         try {
             writeOwnLog(report);
         } catch (const std::runtime_error& e) {
-            // Nothing of ours goes out this time (kept for the next pass); what came in is still taken.
+            // Nothing of ours goes out this time (kept for the next pass); what came in is taken.
             report.problem = e.what();
         }
-        const std::string own = ledger_.deviceId();
-        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-            const auto device = deviceOfLogName(entry.path().filename().string());
-            if (!device || *device == own) continue;  // not a log, or this machine's
-            readLog(*device, entry.path(), report);
-        }
-        if (ec) report.problem = "cannot list the sync folder " + folder_.string() + ": " + ec.message();
     } catch (const SqliteError& e) {
         report.problem = "the progress store: " + std::string(e.what());
     } catch (const std::filesystem::filesystem_error& e) {
@@ -65,48 +74,86 @@ SyncReport FolderSync::run() {
     return report;
 }
 
-void FolderSync::writeOwnLog(SyncReport& report) {
-    const auto file = folder_ / deviceLogName(ledger_.deviceId());
-    const auto size = regularFileSize(file).value_or(0);
-    // Gone, or shorter than this machine wrote it (a sync engine put an old copy back): the
-    // whole history goes in again; readers skip what they have by its ids.
-    if (size < ledger_.ownLogSize()) ledger_.forgetOwnLog();
-    const auto outgoing = ledger_.outgoing();
-    if (outgoing.empty()) return;
-    const auto newSize = appendToDeviceLog(file, logHeaderLine(ledger_.deviceId()), outgoing.lines);
-    ledger_.markLogged(outgoing, newSize);
-    report.written += static_cast<int>(outgoing.events.size() + outgoing.marks.size());
+void FolderSync::claimDevice(SyncReport& report) {
+    const std::string before = ledger_.deviceId();
+    report.oldDevice = ledger_.claimDevice(SyncLedger::placeOf(store_.file()));
+    if (report.oldDevice)
+        diag::systemLog("This progress store was synced from another place as device " + before +
+                        " (a copied data folder); it syncs as device " + ledger_.deviceId() +
+                        " from now on, so that the two never share one log.");
 }
 
-void FolderSync::readLog(const std::string& device, const std::filesystem::path& file, SyncReport& report) {
-    auto peer = ledger_.peer(device);
-    const auto size = regularFileSize(file);
-    if (!size) return;                   // a folder, a link or a FIFO with a log's name: nothing of ours
-    if (*size < peer.offset) peer = {};  // replaced by a shorter file: read it all again
-    if (peer.setAside || *size == peer.offset) return;
-    auto opened = DeviceLogReader::open(file, peer.offset);
+// The logs and their conflict copies, in the order of their names (the folder's own order is
+// the file system's): what is taken does not depend on it.
+std::vector<FolderSync::LogFile> FolderSync::logsInFolder(SyncReport& report) {
+    const std::string own = ledger_.deviceId();
+    std::vector<LogFile> logs;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (const auto device = deviceOfLogName(name))
+            logs.push_back({*device, *device, entry.path(), *device == own ? Origin::OwnLog : Origin::OtherLog});
+        else if (const auto copied = deviceOfConflictCopy(name))
+            // What a copy of this machine's log holds that the log lost goes into the log again.
+            logs.push_back({name, *copied, entry.path(), *copied == own ? Origin::Import : Origin::OtherLog});
+    }
+    if (ec) report.problem = "cannot list the sync folder " + folder_.string() + ": " + ec.message();
+    std::sort(logs.begin(), logs.end(), [](const LogFile& a, const LogFile& b) { return a.path < b.path; });
+    return logs;
+}
+
+void FolderSync::writeOwnLog(SyncReport& report) {
+    const std::string own = ledger_.deviceId();
+    const auto file = folder_ / deviceLogName(own);
+    // Gone from the folder (deleted, or never copied back): everything it held goes in again.
+    if (!regularFileSize(file) && ledger_.peer(own).offset > 0) ledger_.forgetOwnLog();
+    const auto outgoing = ledger_.outgoing();
+    if (outgoing.empty()) return;
+    const std::int64_t before = regularFileSize(file).value_or(0);
+    const auto peer = ledger_.peer(own);
+    const std::int64_t size = appendToDeviceLog(file, logHeaderLine(own), outgoing.lines);
+    // Read up to its end already: what was just written need not be read back.
+    std::optional<SyncLedger::Peer> after;
+    if (peer.offset == before) {
+        after = peer;
+        after->offset = size;
+        after->tailCrc = tailChecksum(file, size);
+    }
+    ledger_.markLogged(outgoing, after);
+    report.written += static_cast<int>(outgoing.count());
+}
+
+void FolderSync::readLog(const LogFile& log, SyncReport& report) {
+    const auto size = regularFileSize(log.path);
+    if (!size) return;  // a folder, a link or a FIFO with a log's name: nothing of ours
+    auto peer = ledger_.peer(log.key);
+    if (!stillAsRead(log.path, *size, peer)) {
+        // This machine's log lost what was written to it: it all goes in again, bar what is there.
+        if (log.origin == Origin::OwnLog) ledger_.forgetOwnLog();
+        peer = {};
+        ++report.readAgain;
+    }
+    if (*size == peer.offset) return;
+    auto opened = DeviceLogReader::open(log.path, peer.offset);
     if (!opened) {
-        diag::systemLog("Could not read the sync log " + escapeControls(file.string()) + ": " + opened.error().message);
+        diag::systemLog("Could not read the sync log " + escapeControls(log.path.string()) + ": " +
+                        opened.error().message);
         return;
     }
     std::unique_ptr<DeviceLogReader> reader = std::move(*opened);
     ++report.logsRead;
-    std::vector<SyncedEvent> events;
-    std::vector<StarMark> marks;
-    std::vector<OwnWordMark> words;
-    // Own words this log brings are known to the lines after them, before their batch is merged.
-    std::set<std::string, std::less<>> wordsOfThisLog;
-    const auto known = [&](std::string_view english) {
-        return isCatalogueWord(english) || wordsOfThisLog.contains(english);
-    };
+    SyncBatch batch;
+    batch.origin = log.origin;
+    SyncLedger::Peer after = peer;
     std::string line;
     std::string firstRefusal;
     int refused = 0;
-    auto flush = [&](const SyncLedger::Peer& after) {
-        report.merged += ledger_.merge(events, marks, words, device, after);
-        events.clear();
-        marks.clear();
-        words.clear();
+    int damaged = 0;
+    auto flush = [&] {
+        after.offset = reader->offset();
+        after.tailCrc = tailChecksum(log.path, after.offset);
+        report.merged += ledger_.merge(batch, log.key, after);
+        batch.clear();
     };
     for (;;) {
         const std::int64_t lineStart = reader->offset();
@@ -117,43 +164,60 @@ void FolderSync::readLog(const std::string& device, const std::filesystem::path&
             if (firstRefusal.empty()) firstRefusal = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
             continue;
         }
-        auto decoded = decodeLogLine(line, known);
+        auto decoded = decodeLogLine(line, isKnownWord);
+        const std::string device = decoded.device.value_or(log.device);
         switch (decoded.kind) {
             case DecodedLogLine::Kind::Event:
                 decoded.event.device = device;
-                events.push_back(std::move(decoded.event));
+                batch.events.push_back(std::move(decoded.event));
+                break;
+            case DecodedLogLine::Kind::Undo:
+                decoded.undo.device = device;
+                batch.undos.push_back(std::move(decoded.undo));
                 break;
             case DecodedLogLine::Kind::Star:
                 decoded.star.device = device;
-                marks.push_back(std::move(decoded.star));
+                batch.marks.push_back(std::move(decoded.star));
                 break;
             case DecodedLogLine::Kind::Word:
                 decoded.word.device = device;
-                wordsOfThisLog.insert(decoded.word.english);
-                words.push_back(std::move(decoded.word));
+                batch.words.push_back(std::move(decoded.word));
                 break;
+            case DecodedLogLine::Kind::Waiting: {
+                const std::string& id = decoded.event.id.empty()
+                                            ? (decoded.undo.id.empty() ? decoded.star.id : decoded.undo.id)
+                                            : decoded.event.id;
+                batch.waiting.push_back({id, decoded.english, log.device, log.origin, line});
+                break;
+            }
             case DecodedLogLine::Kind::Note: break;
             case DecodedLogLine::Kind::Refused:
                 ++refused;
                 if (firstRefusal.empty()) firstRefusal = decoded.why;
                 break;
             case DecodedLogLine::Kind::Damaged:
-                // What came before the damage is kept; the rest waits until the file is replaced.
-                flush({lineStart, true});
-                ++report.setAside;
-                diag::systemLog("Set the sync log " + escapeControls(file.string()) + " aside: at byte " +
-                                std::to_string(lineStart) + ", " + decoded.why +
-                                "; nothing more is read from it until it is replaced.");
-                report.refused += refused;
-                return;
+                // Skipped, and the rest read on; the first one is remembered, so that a log whose
+                // damage is mended (an engine's next copy) is read again.
+                if (damaged++ == 0 && !after.damagedAt) {
+                    if (const auto crc = fileRegionChecksum(log.path, lineStart, reader->offset())) {
+                        after.damagedAt = lineStart;
+                        after.damagedEnd = reader->offset();
+                        after.damagedCrc = *crc;
+                    }
+                }
+                break;
         }
-        if (events.size() + marks.size() + words.size() >= kBatchEvents) flush({reader->offset(), false});
+        if (batch.size() >= kBatchEvents) flush();
     }
-    flush({reader->offset(), false});
+    flush();
     report.refused += refused;
+    report.damaged += damaged;
+    if (damaged > 0)
+        diag::systemLog("Skipped " + std::to_string(damaged) + " damaged line(s) of the sync log " +
+                        escapeControls(log.path.string()) + " and read on.");
     if (refused > 0)
         diag::systemLog("Refused " + std::to_string(refused) + " line(s) of the sync log " +
-                        escapeControls(file.string()) + " (first: " + firstRefusal + ").");
+                        escapeControls(log.path.string()) + " (first: " + firstRefusal + ").");
 }
 
 }  // namespace lexivo

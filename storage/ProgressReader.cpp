@@ -56,6 +56,7 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     p.reviewsDoneToday = store.reviewsOfKnownWordsSince(dayStart);
     p.failedToday =
         ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now);
+    p.eventsAhead = store.eventsAheadOf(now);
     p.summary = summaryFromRecent(p.words, recentReviews(store, now), now);
     return p;
 }
@@ -121,6 +122,13 @@ ProgressReader::Reading ProgressReader::Request::run() const {
 void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {
     std::unique_lock lock(outstanding().mutex);
     outstanding().done.wait(lock, [recorder] { return !outstanding().count.contains(recorder); });
+}
+
+std::string ProgressReader::shortProblem(const std::string& problem) {
+    const auto* recorder = ProgressRecorder::current();
+    if (!recorder) return problem;
+    const std::string prefix = recorder->file().string() + ": ";
+    return problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;
 }
 
 }  // namespace lexivo

@@ -43,6 +43,9 @@ public:
                         ProgressStore::Check check = ProgressStore::Check::WholeFile);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
+    // A reading's problem without the installed recorder's file name in front, for a line on
+    // screen that has no room for it.
+    static std::string shortProblem(const std::string& problem);
 
     class Request {
     public:

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include "storage/FolderSync.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
+#include "storage/SqliteError.h"
 #include "support/Diagnostics.h"
+#include "support/PrintableText.h"
 
 namespace lexivo {
 namespace {
@@ -15,35 +19,79 @@ ProgressRecorder*& installed() {
     return recorder;
 }
 
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "3 answers and 1 other change": what the learner calls their work.
+std::string describe(const std::deque<ProgressWrite>& writes) {
+    const auto events = static_cast<std::size_t>(std::count_if(writes.begin(), writes.end(), isStudyEvent));
+    const std::size_t others = writes.size() - events;
+    if (others == 0) return counted(events, "answer", "answers");
+    if (events == 0) return counted(others, "change", "changes") + " (stars, the order of new words)";
+    return counted(events, "answer", "answers") + " and " + counted(others, "other change", "other changes");
+}
+
+bool anythingMerged(const SyncLedger::Merged& merged) {
+    return merged.taken + merged.undone + merged.marks + merged.words > 0;
+}
+
 }  // namespace
 
 ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock, std::chrono::milliseconds exitWait)
-    : file_(std::move(file)), clock_(std::move(clock)), exitWait_(exitWait), writer_([this] { run(); }) {}
+    : ProgressRecorder(std::move(file), std::move(clock), Options{.exitWait = exitWait, .journalFallback = {}}) {}
 
-ProgressRecorder::~ProgressRecorder() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    writer_.join();
+ProgressRecorder::ProgressRecorder(std::filesystem::path file, WallClock clock, Options options)
+    : file_(std::move(file)), clock_(std::move(clock)), options_(std::move(options)), owner_([this] { run(); }) {}
+
+ProgressRecorder::~ProgressRecorder() { stop(); }
+
+void ProgressRecorder::stop() {
+    std::call_once(stopped_, [this] {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        {
+            // A whole check still running is cut short: the next launch reads the file again.
+            std::lock_guard lock(checkMutex_);
+            if (checking_) checking_->interrupt();
+        }
+        changed_.notify_all();
+        owner_.join();
+    });
 }
 
-void ProgressRecorder::enqueue(StudyEvent event) {
+bool ProgressRecorder::writtenAtStop() const {
+    std::lock_guard lock(stateMutex_);
+    return writtenAtStop_;
+}
+
+std::optional<std::filesystem::path> ProgressRecorder::journalAtStop() const {
+    std::lock_guard lock(stateMutex_);
+    return journal_;
+}
+
+void ProgressRecorder::enqueue(ProgressWrite write) {
     {
         std::lock_guard lock(mutex_);
         if (queue_.size() + keptCount_ < kMaxKept) {
-            queue_.push_back(std::move(event));
+            {
+                std::lock_guard state(stateMutex_);
+                applyStar(starred_, write);
+            }
+            queue_.push_back(std::move(write));
+            ++queued_;
         } else {
             std::lock_guard state(stateMutex_);
-            ++dropped_;  // said by the writer, which wakes for it below
+            ++dropped_;  // said by the owner, which wakes for it below
         }
     }
     changed_.notify_all();
 }
 
 void ProgressRecorder::record(std::string english, StudySource source, std::optional<Grade> grade) {
-    enqueue({std::move(english), clock_(), source, grade});
+    enqueue(StudyEvent{std::move(english), clock_(), source, grade});
 }
 
 void ProgressRecorder::recordUndo(std::string english, StudySource source) {
@@ -52,34 +100,103 @@ void ProgressRecorder::recordUndo(std::string english, StudySource source) {
     enqueue(std::move(undo));
 }
 
+void ProgressRecorder::setStarred(std::string english, bool starred) {
+    enqueue(StarChange{std::move(english), starred, clock_()});
+}
+
+void ProgressRecorder::keepNewWordOrder(std::vector<std::string> order) {
+    enqueue(NewWordOrderChoice{std::move(order)});
+}
+
+std::set<std::string, std::less<>> ProgressRecorder::starredWords() const {
+    std::lock_guard lock(stateMutex_);
+    return starred_;
+}
+
+void ProgressRecorder::applyStar(std::set<std::string, std::less<>>& starred, const ProgressWrite& write) {
+    const auto* star = std::get_if<StarChange>(&write);
+    if (!star) return;
+    if (star->starred) starred.insert(star->english);
+    else starred.erase(star->english);
+}
+
+void ProgressRecorder::syncThrough(std::filesystem::path folder, std::chrono::milliseconds interval) {
+    {
+        std::lock_guard lock(mutex_);
+        requestedFolder_ = std::move(folder);
+        syncInterval_ = interval;
+        syncRequested_ = true;
+    }
+    changed_.notify_all();
+}
+
+void ProgressRecorder::requestSync() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!requestedFolder_) return;
+        syncRequested_ = true;
+    }
+    changed_.notify_all();
+}
+
 void ProgressRecorder::flush() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    const std::uint64_t target = queued_;
+    changed_.wait(lock, [this, target] { return finished_ || (started_ && tried_ >= target); });
 }
 
 void ProgressRecorder::run() {
+    // The store an earlier run left is opened and taken as it stands before anything waits on
+    // the owner; its whole check follows, before the first write.
     std::error_code ec;
-    // A store left by an earlier run is opened at once: a damaged one is set aside and said
-    // now, not at the first grade. None is made for a learner who has not studied yet.
     if (std::filesystem::exists(file_, ec)) openStore();
-    std::unique_lock lock(mutex_);
-    writing_ = false;
+    // A journal of an earlier run (rare) goes into a file checked first, so that a damaged one is
+    // set aside without it; the first reads wait for it, so that they show it.
+    if (ProgressJournal(file_, options_.journalFallback).any()) {
+        if (store_) checkWholeFile();
+        takeInJournal();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+    }
     changed_.notify_all();
+    if (store_ && !wholeCheckDone_) {
+        // The launch's own reads and drawing go first: the check waits a moment, unless a write
+        // comes before (it must not go into a file found damaged after), and a run that ends
+        // first (a screenshot) leaves it to the next launch.
+        std::unique_lock lock(mutex_);
+        // (A sync pass asked for at the start waits for the check too: it writes.)
+        changed_.wait_for(lock, kWholeCheckDelay, [this] { return stopping_ || !queue_.empty(); });
+        const bool stopping = stopping_;
+        lock.unlock();
+        if (!stopping) checkWholeFile();
+    } else if (!store_) {
+        wholeCheckDone_ = true;  // nothing there to check: a store made now is new
+    }
+
+    std::unique_lock lock(mutex_);
     auto pause = kFirstRetryPause;
     std::size_t droppedTold = 0;
     for (;;) {
-        const auto ready = [this] { return stopping_ || !queue_.empty(); };
-        // Kept events are tried again after a pause, growing while the store stays unusable;
-        // a new event is tried at once (behind them).
-        if (unsaved_.empty()) changed_.wait(lock, ready);
-        else changed_.wait_for(lock, pause, ready);
+        const auto ready = [this] { return stopping_ || !queue_.empty() || syncRequested_; };
+        // Kept writes are tried again after a pause, growing while the store stays unusable; a
+        // new one is tried at once (behind them). A sync folder is passed through every interval.
+        auto wakeUp = std::chrono::steady_clock::time_point::max();
+        if (!unsaved_.empty()) wakeUp = std::chrono::steady_clock::now() + pause;
+        if (syncFolder_) wakeUp = std::min(wakeUp, nextSync_);
+        if (wakeUp == std::chrono::steady_clock::time_point::max()) changed_.wait(lock, ready);
+        else changed_.wait_until(lock, wakeUp, ready);
+        if (stopping_) break;
+        const std::uint64_t taking = queued_;
         while (!queue_.empty()) {
             unsaved_.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
         keptCount_ = unsaved_.size();
-        if (stopping_) break;
-        writing_ = true;
+        if (requestedFolder_) syncFolder_ = requestedFolder_;
+        const bool syncDue = syncRequested_ || (syncFolder_ && std::chrono::steady_clock::now() >= nextSync_);
+        syncRequested_ = false;
         lock.unlock();
         const bool wrote = write();
         if (const auto dropped = droppedCount(); dropped != droppedTold) {
@@ -89,37 +206,29 @@ void ProgressRecorder::run() {
         }
         lock.lock();
         keptCount_ = unsaved_.size();
-        writing_ = false;
+        tried_ = std::max(tried_, taking);
         changed_.notify_all();
         pause = wrote ? kFirstRetryPause : std::min(pause * 2, kLongestRetryPause);
+        if (syncDue && syncFolder_) {
+            // Outside the lock: the screen's calls only queue, and do not wait for the pass.
+            lock.unlock();
+            syncPass();
+            lock.lock();
+            nextSync_ = std::chrono::steady_clock::now() + syncInterval_;
+        }
     }
     lock.unlock();
     finish();
-}
-
-void ProgressRecorder::finish() {
-    const auto deadline = std::chrono::steady_clock::now() + exitWait_;
-    auto pause = kFirstRetryPause;
-    while (!write()) {
-        // Only a lock goes away by itself; a folder that cannot be written stays so.
-        if (!lastFailureBusy_ || std::chrono::steady_clock::now() + pause > deadline) break;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, kLongestRetryPause);
-    }
-    const std::size_t lost = unsaved_.size() + droppedCount();
-    if (lost == 0) return;
-    const auto reason = notSavingReason();
-    const std::string line = std::to_string(lost) + (lost == 1 ? " study event was" : " study events were") +
-                             " not kept in " + file_.string() + ": " +
-                             reason.value_or("the store could not be written");
-    diag::systemLog(line);
-    diag::error(line);
+    lock.lock();
+    finished_ = true;
+    changed_.notify_all();
 }
 
 void ProgressRecorder::openStore() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto opened = ProgressStore::open(file_, {.busyTimeoutMs = kBusyTimeoutMs});
+    auto opened = ProgressStore::open(
+        file_, {.busyTimeoutMs = kBusyTimeoutMs, .check = ProgressStore::Check::AfterOpening, .clock = clock_});
     if (!opened) {
         lastFailureBusy_ = opened.error().transient;
         setSaving(lastFailureBusy_ ? lockedReason() : opened.error().message);
@@ -127,6 +236,7 @@ void ProgressRecorder::openStore() {
     }
     store_ = std::move(*opened);
     storeOpen_ = true;
+    loadStarred();
     if (const auto& aside = store_->setAsideFile()) {
         {
             std::lock_guard lock(stateMutex_);
@@ -136,13 +246,176 @@ void ProgressRecorder::openStore() {
     }
 }
 
+void ProgressRecorder::loadStarred() {
+    std::set<std::string, std::less<>> starred;
+    try {
+        const auto words = store_->starredWords();
+        starred.insert(words.begin(), words.end());
+    } catch (const SqliteError& e) {
+        diag::systemLog(std::string("Could not read the starred words: ") + e.what());
+        return;
+    }
+    // Stars queued and not yet written stand over the store's.
+    std::lock_guard lock(mutex_);
+    for (const auto& write : unsaved_) applyStar(starred, write);
+    for (const auto& write : queue_) applyStar(starred, write);
+    std::lock_guard state(stateMutex_);
+    starred_ = std::move(starred);
+}
+
+// Read through once, before the first write: a damaged file found now is set aside with nothing
+// of this run in it.
+void ProgressRecorder::checkWholeFile() {
+    {
+        std::lock_guard lock(checkMutex_);
+        checking_ = store_.get();
+    }
+    std::string problem;
+    ProgressStore::WholeCheck result = ProgressStore::WholeCheck::Interrupted;
+    const bool stopping = [this] {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }();
+    try {
+        if (!stopping) result = store_->checkWholeFile(&problem);
+    } catch (const SqliteError& e) {
+        diag::systemLog(std::string("Could not check the progress store: ") + e.what());
+    }
+    {
+        std::lock_guard lock(checkMutex_);
+        checking_ = nullptr;
+    }
+    if (result == ProgressStore::WholeCheck::Damaged) startAgainAfterDamage(problem);
+    wholeCheckDone_ = result != ProgressStore::WholeCheck::Interrupted;
+}
+
+void ProgressRecorder::startAgainAfterDamage(const std::string& why) {
+    store_.reset();  // closed without merging its log into the file
+    storeOpen_ = false;
+    auto movedTo = ProgressStore::moveAside(file_);
+    if (!movedTo) {
+        setSaving(movedTo.error().message);
+        return;
+    }
+    diag::systemLog("Moved the damaged progress store to " + movedTo->string() + " (" + why +
+                    ") and started a new one.");
+    {
+        std::lock_guard lock(stateMutex_);
+        setAside_ = *movedTo;
+    }
+    openStore();
+    tellObserver();
+    tellProgressObserver();
+}
+
+void ProgressRecorder::takeInJournal() {
+    const ProgressJournal journal(file_, options_.journalFallback);
+    if (!journal.any()) return;
+    if (!store_) openStore();
+    if (!store_) return;  // said by openStore; the journal stays for the next opening
+    const auto taken = journal.takeInto(*store_);
+    if (!taken) {
+        diag::systemLog("Could not take the progress journal into the store: " + taken.error().message);
+        return;
+    }
+    diag::systemLog("Took " + counted(taken->writes, "change", "changes") +
+                    " of an earlier run from the journal into " + file_.string() + ".");
+    loadStarred();
+    tellProgressObserver();
+}
+
+void ProgressRecorder::syncPass() {
+    if (!store_) openStore();
+    if (!store_) return;  // said by openStore; the next pass tries again
+    const SyncReport report = FolderSync(*store_, *syncFolder_).run();
+    const std::string problem = report.problem.value_or("");
+    // A folder on a stick that is out stays out for a while: its line is written once, not each minute.
+    if (problem != lastSyncProblem_) {
+        lastSyncProblem_ = problem;
+        if (problem.empty()) diag::systemLog("Syncing through " + escapeControls(syncFolder_->string()) + " again.");
+        else diag::systemLog("Could not sync: " + escapeControls(problem));
+    }
+    if (!anythingMerged(report.merged)) return;
+    loadStarred();
+    tellProgressObserver();
+}
+
+void ProgressRecorder::finish() {
+    const auto deadline = std::chrono::steady_clock::now() + options_.exitWait;
+    auto pause = kFirstRetryPause;
+    {
+        std::lock_guard lock(mutex_);
+        while (!queue_.empty()) {
+            unsaved_.push_back(std::move(queue_.front()));
+            queue_.pop_front();
+        }
+        tried_ = queued_;
+        if (requestedFolder_) syncFolder_ = requestedFolder_;  // set just before the stop
+    }
+    while (!write()) {
+        // Only a lock goes away by itself; a folder that cannot be written stays so.
+        if (!lastFailureBusy_ || std::chrono::steady_clock::now() + pause > deadline) break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, kLongestRetryPause);
+    }
+    // What was studied since the last pass goes to the folder before the program ends.
+    if (syncFolder_ && store_ && unsaved_.empty()) syncPass();
+    if (unsaved_.empty() && droppedCount() == 0) return;
+    keepInJournal();
+}
+
+// The end of a run that could not write everything: the rest goes to the journal, and the
+// learner is told where, and that it is not in the store yet.
+void ProgressRecorder::keepInJournal() {
+    const auto reason = [this] {
+        if (lastFailureBusy_) return std::string("another program held it past the wait at exit");
+        std::lock_guard lock(stateMutex_);
+        const std::string why = notSaving_.value_or("the store could not be written");
+        const std::string prefix = file_.string() + ": ";  // the line names the file already
+        return why.starts_with(prefix) ? why.substr(prefix.size()) : why;
+    }();
+    std::string line;
+    if (!unsaved_.empty()) {
+        const std::vector<ProgressWrite> writes(unsaved_.begin(), unsaved_.end());
+        const auto kept = ProgressJournal(file_, options_.journalFallback).keep(writes);
+        line = describe(unsaved_) + " could not be written to " + file_.string() + " (" + reason + ")";
+        if (kept) {
+            line += "; they are kept in " + kept->string() + " and go into the store when Lexivo next opens it";
+            std::lock_guard lock(stateMutex_);
+            journal_ = *kept;
+        } else {
+            line += " and are lost: the journal could not be written either (" + kept.error().message + ")";
+        }
+    }
+    if (const auto dropped = droppedCount(); dropped > 0) {
+        if (!line.empty()) line += "; ";
+        line += counted(dropped, "answer was", "answers were") + " lost: more than " + std::to_string(kMaxKept) +
+                " were waiting";
+    }
+    {
+        std::lock_guard lock(stateMutex_);
+        writtenAtStop_ = false;
+    }
+    diag::systemLog(line);
+    diag::error(line);
+}
+
 bool ProgressRecorder::write() {
     if (unsaved_.empty()) return true;
     if (!store_) openStore();
     if (!store_) return false;  // kept; said by openStore
     while (!unsaved_.empty()) {
-        if (const auto recorded = store_->record(unsaved_.front()); !recorded) {
-            const Error& error = recorded.error();
+        const ProgressWrite& next = unsaved_.front();
+        Expected<> made;
+        if (const auto* event = std::get_if<StudyEvent>(&next)) {
+            if (auto recorded = store_->record(*event); !recorded) made = tl::unexpected(recorded.error());
+        } else if (const auto* star = std::get_if<StarChange>(&next)) {
+            made = store_->setStarred(star->english, star->starred, star->time);
+        } else if (const auto* choice = std::get_if<NewWordOrderChoice>(&next)) {
+            store_->keepNewWordOrder(choice->order);  // one that cannot be kept is drawn again next time
+        }
+        if (!made) {
+            const Error& error = made.error();
             lastFailureBusy_ = error.transient;
             setSaving(error.transient ? lockedReason() : error.message);
             return false;
@@ -191,6 +464,11 @@ void ProgressRecorder::setSavingObserver(std::function<void()> observer) {
     observer_ = std::move(observer);
 }
 
+void ProgressRecorder::setProgressObserver(std::function<void()> observer) {
+    std::lock_guard lock(stateMutex_);
+    progressObserver_ = std::move(observer);
+}
+
 void ProgressRecorder::tellObserver() {
     std::function<void()> observer;
     {
@@ -200,17 +478,13 @@ void ProgressRecorder::tellObserver() {
     if (observer) observer();
 }
 
-std::unique_ptr<ProgressStore> ProgressRecorder::openForReading() {
-    flush();
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    auto store = ProgressStore::open(
-        file_, {.check = storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile});
-    if (!store) {
-        diag::systemLog("Could not read the progress store: " + store.error().message);
-        return nullptr;
+void ProgressRecorder::tellProgressObserver() {
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(stateMutex_);
+        observer = progressObserver_;
     }
-    return std::move(*store);
+    if (observer) observer();
 }
 
 ProgressRecorder* ProgressRecorder::current() { return installed(); }
@@ -237,6 +511,10 @@ void recordStudy(std::string_view english, StudySource source, std::optional<Gra
 
 void recordUndo(std::string_view english, StudySource source) {
     if (auto* recorder = ProgressRecorder::current()) recorder->recordUndo(std::string(english), source);
+}
+
+void requestSync() {
+    if (auto* recorder = ProgressRecorder::current()) recorder->requestSync();
 }
 
 }  // namespace lexivo

@@ -1,17 +1,29 @@
 #pragma once
-// Records study events in the progress store without holding up the screen. A durable write
-// costs a disk sync (several milliseconds), more than a frame can spare, so events are queued
-// and written, in order, by a thread of their own; each is stamped with the wall clock when it
-// is queued. The store is opened on that thread when the recorder starts if the file is there
-// (a damaged one is set aside then, and said), else at the first event. An event that cannot be
-// written (another program holding the store, a read-only folder, a full disk) is kept, up to
-// kMaxKept events, and tried again with a growing pause for the recorder's whole life;
-// meanwhile notSavingReason() says why (and how many events did not fit), so the screen can say
-// that work is not being kept. Nothing the screen's thread calls waits longer than one short
-// try. Destroying the recorder writes what is still queued first: while the store is only
-// locked it keeps trying up to exitWait(), then says on standard error what was not kept.
+// The one owner of the progress store for a run. A thread of its own holds the only connection
+// that writes, and every change comes to it as a write in a queue (a study event, an undo, a
+// star, the drawn order of new words) or as a request (a sync pass through the sync folder);
+// what the screens show is read on read-only connections of their own (ProgressReader). So
+// nothing the screen's thread calls opens the store or waits on it: a write is queued and the
+// call returns, the starred words are a copy the owner keeps.
 //
-// The program installs one recorder for its run (Installed); the panels record through
+// A durable write costs a disk sync (several milliseconds), more than a frame can spare, so
+// writes are queued and written in order; each event is stamped with the wall clock when it is
+// queued. A store left by an earlier run is opened when the owner starts (fast: the header and
+// the layout, mended if a table it needs is missing), and a journal left by an earlier run
+// (ProgressJournal) is taken in; then, a moment later (kWholeCheckDelay) or at the first write
+// if that comes sooner, the whole file is read through once (SQLite's quick check) on the
+// owner's thread, so that neither the first frame nor the card's first figures wait for it or
+// share the machine with it, and a damaged file is still found within a second of the launch:
+// it is set aside, a new store takes its place, and the screen is told. A write that cannot be
+// made (another program holding the store, a read-only folder, a full disk) is kept, up to
+// kMaxKept events, and tried again with a growing pause; meanwhile notSavingReason() says why.
+//
+// stop() (the program's ServiceShutdown, or the destructor) writes what is queued, waiting up
+// to exitWait() while the store is only locked, runs the last sync pass, and puts what could
+// still not be written in the journal, synced, saying where on standard error; writtenAtStop()
+// tells the program so that its exit status says it.
+//
+// The program installs one owner for its run (Installed); the panels record through
 // recordStudy(), which does nothing while none is installed (tests of views alone).
 //
 //     ProgressRecorder::Installed recorder(documents / ProgressStore::kFileName, systemWallTime);
@@ -21,15 +33,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "storage/ProgressWrite.h"
 #include "study/StudyEvent.h"
 #include "study/WallClock.h"
 
@@ -39,7 +55,7 @@ class ProgressStore;
 
 class ProgressRecorder {
 public:
-    // Events kept while they cannot be written; past this, new ones are counted and dropped.
+    // Writes kept while they cannot be made; past this, new ones are counted and dropped.
     static constexpr std::size_t kMaxKept = 20000;
     // A try waits this long for another program's lock before the recorder pauses and retries.
     static constexpr int kBusyTimeoutMs = 200;
@@ -47,9 +63,18 @@ public:
     static constexpr std::chrono::milliseconds kFirstRetryPause{100};
     static constexpr std::chrono::milliseconds kLongestRetryPause{5000};
     static constexpr std::chrono::milliseconds kDefaultExitWait{10000};
+    // How long after the start the whole check waits for the launch's reads and first frame.
+    static constexpr std::chrono::milliseconds kWholeCheckDelay{250};
+
+    struct Options {
+        std::chrono::milliseconds exitWait = kDefaultExitWait;
+        // Where the journal goes when the store's folder cannot be written (tests give their own).
+        std::optional<std::filesystem::path> journalFallback;
+    };
 
     ProgressRecorder(std::filesystem::path file, WallClock clock,
                      std::chrono::milliseconds exitWait = kDefaultExitWait);
+    ProgressRecorder(std::filesystem::path file, WallClock clock, Options options);
     ~ProgressRecorder();
     ProgressRecorder(const ProgressRecorder&) = delete;
     ProgressRecorder& operator=(const ProgressRecorder&) = delete;
@@ -57,28 +82,50 @@ public:
     void record(std::string english, StudySource source, std::optional<Grade> grade);
     // Takes back the word's last grade from `source`, in order after what is queued.
     void recordUndo(std::string english, StudySource source);
-    // Returns once every event queued so far has been tried once (written, or kept to be tried
-    // again): at most one short try, never the wait for another program's lock.
+    // Stars or unstars a word: starredWords() has it at once, the store after what is queued.
+    void setStarred(std::string english, bool starred);
+    // Keeps a drawn order of new words unless the store has one already.
+    void keepNewWordOrder(std::vector<std::string> order);
+    // The starred words as the owner knows them: the store's at its opening, with every star
+    // queued since. No store call: safe on the screen's thread.
+    std::set<std::string, std::less<>> starredWords() const;
+
+    // From now on a sync pass through `folder` runs on the owner's thread at once, on
+    // requestSync(), every `interval`, and once more at stop() after the last writes.
+    void syncThrough(std::filesystem::path folder, std::chrono::milliseconds interval = std::chrono::minutes(1));
+    void requestSync();
+
+    // Returns once every write queued so far has been tried once (written, or kept to be tried
+    // again) and the store left by an earlier run is open: at most one short try, never the wait
+    // for another program's lock, the whole check or a sync pass.
     void flush();
+    // Ends the owner (see above); a second call does nothing. Thread-safe.
+    void stop();
+    // After stop(): whether every write reached the store.
+    bool writtenAtStop() const;
+    // After stop(): where what could not be written was kept, if it was.
+    std::optional<std::filesystem::path> journalAtStop() const;
+
     const std::filesystem::path& file() const { return file_; }
     WallTime now() const { return clock_(); }
-    // A connection of the caller's own to the store, after every queued event is written: for
-    // the marks kept at once (stars, the drawn order of new words) and the starred words the
-    // flash cards and the word table show; what the card and the review show is read by
-    // ProgressReader. Nothing when it cannot be opened.
-    std::unique_ptr<ProgressStore> openForReading();
-    // Whether this recorder has the store open, its checks passed: a connection of another's
-    // to it need not read the whole file through again (one whole check a launch).
+    // Whether the owner has the store open: a reader's connection need not read the whole file
+    // through, the owner does it once a run.
     bool storeChecked() const { return storeOpen_; }
+    // Whether the owner's whole check of the file has run to its end (tests).
+    bool wholeCheckDone() const { return wholeCheckDone_; }
 
-    // Why events are not being written, while they are not (cleared by the next write that
+    // Why writes are not being made, while they are not (cleared by the next write that
     // succeeds), with the number of events dropped for want of room if any. Thread-safe.
     std::optional<std::string> notSavingReason() const;
-    // Where a damaged store was moved when the recorder opened it. Thread-safe.
+    // Where a damaged store was moved when the owner opened or checked it. Thread-safe.
     std::optional<std::filesystem::path> setAsideFile() const;
-    // Called on the writer thread whenever either of the two above changes; set it before
+    // Called on the owner's thread whenever either of the two above changes; set it before
     // recording.
     void setSavingObserver(std::function<void()> observer);
+    // Called on the owner's thread when what the screens show changed by other means than their
+    // own writes: a sync pass took something in, a journal was taken in, a damaged file was set
+    // aside. The card, an open review and the starred marks read again.
+    void setProgressObserver(std::function<void()> observer);
 
     static ProgressRecorder* current();
 
@@ -97,39 +144,68 @@ public:
 
 private:
     void run();
-    // The last tries when the recorder goes: until everything is written, the failure is not a
-    // lock, or exitWait_ has passed; then what is left is said.
+    // The start: the store of an earlier run opened, its journal taken in, its whole check.
+    void start();
+    // The last tries when the owner goes: until everything is written, the failure is not a
+    // lock, or exitWait has passed; then the last sync pass and the journal.
     void finish();
     void openStore();
-    // Writes the kept events in order; false when some could not be (they stay kept).
+    void takeInJournal();
+    void checkWholeFile();
+    void startAgainAfterDamage(const std::string& why);
+    void syncPass();
+    // Makes the kept writes in order; false when some could not be made (they stay kept).
     bool write();
-    void enqueue(StudyEvent event);
+    void enqueue(ProgressWrite write);
+    void keepInJournal();
     static std::string lockedReason();
     std::size_t droppedCount() const;
     void setSaving(std::optional<std::string> reason);
+    void loadStarred();
+    static void applyStar(std::set<std::string, std::less<>>& starred, const ProgressWrite& write);
     void tellObserver();
+    void tellProgressObserver();
 
     std::filesystem::path file_;
     WallClock clock_;
-    std::chrono::milliseconds exitWait_;
-    std::unique_ptr<ProgressStore> store_;  // the writer thread's only
-    std::atomic<bool> storeOpen_ = false;   // store_ is set (it is never reset)
-    std::deque<StudyEvent> unsaved_;        // the writer thread's only: written first, in order
-    bool lastFailureBusy_ = false;          // the writer thread's only
+    Options options_;
+    std::unique_ptr<ProgressStore> store_;             // the owner thread's only
+    std::atomic<bool> storeOpen_ = false;              // store_ is set
+    std::atomic<bool> wholeCheckDone_ = false;         // the whole check ran to its end
+    std::deque<ProgressWrite> unsaved_;                // the owner thread's only: written first, in order
+    bool lastFailureBusy_ = false;                     // the owner thread's only
+    std::optional<std::filesystem::path> syncFolder_;  // the owner thread's copy
+    std::chrono::steady_clock::time_point nextSync_;   // the owner thread's only
+    std::string lastSyncProblem_;                      // the owner thread's only: said once until it changes
 
     mutable std::mutex stateMutex_;
     std::function<void()> observer_;
+    std::function<void()> progressObserver_;
     std::optional<std::string> notSaving_;
     std::optional<std::filesystem::path> setAside_;
     std::size_t dropped_ = 0;
+    std::set<std::string, std::less<>> starred_;
+    std::optional<std::filesystem::path> journal_;
+    bool writtenAtStop_ = true;
+
+    // Lets stop() cut the whole check short: the file is read through again at the next launch.
+    std::mutex checkMutex_;
+    ProgressStore* checking_ = nullptr;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<StudyEvent> queue_;
-    std::size_t keptCount_ = 0;  // unsaved_.size() as of the writer's last look
-    bool writing_ = true;        // until the writer has looked for the store
+    std::deque<ProgressWrite> queue_;
+    std::size_t keptCount_ = 0;  // unsaved_.size() as of the owner's last look
+    std::uint64_t queued_ = 0;   // writes ever queued
+    std::uint64_t tried_ = 0;    // of which tried at least once
+    bool started_ = false;       // the store of an earlier run looked for
+    bool syncRequested_ = false;
+    std::optional<std::filesystem::path> requestedFolder_;
+    std::chrono::milliseconds syncInterval_{std::chrono::minutes(1)};
     bool stopping_ = false;
-    std::thread writer_;
+    bool finished_ = false;  // the owner's thread has ended
+    std::once_flag stopped_;
+    std::thread owner_;
 };
 
 // The installed recorder's wall time, or the system's.
@@ -138,5 +214,7 @@ WallTime studyNow();
 // Records through the installed recorder, if there is one.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);
 void recordUndo(std::string_view english, StudySource source);
+// Asks the installed recorder for a sync pass, if there is one (and a sync folder is set).
+void requestSync();
 
 }  // namespace lexivo

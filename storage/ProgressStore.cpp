@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 #include "storage/FileAside.h"
 #include "storage/SqliteError.h"
@@ -33,7 +35,8 @@ void addSyncColumns(SqliteDatabase& db) {
     db.exec("ALTER TABLE events ADD COLUMN device TEXT");
     // logged: 0 not yet in this device's log, 1 written, 2 written as undone.
     db.exec("ALTER TABLE events ADD COLUMN logged INTEGER NOT NULL DEFAULT 0");
-    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 1, 16) || printf('%016x', id), device = ?1");
+    // The random half of the device id: its first half says when it was made (SyncIds).
+    auto ids = db.prepare("UPDATE events SET uid = substr(?1, 17, 16) || printf('%016x', id), device = ?1");
     ids.bind(1, std::string_view(device));
     ids.run();
     db.exec("CREATE UNIQUE INDEX events_by_uid ON events (uid)");
@@ -44,7 +47,7 @@ void addSyncColumns(SqliteDatabase& db) {
     // Stars set before marks had times count as set at the epoch: any later mark wins over them.
     auto stars = db.prepare(
         "INSERT INTO star_marks (uid, english, time, starred, device)"
-        " SELECT substr(?1, 1, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
+        " SELECT substr(?1, 17, 16) || printf('%016x', rowid + 0x10000000000000), english, 0, 1, ?1 FROM starred");
     stars.bind(1, std::string_view(device));
     stars.run();
     db.exec(
@@ -54,6 +57,65 @@ void addSyncColumns(SqliteDatabase& db) {
     db.exec(
         "CREATE TABLE own_words (english TEXT PRIMARY KEY NOT NULL, spanish TEXT NOT NULL, first INTEGER NOT NULL,"
         " time INTEGER NOT NULL, uid TEXT NOT NULL UNIQUE, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
+}
+
+// What converging machines need: a grade taken back is an event of its own (undos), a star
+// mark has a hybrid logical clock, the store knows where it was made (device.place: a copy of
+// the data folder is found by it), how far each log was read is checked against the file
+// (sync_peers' checksums), lines whose word is not known yet wait (sync_waiting), and the
+// events no log holds yet are found without a scan. `logged`: 0 in no log yet, 1 in this
+// machine's log, 3 taken from another machine's log.
+void addConvergence(SqliteDatabase& db) {
+    const std::string own = db.queryText("SELECT id FROM device");
+    db.exec("ALTER TABLE device ADD COLUMN place TEXT");
+    db.exec(
+        "CREATE TABLE undos (uid TEXT PRIMARY KEY NOT NULL, target TEXT NOT NULL, english TEXT NOT NULL,"
+        " time INTEGER NOT NULL, device TEXT NOT NULL, logged INTEGER NOT NULL DEFAULT 0)");
+    db.exec("CREATE INDEX undos_by_target ON undos (target)");
+    // What came from a machine whose log this store read was in that log; the rest (an import)
+    // goes into this machine's log.
+    const char* fromLogs = " WHERE device != ?1 AND device IN (SELECT device FROM sync_peers)";
+    for (const char* table : {"events", "star_marks", "own_words"}) {
+        auto mark = db.prepare(std::string("UPDATE ") + table + " SET logged = 3" + fromLogs);
+        mark.bind(1, std::string_view(own));
+        mark.run();
+    }
+    // The grades taken back so far get the undo their flag stands for; in this machine's log when
+    // the flag was written there (2).
+    auto undone = db.prepare("SELECT uid, device, english, time, logged FROM events WHERE undone = 1");
+    auto insert = db.prepare(
+        "INSERT OR IGNORE INTO undos (uid, target, english, time, device, logged) VALUES (?, ?, ?, ?, ?, ?)");
+    while (undone.step()) {
+        SyncedEvent event;
+        event.id = undone.columnText(0);
+        event.device = undone.columnText(1);
+        event.english = undone.columnText(2);
+        event.time = wallTimeFromUnix(undone.columnInt64(3));
+        const auto logged = undone.columnInt64(4);
+        const UndoMark undo = legacyUndoOf(event);
+        insert.reset();
+        insert.bind(1, std::string_view(undo.id));
+        insert.bind(2, std::string_view(undo.target));
+        insert.bind(3, std::string_view(undo.english));
+        insert.bind(4, unixSeconds(undo.time));
+        insert.bind(5, std::string_view(undo.device));
+        insert.bind(6, std::int64_t{logged == 2 ? 1 : logged == 3 ? 3 : 0});
+        insert.run();
+    }
+    db.exec("UPDATE events SET logged = 1 WHERE logged = 2");
+    db.exec("CREATE INDEX events_not_logged ON events (id) WHERE logged = 0");
+    db.exec("ALTER TABLE star_marks ADD COLUMN clock INTEGER NOT NULL DEFAULT 0");
+    db.exec("CREATE INDEX star_marks_by_word ON star_marks (english)");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN tail_crc INTEGER");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN damaged_at INTEGER");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN damaged_end INTEGER");
+    db.exec("ALTER TABLE sync_peers ADD COLUMN damaged_crc INTEGER");
+    // A log set aside for damage is read again from its start: its good lines are taken now.
+    db.exec("UPDATE sync_peers SET offset = 0, set_aside = 0 WHERE set_aside != 0");
+    db.exec(
+        "CREATE TABLE sync_waiting (uid TEXT PRIMARY KEY NOT NULL, english TEXT NOT NULL, device TEXT NOT NULL,"
+        " logged INTEGER NOT NULL, line TEXT NOT NULL)");
+    db.exec("CREATE INDEX sync_waiting_by_word ON sync_waiting (english)");
 }
 
 // Migration n brings a file from version n to n + 1; each runs in its own transaction.
@@ -85,8 +147,33 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // others' (the reader's questions of a word's history and the undo's replay cost what the
         // word has, not what the store has).
         addSyncColumns,
+        addConvergence,
     };
     return steps;
+}
+
+// The tables and indexes of a store laid out now, by table: what an opening mends from.
+struct LaidOutTable {
+    std::string name;
+    std::vector<std::string> statements;  // the table's CREATE, then its indexes'
+};
+
+const std::vector<LaidOutTable>& currentLayout() {
+    static const std::vector<LaidOutTable> layout = [] {
+        SqliteDatabase fresh(":memory:", SqliteDatabase::Mode::ReadWriteCreate);
+        for (const auto& step : migrations()) step(fresh);
+        std::vector<LaidOutTable> tables;
+        auto rows = fresh.prepare(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid");
+        while (rows.step()) tables.push_back({rows.columnText(0), {rows.columnText(1)}});
+        auto indexes = fresh.prepare(
+            "SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid");
+        while (indexes.step())
+            for (auto& table : tables)
+                if (table.name == indexes.columnText(0)) table.statements.push_back(indexes.columnText(1));
+        return tables;
+    }();
+    return layout;
 }
 
 bool isDamagedFileCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
@@ -161,6 +248,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
                 }
             } else {
                 store->migrate();
+                store->mendMissingTables();
             }
             store->setAside_ = setAside;
             return store;
@@ -230,6 +318,66 @@ void ProgressStore::migrate() {
     }
 }
 
+// A table lost from a store of ours (a tool, a hand, a half-restored backup) is made again when
+// what it holds follows from the events: the words' memories are their replay, the stars the last
+// mark of each word, the device a new id. Without the events there is nothing to mend from: the
+// file is set aside like a damaged one.
+void ProgressStore::mendMissingTables() {
+    std::set<std::string> present;
+    {
+        auto rows = db_->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (rows.step()) present.insert(rows.columnText(0));
+    }
+    std::vector<const LaidOutTable*> missing;
+    for (const auto& table : currentLayout())
+        if (!present.contains(table.name)) missing.push_back(&table);
+    if (missing.empty()) return;
+    const auto lost = [&missing](const char* name) {
+        return std::any_of(missing.begin(), missing.end(), [name](const auto* t) { return t->name == name; });
+    };
+    if (lost("events")) throw ForeignFile("the file has lost its table of events");
+    SqliteTransaction transaction(*db_);
+    std::string names;
+    for (const auto* table : missing) {
+        for (const auto& statement : table->statements) db_->exec(statement);
+        names += (names.empty() ? "" : ", ") + table->name;
+    }
+    if (lost("device")) {
+        auto insert = db_->prepare("INSERT INTO device (id) VALUES (?)");
+        const std::string device = newSyncId();
+        insert.bind(1, std::string_view(device));
+        insert.run();
+        deviceId_.clear();
+    }
+    if (lost("starred"))
+        db_->exec(
+            "INSERT INTO starred (english) SELECT english FROM star_marks AS m WHERE starred = 1 AND NOT EXISTS"
+            " (SELECT 1 FROM star_marks AS n WHERE n.english = m.english AND (n.time, n.uid) > (m.time, m.uid))");
+    if (lost("words")) {
+        std::vector<std::string> words;
+        auto rows = db_->prepare("SELECT DISTINCT english FROM events");
+        while (rows.step()) words.push_back(rows.columnText(0));
+        for (const auto& english : words) replayWord(english);
+    }
+    transaction.commit();
+    diag::systemLog("Mended the progress store " + file_.string() + ": made again what it had lost (" + names + ").");
+}
+
+ProgressStore::WholeCheck ProgressStore::checkWholeFile(std::string* problem) {
+    try {
+        const std::string result = db_->queryText("PRAGMA quick_check");
+        if (result == "ok") return WholeCheck::Passed;
+        if (problem) *problem = result;
+    } catch (const SqliteError& e) {
+        if (e.primaryCode() == SQLITE_INTERRUPT) return WholeCheck::Interrupted;
+        if (!isDamagedFileCode(e.primaryCode())) throw;
+        if (problem) *problem = e.what();
+    }
+    return WholeCheck::Damaged;
+}
+
+void ProgressStore::interrupt() { sqlite3_interrupt(db_->handle()); }
+
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 
 Expected<WordMemory> ProgressStore::record(const StudyEvent& event) {
@@ -265,7 +413,7 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     StudyEvent kept = event;
     // Read in the same transaction as the write: whether the word is new is what the file says.
     if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
-    after = kept.grade ? scheduler_.review(before, *kept.grade, kept.time) : before;
+    after = kept.grade ? scheduler_.review(before, *kept.grade, schedulingTime(kept.time)) : before;
     // An event dated before one the word already has (a clock set back, or one taken from
     // another machine) takes its place in time: the word is replayed in that order, as every
     // machine holding these events replays it.
@@ -325,7 +473,7 @@ void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after
 // it was first studied.
 void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     auto last = db_->prepare(
-        "SELECT id FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
+        "SELECT id, uid FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
         " AND device = ? ORDER BY id DESC LIMIT 1");
     last.bind(1, std::string_view(event.english));
     last.bind(2, sourceName(event.source));
@@ -334,8 +482,19 @@ void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
         after = word(event.english).value_or(WordMemory{});
         return;  // nothing of that source to take back
     }
+    const std::int64_t row = last.columnInt64(0);
+    const std::string target = last.columnText(1);
+    // The grade stays as it was; the undo is an event of its own that names it.
+    auto undo = db_->prepare("INSERT INTO undos (uid, target, english, time, device) VALUES (?, ?, ?, ?, ?)");
+    const std::string uid = newSyncId();
+    undo.bind(1, std::string_view(uid));
+    undo.bind(2, std::string_view(target));
+    undo.bind(3, std::string_view(event.english));
+    undo.bind(4, unixSeconds(event.time));
+    undo.bind(5, std::string_view(deviceId()));
+    undo.run();
     auto mark = db_->prepare("UPDATE events SET undone = 1 WHERE id = ?");
-    mark.bind(1, last.columnInt64(0));
+    mark.bind(1, row);
     mark.run();
     after = replayWord(event.english);
 }
@@ -361,7 +520,24 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
         remove.run();
         return {};
     }
-    // Already in replay order (ids are unique), so the memories line up with the rows.
+    // Events dated far ahead are replayed from a day after the clock; sorted again in replay
+    // order with their rows (ids are unique), so that the memories line up with the rows.
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        events[i].time = schedulingTime(events[i].time);
+    }
+    std::sort(order.begin(), order.end(), [&events](auto a, auto b) { return replaysBefore(events[a], events[b]); });
+    {
+        std::vector<std::int64_t> sortedRows;
+        std::vector<SyncedEvent> sortedEvents;
+        for (const auto i : order) {
+            sortedRows.push_back(rows[i]);
+            sortedEvents.push_back(std::move(events[i]));
+        }
+        rows = std::move(sortedRows);
+        events = std::move(sortedEvents);
+    }
     std::vector<WordMemory> afterEach;
     const WordMemory memory = replayInOrder(events, scheduler_, &afterEach);
     auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE id = ?");
@@ -383,7 +559,7 @@ void ProgressStore::continueWord(const std::string& english, std::vector<SyncedE
     WordMemory memory = word(english).value_or(WordMemory{});
     auto update = db_->prepare("UPDATE events SET state = ?, stability = ?, difficulty = ?, due = ? WHERE uid = ?");
     for (const auto& event : later) {
-        if (event.grade) memory = scheduler_.review(memory, *event.grade, event.time);
+        if (event.grade) memory = scheduler_.review(memory, *event.grade, schedulingTime(event.time));
         update.reset();
         update.bind(1, static_cast<std::int64_t>(memory.state));
         update.bind(2, memory.stability);
@@ -393,6 +569,17 @@ void ProgressStore::continueWord(const std::string& english, std::vector<SyncedE
         update.run();
     }
     writeWord(english, memory);
+}
+
+WallTime ProgressStore::schedulingTime(WallTime time) const {
+    const WallTime now = options_.clock ? options_.clock() : systemWallTime();
+    return std::min(time, now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance));
+}
+
+int ProgressStore::eventsAheadOf(WallTime now) {
+    auto statement = db_->prepare("SELECT count(*) FROM events WHERE time > ?");
+    statement.bind(1, unixSeconds(now + std::chrono::duration_cast<std::chrono::seconds>(kAheadAllowance)));
+    return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
 const std::string& ProgressStore::deviceId() {
@@ -419,7 +606,7 @@ std::vector<StudiedWord> ProgressStore::words() {
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
         "SELECT english, time, source, grade, state, stability, difficulty, due, undone FROM events WHERE time >= ?"
-        " ORDER BY time, id");
+        " ORDER BY time, uid");
     statement.bind(1, unixSeconds(since));
     std::vector<RecordedEvent> rows;
     while (statement.step()) {
@@ -436,19 +623,26 @@ std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
 }
 
 std::vector<GradedReview> ProgressStore::reviews() {
-    // In the order of writing, which is the order of time but for two programs writing at the
-    // same moment: sorted after, which costs less than sorting in SQL.
-    auto statement =
-        db_->prepare("SELECT english, time, grade FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
-    std::vector<GradedReview> rows;
+    // In the order of time, then of id, as every machine holding these events orders them: read
+    // in the order of writing (the order of time but for a clock set back or a merge) and sorted
+    // after, which costs less than sorting in SQL.
+    auto statement = db_->prepare(
+        "SELECT english, time, grade, uid FROM events WHERE grade IS NOT NULL AND undone = 0 ORDER BY id");
+    std::vector<std::pair<GradedReview, std::string>> rows;
     while (statement.step()) {
         const auto grade = gradeFromValue(static_cast<long>(statement.columnInt64(2)));
         if (!grade) continue;  // not a grade this program writes
-        rows.push_back({statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade});
+        rows.push_back({{statement.columnText(0), wallTimeFromUnix(statement.columnInt64(1)), *grade},
+                        statement.columnText(3)});
     }
-    const auto byTime = [](const GradedReview& a, const GradedReview& b) { return a.time < b.time; };
-    if (!std::is_sorted(rows.begin(), rows.end(), byTime)) std::stable_sort(rows.begin(), rows.end(), byTime);
-    return rows;
+    const auto before = [](const auto& a, const auto& b) {
+        return std::tie(a.first.time, a.second) < std::tie(b.first.time, b.second);
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) std::sort(rows.begin(), rows.end(), before);
+    std::vector<GradedReview> reviews;
+    reviews.reserve(rows.size());
+    for (auto& row : rows) reviews.push_back(std::move(row.first));
+    return reviews;
 }
 
 std::vector<std::string> ProgressStore::newWordOrder() {
@@ -493,14 +687,22 @@ Expected<> ProgressStore::setStarred(std::string_view english, bool starred, Wal
                                               : "DELETE FROM starred WHERE english = ?");
         statement.bind(1, english);
         statement.run();
-        // The mark, with its time, is what other machines learn of the star.
-        auto mark = db_->prepare("INSERT INTO star_marks (uid, english, time, starred, device) VALUES (?, ?, ?, ?, ?)");
+        // The mark is what other machines learn of the star: its clock comes after every mark of
+        // the word this machine knows, so it decides here and everywhere, whatever the clocks say.
+        auto latest = db_->prepare(
+            "SELECT coalesce(max(CASE WHEN clock > 0 THEN clock ELSE time * 1000 END), 0) FROM star_marks"
+            " WHERE english = ?");
+        latest.bind(1, english);
+        const std::int64_t clock = nextStarClock(time, latest.step() ? latest.columnInt64(0) : 0);
+        auto mark = db_->prepare(
+            "INSERT INTO star_marks (uid, english, time, starred, device, clock) VALUES (?, ?, ?, ?, ?, ?)");
         const std::string uid = newSyncId();
         mark.bind(1, std::string_view(uid));
         mark.bind(2, english);
-        mark.bind(3, unixSeconds(time));
+        mark.bind(3, clock / 1000);
         mark.bind(4, std::int64_t{starred ? 1 : 0});
         mark.bind(5, std::string_view(deviceId()));
+        mark.bind(6, clock);
         mark.run();
         transaction.commit();
         return {};
@@ -533,7 +735,7 @@ int ProgressStore::reviewsOfKnownWordsSince(WallTime since) {
 std::vector<GradedReview> ProgressStore::gradedBetween(WallTime from, std::optional<WallTime> to) {
     auto statement = db_->prepare(
         "SELECT english, time, grade FROM events WHERE time >= ?1 AND (?2 IS NULL OR time < ?2)"
-        " AND grade IS NOT NULL AND undone = 0 ORDER BY time, id");
+        " AND grade IS NOT NULL AND undone = 0 ORDER BY time, uid");
     statement.bind(1, unixSeconds(from));
     bindTime(statement, 2, to);
     std::vector<GradedReview> rows;

@@ -8,13 +8,16 @@
 //   new_word_order (position, english)   the learner's order of new words, drawn once
 //   starred (english)                    the words the learner starred
 //   device (id)                          this store's machine, for the sync folder
+//   undos                                grades taken back, each naming the grade
 //   star_marks, own_words, sync_peers    stars and own words as they travel, and how far the
-//                                        other machines' logs were read (SyncLedger, FolderSync)
+//   sync_waiting                         logs were read, and lines waiting for their word
+//                                        (SyncLedger, FolderSync)
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
-// those events however long the history); a grade taken back keeps its row, marked undone,
-// and reports leave it out. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// those events however long the history); a grade taken back keeps its row, marked undone
+// (the undo is an event of its own, in undos), and reports leave it out. Every order of
+// events is their time, then their id: the same on every machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
 // user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
@@ -25,6 +28,7 @@
 //     if (!store) return failure(store.error().message);
 //     (*store)->record({"house", now, StudySource::Quiz, Grade::Good});
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -48,24 +52,30 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;
     static constexpr int kBusyTimeoutMs = 5000;
 
     enum class OpenMode { ReadWrite, ReadOnly };
-    // Whether an open reads the whole file through to find damage. A file that passed the
-    // whole check earlier in this run (the recorder's open) and is open there still is not read
-    // through again: a launch checks its store once, however many readers follow.
-    enum class Check { WholeFile, PassedThisRun };
+    // Whether an open reads the whole file through to find damage. A file whose owner is open
+    // on it in this run is not read through by the readers that follow (PassedThisRun); the
+    // owner itself opens fast and reads it through after (AfterOpening, then checkWholeFile()),
+    // so that a launch checks its store once, and not before the first frame.
+    enum class Check { WholeFile, PassedThisRun, AfterOpening };
 
     struct OpenOptions {
         OpenMode mode = OpenMode::ReadWrite;
         // A writer that retries by itself gives a short one.
         int busyTimeoutMs = kBusyTimeoutMs;
         Check check = Check::WholeFile;
+        // The machine's clock (the system's when empty): a grade dated more than a day after it
+        // is kept, but schedules its word as if made a day from now (see schedulingTime).
+        WallClock clock = nullptr;
     };
+    // How far past the clock an event may be dated and still schedule its word from its own time.
+    static constexpr std::chrono::hours kAheadAllowance{24};
 
     // Opens (or creates) the store. A file that is damaged or not a progress store is moved
     // aside (one system-log line) and a new store takes its place; with `ReadOnly` (readers
@@ -117,6 +127,8 @@ public:
     std::vector<GradedReview> gradedBetween(WallTime from, std::optional<WallTime> to = std::nullopt);
     // Whether the word has a graded event (not undone) before `time` (an index by word).
     bool gradedBefore(std::string_view english, WallTime time);
+    // Events dated more than kAheadAllowance after `now` (an index by time).
+    int eventsAheadOf(WallTime now);
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
 
@@ -132,6 +144,12 @@ public:
     private:
         SqliteDatabase& db_;
     };
+
+    // Reads the whole file through (SQLite's quick check). Interrupted: cut short by interrupt().
+    enum class WholeCheck { Passed, Damaged, Interrupted };
+    WholeCheck checkWholeFile(std::string* problem = nullptr);
+    // Cuts short what the connection is doing (from another thread); it fails with SQLITE_INTERRUPT.
+    void interrupt();
 
     int schemaVersion();
     // This store's machine: the name of its log in a sync folder.
@@ -151,6 +169,7 @@ private:
     // older. Throws when it is not ours, damaged or newer.
     bool checkIsOurs();
     void migrate();
+    void mendMissingTables();
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
     void writeWord(const std::string& english, const WordMemory& after);
@@ -162,6 +181,10 @@ private:
     // other event of the word), continued from the memory it has; each of them the memory after it.
     void continueWord(const std::string& english, std::vector<SyncedEvent>& later);
     void insertEvent(const StudyEvent& event, const WordMemory& after);
+    // The time a grade schedules its word from: its own, or for one dated more than a day after
+    // the clock (another machine's clock far ahead, a history imported from one) a day from now,
+    // so that a word is not sent into the far future by a date that has not come.
+    WallTime schedulingTime(WallTime time) const;
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> setAside_;

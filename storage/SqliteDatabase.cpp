@@ -5,10 +5,12 @@
 #include <string>
 
 #include "storage/SqliteError.h"
+#include "storage/StoreThreadCheck.h"
 
 namespace lexivo {
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Mode mode) {
+    noteStoreCall("open " + file.string());
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
         case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
@@ -33,7 +35,10 @@ void SqliteDatabase::exec(std::string_view sql) {
     statement.run();
 }
 
-SqliteStatement SqliteDatabase::prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
+SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
+    noteStoreCall(sql);
+    return SqliteStatement(db_, sql);
+}
 
 std::string SqliteDatabase::queryText(std::string_view sql) {
     auto statement = prepare(sql);

@@ -110,4 +110,11 @@ void StudyPreferences::addExtraNewWords(StudyDay day, int count) {
 
 void StudyPreferences::forgetExtraNewWords() { extraNewWords() = {}; }
 
+StudyPlan::Settings StudyPreferences::planSettings(NSUserDefaults& defaults, WallTime now) {
+    const StudyPreferences prefs = read(defaults);
+    return {.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(studyDayOf(now)),
+            .reviewsPerDay = prefs.reviewsPerDay,
+            .choice = studyChoice(defaults)};
+}
+
 }  // namespace lexivo

@@ -10,14 +10,15 @@
 
 #include <string>
 
+#include "study/ReviewSession.h"
 #include "study/StudyChoice.h"
 #include "study/StudyDay.h"
+#include "study/StudyPlan.h"
+#include "study/WallTime.h"
 
 namespace lexivo {
 
 class NSUserDefaults;
-
-enum class ReviewMode { Flip, Type };
 
 struct StudyPreferences {
     static constexpr const char* kNewWordsPerDayKey = "newWordsPerDay";
@@ -50,6 +51,11 @@ struct StudyPreferences {
 
     // The preference studyChoice, or all words.
     static StudyChoice studyChoice(NSUserDefaults& defaults);
+
+    // What a study plan of `now` takes from the preferences: the day's new words (study more's
+    // included), the day's reviews and what to study; the review, the progress card and stats
+    // all start from it.
+    static StudyPlan::Settings planSettings(NSUserDefaults& defaults, WallTime now);
 
     // Today's limit of new words: the preference newWordsPerDay and what the learner added on
     // `day` by studying more in this run (which no file keeps).

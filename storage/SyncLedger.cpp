@@ -1,7 +1,10 @@
 #include "storage/SyncLedger.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -28,13 +31,45 @@ SyncedEvent eventFrom(const SqliteStatement& s, int first) {
 
 constexpr const char* kEventColumns = "uid, device, english, time, source, grade, undone";
 
+std::int64_t originValue(Origin origin) { return static_cast<std::int64_t>(origin); }
+
+// An older log's or history's undone flag: the grade as it was made, and the undo it stands for.
+void splitUndone(SyncBatch& batch) {
+    for (auto& event : batch.events)
+        if (event.undone) {
+            event.undone = false;
+            batch.undos.push_back(legacyUndoOf(event));
+        }
+}
+
+std::string machineId() {
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(file);
+        std::string id;
+        if (in && std::getline(in, id) && !id.empty()) return id;
+    }
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0) return host;
+    return {};
+}
+
 }  // namespace
+
+void SyncBatch::clear() {
+    events.clear();
+    undos.clear();
+    marks.clear();
+    words.clear();
+    waiting.clear();
+}
 
 SyncLedger::Merged& SyncLedger::Merged::operator+=(const Merged& other) {
     taken += other.taken;
     undone += other.undone;
     marks += other.marks;
     words += other.words;
+    refused += other.refused;
+    waiting += other.waiting;
     return *this;
 }
 
@@ -42,111 +77,162 @@ SyncLedger::SyncLedger(ProgressStore& store) : store_(store) {}
 
 const std::string& SyncLedger::deviceId() { return store_.deviceId(); }
 
+std::string SyncLedger::placeOf(const std::filesystem::path& storeFile) {
+    std::error_code ec;
+    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(storeFile, ec), ec);
+    if (ec) path = storeFile;
+    return machineId() + '\n' + path.string();
+}
+
+std::optional<std::string> SyncLedger::claimDevice(const std::string& place) {
+    auto& db = *store_.db_;
+    const std::string known = db.queryText("SELECT coalesce(place, '') FROM device");
+    if (known == place) return std::nullopt;
+    SqliteTransaction transaction(db);
+    std::optional<std::string> replaced;
+    if (!known.empty()) {
+        // Somewhere else than where it synced last: a copy. The log of its old id is the
+        // original's from now on, read like any other machine's.
+        replaced = deviceId();
+        const std::string fresh = newSyncId();
+        auto id = db.prepare("UPDATE device SET id = ?");
+        id.bind(1, std::string_view(fresh));
+        id.run();
+        for (const char* table : {"events", "undos", "star_marks", "own_words"})
+            db.exec(std::string("UPDATE ") + table + " SET logged = 3 WHERE logged = 1");
+        store_.deviceId_.clear();
+    }
+    auto set = db.prepare("UPDATE device SET place = ?");
+    set.bind(1, std::string_view(place));
+    set.run();
+    transaction.commit();
+    return replaced;
+}
+
 SyncLedger::Outgoing SyncLedger::outgoing() {
     Outgoing out;
-    auto events = store_.db_->prepare(std::string("SELECT id, ") + kEventColumns +
-                                      " FROM events WHERE device = ? AND logged != (CASE WHEN undone = 0 THEN 1"
-                                      " ELSE 2 END) ORDER BY id");
-    events.bind(1, std::string_view(deviceId()));
-    while (events.step()) {
-        const SyncedEvent event = eventFrom(events, 1);
-        out.lines += encodeLogLine(event);
-        out.events.emplace_back(events.columnInt64(0), event.undone ? 2 : 1);
-    }
-    auto marks = store_.db_->prepare(
-        "SELECT uid, english, time, starred FROM star_marks WHERE device = ? AND logged = 0 ORDER BY rowid");
-    marks.bind(1, std::string_view(deviceId()));
-    while (marks.step()) {
-        const StarMark mark{marks.columnText(0), deviceId(), marks.columnText(1),
-                            wallTimeFromUnix(marks.columnInt64(2)), marks.columnInt64(3) != 0};
-        out.lines += encodeLogLine(mark);
-        out.marks.push_back(mark.id);
-    }
-    auto words = store_.db_->prepare(
-        "SELECT uid, english, spanish, time, first FROM own_words WHERE device = ? AND logged = 0 ORDER BY rowid");
-    words.bind(1, std::string_view(deviceId()));
-    std::string wordLines;
+    auto& db = *store_.db_;
+    const std::string own = deviceId();
+    // Own words first: a reader takes a word, then its grades.
+    auto words = db.prepare("SELECT uid, device, english, spanish, time, first FROM own_words WHERE logged = 0");
     while (words.step()) {
         const OwnWordMark word{words.columnText(0),
-                               deviceId(),
                                words.columnText(1),
                                words.columnText(2),
-                               wallTimeFromUnix(words.columnInt64(3)),
-                               words.columnInt64(4) != 0};
-        wordLines += encodeLogLine(word);
+                               words.columnText(3),
+                               wallTimeFromUnix(words.columnInt64(4)),
+                               words.columnInt64(5) != 0};
+        out.lines += encodeLogLine(word, own);
         out.ownWords.push_back(word.id);
     }
-    out.lines.insert(0, wordLines);  // before the events: a reader takes a word, then its grades
+    auto events = db.prepare(std::string("SELECT id, ") + kEventColumns + " FROM events WHERE logged = 0 ORDER BY id");
+    while (events.step()) {
+        SyncedEvent event = eventFrom(events, 1);
+        event.undone = false;  // the undo travels as a line of its own
+        out.lines += encodeLogLine(event, own);
+        out.events.push_back(events.columnInt64(0));
+    }
+    auto undos = db.prepare("SELECT uid, device, target, english, time FROM undos WHERE logged = 0 ORDER BY rowid");
+    while (undos.step()) {
+        const UndoMark undo{undos.columnText(0), undos.columnText(1), undos.columnText(2), undos.columnText(3),
+                            wallTimeFromUnix(undos.columnInt64(4))};
+        out.lines += encodeLogLine(undo, own);
+        out.undos.push_back(undo.id);
+    }
+    auto marks = db.prepare(
+        "SELECT uid, device, english, time, starred, clock FROM star_marks WHERE logged = 0 ORDER BY rowid");
+    while (marks.step()) {
+        const StarMark mark{marks.columnText(0),
+                            marks.columnText(1),
+                            marks.columnText(2),
+                            wallTimeFromUnix(marks.columnInt64(3)),
+                            marks.columnInt64(4) != 0,
+                            marks.columnInt64(5)};
+        out.lines += encodeLogLine(mark, own);
+        out.marks.push_back(mark.id);
+    }
     return out;
 }
 
-void SyncLedger::markLogged(const Outgoing& written, std::int64_t logSize) {
-    SqliteTransaction transaction(*store_.db_);
-    auto event = store_.db_->prepare("UPDATE events SET logged = ? WHERE id = ?");
-    for (const auto& [row, as] : written.events) {
+void SyncLedger::markLogged(const Outgoing& written, const std::optional<Peer>& after) {
+    auto& db = *store_.db_;
+    SqliteTransaction transaction(db);
+    auto event = db.prepare("UPDATE events SET logged = 1 WHERE id = ?");
+    for (const auto row : written.events) {
         event.reset();
-        event.bind(1, std::int64_t{as});
-        event.bind(2, row);
+        event.bind(1, row);
         event.run();
     }
-    auto mark = store_.db_->prepare("UPDATE star_marks SET logged = 1 WHERE uid = ?");
-    for (const auto& id : written.marks) {
-        mark.reset();
-        mark.bind(1, std::string_view(id));
-        mark.run();
+    const std::pair<const char*, const std::vector<std::string>*> byId[] = {
+        {"UPDATE undos SET logged = 1 WHERE uid = ?", &written.undos},
+        {"UPDATE star_marks SET logged = 1 WHERE uid = ?", &written.marks},
+        {"UPDATE own_words SET logged = 1 WHERE uid = ?", &written.ownWords},
+    };
+    for (const auto& [sql, ids] : byId) {
+        auto update = db.prepare(sql);
+        for (const auto& id : *ids) {
+            update.reset();
+            update.bind(1, std::string_view(id));
+            update.run();
+        }
     }
-    auto word = store_.db_->prepare("UPDATE own_words SET logged = 1 WHERE uid = ?");
-    for (const auto& id : written.ownWords) {
-        word.reset();
-        word.bind(1, std::string_view(id));
-        word.run();
-    }
-    setPeer(deviceId(), {logSize, false});
+    if (after) setPeer(deviceId(), *after);
     transaction.commit();
 }
-
-std::int64_t SyncLedger::ownLogSize() { return peer(deviceId()).offset; }
 
 void SyncLedger::forgetOwnLog() {
-    SqliteTransaction transaction(*store_.db_);
-    store_.db_->exec("UPDATE events SET logged = 0");
-    store_.db_->exec("UPDATE star_marks SET logged = 0");
-    store_.db_->exec("UPDATE own_words SET logged = 0");
-    setPeer(deviceId(), {0, false});
+    auto& db = *store_.db_;
+    SqliteTransaction transaction(db);
+    for (const char* table : {"events", "undos", "star_marks", "own_words"})
+        db.exec(std::string("UPDATE ") + table + " SET logged = 0 WHERE logged = 1");
+    setPeer(deviceId(), {});
     transaction.commit();
 }
 
-SyncLedger::Peer SyncLedger::peer(const std::string& device) {
-    auto select = store_.db_->prepare("SELECT offset, set_aside FROM sync_peers WHERE device = ?");
-    select.bind(1, std::string_view(device));
+SyncLedger::Peer SyncLedger::peer(const std::string& key) {
+    auto select = store_.db_->prepare(
+        "SELECT offset, tail_crc, damaged_at, damaged_end, damaged_crc FROM sync_peers WHERE device = ?");
+    select.bind(1, std::string_view(key));
     if (!select.step()) return {};
-    return {select.columnInt64(0), select.columnInt64(1) != 0};
+    Peer peer;
+    peer.offset = select.columnInt64(0);
+    if (!select.isNull(1)) peer.tailCrc = static_cast<std::uint32_t>(select.columnInt64(1));
+    if (!select.isNull(2)) {
+        peer.damagedAt = select.columnInt64(2);
+        peer.damagedEnd = select.columnInt64(3);
+        peer.damagedCrc = static_cast<std::uint32_t>(select.columnInt64(4));
+    }
+    return peer;
 }
 
-void SyncLedger::setPeer(const std::string& device, const Peer& peer) {
+void SyncLedger::setPeer(const std::string& key, const Peer& peer) {
     auto upsert = store_.db_->prepare(
-        "INSERT INTO sync_peers (device, offset, set_aside) VALUES (?1, ?2, ?3)"
-        " ON CONFLICT (device) DO UPDATE SET offset = ?2, set_aside = ?3");
-    upsert.bind(1, std::string_view(device));
+        "INSERT INTO sync_peers (device, offset, set_aside, tail_crc, damaged_at, damaged_end, damaged_crc)"
+        " VALUES (?1, ?2, 0, ?3, ?4, ?5, ?6) ON CONFLICT (device) DO UPDATE SET offset = ?2, set_aside = 0,"
+        " tail_crc = ?3, damaged_at = ?4, damaged_end = ?5, damaged_crc = ?6");
+    upsert.bind(1, std::string_view(key));
     upsert.bind(2, peer.offset);
-    upsert.bind(3, std::int64_t{peer.setAside ? 1 : 0});
+    if (peer.tailCrc) upsert.bind(3, std::int64_t{*peer.tailCrc});
+    else upsert.bind(3, std::optional<double>());
+    if (peer.damagedAt) {
+        upsert.bind(4, *peer.damagedAt);
+        upsert.bind(5, peer.damagedEnd);
+        upsert.bind(6, std::int64_t{peer.damagedCrc});
+    } else {
+        for (int i = 4; i <= 6; ++i) upsert.bind(i, std::optional<double>());
+    }
     upsert.run();
 }
 
 SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                                      const std::vector<OwnWordMark>& words) {
+    SyncBatch batch;
+    batch.events = events;
+    batch.marks = marks;
+    batch.words = words;
+    batch.origin = Origin::Import;
     SqliteTransaction transaction(*store_.db_);
-    const Merged merged = mergeIn(events, marks, words);
-    transaction.commit();
-    return merged;
-}
-
-SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                                     const std::vector<OwnWordMark>& words, const std::string& device,
-                                     const Peer& after) {
-    SqliteTransaction transaction(*store_.db_);
-    const Merged merged = mergeIn(events, marks, words);
-    setPeer(device, after);
+    const Merged merged = mergeIn(batch);
     transaction.commit();
     return merged;
 }
@@ -155,7 +241,12 @@ SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_
 
 void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                                 const std::vector<OwnWordMark>& words) {
-    merged_ += ledger_.mergeIn(events, marks, words);
+    SyncBatch batch;
+    batch.events = events;
+    batch.marks = marks;
+    batch.words = words;
+    batch.origin = Origin::Import;
+    merged_ += ledger_.mergeIn(batch);
 }
 
 SyncLedger::Merged SyncLedger::Batches::commit() {
@@ -163,105 +254,256 @@ SyncLedger::Merged SyncLedger::Batches::commit() {
     return merged_;
 }
 
-SyncLedger::Merged SyncLedger::mergeIn(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                                       const std::vector<OwnWordMark>& words) {
+SyncLedger::Merged SyncLedger::merge(SyncBatch& batch, const std::string& key, const Peer& after) {
+    SqliteTransaction transaction(*store_.db_);
+    const Merged merged = mergeIn(batch);
+    setPeer(key, after);
+    transaction.commit();
+    return merged;
+}
+
+SyncLedger::Merged SyncLedger::takeWaiting() {
+    auto& db = *store_.db_;
+    auto select = db.prepare(
+        "SELECT uid, device, logged, line FROM sync_waiting WHERE english IN (SELECT english FROM own_words)");
+    std::map<Origin, SyncBatch> batches;
+    std::vector<std::string> taken;
+    const auto known = [](std::string_view) { return true; };
+    while (select.step()) {
+        taken.push_back(select.columnText(0));
+        const auto origin = static_cast<Origin>(select.columnInt64(2));
+        auto decoded = decodeLogLine(select.columnText(3), known);
+        const std::string device = decoded.device.value_or(select.columnText(1));
+        auto& batch = batches[origin];
+        batch.origin = origin;
+        switch (decoded.kind) {
+            case DecodedLogLine::Kind::Event:
+                decoded.event.device = device;
+                batch.events.push_back(std::move(decoded.event));
+                break;
+            case DecodedLogLine::Kind::Undo:
+                decoded.undo.device = device;
+                batch.undos.push_back(std::move(decoded.undo));
+                break;
+            case DecodedLogLine::Kind::Star:
+                decoded.star.device = device;
+                batch.marks.push_back(std::move(decoded.star));
+                break;
+            default: break;
+        }
+    }
+    Merged merged;
+    if (taken.empty()) return merged;
+    SqliteTransaction transaction(db);
+    for (auto& [origin, batch] : batches) merged += mergeIn(batch);
+    auto remove = db.prepare("DELETE FROM sync_waiting WHERE uid = ?");
+    for (const auto& id : taken) {
+        remove.reset();
+        remove.bind(1, std::string_view(id));
+        remove.run();
+    }
+    transaction.commit();
+    return merged;
+}
+
+SyncLedger::Merged SyncLedger::mergeIn(SyncBatch& batch) {
     auto& db = *store_.db_;
     Merged merged;
+    splitUndone(batch);
     std::vector<OwnWord> newWords;
-    // Prepared once for the batch: a word list of a million lines is a million of each.
-    OwnWordStatements statements{
-        db.prepare("SELECT uid, time FROM own_words WHERE english = ?"),
-        db.prepare("INSERT INTO own_words (english, spanish, first, time, uid, device, logged)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0) ON CONFLICT (english) DO UPDATE SET spanish = ?2,"
-                   " first = ?3, time = ?4, uid = ?5, device = ?6")};
-    for (const auto& word : words)
-        if (mergeOwnWord(word, statements)) {
+    for (const auto& word : batch.words)
+        if (mergeOwnWord(word, batch.origin)) {
             ++merged.words;
             newWords.push_back({word.english, word.spanish, word.first});
         }
     lexivo::addOwnWords(newWords);
-    std::set<std::string> touched;                             // words that must be replayed whole
-    std::map<std::string, std::vector<SyncedEvent>> appended;  // words whose new events all come last
-    auto last = db.prepare("SELECT time, uid FROM events WHERE english = ? ORDER BY time DESC, uid DESC LIMIT 1");
-    auto comesLast = [&](const SyncedEvent& event) {
-        last.reset();
-        last.bind(1, std::string_view(event.english));
-        if (!last.step()) return true;
-        return std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
-               std::make_pair(event.time, event.id);
-    };
-    auto known = db.prepare("SELECT undone FROM events WHERE uid = ?");
-    auto insert = db.prepare(
-        "INSERT INTO events (english, time, source, grade, state, stability, difficulty, due, undone, uid, device)"
-        " VALUES (?, ?, ?, ?, 0, 0, 0, NULL, ?, ?, ?)");
-    auto markUndone = db.prepare("UPDATE events SET undone = 1 WHERE uid = ?");
-    for (const auto& event : events) {
-        known.reset();
-        known.bind(1, std::string_view(event.id));
-        const auto knownUndone = known.step() ? std::optional<bool>(known.columnInt64(0) != 0) : std::nullopt;
-        switch (mergeStep(knownUndone, event)) {
-            case MergeStep::Take:
-                insert.reset();
-                insert.bind(1, std::string_view(event.english));
-                insert.bind(2, unixSeconds(event.time));
-                insert.bind(3, sourceName(event.source));
-                if (event.grade) insert.bind(4, std::int64_t{gradeValue(*event.grade)});
-                else insert.bind(4, std::optional<double>());
-                insert.bind(5, std::int64_t{event.undone ? 1 : 0});
-                insert.bind(6, std::string_view(event.id));
-                insert.bind(7, std::string_view(event.device));
-                // Checked before the insert: whether it sorts after every event the word has.
-                if (!touched.contains(event.english) && !event.undone && comesLast(event))
-                    appended[event.english].push_back(event);
-                else touched.insert(event.english);
-                insert.run();
-                ++merged.taken;
-                break;
-            case MergeStep::MarkUndone:
-                markUndone.reset();
-                markUndone.bind(1, std::string_view(event.id));
-                markUndone.run();
-                ++merged.undone;
-                touched.insert(event.english);
-                break;
-            case MergeStep::Nothing: break;
+    mergeEvents(batch, merged);
+    mergeMarks(batch, merged);
+    if (!batch.waiting.empty()) {
+        auto wait = db.prepare(
+            "INSERT OR IGNORE INTO sync_waiting (uid, english, device, logged, line) VALUES (?, ?, ?, ?, ?)");
+        for (const auto& line : batch.waiting) {
+            wait.reset();
+            wait.bind(1, std::string_view(line.id));
+            wait.bind(2, std::string_view(line.english));
+            wait.bind(3, std::string_view(line.device));
+            wait.bind(4, originValue(line.origin));
+            wait.bind(5, std::string_view(line.line));
+            wait.run();
+            if (sqlite3_changes(db.handle()) > 0) ++merged.waiting;
         }
     }
-    for (const auto& english : touched) store_.replayWord(english);
-    // The common case, a log read on from where it stopped: the new events of a word all come
-    // after the ones it had, so they continue its memory as a replay would.
-    for (auto& [english, later] : appended)
-        if (!touched.contains(english)) store_.continueWord(english, later);
+    return merged;
+}
 
-    std::set<std::string> starsTouched;
-    auto insertMark = db.prepare(
-        "INSERT OR IGNORE INTO star_marks (uid, english, time, starred, device, logged) VALUES (?, ?, ?, ?, ?, 0)");
-    for (const auto& mark : marks) {
-        insertMark.reset();
-        insertMark.bind(1, std::string_view(mark.id));
-        insertMark.bind(2, std::string_view(mark.english));
-        insertMark.bind(3, unixSeconds(mark.time));
-        insertMark.bind(4, std::int64_t{mark.starred ? 1 : 0});
-        insertMark.bind(5, std::string_view(mark.device));
-        insertMark.run();
+void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
+    auto& db = *store_.db_;
+    const std::int64_t logged = originValue(batch.origin);
+    std::set<std::string> replayed;                         // words that must be replayed whole
+    std::map<std::string, std::vector<SyncedEvent>> later;  // words whose new events all come last
+    // A word's last event before this batch, read once per word: whether the batch's events of it
+    // all come after it (the common case: a log read on from where it stopped).
+    std::map<std::string, std::optional<std::pair<WallTime, std::string>>> lastOf;
+    auto last = db.prepare("SELECT time, uid FROM events WHERE english = ? ORDER BY time DESC, uid DESC LIMIT 1");
+    auto insert = db.prepare(
+        "INSERT OR IGNORE INTO events (english, time, source, grade, state, stability, difficulty, due, undone, uid,"
+        " device, logged) VALUES (?, ?, ?, ?, 0, 0, 0, NULL, 0, ?, ?, ?)");
+    auto inOwnLog = db.prepare("UPDATE events SET logged = 1 WHERE uid = ? AND logged = 0");
+    auto undoOf = db.prepare("SELECT uid, device, english FROM undos WHERE target = ?");
+    auto forget = db.prepare("DELETE FROM undos WHERE uid = ?");
+    auto markUndone = db.prepare("UPDATE events SET undone = 1 WHERE uid = ? AND undone = 0");
+    const bool anyUndo = db.queryInt64("SELECT EXISTS (SELECT 1 FROM undos)") != 0 || !batch.undos.empty();
+    // Whether an undo already kept takes the new event back; an undo that does not match it was forged.
+    auto takenBack = [&](const SyncedEvent& event) {
+        if (!anyUndo) return false;
+        undoOf.reset();
+        undoOf.bind(1, std::string_view(event.id));
+        bool back = false;
+        std::vector<std::string> forged;
+        while (undoOf.step()) {
+            const UndoMark undo{undoOf.columnText(0), undoOf.columnText(1), event.id, undoOf.columnText(2), {}};
+            if (undoMatches(undo, event)) back = true;
+            else forged.push_back(undo.id);
+        }
+        for (const auto& id : forged) {
+            forget.reset();
+            forget.bind(1, std::string_view(id));
+            forget.run();
+            ++merged.refused;
+        }
+        return back;
+    };
+    for (const auto& event : batch.events) {
+        auto found = lastOf.find(event.english);
+        if (found == lastOf.end()) {
+            last.reset();
+            last.bind(1, std::string_view(event.english));
+            std::optional<std::pair<WallTime, std::string>> before;
+            if (last.step()) before.emplace(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1));
+            found = lastOf.emplace(event.english, std::move(before)).first;
+        }
+        insert.reset();
+        insert.bind(1, std::string_view(event.english));
+        insert.bind(2, unixSeconds(event.time));
+        insert.bind(3, sourceName(event.source));
+        if (event.grade) insert.bind(4, std::int64_t{gradeValue(*event.grade)});
+        else insert.bind(4, std::optional<double>());
+        insert.bind(5, std::string_view(event.id));
+        insert.bind(6, std::string_view(event.device));
+        insert.bind(7, logged);
+        insert.run();
+        if (sqlite3_changes(db.handle()) == 0) {
+            if (batch.origin == Origin::OwnLog) {
+                // Known, and found in this machine's log: it need not go there again.
+                inOwnLog.reset();
+                inOwnLog.bind(1, std::string_view(event.id));
+                inOwnLog.run();
+            }
+            continue;
+        }
+        ++merged.taken;
+        if (takenBack(event)) {
+            markUndone.reset();
+            markUndone.bind(1, std::string_view(event.id));
+            markUndone.run();
+            replayed.insert(event.english);
+            continue;
+        }
+        if (replayed.contains(event.english)) continue;
+        if (found->second && std::make_pair(event.time, event.id) <= *found->second) {
+            replayed.insert(event.english);
+            continue;
+        }
+        later[event.english].push_back(event);
+    }
+
+    auto insertUndo = db.prepare(
+        "INSERT OR IGNORE INTO undos (uid, target, english, time, device, logged) VALUES (?, ?, ?, ?, ?, ?)");
+    auto inOwnLogUndo = db.prepare("UPDATE undos SET logged = 1 WHERE uid = ? AND logged = 0");
+    auto target = db.prepare("SELECT english, device, undone FROM events WHERE uid = ?");
+    for (const auto& undo : batch.undos) {
+        target.reset();
+        target.bind(1, std::string_view(undo.target));
+        std::optional<std::pair<SyncedEvent, bool>> grade;
+        if (target.step()) {
+            SyncedEvent event;
+            event.id = undo.target;
+            event.english = target.columnText(0);
+            event.device = target.columnText(1);
+            grade.emplace(std::move(event), target.columnInt64(2) != 0);
+        }
+        // Naming a grade of another word, or of another machine: not an undo of it.
+        if (grade && !undoMatches(undo, grade->first)) {
+            ++merged.refused;
+            continue;
+        }
+        insertUndo.reset();
+        insertUndo.bind(1, std::string_view(undo.id));
+        insertUndo.bind(2, std::string_view(undo.target));
+        insertUndo.bind(3, std::string_view(undo.english));
+        insertUndo.bind(4, unixSeconds(undo.time));
+        insertUndo.bind(5, std::string_view(undo.device));
+        insertUndo.bind(6, logged);
+        insertUndo.run();
+        if (sqlite3_changes(db.handle()) == 0 && batch.origin == Origin::OwnLog) {
+            inOwnLogUndo.reset();
+            inOwnLogUndo.bind(1, std::string_view(undo.id));
+            inOwnLogUndo.run();
+        }
+        if (!grade || grade->second) continue;  // waits for its grade, or the grade is undone already
+        markUndone.reset();
+        markUndone.bind(1, std::string_view(undo.target));
+        markUndone.run();
+        ++merged.undone;
+        replayed.insert(undo.english);
+    }
+    for (const auto& english : replayed) store_.replayWord(english);
+    for (auto& [english, events] : later)
+        if (!replayed.contains(english)) store_.continueWord(english, events);
+}
+
+void SyncLedger::mergeMarks(const SyncBatch& batch, Merged& merged) {
+    auto& db = *store_.db_;
+    std::set<std::string> touched;
+    auto insert = db.prepare(
+        "INSERT OR IGNORE INTO star_marks (uid, english, time, starred, device, logged, clock)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    auto inOwnLog = db.prepare("UPDATE star_marks SET logged = 1 WHERE uid = ? AND logged = 0");
+    for (const auto& mark : batch.marks) {
+        insert.reset();
+        insert.bind(1, std::string_view(mark.id));
+        insert.bind(2, std::string_view(mark.english));
+        insert.bind(3, unixSeconds(mark.time));
+        insert.bind(4, std::int64_t{mark.starred ? 1 : 0});
+        insert.bind(5, std::string_view(mark.device));
+        insert.bind(6, originValue(batch.origin));
+        insert.bind(7, mark.clock);
+        insert.run();
         if (sqlite3_changes(db.handle()) > 0) {
             ++merged.marks;
-            starsTouched.insert(mark.english);
+            touched.insert(mark.english);
+        } else if (batch.origin == Origin::OwnLog) {
+            inOwnLog.reset();
+            inOwnLog.bind(1, std::string_view(mark.id));
+            inOwnLog.run();
         }
     }
-    for (const auto& english : starsTouched) settleStar(english);
-    return merged;
+    for (const auto& english : touched) settleStar(english);
 }
 
 // The word is starred as its last mark says.
 void SyncLedger::settleStar(const std::string& english) {
     auto& db = *store_.db_;
-    auto select = db.prepare("SELECT uid, time, starred FROM star_marks WHERE english = ?");
+    auto select = db.prepare("SELECT uid, device, time, starred, clock FROM star_marks WHERE english = ?");
     select.bind(1, std::string_view(english));
     std::optional<StarMark> last;
     while (select.step()) {
-        const StarMark mark{
-            select.columnText(0), {}, english, wallTimeFromUnix(select.columnInt64(1)), select.columnInt64(2) != 0};
+        const StarMark mark{select.columnText(0),
+                            select.columnText(1),
+                            english,
+                            wallTimeFromUnix(select.columnInt64(2)),
+                            select.columnInt64(3) != 0,
+                            select.columnInt64(4)};
         if (!last || starMarkWins(mark, *last)) last = mark;
     }
     auto set = db.prepare(last && last->starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
@@ -271,17 +513,29 @@ void SyncLedger::settleStar(const std::string& english) {
 }
 
 // Keeps `word` unless the same English word was added first elsewhere; whether it is new here.
-bool SyncLedger::mergeOwnWord(const OwnWordMark& word, OwnWordStatements& statements) {
-    auto& select = statements.select;
+bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
+    auto& db = *store_.db_;
+    if (!selectOwnWord_) selectOwnWord_.emplace(db.prepare("SELECT uid, time FROM own_words WHERE english = ?"));
+    auto& select = *selectOwnWord_;
     select.reset();
     select.bind(1, std::string_view(word.english));
     const bool known = select.step();
     if (known) {
         const OwnWordMark current{
             select.columnText(0), {}, word.english, {}, wallTimeFromUnix(select.columnInt64(1)), false};
+        if (current.id == word.id && origin == Origin::OwnLog) {
+            auto inOwnLog = db.prepare("UPDATE own_words SET logged = 1 WHERE uid = ? AND logged = 0");
+            inOwnLog.bind(1, std::string_view(word.id));
+            inOwnLog.run();
+        }
         if (!ownWordWins(word, current)) return false;
     }
-    auto& upsert = statements.upsert;
+    if (!upsertOwnWord_)
+        upsertOwnWord_.emplace(db.prepare(
+            "INSERT INTO own_words (english, spanish, first, time, uid, device, logged) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+            " ON CONFLICT (english) DO UPDATE SET spanish = ?2, first = ?3, time = ?4, uid = ?5, device = ?6,"
+            " logged = ?7"));
+    auto& upsert = *upsertOwnWord_;
     upsert.reset();
     upsert.bind(1, std::string_view(word.english));
     upsert.bind(2, std::string_view(word.spanish));
@@ -289,6 +543,7 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, OwnWordStatements& statem
     upsert.bind(4, unixSeconds(word.time));
     upsert.bind(5, std::string_view(word.id));
     upsert.bind(6, std::string_view(word.device));
+    upsert.bind(7, originValue(origin));
     upsert.run();
     return !known;
 }
@@ -301,23 +556,9 @@ int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
     return merge({}, {}, marks).words;
 }
 
-int SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
-    SqliteTransaction transaction(*store_.db_);
-    auto update = store_.db_->prepare("UPDATE own_words SET first = 1 WHERE english = ? AND first = 0");
-    int moved = 0;
-    for (const auto& word : english) {
-        update.reset();
-        update.bind(1, std::string_view(word));
-        update.run();
-        moved += store_.db_->changes();
-    }
-    transaction.commit();
-    return moved;
-}
-
 std::vector<OwnWordMark> SyncLedger::allOwnWords() {
     auto select =
-        store_.db_->prepare("SELECT uid, device, english, spanish, time, first FROM own_words ORDER BY rowid");
+        store_.db_->prepare("SELECT uid, device, english, spanish, time, first FROM own_words ORDER BY time, uid");
     std::vector<OwnWordMark> words;
     while (select.step())
         words.push_back({select.columnText(0), select.columnText(1), select.columnText(2), select.columnText(3),
@@ -337,12 +578,37 @@ void SyncLedger::forEachEvent(const std::function<void(const SyncedEvent&)>& tak
     while (select.step()) take(eventFrom(select, 0));
 }
 
+int SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
+    SqliteTransaction transaction(*store_.db_);
+    auto update = store_.db_->prepare("UPDATE own_words SET first = 1 WHERE english = ? AND first = 0");
+    int moved = 0;
+    for (const auto& word : english) {
+        update.reset();
+        update.bind(1, std::string_view(word));
+        update.run();
+        moved += store_.db_->changes();
+    }
+    transaction.commit();
+    return moved;
+}
+
+std::vector<UndoMark> SyncLedger::allUndos() {
+    auto select = store_.db_->prepare("SELECT uid, device, target, english, time FROM undos ORDER BY time, uid");
+    std::vector<UndoMark> undos;
+    while (select.step())
+        undos.push_back({select.columnText(0), select.columnText(1), select.columnText(2), select.columnText(3),
+                         wallTimeFromUnix(select.columnInt64(4))});
+    return undos;
+}
+
 std::vector<StarMark> SyncLedger::allMarks() {
-    auto select = store_.db_->prepare("SELECT uid, device, english, time, starred FROM star_marks ORDER BY time, uid");
+    auto select = store_.db_->prepare(
+        "SELECT uid, device, english, time, starred, clock FROM star_marks ORDER BY time, clock, device, uid");
     std::vector<StarMark> marks;
     while (select.step())
         marks.push_back({select.columnText(0), select.columnText(1), select.columnText(2),
-                         wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0});
+                         wallTimeFromUnix(select.columnInt64(3)), select.columnInt64(4) != 0,
+                         select.columnInt64(5)});
     return marks;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// The progress store's side of syncing: which of this machine's events and star marks its log
-// does not hold yet, how far each other machine's log has been read, and the merge of what
-// those logs bring (by the rules of study/SyncMerge) into the store's tables, one transaction
-// per batch. Used on the thread that owns the store.
+// The progress store's side of syncing: what this store holds that no log has yet (its own
+// events, undos and marks, and whatever came by an import), how far each log in the folder was
+// read and whether the file still is what was read, the lines waiting for a word not known
+// yet, and the merge of what logs and histories bring (by the rules of study/SyncMerge) into
+// the store's tables, one transaction per batch. Every call is a short piece of work on the
+// thread that owns the store's writes; FolderSync strings them into a pass.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,49 +22,94 @@ namespace lexivo {
 
 class ProgressStore;
 
+// Where what a batch brings comes from: this machine's own log, another machine's log, or
+// neither (an import), in which case it goes into this machine's log at the next pass.
+enum class Origin { Import = 0, OwnLog = 1, OtherLog = 3 };
+
+// A line whose word is not known yet, kept until an own word's line brings the word.
+struct WaitingLine {
+    std::string id;  // of the event or mark it holds
+    std::string english;
+    std::string device;  // the log's: the line's own unless it names one
+    Origin origin = Origin::OtherLog;
+    std::string line;
+};
+
+// What one batch brings. Events flagged undone (older logs and histories) come with the undo
+// the flag stands for.
+struct SyncBatch {
+    std::vector<SyncedEvent> events;
+    std::vector<UndoMark> undos;
+    std::vector<StarMark> marks;
+    std::vector<OwnWordMark> words;
+    std::vector<WaitingLine> waiting;
+    Origin origin = Origin::Import;
+
+    std::size_t size() const { return events.size() + undos.size() + marks.size() + words.size() + waiting.size(); }
+    void clear();
+};
+
 class SyncLedger {
 public:
     explicit SyncLedger(ProgressStore& store);
 
     const std::string& deviceId();
 
-    // This machine's events and marks not yet in its log (or there not yet as undone), as lines.
+    // Where this store is: a machine and a path. A store found somewhere else than where it last
+    // synced is a copy (a data folder copied to another machine or folder): it takes a new
+    // device id, so that the two never share one log, and returns the old one. The first call
+    // of a store only notes its place.
+    static std::string placeOf(const std::filesystem::path& storeFile);
+    std::optional<std::string> claimDevice(const std::string& place);
+
+    // How far a log was read, with checksums of what was read, to tell whether the file still is
+    // that: of the bytes before `offset` (at most kTailBytes) and of the first damaged line found.
+    static constexpr std::int64_t kTailBytes = 4096;
+    struct Peer {
+        std::int64_t offset = 0;
+        std::optional<std::uint32_t> tailCrc;
+        std::optional<std::int64_t> damagedAt;
+        std::int64_t damagedEnd = 0;
+        std::uint32_t damagedCrc = 0;
+    };
+    // What this store holds that no log has yet, as lines of its own log.
     struct Outgoing {
         std::string lines;
-        std::vector<std::pair<std::int64_t, int>> events;  // row, and what it was written as (1, or 2 undone)
+        std::vector<std::int64_t> events;  // rows
+        std::vector<std::string> undos;
         std::vector<std::string> marks;
         std::vector<std::string> ownWords;
         bool empty() const { return lines.empty(); }
+        std::size_t count() const { return events.size() + undos.size() + marks.size() + ownWords.size(); }
     };
     Outgoing outgoing();
-    // Notes `written` as in this machine's log, which is now `logSize` bytes long.
-    void markLogged(const Outgoing& written, std::int64_t logSize);
-    // How long this machine's log was when last written (0 when never).
-    std::int64_t ownLogSize();
-    // The log was lost (gone, or shorter than written): everything goes into it again.
+    // Notes `written` as in this machine's log; with `after`, the log has been read up to there.
+    void markLogged(const Outgoing& written, const std::optional<Peer>& after);
+    // This machine's log no longer holds what was written to it: all of that goes in again.
     void forgetOwnLog();
 
-    struct Peer {
-        std::int64_t offset = 0;  // read up to here
-        bool setAside = false;    // damaged at offset: not read again until it is replaced
-    };
-    Peer peer(const std::string& device);
+    // By the log's key: its device, or a conflict copy's file name.
+    Peer peer(const std::string& key);
 
     struct Merged {
-        int taken = 0;   // events not known before
-        int undone = 0;  // known events taken back since
-        int marks = 0;   // star marks not known before
-        int words = 0;   // own words not known before
+        int taken = 0;    // events not known before
+        int undone = 0;   // known events taken back since
+        int marks = 0;    // star marks not known before
+        int words = 0;    // own words not known before
+        int refused = 0;  // undos naming a grade of another word or machine
+        int waiting = 0;  // lines kept until their word is known
         Merged& operator+=(const Merged& other);
     };
-    // Merges a batch of events and marks, and moves `device`'s log to `after`, in one transaction.
+    // Merges an imported history (its undone flags taken as undos) in one transaction.
     Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                  const std::vector<OwnWordMark>& words = {});
-    Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                 const std::vector<OwnWordMark>& words, const std::string& device, const Peer& after);
+    // Merges a batch, and notes the log `key` as read up to `after`, in one transaction.
+    Merged merge(SyncBatch& batch, const std::string& key, const Peer& after);
+    // Merges the waiting lines whose word is known now.
+    Merged takeWaiting();
 
-    // Batches merged in one transaction, all or none: an import of a long history hands its
-    // events over a batch at a time and commits once (a commit a batch would sync the disk for
+    // An imported history merged a batch at a time in one transaction, all or none: a long one
+    // is handed over in pieces and committed once (a commit a batch would sync the disk for
     // each). Rolled back unless committed.
     class Batches {
     public:
@@ -79,31 +127,33 @@ public:
 
     // Adds own words imported on this machine (as of `time`); returns how many were new.
     int addOwnWords(const std::vector<OwnWord>& words, WallTime time);
-    // Every own word, in the order added.
-    std::vector<OwnWordMark> allOwnWords();
     // Marks these own words, imported earlier, to come before the catalogue's new words (as an
     // import with --first adds them); returns how many were not so before.
     int putOwnWordsFirst(const std::vector<std::string>& english);
+    // Every own word, in the order they were added (time, then id).
+    std::vector<OwnWordMark> allOwnWords();
 
-    // The whole history, oldest first: every event (undone ones marked) and every star mark.
+    // The whole history, oldest first (time, then id): every event (undone ones marked), every
+    // undo and every star mark.
     std::vector<SyncedEvent> allEvents();
     // The same events handed over one at a time, none of them held after: an export of a long
-    // history streams (read in one read transaction by the caller, if it needs one state).
+    // history streams (in one read transaction of the caller's, for one state of the store).
     void forEachEvent(const std::function<void(const SyncedEvent&)>& take);
+    std::vector<UndoMark> allUndos();
     std::vector<StarMark> allMarks();
 
 private:
-    Merged mergeIn(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                   const std::vector<OwnWordMark>& words);
-    struct OwnWordStatements {
-        SqliteStatement select;
-        SqliteStatement upsert;
-    };
-    bool mergeOwnWord(const OwnWordMark& word, OwnWordStatements& statements);
+    Merged mergeIn(SyncBatch& batch);
+    void mergeEvents(SyncBatch& batch, Merged& merged);
+    void mergeMarks(const SyncBatch& batch, Merged& merged);
+    bool mergeOwnWord(const OwnWordMark& word, Origin origin);
     void settleStar(const std::string& english);
-    void setPeer(const std::string& device, const Peer& peer);
+    void setPeer(const std::string& key, const Peer& peer);
 
     ProgressStore& store_;
+    // Prepared once per ledger: a word list of a million lines asks each a million times.
+    std::optional<SqliteStatement> selectOwnWord_;
+    std::optional<SqliteStatement> upsertOwnWord_;
 };
 
 // Makes the own words kept in the store at `storeFile` known for this run (study/OwnWords);

@@ -25,6 +25,7 @@ struct LearnerProgress {
     int newTakenUpToday = 0;                // words graded for the first time today
     int reviewsDoneToday = 0;               // words in review before today, graded today by the review
     std::vector<std::string> failedToday;   // see ReviewQueue::failedToday
+    int eventsAhead = 0;                    // events dated more than a day after the clock
     ProgressSummary summary;
 };
 

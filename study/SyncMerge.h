@@ -4,12 +4,16 @@
 // an event taken back on its machine is taken back everywhere (undone only ever turns on).
 // A word's memory is then what replaying all its events not undone gives, in the order of
 // their own time and then of their id: the same whatever order the events arrived in, so
-// every machine holding the same events holds the same schedule, bit for bit. Stars follow
-// the last mark set (by time, then id).
+// every machine holding the same events holds the same schedule, bit for bit. Events never
+// change: taking a grade back is an event of its own (UndoMark) naming the grade, and a
+// grade is undone wherever such an undo of its own machine and word is known. Stars follow
+// the last mark set, by a hybrid logical clock, then the device, then the id: a mark is made
+// later than every mark its machine knows, whatever the wall clocks say.
 //
 //     std::vector<SyncedEvent> history = knownEventsOf("house");
 //     const WordMemory memory = replayInOrder(history, scheduler);
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,16 +38,39 @@ struct SyncedEvent {
     bool operator==(const SyncedEvent&) const = default;
 };
 
-// A star set or cleared on one machine.
+// A star set or cleared on one machine. `clock` is a hybrid logical clock in milliseconds: the
+// wall clock's, or one more than the latest mark the machine knew when it was made, if that
+// is later. Marks of older logs have none (0): they count as made at the start of their second.
 struct StarMark {
     std::string id;
     std::string device;
     std::string english;
     WallTime time;
     bool starred = false;
+    std::int64_t clock = 0;
 
     bool operator==(const StarMark&) const = default;
 };
+
+// A grade taken back: made on the grade's own machine, naming the grade's id and word. An
+// undo whose grade is not known yet waits for it; one naming a grade of another word or
+// another machine is refused.
+struct UndoMark {
+    std::string id;
+    std::string device;
+    std::string target;
+    std::string english;
+    WallTime time;
+
+    bool operator==(const UndoMark&) const = default;
+};
+
+// The undo an older log's or history's "undone" flag stands for: its id is made from the
+// grade's, so every machine that reads the flag makes the same undo.
+UndoMark legacyUndoOf(const SyncedEvent& event);
+
+// Whether `undo` may take back `target`: the same word, and made on the grade's own machine.
+bool undoMatches(const UndoMark& undo, const SyncedEvent& target);
 
 // One of the learner's own words, as it travels: added on one machine, known on all.
 struct OwnWordMark {
@@ -75,8 +102,13 @@ MergeStep mergeStep(std::optional<bool> knownUndone, const SyncedEvent& incoming
 WordMemory replayInOrder(std::vector<SyncedEvent>& events, const FsrsScheduler& scheduler,
                          std::vector<WordMemory>* afterEach = nullptr);
 
-// Whether `candidate` decides a word's star over `current` (later time, then greater id).
+// The mark's clock: its own, or the start of its second for a mark without one.
+std::int64_t starClock(const StarMark& mark);
+// Whether `candidate` decides a word's star over `current` (later clock, then greater device,
+// then greater id).
 bool starMarkWins(const StarMark& candidate, const StarMark& current);
+// The clock of a mark made at `wallTime` on a machine whose latest known mark has `latest`.
+std::int64_t nextStarClock(WallTime wallTime, std::int64_t latest);
 
 // Whether `candidate` decides an own word's Spanish over `current`, when two machines added
 // the same English word: the one added first (earlier time, then smaller id).

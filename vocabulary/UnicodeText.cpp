@@ -5,6 +5,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/normlzr.h>
 #include <unicode/ustring.h>
+#include <unicode/utext.h>
 
 #include <limits>
 #include <memory>
@@ -90,6 +91,25 @@ std::optional<icu::UnicodeString> UnicodeText::firstCharacters(const icu::Unicod
         if (end == icu::BreakIterator::DONE) return std::nullopt;
     }
     return icu::UnicodeString(text, 0, end);
+}
+
+std::size_t UnicodeText::boundaryAtOrBefore(std::string_view utf8, std::size_t offset) {
+    if (offset >= utf8.size()) return utf8.size();
+    // ICU moves an offset inside a character's bytes to that character's start, and a
+    // boundary search from there would skip the start itself.
+    while (offset > 0 && (static_cast<unsigned char>(utf8[offset]) & 0xC0) == 0x80) --offset;
+    if (offset == 0) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+    check(status, "UTF-8 text");
+    icu::BreakIterator& breaks = characterBreaks();
+    breaks.setText(text, status);
+    const auto at = static_cast<int32_t>(offset);
+    const int32_t boundary = U_FAILURE(status) ? at : breaks.isBoundary(at) ? at : breaks.preceding(at);
+    breaks.setText(icu::UnicodeString());  // the iterator must not keep the UText closed below
+    utext_close(text);
+    check(status, "character breaks");
+    return boundary == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(boundary);
 }
 
 icu::UnicodeString UnicodeText::lowered(const icu::UnicodeString& text) {

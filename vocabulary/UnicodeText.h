@@ -30,6 +30,10 @@ public:
     // The first `count` user-perceived characters, or nothing when the text has fewer.
     static std::optional<icu::UnicodeString> firstCharacters(const icu::UnicodeString& text, std::size_t count);
 
+    // The byte offset of the last character boundary at or before `offset` in well-formed
+    // UTF-8: where text may be cut, or where its last character starts (offset size - 1).
+    static std::size_t boundaryAtOrBefore(std::string_view utf8, std::size_t offset);
+
     // Full Unicode lower-case mapping without a locale (the root locale): "İ" -> "i̇",
     // and "I" -> "i" whatever the process locale is.
     static icu::UnicodeString lowered(const icu::UnicodeString& text);

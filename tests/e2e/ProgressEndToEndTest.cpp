@@ -386,12 +386,23 @@ TEST_F(ReviewEndToEnd, AGradeUndoneIsKeptMarkedAndLeftOutOfStats) {
 
 // A store that cannot be written (its file's place taken by a folder): the review says so in
 // red above the card and the progress card says so too.
+// The grade is not lost either: it waits in the journal beside the store, the run's exit status
+// says it was not written, and the next launch that can open the store takes it in.
 TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
-    fs::create_directories(dir / "data" / "Documents" / "progress.sqlite");
-    replay(
-        "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
-        "wait 0.5\nscreenshot main.png\n",
-        "LEXIVO_SEED=5");
+    const fs::path store = dir / "data" / "Documents" / "progress.sqlite";
+    fs::create_directories(store);
+    write("script.txt",
+          "type r\nwait 0.5\nkey space\nwait 0.35\nkey 3\nwait 0.1\nscreenshot review.png\nkey escape\n"
+          "wait 0.5\nscreenshot main.png\n");
+    const ProcessResult run =
+        runLexivo({"--data-dir", "data", "--replay", "script.txt"}, std::string("LEXIVO_SEED=5 ") + kNow);
+    EXPECT_EQ(run.status, 1) << "not written: not a success";
+    EXPECT_NE(run.err.find("1 answer could not be written to " + store.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("they are kept in " + store.string() + ".journal"), std::string::npos) << run.err;
+    fs::remove(store);
+    EXPECT_EQ(runLexivo({"--data-dir", "data", "--screenshot", "next.png"}, kNow).status, 0);
+    EXPECT_FALSE(fs::exists(store.string() + ".journal")) << "taken in";
+    EXPECT_EQ(statsJson()["reviewsToday"], 1);
     auto redIn = [&](const std::string& shot, double top, double bottom) {
         const Canvas canvas = png(shot);
         const double scale = static_cast<double>(canvas.width()) / 375;

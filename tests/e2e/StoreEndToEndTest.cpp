@@ -153,8 +153,9 @@ TEST_F(StoreEndToEnd, AFifoInPlaceOfAStoreNeverHoldsTheProgramUp) {
         if (std::string(name) == "progress.sqlite") {
             EXPECT_EQ(stats.status, 1);
             EXPECT_NE(stats.err.find(fifo.string() + " is a FIFO, not a file"), std::string::npos) << stats.err;
-            EXPECT_NE(replay.err.find("2 study events were not kept in " + fifo.string() + ": " + fifo.string() +
-                                      " is a FIFO, not a file"),
+            EXPECT_EQ(replay.status, 1) << "the events were not written";
+            EXPECT_NE(replay.err.find("2 answers could not be written to " + fifo.string() + " (" + fifo.string() +
+                                      " is a FIFO, not a file); they are kept in " + fifo.string() + ".journal"),
                       std::string::npos)
                 << replay.err;
         }

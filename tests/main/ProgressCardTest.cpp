@@ -4,6 +4,9 @@
 // cap; work not kept said on it; F T L M R , and / doing what their buttons do, and nothing
 // while the search field is edited.
 
+#include <chrono>
+#include <thread>
+
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -251,6 +254,23 @@ TEST_F(ProgressCardTest, ADamagedFileSetAsideIsSaidWithItsNewNameUntilTheCardIsT
     EXPECT_EQ(lines(vc).first, "20 new words");
     vc->progressCard->refresh();
     EXPECT_EQ(lines(vc).first, "20 new words") << "said once";
+}
+
+// The launch does not wait for the whole check: the card's first figures come from a fast
+// opening, and the damaged page the check finds a moment later is said on the card then.
+TEST_F(ProgressCardTest, ADamagedPageFoundAfterAFastLaunchIsSaidOnTheCard) {
+    ASSERT_GT(storetest::writeStoreWithADamagedPage(storeFile(), wallTimeFromUnix(kMorning) - std::chrono::days(9)),
+              0u);
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    auto vc = load(375, 667);
+    settle();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!recorder.recorder().wholeCheckDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto aside = recorder.recorder().setAsideFile();
+    ASSERT_TRUE(aside);
+    settle();  // the owner's word that progress changed, on the screen's thread
+    EXPECT_EQ(lines(vc), std::make_pair(std::string("Progress file was damaged; kept as"), aside->filename().string()));
 }
 
 TEST_F(ProgressCardTest, AGradeThatCannotBeWrittenIsSaidAtOnceOnTheReviewAndTheCardAndLosesNothing) {

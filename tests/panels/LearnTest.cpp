@@ -365,6 +365,7 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
               (std::vector<std::string>{"cabinet"}));
     window->keyPress(Key::Asterisk);
     EXPECT_EQ(shownPair(1).first, "cabinet");
+    recorder.recorder().flush();  // the store's owner takes the mark on its own thread
     EXPECT_TRUE(storetest::openProgressStore(dir.path() / ProgressStore::kFileName)->starredWords().empty());
 
     window->keyPress(Key::R);

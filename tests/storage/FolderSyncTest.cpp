@@ -245,24 +245,24 @@ TEST_F(ForeignLogTest, AHalfWrittenLastLineWaitsForTheNextPass) {
     EXPECT_TRUE(stores_[0]->word("cat"));
 }
 
-TEST_F(ForeignLogTest, ALogDamagedInTheMiddleIsSetAsideWithOneLineKeepingWhatCameBefore) {
+TEST_F(ForeignLogTest, ADamagedLineIsSkippedAndCountedAndTheLinesAfterItTaken) {
     machines(1);
     std::string damaged = event(2, "cat");
     damaged[40] = damaged[40] == 'x' ? 'y' : 'x';  // the checksum no longer matches
     append(event(1, "house") + damaged + event(3, "dog"));
     diag::ScopedCapture capture;
     const auto report = sync(0);
-    EXPECT_EQ(report.setAside, 1);
-    EXPECT_EQ(report.merged.taken, 1);
+    EXPECT_EQ(report.damaged, 1);
+    EXPECT_EQ(report.merged.taken, 2);
     EXPECT_TRUE(stores_[0]->word("house"));
-    EXPECT_FALSE(stores_[0]->word("dog"));
+    EXPECT_FALSE(stores_[0]->word("cat"));
+    EXPECT_TRUE(stores_[0]->word("dog"));
     ASSERT_EQ(capture.systemLogLines().size(), 1u);
-    EXPECT_NE(capture.systemLogLines()[0].find("aside"), std::string::npos);
-    // Set aside: later passes leave it, and say nothing more.
+    EXPECT_NE(capture.systemLogLines()[0].find("damaged"), std::string::npos);
+    // Lines the machine writes after it are read on the next pass.
     append(event(4, "water"));
-    sync(0);
-    EXPECT_FALSE(stores_[0]->word("water"));
-    EXPECT_EQ(capture.systemLogLines().size(), 1u);
+    EXPECT_EQ(sync(0).merged.taken, 1);
+    EXPECT_TRUE(stores_[0]->word("water"));
 }
 
 TEST_F(ForeignLogTest, AVanishedLogTakesNothingAway) {
@@ -284,8 +284,9 @@ TEST_F(ForeignLogTest, HostileLinesAreRefusedOneByOneAndTheRestTaken) {
     append(event(1, "house") + huge + '\n' + control + unknown + event(2, "cat"));
     const auto report = sync(0);
     EXPECT_EQ(report.merged.taken, 2);
-    EXPECT_EQ(report.setAside, 0);
-    EXPECT_EQ(report.refused, 3);
+    EXPECT_EQ(report.damaged, 0);
+    EXPECT_EQ(report.refused, 2);
+    EXPECT_EQ(report.merged.waiting, 1) << "plain text that an own word's line may still bring";
     EXPECT_TRUE(stores_[0]->word("cat"));
     EXPECT_EQ(stores_[0]->words().size(), 2u);
 }
@@ -319,7 +320,7 @@ TEST(DeviceLogTest, OwnLogLosesAHalfLineBeforeNewLinesGoOnIt) {
 TEST(DeviceLogTest, LinesReadBackAsWritten) {
     const SyncedEvent event{
         "0123456789abcdef0123456789abcdef", {}, "house", kNoon, StudySource::Flash, std::nullopt, true};
-    const StarMark mark{"fedcba9876543210fedcba9876543210", {}, "cat", kNoon, true};
+    const StarMark mark{"fedcba9876543210fedcba9876543210", {}, "cat", kNoon, true, unixSeconds(kNoon) * 1000 + 7};
     const auto known = [](std::string_view) { return true; };
     auto line = encodeLogLine(event);
     line.pop_back();
@@ -350,23 +351,14 @@ TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
     {
         // Back to the layout before ids, as an older program left it.
         SqliteDatabase db(file, SqliteDatabase::Mode::ReadWrite);
-        db.exec("DROP INDEX events_by_uid");
-        db.exec("DROP INDEX events_by_word");
-        db.exec("ALTER TABLE events DROP COLUMN uid");
-        db.exec("ALTER TABLE events DROP COLUMN device");
-        db.exec("ALTER TABLE events DROP COLUMN logged");
-        db.exec("DROP TABLE device");
-        db.exec("DROP TABLE star_marks");
-        db.exec("DROP TABLE sync_peers");
-        db.exec("DROP TABLE own_words");
-        db.exec("PRAGMA user_version=4");
+        storetest::backToLayoutBeforeSync(db);
     }
     auto store = storetest::openProgressStore(file);
     ASSERT_TRUE(store);
     SyncLedger ledger(*store);
     const auto events = ledger.allEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].id, store->deviceId().substr(0, 16) + "0000000000000001");
+    EXPECT_EQ(events[0].id, store->deviceId().substr(16, 16) + "0000000000000001");
     EXPECT_EQ(events[0].device, store->deviceId());
 }
 

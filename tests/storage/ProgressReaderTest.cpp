@@ -247,12 +247,7 @@ TEST_F(ProgressReaderTest, AStoreLaidOutBeforeTheIndexByWordIsLaidOutAndRead) {
     {
         // Back to the layout before the ids and the index by word.
         SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
-        for (const char* index : {"events_by_uid", "events_by_word"}) db.exec(std::string("DROP INDEX ") + index);
-        for (const char* column : {"uid", "device", "logged"})
-            db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
-        for (const char* table : {"device", "star_marks", "sync_peers", "own_words"})
-            db.exec(std::string("DROP TABLE ") + table);
-        db.exec("PRAGMA user_version=4");
+        storetest::backToLayoutBeforeSync(db);
     }
     const auto reading = ProgressReader::read(file(), kMorning);
     ASSERT_TRUE(reading.progress) << reading.problem;

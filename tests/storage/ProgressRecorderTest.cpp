@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
@@ -145,8 +146,8 @@ TEST(ProgressRecorder, ALockedStoreKeepsEventsAndWritesThemWhenTheLockGoes) {
     EXPECT_EQ(recorder.notSavingReason(), std::nullopt);
 }
 
-// What cannot be written before the recorder goes (the lock outlives the wait at exit) is said
-// with its number; what does not fit in the waiting list is counted and said too.
+// What cannot be written before the recorder goes (the lock outlives the wait at exit) is kept in
+// the journal and said with its number; what does not fit in the waiting list is counted and said too.
 TEST(ProgressRecorder, WhatIsNotKeptIsCountedAndSaid) {
     TempDir dir;
     const auto file = dir.path() / ProgressStore::kFileName;
@@ -165,10 +166,12 @@ TEST(ProgressRecorder, WhatIsNotKeptIsCountedAndSaid) {
         EXPECT_NE(recorder.notSavingReason()->find("5 answers not kept (more than 20000 waiting)"), std::string::npos)
             << *recorder.notSavingReason();
     }
-    EXPECT_TRUE(log.systemLogHas("20005 study events were not kept in " + file.string() +
-                                 ": another program holds the progress store; answers wait and are written when it "
-                                 "lets go; 5 answers not kept (more than 20000 waiting)"))
-        << testing::PrintToString(log.systemLogLines());
+    const auto said = storetest::linesStartingWith(
+        log.systemLogLines(), "20000 answers could not be written to " + file.string() +
+                                  " (another program held it past the wait at exit); they are kept in " +
+                                  ProgressJournal(file).besideStore().string());
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(log.systemLogLines());
+    EXPECT_TRUE(said[0].ends_with("; 5 answers were lost: more than 20000 were waiting")) << said[0];
     lock.release();
     EXPECT_EQ(eventCount(file), 0u);
 }

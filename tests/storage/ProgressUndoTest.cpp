@@ -101,9 +101,10 @@ TEST_F(ProgressUndoTest, AStormOfGradesAndUndosAlwaysEqualsAReplayOfTheEventsNot
     const StudySource sources[] = {StudySource::Review, StudySource::Review, StudySource::Quiz, StudySource::Match,
                                    StudySource::Flash};
     std::mt19937 random(29);
-    auto store = open();
-    const FsrsScheduler scheduler;
     WallTime now = kNoon;
+    // The machine's clock moves with the storm: its grades are never dated ahead of it.
+    auto store = storetest::openProgressStore(file(), {.clock = [&now] { return now; }});
+    const FsrsScheduler scheduler;
     for (int step = 0; step < 400; ++step) {
         now += std::chrono::minutes(random() % 2000);
         const std::string& english = words[random() % words.size()];
@@ -167,11 +168,7 @@ TEST_F(ProgressUndoTest, AFileOfThePreviousLayoutKeepsItsEventsNoneOfThemUndone)
         db.exec("ALTER TABLE events DROP COLUMN undone");
         // Of later layouts: the stars, and what syncing keeps.
         db.exec("DROP TABLE starred");
-        for (const char* index : {"events_by_uid", "events_by_word"}) db.exec(std::string("DROP INDEX ") + index);
-        for (const char* column : {"uid", "device", "logged"})
-            db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
-        for (const char* table : {"device", "star_marks", "sync_peers", "own_words"})
-            db.exec(std::string("DROP TABLE ") + table);
+        storetest::backToLayoutBeforeSync(db);
         db.exec("PRAGMA user_version=2");
     }
     auto store = open();

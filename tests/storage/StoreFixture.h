@@ -50,6 +50,18 @@ private:
     std::filesystem::path path_;
 };
 
+// Takes a store back to the layout before its sync columns and tables (version 4), as an older
+// program left it; the caller lowers the version further for older layouts.
+inline void backToLayoutBeforeSync(SqliteDatabase& db) {
+    // What converging machines added, then the ids and the index by word.
+    for (const char* index : {"events_not_logged", "events_by_uid", "events_by_word"})
+        db.exec(std::string("DROP INDEX ") + index);
+    for (const char* column : {"uid", "device", "logged"}) db.exec(std::string("ALTER TABLE events DROP COLUMN ") + column);
+    for (const char* table : {"device", "star_marks", "sync_peers", "own_words", "undos", "sync_waiting"})
+        db.exec(std::string("DROP TABLE ") + table);
+    db.exec("PRAGMA user_version=4");
+}
+
 inline std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -58,6 +70,27 @@ inline std::string readBytes(const std::filesystem::path& file) {
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A progress store of a few thousand graded events whose header and layout read as they should
+// but with a page near its end overwritten: only a whole check of the file finds it.
+// Returns the file's size.
+inline std::uintmax_t writeStoreWithADamagedPage(const std::filesystem::path& file, WallTime from) {
+    {
+        auto store = openProgressStore(file);
+        if (!store) return 0;
+        std::vector<StudyEvent> events;
+        for (int i = 0; i < 4000; ++i)
+            events.push_back(
+                {"word" + std::to_string(i % 700), from + std::chrono::seconds(i), StudySource::Review, Grade::Good});
+        EXPECT_TRUE(store->recordAll(events));
+    }  // closed: the log is in the file
+    const auto size = std::filesystem::file_size(file);
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>((size / 4096 - 3) * 4096));
+    const std::string garbage(4096, '\xa5');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    return size;
 }
 
 // One run of the program's store: a fresh delegate over the data directory, made the one the

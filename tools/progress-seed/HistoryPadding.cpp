@@ -12,14 +12,16 @@ std::int64_t padHistory(const std::filesystem::path& store, std::int64_t total) 
     db.exec("BEGIN IMMEDIATE");
     db.exec("CREATE TEMP TABLE padding_words (k INTEGER PRIMARY KEY, english TEXT NOT NULL)");
     db.exec("INSERT INTO padding_words (english) SELECT english FROM words ORDER BY english");
-    // Every seventh grade is Again, the rest Good; due a month after the review.
+    // Every seventh grade is Again, the rest Good; due a month after the review. Each is an event
+    // as the learner's are: an id of its own (when it was made, then random bits) and this
+    // store's device, so that it goes into the device log and a sync reads it.
     auto insert = db.prepare(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
-        " INSERT INTO events (english, time, source, grade, state, stability, difficulty, due)"
+        " INSERT INTO events (english, time, source, grade, state, stability, difficulty, due, uid, device)"
         " SELECT w.english, f.first - 60 * n.i, 'review', CASE WHEN n.i % 7 = 0 THEN 1 ELSE 3 END, 1, 30.0, 5.0,"
-        " f.first - 60 * n.i + 30 * 86400"
+        " f.first - 60 * n.i + 30 * 86400, printf('%016x%016x', (f.first - 60 * n.i) * 65536, random()), d.id"
         " FROM n JOIN padding_words AS w ON w.k = 1 + n.i % ?2,"
-        " (SELECT coalesce(min(time), 0) AS first FROM events) AS f");
+        " (SELECT coalesce(min(time), 0) AS first FROM events) AS f, (SELECT id FROM device) AS d");
     insert.bind(1, missing);
     insert.bind(2, words);
     insert.run();

@@ -1,7 +1,8 @@
 #pragma once
 // A long history made quickly: older events put before a progress store's first one, as an
 // import of many years would bring, until the store holds a given number of events. Each is a
-// graded review of one of the store's words (in turn), a minute before the one after it; the
+// graded review of one of the store's words (in turn), a minute before the one after it, with
+// an id and the store's device as every recorded event has (so that a sync carries it); the
 // words' memories stay what the store's own events made them. Plain SQL in one transaction:
 // the simulated learner would take many minutes for millions of events.
 //

@@ -34,12 +34,6 @@ std::string allDoneText(const std::optional<WallTime>& nextDue, WallTime now) {
     return text + " \u00b7 next in " + std::to_string(days) + " days";
 }
 
-// The store's message without the file's name, which the line has no room for.
-std::string shortReason(const std::string& problem, const std::filesystem::path& file) {
-    const std::string prefix = file.string() + ": ";
-    return problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;
-}
-
 }  // namespace
 
 // What a read gives the card: the figures, or why there are none.
@@ -84,12 +78,8 @@ void ProgressCard::refresh() {
     const std::uint64_t read = ++reads_;
     if (!showNotice()) setLines("", "", false);
     const ProgressReader::Request request;
-    auto& defaults = NSUserDefaults::standardUserDefaults();
-    const StudyPreferences prefs = StudyPreferences::read(defaults);
-    const StudyPlan::Settings settings{
-        .newWordsPerDay = prefs.newWordsPerDay + StudyPreferences::extraNewWordsOn(studyDayOf(request.now())),
-        .reviewsPerDay = prefs.reviewsPerDay,
-        .choice = StudyPreferences::studyChoice(defaults)};
+    const StudyPlan::Settings settings =
+        StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), request.now());
     const auto figuresOf = [request, settings] {
         const ProgressReader::Reading reading = request.run();
         Figures figures{{}, settings.choice, request.now(), std::nullopt};
@@ -114,9 +104,7 @@ void ProgressCard::refresh() {
 void ProgressCard::showRead(const Figures& figures) {
     if (showNotice()) return;  // written since: what was not kept comes first
     if (figures.problem) {
-        const auto* recorder = ProgressRecorder::current();
-        setLines("Progress cannot be read:",
-                 recorder ? shortReason(*figures.problem, recorder->file()) : *figures.problem, true);
+        setLines("Progress cannot be read:", ProgressReader::shortProblem(*figures.problem), true);
         return;
     }
     showPlan(figures.counts, figures.choice, figures.now);

@@ -26,6 +26,7 @@
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/StarredWords.h"
 #include "ui/panels/Test.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
@@ -133,6 +134,24 @@ void ViewController::watchSaving() {
             if (auto controller = self.lock()) controller->savingStateChanged();
         });
     });
+    recorder->setProgressObserver([self] {
+        RunLoop::main().post([self] {
+            if (auto controller = self.lock()) controller->progressChanged();
+        });
+    });
+}
+
+// Progress changed by other means than the screen's own writes (a sync pass, a journal taken in,
+// a damaged file set aside): everything that shows it reads it again.
+void ViewController::progressChanged() {
+    if (progressCard) progressCard->refresh();
+    wordTableStarredWords() = readStarredWords();
+    if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
+    for (const auto& subview : view()->subviews()) {
+        if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
+        for (const auto& inner : subview->subviews())  // a review opened from the word group panel
+            if (auto review = std::dynamic_pointer_cast<Review>(inner)) review->progressChanged();
+    }
 }
 
 void ViewController::savingStateChanged() {

@@ -87,6 +87,7 @@ public:
     void settingsOpen();
     // The recorder's saving state changed: the card and an open review say it.
     void savingStateChanged();
+    void progressChanged();
     void flashexit(UIResponder& sender);
     void dismissKeyboard();
     // A tapped house ad: the open panels close (as their Done buttons close them) and what the

@@ -7,9 +7,9 @@
 #include "study/OwnWords.h"
 #include "study/StudyDay.h"
 #include "ui/kit/BackgroundWork.h"
+#include "ui/kit/Key.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
@@ -17,8 +17,8 @@
 #include "ui/widgets/SpeakerButton.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace lexivo {
 namespace {
@@ -41,20 +41,11 @@ constexpr double kFieldToAccents = 8;
 constexpr double kFieldPadding = 12;
 constexpr double kSuggestionBorder = 3;
 
-// Keeps a drawn order of new words as the learner's (or the order another copy of the program
-// kept first); the drawn one for this sitting when it cannot be kept.
+// Gives a drawn order of new words to the store's owner to keep as the learner's, and uses it
+// for this sitting (when another copy of the program kept one first, the next sitting has that).
 std::vector<std::string> keepDrawnOrder(std::vector<std::string> drawn) {
-    auto* recorder = ProgressRecorder::current();
-    if (!recorder) return drawn;
-    auto store = recorder->openForReading();
-    return store ? store->keepNewWordOrder(drawn) : drawn;
-}
-
-// The store's message without the file's name, which the line has no room for.
-std::string shortReason(const std::string& problem) {
-    const auto* recorder = ProgressRecorder::current();
-    const std::string prefix = recorder ? recorder->file().string() + ": " : std::string();
-    return !prefix.empty() && problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;
+    if (auto* recorder = ProgressRecorder::current()) recorder->keepNewWordOrder(drawn);
+    return drawn;
 }
 
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
@@ -72,13 +63,23 @@ const UIColor& suggestionColor() {
     return color;
 }
 
-// Typed text as the answer takes it: no control characters (a replay or a paste may carry
-// them), valid UTF-8.
-std::string typable(std::string_view text) {
-    std::string out;
-    for (const char c : TextClusters::sanitize(text))
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out.push_back(c);
-    return out;
+// A toolkit key as the review's key table tells keys apart.
+ReviewSession::ReviewKey reviewKey(Key key) {
+    using Name = ReviewSession::ReviewKey::Name;
+    switch (key) {
+        case Key::Tab: return {Name::Tab};
+        case Key::Return: return {Name::Return};
+        case Key::Backspace: return {Name::Backspace};
+        case Key::Undo: return {Name::Undo};
+        case Key::Space: return {Name::Character, ' '};
+        case Key::Plus: return {Name::Character, '+'};
+        case Key::Asterisk: return {Name::Character, '*'};
+        default: break;
+    }
+    if (const auto digit = keyDigit(key)) return {Name::Character, static_cast<char>('0' + *digit)};
+    if (const auto letter = keyLetter(key))
+        return {Name::Character, static_cast<char>(std::tolower(static_cast<unsigned char>(*letter)))};
+    return {Name::Other};
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ void Review::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
     setBackgroundColor(UIColor::whiteColor());
-    mode_ = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewMode;
+    session_ = ReviewSession(StudyPreferences::read(NSUserDefaults::standardUserDefaults()).reviewMode);
     loadQueue();
     buildTopRow(frame.width);
     buildCard(frame.width);
@@ -120,18 +121,15 @@ std::optional<ReviewQueue::NewWordOrder> Review::newWordOrderPreference() {
 StudyChoice Review::studyChoice() { return StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults()); }
 
 void Review::loadQueue() {
-    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
     const ProgressReader::Request request;
     const WallTime now = request.now();
-    const StudyPlan::Settings settings{.newWordsPerDay = prefs.newWordsPerDay + extraNewWordsOn(now),
-                                       .reviewsPerDay = prefs.reviewsPerDay,
-                                       .choice = choice_.value_or(studyChoice())};
+    StudyPlan::Settings settings = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now);
+    if (choice_) settings.choice = *choice_;
     if (!request.readsStore()) {
         takeProgress(request.run(), settings, now);
         return;
     }
-    loading_ = true;
-    queue_.emplace(std::vector<StudiedWord>{}, std::vector<std::string>{}, ReviewQueue::Limits{}, now);
+    session_.startLoading(now);
     const std::weak_ptr<Review> self = sharedThis<Review>();
     runInBackground([request, settings, self]() -> RunLoop::Task {
         auto reading = std::make_shared<const ProgressReader::Reading>(request.run());
@@ -145,9 +143,14 @@ void Review::loadQueue() {
     });
 }
 
+void Review::progressChanged() {
+    if (session_.loading()) return;  // a read is on its way; it comes after the change
+    loadQueue();
+    showNext();
+}
+
 void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now) {
     using Order = ReviewQueue::NewWordOrder;
-    loading_ = false;
     readProblem_.reset();
     if (!reading.progress) readProblem_ = reading.problem;
     const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(now));
@@ -159,7 +162,7 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     // The learner's own words among the new ones.
     order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
-    queue_.emplace(StudyPlan::reviewQueue(progress, settings, order, now));
+    session_.start(StudyPlan::reviewQueue(progress, settings, order, now));
 }
 
 // Undo at the left, the count, the "Flip | Type" switch in the right corner, and below them
@@ -189,7 +192,7 @@ void Review::buildTopRow(double W) {
 void Review::buildModeSwitch(double W) {
     switch_ = create<SegmentedChoice>(CGRectMake(W - 20 - kSwitchWidth, kTop, kSwitchWidth, kCountHeight));
     switch_->setTitles(std::vector<std::string>(modeTitles.begin(), modeTitles.end()));
-    switch_->setChosen(mode_ == Mode::Type ? 1 : 0);
+    switch_->setChosen(mode() == Mode::Type ? 1 : 0);
     // The choice is kept as the preference, then the current card starts again in it.
     switch_->setChangeAction([this](std::size_t index) {
         const Mode mode = index == 1 ? Mode::Type : Mode::Flip;
@@ -236,8 +239,8 @@ void Review::buildCard(double W) {
 }
 
 void Review::toggleStar(UIButton&) {
-    if (queue_->finished()) return;
-    const std::string& english = queue_->current();
+    if (session_.finished()) return;
+    const std::string& english = session_.current();
     const bool star = !starred_.contains(english);
     if (!keepStar(english, star)) {
         count_->setText("The star could not be kept");
@@ -273,7 +276,7 @@ void Review::buildAnswerArea() {
 
 void Review::layoutCard() {
     double bottom = gradeTop_;
-    if (mode_ == Mode::Type) bottom = field_->frame().y;
+    if (mode() == Mode::Type) bottom = field_->frame().y;
     const double height = std::min(cardSide_, bottom - kGap - cardTop_);
     const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
     card_->setFrame(frame);
@@ -281,7 +284,7 @@ void Review::layoutCard() {
     const double side = std::min(SpeakerButton::size, height / 4);
     speaker_->setFrame(CGRectMake(frame.x + frame.width - side - 8, frame.y + 8, side, side));
     star_->setFrame(CGRectMake(frame.x + 8, frame.y + 8, side, side));
-    layoutCardContent(mode_ == Mode::Type && turned_);
+    layoutCardContent(mode() == Mode::Type && cardTurned());
 }
 
 // Flip, and Type before the check: the word alone in the middle. A checked Type card: the
@@ -300,9 +303,9 @@ void Review::layoutCardContent(bool typedAndTurned) {
 }
 
 void Review::speakWord(UIButton&) {
-    if (queue_->finished()) return;
-    if (turned_) speakSpanish(spanishFor(queue_->current()));
-    else speakEnglish(queue_->current());
+    if (session_.finished()) return;
+    if (cardTurned()) speakSpanish(spanishFor(session_.current()));
+    else speakEnglish(session_.current());
 }
 
 void Review::buildGradeButtons(double W) {
@@ -348,20 +351,17 @@ void Review::buildSummary(double W) {
 }
 
 void Review::showNext() {
-    turned_ = false;
-    typed_.clear();
-    judgement_.reset();
     field_->setText("");
     for (auto& b : grades_) b->setHidden(true);
     for (auto& l : intervals_) l->setHidden(true);
-    undo_->setHidden(!queue_->canUndo());
-    const bool typing = mode_ == Mode::Type && !queue_->finished();
+    undo_->setHidden(!queue().canUndo());
+    const bool typing = mode() == Mode::Type && !session_.finished();
     field_->setHidden(!typing);
     field_->setShowsCaret(typing);  // where the next letter goes, though the panel has the keys
     accents_->setHidden(!typing);
     english_->setHidden(true);
     diff_->setHidden(true);
-    if (loading_) {
+    if (session_.loading()) {
         card_->setHidden(true);
         speaker_->setHidden(true);
         star_->setHidden(true);
@@ -370,7 +370,7 @@ void Review::showNext() {
         count_->setText("");
         return;
     }
-    if (queue_->finished()) {
+    if (session_.finished()) {
         showSummary();
         return;
     }
@@ -379,35 +379,26 @@ void Review::showNext() {
     star_->setHidden(false);
     summary_->setHidden(true);
     studyMore_->setHidden(true);
-    count_->setText(std::to_string(queue_->remaining()) + " to review");
+    count_->setText(std::to_string(queue().remaining()) + " to review");
     layoutCardContent(false);
-    word_->setText(queue_->current());
-    star_->setStarred(starred_.contains(queue_->current()));
+    word_->setText(session_.current());
+    star_->setStarred(starred_.contains(session_.current()));
     card_->setBackgroundColor(ColorS::tone8());
 }
 
-bool Review::answering() const { return mode_ == Mode::Type && !turned_ && queue_ && !queue_->finished(); }
-
 void Review::turnCard(UIButton&) {
-    if (turned_ || queue_->finished()) return;
-    if (mode_ == Mode::Type) {
-        checkAnswer();
-        return;
-    }
-    turned_ = true;
-    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
-                               [this] { word_->setText(std::string(spanishFor(queue_->current()))); });
+    const bool typing = mode() == Mode::Type;
+    const bool ignoreAccents = typing && StudyPreferences::read(NSUserDefaults::standardUserDefaults()).ignoreAccents;
+    if (!session_.turn({.ignoreAccents = ignoreAccents})) return;
+    if (typing) showCheckedAnswer();
+    else
+        UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+                                   [this] { word_->setText(std::string(spanishFor(session_.current()))); });
     showGradeButtons();
 }
 
-// Judges the typed answer and turns the card to the answer: the Spanish word, the English word
-// and the letters typed against it.
-void Review::checkAnswer() {
-    const std::string english = queue_->current();
-    const AnswerJudge judge(
-        {.ignoreAccents = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).ignoreAccents});
-    judgement_ = judge.judge(typed_, AnswerJudge::catalogueAnswers(english));
-    turned_ = true;
+void Review::showCheckedAnswer() {
+    const std::string english = session_.current();
     field_->setHidden(true);
     field_->setShowsCaret(false);
     accents_->setHidden(true);
@@ -416,10 +407,9 @@ void Review::checkAnswer() {
         word_->setText(std::string(spanishFor(english)));
         english_->setText(english);
         english_->setHidden(false);
-        diff_->setPieces(judgement_->diff);
+        diff_->setPieces(judgement()->diff);
         diff_->setHidden(false);
     });
-    showGradeButtons();
 }
 
 void Review::showGradeButtons() {
@@ -427,7 +417,7 @@ void Review::showGradeButtons() {
     for (std::size_t i = 0; i < grades_.size(); ++i) {
         grades_[i]->setHidden(false);
         intervals_[i]->setHidden(false);
-        intervals_[i]->setText(queue_->comesBackText(static_cast<Grade>(i + 1), now));
+        intervals_[i]->setText(queue().comesBackText(static_cast<Grade>(i + 1), now));
     }
     showSuggestion();
 }
@@ -435,32 +425,31 @@ void Review::showGradeButtons() {
 // The suggested grade's button wears a deep green rim in Type mode; Flip suggests nothing.
 void Review::showSuggestion() {
     for (std::size_t i = 0; i < grades_.size(); ++i) {
-        const bool suggested = judgement_ && judgement_->suggested == static_cast<Grade>(i + 1);
+        const bool suggested = judgement() && judgement()->suggested == static_cast<Grade>(i + 1);
         grades_[i]->layer().setBorderWidth(suggested ? kSuggestionBorder : 0);
     }
 }
 
-Grade Review::suggestedGrade() const { return judgement_ ? judgement_->suggested : Grade::Good; }
-
 void Review::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
-    if (!turned_ || !grade || queue_->finished()) return;
-    const WordGrade graded = queue_->grade(*grade, studyNow());
-    recordStudy(graded.english, StudySource::Review, graded.grade);
+    if (!grade) return;
+    const auto graded = session_.grade(*grade, studyNow());
+    if (!graded) return;
+    recordStudy(graded->english, StudySource::Review, graded->grade);
     showNext();
     showSavingState();
 }
 
 void Review::undoGrade(UIButton&) {
-    const auto english = queue_->undo();
+    const auto english = session_.undo();
     if (!english) return;
     recordUndo(*english, StudySource::Review);
     showNext();
 }
 
 void Review::studyMore(UIButton&) {
-    if (!queue_->finished()) return;
-    const int added = queue_->addNewWords(kStudyMoreWords);
+    if (!session_.finished()) return;
+    const int added = session_.studyMore();
     StudyPreferences::addExtraNewWords(studyDayOf(studyNow()), added);
     showNext();
 }
@@ -470,42 +459,27 @@ void Review::showSavingState() {
     std::optional<std::string> line;
     if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
         line = "Progress is not being saved: " + *reason;
-    else if (readProblem_) line = "Progress cannot be read: " + shortReason(*readProblem_);
+    else if (readProblem_) line = "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_);
     warning_->setHidden(!line);
     if (line) setFittedText(*warning_, *line, warning_->font(), 10);
 }
 
 // The current card starts again in the new mode, unturned; nothing is graded.
 void Review::setMode(Mode mode) {
-    mode_ = mode;
+    session_.setMode(mode);
     switch_->setChosen(mode == Mode::Type ? 1 : 0);
-    turned_ = false;
     layoutCard();
     showNext();
 }
 
-void Review::typeAccent(UIButton& sender) {
-    if (answering()) appendTyped(AccentRow::letterOf(sender.tag()));
-}
+void Review::typeAccent(UIButton& sender) { appendTyped(AccentRow::letterOf(sender.tag())); }
 
 void Review::appendTyped(std::string_view text) {
-    std::string add = typable(text);
-    // Past the judge's limit nothing more is taken: the answer is wrong whatever follows.
-    const std::size_t room = AnswerJudge::kMaxAnswerBytes - std::min(typed_.size(), AnswerJudge::kMaxAnswerBytes);
-    if (add.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && !TextClusters::isClusterBoundary(add, cut)) --cut;
-        add.resize(cut);
-    }
-    if (add.empty()) return;
-    typed_ += add;
-    field_->setText(typed_);
+    if (session_.type(text)) field_->setText(typedAnswer());
 }
 
 void Review::removeLastTyped() {
-    if (typed_.empty()) return;
-    typed_.resize(TextClusters::previousCluster(typed_, typed_.size()));
-    field_->setText(typed_);
+    if (session_.erase()) field_->setText(typedAnswer());
 }
 
 void Review::showSummary() {
@@ -514,80 +488,50 @@ void Review::showSummary() {
     star_->setHidden(true);
     count_->setText("");
     summary_->setHidden(false);
-    const int reviewed = queue_->reviewed();
-    char share[64] = "";
-    if (reviewed > 0) std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / reviewed);
-    const int tomorrow = queue_->dueTomorrow(studyNow());
-    summaryLines_[0]->setText(reviewed > 0
-                                  ? "Reviewed " + std::to_string(reviewed) + (reviewed == 1 ? " card" : " cards")
-                                  : std::string("All done for today"));
-    summaryLines_[1]->setText(share);
-    summaryLines_[2]->setText(std::to_string(tomorrow) + (tomorrow == 1 ? " word" : " words") + " due tomorrow");
-    const int held = queue_->heldBack();
-    const int elsewhere = queue_->dueElsewhere();
-    std::string last;
-    if (held > 0) last = std::to_string(held) + (held == 1 ? " review" : " reviews") + " held back for the next days";
-    else if (elsewhere > 0) {
-        last = "+";  // appended: GCC 12 warns wrongly on "+" + string
-        last += std::to_string(elsewhere);
-        last += " due in other words";
-    }
-    summaryLines_[3]->setText(last);
+    const auto lines = session_.summaryLines(studyNow());
+    for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
     studyMore_->setHidden(false);
 }
 
 bool Review::keyDown(Key key) {
-    if (key == Key::Tab) {
-        press(*switch_->segments()[mode_ == Mode::Flip ? 1 : 0]);  // as a tap on the other word
-        return true;
-    }
-    if (answering()) {
-        // Letters, digits and spaces arrive as typed text; their key events are left alone.
-        switch (key) {
-            case Key::Return: pressControlWithTag(kCardButtonTag); break;
-            case Key::Backspace: removeLastTyped(); break;
-            case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
-            default: return BaseC::keyDown(key);
-        }
-        return true;
-    }
-    if (const auto digit = keyDigit(key)) {
-        if (*digit >= 1 && *digit <= 4 && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(*digit)));
-        return true;
-    }
-    switch (key) {
-        case Key::U:
-        case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
-        case Key::Plus:
-            if (queue_->finished()) pressControlWithTag(kStudyMoreButtonTag);
-            break;
-        case Key::Space: pressControlWithTag(kCardButtonTag); break;
-        case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
-        case Key::Asterisk: pressControlWithTag(kStarButtonTag); break;
-        case Key::Return:
-            if (turned_) pressControlWithTag(gradeTag(suggestedGrade()));
-            break;
-        default: return BaseC::keyDown(key);
-    }
+    const auto command = session_.actionFor(reviewKey(key));
+    if (!command) return BaseC::keyDown(key);
+    run(*command);
     return true;
 }
 
 bool Review::typeText(std::string_view text) {
-    if (answering()) {
+    if (session_.answering()) {
         appendTyped(text);
         return true;
     }
     for (const char c : text) {
-        if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
-        else if (c == 'u' || c == 'U') keyDown(Key::U);
-        else if (c == '+') keyDown(Key::Plus);
-        else if (c == '*') pressControlWithTag(kStarButtonTag);
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const auto command = session_.actionFor({ReviewSession::ReviewKey::Name::Character, lower, true}))
+            run(*command);
     }
     return true;  // nothing typed reaches the screen under the panel
 }
 
+void Review::run(const ReviewSession::Command& command) {
+    using Action = ReviewSession::Action;
+    switch (command.action) {
+        case Action::Turn: pressControlWithTag(kCardButtonTag); break;
+        case Action::Grade: pressControlWithTag(gradeTag(command.grade)); break;
+        case Action::Undo: pressControlWithTag(kUndoButtonTag); break;
+        case Action::StudyMore: pressControlWithTag(kStudyMoreButtonTag); break;
+        case Action::Speak: pressControlWithTag(kSpeakerButtonTag); break;
+        case Action::Star: pressControlWithTag(kStarButtonTag); break;
+        case Action::SwitchMode:
+            press(*switch_->segments()[mode() == Mode::Flip ? 1 : 0]);  // as a tap on the other word
+            break;
+        case Action::Erase: removeLastTyped(); break;
+        case Action::Ignore: break;
+    }
+}
+
 bool Review::pasteText(std::string_view text) {
-    if (answering()) appendTyped(text);
+    if (session_.answering()) appendTyped(text);
     return true;
 }
 

@@ -32,11 +32,16 @@
 // the suggested grade (Good in Flip); U and Ctrl+Z undo; + brings more new words; each through
 // the action of the button it stands for. Tab switches Flip / Type; S says the word. While an
 // answer is being typed, letters, digits, spaces and + type (Ctrl+Z still undoes).
+//
+// The rules of the sitting (the card turned, the typed answer and its judgement, grading, undo,
+// study more, which key does what) are study/ReviewSession's; the panel builds the views, hands
+// it every tap and key, shows what it says and records what it grades.
 
 #include "storage/ProgressReader.h"
 #include "storage/StudyPreferences.h"
 #include "study/AnswerJudge.h"
 #include "study/ReviewQueue.h"
+#include "study/ReviewSession.h"
 #include "study/StudyChoice.h"
 #include "study/StudyPlan.h"
 #include "ui/kit/UIButton.h"
@@ -65,7 +70,7 @@ public:
     static constexpr long kSpeakerButtonTag = -32;
     static constexpr long kUndoButtonTag = -33;
     static constexpr long kStudyMoreButtonTag = -34;
-    static constexpr int kStudyMoreWords = 10;
+    static constexpr int kStudyMoreWords = ReviewSession::kStudyMoreWords;
     static constexpr long kStarButtonTag = -35;
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
@@ -104,6 +109,9 @@ public:
     void studyMore(UIButton& sender);
     // Shows or hides the line saying that progress is not being written, as the recorder says.
     void showSavingState();
+    // The learner's progress changed by other means (a sync pass took in another machine's
+    // grades): the queue is read again, the sitting going on from what the store now holds.
+    void progressChanged();
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
 
@@ -111,7 +119,7 @@ public:
     bool typeText(std::string_view text) override;
     bool pasteText(std::string_view text) override;
     // Typed text is wanted while a Type card waits for its answer.
-    bool wantsTextInput() const override { return answering(); }
+    bool wantsTextInput() const override { return session_.answering(); }
 
     // Today's limit of new words: the preference newWordsPerDay (or the default) and the
     // words added today by study more.
@@ -125,15 +133,16 @@ public:
     // The preference studyChoice, or all words.
     static StudyChoice studyChoice();
 
-    Mode mode() const { return mode_; }
-    const ReviewQueue& queue() const { return *queue_; }
-    bool cardTurned() const { return turned_; }
+    const ReviewSession& session() const { return session_; }
+    Mode mode() const { return session_.mode(); }
+    const ReviewQueue& queue() const { return session_.queue(); }
+    bool cardTurned() const { return session_.turned(); }
     // The answer typed so far (Type mode).
-    const std::string& typedAnswer() const { return typed_; }
+    const std::string& typedAnswer() const { return session_.typed(); }
     // The last check of a typed answer, until the next card.
-    const std::optional<AnswerJudge::Judgement>& judgement() const { return judgement_; }
+    const std::optional<AnswerJudge::Judgement>& judgement() const { return session_.judgement(); }
     // The grade Return takes on a turned card: the judgement's in Type mode, Good in Flip.
-    Grade suggestedGrade() const;
+    Grade suggestedGrade() const { return session_.suggestedGrade(); }
 
     const std::shared_ptr<UIView>& card() const { return card_; }
     const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
@@ -176,20 +185,17 @@ private:
     void setMode(Mode mode);
     void showGradeButtons();
     void showSuggestion();
-    bool answering() const;
-    void checkAnswer();
+    // The checked Type card's other side: the Spanish word, the English word and the letters.
+    void showCheckedAnswer();
     void appendTyped(std::string_view text);
     void removeLastTyped();
+    // A key's command from the session, run as a tap on the control it stands for.
+    void run(const ReviewSession::Command& command);
 
     std::optional<StudyChoice> choice_;
     StarredSet starred_;
-    std::optional<ReviewQueue> queue_;
-    bool loading_ = false;                    // the progress is being read: no card yet
+    ReviewSession session_;
     std::optional<std::string> readProblem_;  // why the progress could not be read
-    Mode mode_ = Mode::Flip;
-    bool turned_ = false;
-    std::string typed_;
-    std::optional<AnswerJudge::Judgement> judgement_;
     double cardTop_ = 0;
     double gradeTop_ = 0;
     double cardSide_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The learner's starred words as the panels reach them: read from, and kept at once in, the
-// progress store through the installed recorder's own connection. Without a recorder (views
-// tested alone) or a store that cannot be opened, nothing is starred and no star is kept.
+// The learner's starred words as the panels reach them: the copy the progress store's owner
+// keeps (ProgressRecorder::starredWords), and a star given to it to keep; neither touches the
+// store on the screen's thread. Without a recorder (views tested alone) nothing is starred and
+// no star is kept.
 
 #include <set>
 #include <string>
@@ -12,7 +13,8 @@ namespace lexivo {
 using StarredSet = std::set<std::string, std::less<>>;
 
 StarredSet readStarredWords();
-// Stars or unstars a word; false when the mark could not be kept (the reason is logged).
+// Stars or unstars a word; false when there is no one to keep it. A star the store cannot take
+// is said as progress not being saved, and kept for the next run with the answers.
 bool keepStar(std::string_view english, bool starred);
 
 }  // namespace lexivo
