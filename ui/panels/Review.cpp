@@ -340,6 +340,16 @@ void Review::buildSummary(double W) {
         summary_->addSubview(line);
         summaryLines_.push_back(line);
     }
+    // Between the summary and the grade row's place.
+    const double missedTop = CGRectGetMaxY(summary_->frame()) + 8;
+    missed_ = create<MissedWordsView>(CGRectMake(20, missedTop, W - 40, std::max(0.0, gradeTop_ - 6 - missedTop)));
+    missed_->setHidden(true);
+    addSubview(missed_);
+    // The front of a new card says how to turn it, in the grade row's place, quietly.
+    turnHint_ = label(CGRectMake(10, gradeTop_, W - 20, kGradeHeight), 15, UIColor::grayColor(), assets::fontAvenirBook);
+    turnHint_->setText(kTurnHint);
+    turnHint_->setHidden(true);
+    addSubview(turnHint_);
     // In the grade row's place, which the summary leaves empty.
     const double width = std::min(260.0, W - 40);
     studyMore_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_, width, kGradeHeight));
@@ -361,6 +371,8 @@ void Review::showNext() {
     accents_->setHidden(!typing);
     english_->setHidden(true);
     diff_->setHidden(true);
+    missed_->setHidden(true);
+    turnHint_->setHidden(typing || session_.loading() || session_.finished() || !session_.currentIsNew());
     if (session_.loading()) {
         card_->setHidden(true);
         speaker_->setHidden(true);
@@ -390,6 +402,7 @@ void Review::turnCard(UIButton&) {
     const bool typing = mode() == Mode::Type;
     const bool ignoreAccents = typing && StudyPreferences::read(NSUserDefaults::standardUserDefaults()).ignoreAccents;
     if (!session_.turn({.ignoreAccents = ignoreAccents})) return;
+    turnHint_->setHidden(true);
     if (typing) showCheckedAnswer();
     else
         UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
@@ -490,6 +503,9 @@ void Review::showSummary() {
     summary_->setHidden(false);
     const auto lines = session_.summaryLines(studyNow());
     for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
+    missed_->setWords(session_.missedWords());
+    missed_->setHidden(false);
+    turnHint_->setHidden(true);
     studyMore_->setHidden(false);
 }
 

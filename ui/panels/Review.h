@@ -48,6 +48,7 @@
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
 #include "ui/panels/AnswerDiffView.h"
+#include "ui/panels/MissedWordsView.h"
 #include "ui/panels/StarredWords.h"
 #include "ui/widgets/AccentRow.h"
 #include "ui/widgets/BaseC.h"
@@ -163,6 +164,11 @@ public:
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
+    // The words missed in the sitting, under the summary.
+    const std::shared_ptr<MissedWordsView>& missedWords() const { return missed_; }
+    // "tap or Space to turn", under the front of a new card in Flip mode.
+    const std::shared_ptr<UILabel>& turnHint() const { return turnHint_; }
+    static constexpr const char* kTurnHint = "tap or Space to turn";
 
 private:
     // Asks ProgressReader for the learner's progress: at once without a recorder, else on a
@@ -217,6 +223,8 @@ private:
     std::array<std::shared_ptr<UILabel>, 4> intervals_;
     std::shared_ptr<UIView> summary_;
     std::vector<std::shared_ptr<UILabel>> summaryLines_;
+    std::shared_ptr<MissedWordsView> missed_;
+    std::shared_ptr<UILabel> turnHint_;
 };
 
 }  // namespace lexivo
