@@ -13,10 +13,12 @@
 #include "storage/ProgressStore.h"
 #include "storage/SyncLedger.h"
 #include "study/CatalogueWords.h"
+#include "study/GrammarJudge.h"
 #include "study/WallClock.h"
 #include "study/WordList.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
+#include "vocabulary/GrammarTables.h"
 
 namespace lexivo {
 namespace {
@@ -33,8 +35,11 @@ std::string tsvLine(const std::string& english, const WordMemory& m, bool starre
     if (m.state == MemoryState::Review)
         tags += " stability:" + number(m.stability) + " difficulty:" + number(m.difficulty);
     if (starred) tags += " starred";
-    // A spreadsheet opening the list runs no word as a formula; lexivo import reads it back.
-    return spreadsheetSafeCell(english) + '\t' + spreadsheetSafeCell(spanishFor(english)) + '\t' + tags + '\n';
+    // A noun goes out with its article ("la casa"), as a teacher writes it and as an import
+    // takes it back (the learner's own gender). A spreadsheet opening the list runs no word as
+    // a formula; lexivo import reads it back.
+    const std::string spanish = GrammarJudge::shownAnswer(GrammarTables::shared(), english, spanishFor(english));
+    return spreadsheetSafeCell(english) + '\t' + spreadsheetSafeCell(spanish) + '\t' + tags + '\n';
 }
 
 std::string tsvText(ProgressStore& store) {

@@ -14,6 +14,7 @@
 #include "study/WordList.h"
 #include "support/BoundedFile.h"
 #include "support/PrintableText.h"
+#include "vocabulary/GrammarTables.h"
 
 namespace lexivo {
 namespace {
@@ -52,6 +53,38 @@ ImportCommand::ImportCommand(CLI::App& app)
     command_->require_option(1, 2);
 }
 
+namespace {
+
+struct NounArticles {
+    int nouns = 0;
+    int bare = 0;  // without an article
+};
+
+// A word list's Spanish that begins with an article is a noun that keeps it; one without is
+// counted as a noun when the grammar tables know its Spanish or its English as one.
+NounArticles countNounArticles(const std::vector<OwnWord>& words) {
+    NounArticles counted;
+    const GrammarTables* tables = GrammarTables::shared();
+    for (const OwnWord& word : words) {
+        const std::size_t space = word.spanish.find(' ');
+        const std::string first = space == std::string::npos ? "" : word.spanish.substr(0, space);
+        if (first == "el" || first == "la" || first == "El" || first == "La" || first == "los" || first == "las") {
+            ++counted.nouns;
+            continue;
+        }
+        bool noun = tables && !tables->translations(word.english, "noun").empty();
+        if (tables)
+            for (const EntryGrammar* entry : tables->entriesFor(word.spanish)) noun = noun || entry->isNoun();
+        if (noun) {
+            ++counted.nouns;
+            ++counted.bare;
+        }
+    }
+    return counted;
+}
+
+}  // namespace
+
 bool ImportCommand::selected() const { return command_->parsed(); }
 
 int ImportCommand::run(const WallClock& clock, std::ostream& out, std::ostream& err) const {
@@ -88,6 +121,11 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
             << " already known and " << list.badLines.size() << " bad line(s)";
         if (moved > 0) out << "; moved " << moved << " own word(s) imported before to the front of the new words";
         out << '\n';
+        if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
+            out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
+                << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)"
+                                   : "")
+                << '\n';
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
         return 1;

@@ -12,6 +12,7 @@
 #include "storage/BestTimeReader.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressJournal.h"
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/StudyPreferences.h"
@@ -35,8 +36,14 @@ std::string percent(double share) {
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// What the figures do not show: events dated ahead of the clock, answers waiting in the journal.
+struct Notes {
+    int eventsAhead = 0;
+    std::size_t inJournal = 0;  // answers an earlier run could not write, not in the figures yet
+};
+
 void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int reviewsPerDay,
-               std::optional<double> best, int eventsAhead, std::ostream& out) {
+               std::optional<double> best, const Notes& notes, std::ostream& out) {
     const auto retention = s.retention();
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
@@ -52,8 +59,11 @@ void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int r
         << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
-    if (eventsAhead > 0)
-        out << "Dated ahead      " << eventsAhead
+    if (notes.inJournal > 0)
+        out << "Not yet written  " << notes.inJournal
+            << "  (answers of an earlier run kept in the journal; the next launch writes them)\n";
+    if (notes.eventsAhead > 0)
+        out << "Dated ahead      " << notes.eventsAhead
             << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
 }
 
@@ -76,7 +86,8 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
             {"starred", starred}};
 }
 
-void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::optional<double> best, WallTime now,
+void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::optional<double> best,
+               const Notes& notes, WallTime now,
                const LearnerProgress& progress, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
@@ -101,7 +112,8 @@ void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::
         {"retentionReviews", s.retentionReviews},
         {"dayStreak", s.dayStreak},
         {"bestMatchTime", optionalNumber(best)},
-        {"eventsAhead", progress.eventsAhead},
+        {"eventsAhead", notes.eventsAhead},
+        {"notYetWritten", notes.inJournal},
         {"words", list},
     };
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
@@ -137,8 +149,11 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     // Counted as the progress card and the review's summary count them.
     const StudyPlan::DueFigures due = StudyPlan::dueFigures(*progress, settings, now);
     const auto best = readBestMatchTime(documents);
-    if (json_) printJson(summary, due, best, now, *progress, out);
-    else printText(summary, due, settings.reviewsPerDay, best, progress->eventsAhead, out);
+    const auto answers = ProgressJournal(documents / ProgressStore::kFileName).read();
+    const Notes notes{progress->eventsAhead,
+                      static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), isStudyEvent))};
+    if (json_) printJson(summary, due, best, notes, now, *progress, out);
+    else printText(summary, due, settings.reviewsPerDay, best, notes, out);
     out.flush();
     if (plotFile_) {
         if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {

@@ -17,6 +17,7 @@
 #include "app/SayCommand.h"
 #include "app/StatsCommand.h"
 #include "app/SyncCommand.h"
+#include "app/WordCommand.h"
 #include "speech/Speaker.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
@@ -37,6 +38,7 @@ static int runLexivo(int argc, char** argv) {
         "lexivo");
     app.set_version_flag("--version", "lexivo " LEXIVO_VERSION, "Print the version and exit");
     lexivo::LookupCommand lookup(app);
+    lexivo::WordCommand word(app);
     lexivo::SayCommand say(app);
     lexivo::StatsCommand stats(app);
     lexivo::SyncCommand sync(app);
@@ -68,7 +70,8 @@ static int runLexivo(int argc, char** argv) {
     // the rest of the progress, sync and export from the store they open), so a launch opens the
     // store once, on the recorder's thread. An import reads its file against them before it
     // opens the store.
-    if (importCommand.selected()) lexivo::loadOwnWords(storeFile);
+    if (importCommand.selected() || word.selected()) lexivo::loadOwnWords(storeFile);
+    if (word.selected()) return word.run(std::cout, std::cerr);
     if (sync.selected()) return sync.run(std::cout, std::cerr);
     if (exportCommand.selected()) return exportCommand.run(std::cout, std::cerr);
     const auto wallClock = lexivo::programWallClock();

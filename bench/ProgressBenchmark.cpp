@@ -3,7 +3,8 @@
 //  - recording one event durably (ProgressStore::record: WAL, full sync) against one plain
 //    SQLite insert in autocommit (default settings: rollback journal, full sync);
 //  - what the screen pays to record (ProgressRecorder::record: the write is queued for the
-//    recorder's thread) against the same plain insert;
+//    recorder's thread) against the same plain insert, and to keep a star, as it did before the
+//    store had one owner (a connection of its own and a durable write) and as it does now;
 //  - a whole `lexivo stats` process over 100,000 events for 2,999 words (three years of
 //    daily study) against a whole `lexivo lookup house` process.
 //  - long histories of 3,000,000 events (see below).
@@ -126,6 +127,30 @@ void BM_QueueEventForTheRecorder(benchmark::State& state) {
     timeEach(state, [&] { recorder.record(wordNumber(++n), StudySource::Quiz, Grade::Good); });
 }
 LEXIVO_SINGLE_CALLS(BM_QueueEventForTheRecorder, kRepetitions, benchmark::kMicrosecond);
+
+// A star given on the screen's thread, as it was kept before the store had one owner (a
+// connection of the screen's own, opened without the whole check, and a durable write) and as
+// it is now (queued for the owner's thread), beside the plain insert above.
+void BM_StarOnScreenThread_Before(benchmark::State& state) {
+    static TempDir dir;
+    static const auto file = dir.path() / ProgressStore::kFileName;
+    static const bool made = ProgressStore::open(file).has_value();
+    benchmark::DoNotOptimize(made);
+    static int n = 0;
+    timeEach(state, [&] {
+        auto store = ProgressStore::open(file, {.check = ProgressStore::Check::PassedThisRun}).value();
+        benchmark::DoNotOptimize(store->setStarred(wordNumber(++n), true, kNow));
+    });
+}
+LEXIVO_SINGLE_CALLS(BM_StarOnScreenThread_Before, kRepetitions, benchmark::kMillisecond);
+
+void BM_StarOnScreenThread_After(benchmark::State& state) {
+    static TempDir dir;
+    static ProgressRecorder recorder(dir.path() / ProgressStore::kFileName, fixedWallClock(kNow));
+    static int n = 0;
+    timeEach(state, [&] { recorder.setStarred(wordNumber(++n), true); });
+}
+LEXIVO_SINGLE_CALLS(BM_StarOnScreenThread_After, kRepetitions, benchmark::kMicrosecond);
 
 // A data folder holding three years of study: 100,000 events for 2,999 words.
 const std::filesystem::path& threeYearsOfStudy() {

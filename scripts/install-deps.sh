@@ -17,6 +17,8 @@ PACKAGES=(
   lintian help2man man-db graphviz
   clang-format clang-tidy
   zlib1g-dev syncthing
+  apertium apertium-eng-spa lttoolbox lttoolbox-dev libxml2-dev
+  hunspell hunspell-es aspell aspell-es
 )
 
 missing=()

@@ -72,7 +72,7 @@ std::optional<ProgressWrite> eventFrom(const nlohmann::json& j) {
 
 }  // namespace
 
-ProgressJournal::ProgressJournal(std::filesystem::path storeFile, std::optional<std::filesystem::path> fallback)
+ProgressJournal::ProgressJournal(const std::filesystem::path& storeFile, std::optional<std::filesystem::path> fallback)
     : storeFile_(absoluteOf(storeFile)), fallback_(fallback ? std::move(*fallback) : fallbackFolder()) {}
 
 std::filesystem::path ProgressJournal::fallbackFolder() {

@@ -30,7 +30,7 @@ class ProgressJournal {
 public:
     // `fallback`: the folder used when the store's own cannot be written (fallbackFolder() when
     // not given; tests give their own).
-    explicit ProgressJournal(std::filesystem::path storeFile,
+    explicit ProgressJournal(const std::filesystem::path& storeFile,
                              std::optional<std::filesystem::path> fallback = std::nullopt);
 
     // $XDG_STATE_HOME/lexivo (default ~/.local/state/lexivo), or the system's temporary folder

@@ -54,6 +54,7 @@ StudyPreferences StudyPreferences::read(NSUserDefaults& defaults) {
     else if (mode && *mode != modeName(ReviewMode::Flip))
         reportOnce(kReviewModeKey, *mode, "is neither flip nor type; flip is used");
     prefs.ignoreAccents = defaults.boolForKey(kIgnoreAccentsKey);
+    prefs.articlesAsked = !defaults.stringForKey(kArticlesAskedKey) || defaults.boolForKey(kArticlesAskedKey);
     return prefs;
 }
 
@@ -71,6 +72,10 @@ void StudyPreferences::setReviewMode(NSUserDefaults& defaults, ReviewMode mode) 
 
 void StudyPreferences::setIgnoreAccents(NSUserDefaults& defaults, bool ignore) {
     defaults.setBoolForKey(ignore, kIgnoreAccentsKey);
+}
+
+void StudyPreferences::setArticlesAsked(NSUserDefaults& defaults, bool asked) {
+    defaults.setBoolForKey(asked, kArticlesAskedKey);
 }
 
 StudyChoice StudyPreferences::studyChoice(NSUserDefaults& defaults) {

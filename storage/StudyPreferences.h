@@ -1,10 +1,10 @@
 #pragma once
 // The learner's study preferences as the program uses them: how many new words and reviews a
 // day, how the review asks (turning the card or typing the answer) and whether a missing accent
-// is forgiven. Read from the preferences on every call (the file is read once a run), so a
-// change in the settings holds at once; written back at once by the setters. A value out of
-// its range is clamped and a value that is not one at all gives the default, each reported on
-// the system log once a run.
+// is forgiven, and whether a noun's article is asked. Read from the preferences on every call
+// (the file is read once a run), so a change in the settings holds at once; written back at
+// once by the setters. A value out of its range is clamped and a value that is not one at all
+// gives the default, each reported on the system log once a run.
 //
 //     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
 
@@ -25,6 +25,8 @@ struct StudyPreferences {
     static constexpr const char* kReviewsPerDayKey = "reviewsPerDay";
     static constexpr const char* kReviewModeKey = "reviewMode";
     static constexpr const char* kIgnoreAccentsKey = "ignoreAccents";
+    // On (the default, when absent): a noun typed without its article is right but Hard.
+    static constexpr const char* kArticlesAskedKey = "articlesAsked";
     // The order of new words ("frequency" or "shuffled") and what to study (StudyChoice's names).
     static constexpr const char* kNewWordOrderKey = "newWordOrder";
     static constexpr const char* kStudyChoiceKey = "studyChoice";
@@ -41,6 +43,7 @@ struct StudyPreferences {
     int reviewsPerDay = kReviewsPerDay.fallback;
     ReviewMode reviewMode = ReviewMode::Flip;
     bool ignoreAccents = false;
+    bool articlesAsked = true;
 
     static StudyPreferences read(NSUserDefaults& defaults);
     // Each writes one preference at once, clamped to its range.
@@ -48,6 +51,7 @@ struct StudyPreferences {
     static void setReviewsPerDay(NSUserDefaults& defaults, int value);
     static void setReviewMode(NSUserDefaults& defaults, ReviewMode mode);
     static void setIgnoreAccents(NSUserDefaults& defaults, bool ignore);
+    static void setArticlesAsked(NSUserDefaults& defaults, bool asked);
 
     // The preference studyChoice, or all words.
     static StudyChoice studyChoice(NSUserDefaults& defaults);

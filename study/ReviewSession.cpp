@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "study/CatalogueWords.h"
 #include "vocabulary/UnicodeText.h"
 
 namespace lexivo {
@@ -53,8 +54,9 @@ void ReviewSession::startLoading(WallTime now) {
     nextCard();
 }
 
-void ReviewSession::start(ReviewQueue queue) {
+void ReviewSession::start(ReviewQueue queue, const GrammarTables* grammar) {
     loading_ = false;
+    grammar_ = grammar;
     queue_ = std::move(queue);
     grades_.clear();
     nextCard();
@@ -71,12 +73,19 @@ void ReviewSession::setMode(ReviewMode mode) {
     nextCard();
 }
 
-bool ReviewSession::turn(const AnswerJudge::Options& judging) {
+bool ReviewSession::turn(const GrammarJudge::Options& judging) {
     if (turned_ || queue_.finished()) return false;
     if (mode_ == ReviewMode::Type)
-        judgement_ = AnswerJudge(judging).judge(typed_, AnswerJudge::catalogueAnswers(queue_.current()));
+        judgement_ = GrammarJudge(judging, grammar_)
+                         .judge(typed_, queue_.current(), AnswerJudge::catalogueAnswers(queue_.current()));
     turned_ = true;
     return true;
+}
+
+std::string ReviewSession::shownAnswer() const {
+    if (queue_.finished()) return "";
+    if (judgement_) return judgement_->answer;
+    return GrammarJudge::shownAnswer(grammar_, queue_.current(), spanishFor(queue_.current()));
 }
 
 bool ReviewSession::type(std::string_view text) {

@@ -5,8 +5,8 @@
 // here and shows what the session says; it records what grade() and undo() return.
 //
 //     ReviewSession session(ReviewMode::Type);
-//     session.start(StudyPlan::reviewQueue(progress, settings, order, now));
-//     session.type("niño");
+//     session.start(StudyPlan::reviewQueue(progress, settings, order, now), GrammarTables::shared());
+//     session.type("el niño");
 //     session.turn({.ignoreAccents = false});      // judged: session.judgement()->suggested
 //     if (auto graded = session.grade(session.suggestedGrade(), now)) record(*graded);
 //
@@ -22,6 +22,7 @@
 
 #include "study/AnswerJudge.h"
 #include "study/Grade.h"
+#include "study/GrammarJudge.h"
 #include "study/ReviewQueue.h"
 
 namespace lexivo {
@@ -55,7 +56,9 @@ public:
 
     // Waiting for the learner's progress: no card until start().
     void startLoading(WallTime now);
-    void start(ReviewQueue queue);
+    // `grammar` (read off the screen's thread with the progress) judges articles, other forms
+    // and accents; without it (null: missing or damaged) the review goes on without them.
+    void start(ReviewQueue queue, const GrammarTables* grammar = nullptr);
     bool loading() const { return loading_; }
 
     ReviewMode mode() const { return mode_; }
@@ -73,7 +76,7 @@ public:
 
     // Turns the current card once; a Type card's answer is judged first. False when nothing
     // turned (turned already, no card).
-    bool turn(const AnswerJudge::Options& judging);
+    bool turn(const GrammarJudge::Options& judging);
     // Typed text into the answer: control characters are left out, bad bytes become U+FFFD,
     // and nothing past AnswerJudge::kMaxAnswerBytes is taken (cut at a letter's end). False
     // when nothing changed.
@@ -82,7 +85,10 @@ public:
     bool erase();
     const std::string& typed() const { return typed_; }
     // The check of the typed answer, until the next card.
-    const std::optional<AnswerJudge::Judgement>& judgement() const { return judgement_; }
+    const std::optional<GrammarJudge::Judgement>& judgement() const { return judgement_; }
+    // The current card's Spanish as its turned side shows it: a noun with its article
+    // ("la casa"), the answer the judgement held the typed text against in Type mode.
+    std::string shownAnswer() const;
     // The grade Return takes on a turned card: the judgement's in Type mode, Good in Flip.
     Grade suggestedGrade() const { return judgement_ ? judgement_->suggested : Grade::Good; }
 
@@ -116,7 +122,8 @@ private:
     bool loading_ = false;
     bool turned_ = false;
     std::string typed_;
-    std::optional<AnswerJudge::Judgement> judgement_;
+    std::optional<GrammarJudge::Judgement> judgement_;
+    const GrammarTables* grammar_ = nullptr;
     std::vector<WordGrade> grades_;  // the sitting's grades not taken back, in order
 };
 

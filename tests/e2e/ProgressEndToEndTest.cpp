@@ -316,8 +316,8 @@ TEST_F(ReviewEndToEnd, ThreeWordsStarredInAReviewAreExactlyTheNextStarredReview)
 }
 
 // Type mode end to end. With new words shuffled and LEXIVO_SEED=10 the first new words are milk
-// (leche), common (común) and song (canción): answered right, right but for the accent, and
-// wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
+// (leche), common (común) and song (canción): answered right (with its article), right but for
+// the accent, and wrong, each suggested grade taken with Return. An hour later, in a new sitting, the failed
 // word comes first.
 TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNextSittingOfTheDay) {
     fs::create_directories(dir / "data");
@@ -325,7 +325,7 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     replay(
         "type r\nwait 0.5\n"
         "key tab\n"  // Type mode, kept as the preference
-        "type leche\nkey return\nwait 0.4\nkey return\n"
+        "type la leche\nkey return\nwait 0.4\nkey return\n"
         "type comun\nkey return\nwait 0.4\nkey return\n"
         "type cansion\nkey return\nwait 0.4\nkey return\n"
         "key escape\nwait 0.5\n",
@@ -343,7 +343,7 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     // An hour later: a new sitting, still in Type mode, opens with song.
     write("later.txt",
           "type r\nwait 0.5\n"
-          "type canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
+          "type la canci\u00f3n\nkey return\nwait 0.4\nkey return\n"
           "key escape\nwait 0.5\n");
     const ProcessResult later =
         runLexivo({"--data-dir", "data", "--replay", "later.txt"}, "LEXIVO_SEED=10 LEXIVO_NOW=2026-12-14T11:00:00Z");
@@ -351,6 +351,38 @@ TEST_F(ReviewEndToEnd, TypedAnswersGradeGoodHardAgainAndTheFailedWordOpensTheNex
     const auto rows = eventRows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3].rfind("song|review|3|", 0), 0u) << rows[3];
+}
+
+// A teacher's marking end to end: four starred words typed in the review (you, know, home,
+// house, the most used first): "tu" for tú is another word, "conocer" another translation of
+// know, "casa" the noun without its article, "el casa" with the wrong one; the two failed words
+// come back at the end, answered "tú" and "la casa".
+TEST_F(ReviewEndToEnd, TypedAnswersAreMarkedForTheirArticlesTranslationsAndAccents) {
+    fs::create_directories(dir / "data");
+    write("data/preferences.json", R"({"studyChoice":"starred","reviewMode":"type"})");
+    std::string stars;
+    const char* starred[] = {"house", "home", "know", "you"};
+    for (std::size_t i = 0; i < 4; ++i)
+        stars += std::string(i ? "," : "") + R"({"id":"0000000000000000000000000000000)" + std::to_string(i + 1) +
+                 R"(","device":"00000000000000000000000000000001","english":")" + starred[i] +
+                 R"(","time":1797000000,"starred":true})";
+    write("stars.json", R"({"format":"lexivo-history","version":1,"events":[],"words":[],"stars":[)" + stars + "]}");
+    const ProcessResult imported = runLexivo({"--data-dir", "data", "import", "--json", "stars.json"}, kNow);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    std::string script = "type r\nwait 0.5\n";
+    for (const char* typed : {"tu", "conocer", "casa", "el casa", "t\u00fa", "la casa"})
+        script += std::string("type ") + typed + "\nkey return\nwait 0.4\nkey return\n";
+    replay(script + "key escape\nwait 0.5\n", "LEXIVO_SEED=1");
+    std::vector<std::string> graded;
+    for (const auto& row : eventRows()) graded.push_back(row.substr(0, row.find("|", row.find("|") + 1) + 2));
+    EXPECT_EQ(graded, (std::vector<std::string>{"you|review|1", "know|review|3", "home|review|2", "house|review|1",
+                                                "you|review|3", "house|review|3"}));
+    // As stats gives them: know Good and home Hard at their first grade.
+    auto words = statsWords();
+    EXPECT_NEAR(words["know"]["stability"].get<double>(), 2.3065, 5e-5);
+    EXPECT_NEAR(words["home"]["stability"].get<double>(), 1.2931, 5e-5);
+    EXPECT_EQ(words["you"]["lapses"], 0);
 }
 
 // The settings panel's rows on a 375 x 667 phone: the new words stepper's minus button.
@@ -400,9 +432,12 @@ TEST_F(ReviewEndToEnd, AProgressStoreThatCannotBeWrittenIsSaidOnScreen) {
     EXPECT_NE(run.err.find("1 answer could not be written to " + store.string()), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("they are kept in " + store.string() + ".journal"), std::string::npos) << run.err;
     fs::remove(store);
+    EXPECT_EQ(statsJson()["notYetWritten"], 1) << "stats says what waits";
     EXPECT_EQ(runLexivo({"--data-dir", "data", "--screenshot", "next.png"}, kNow).status, 0);
     EXPECT_FALSE(fs::exists(store.string() + ".journal")) << "taken in";
-    EXPECT_EQ(statsJson()["reviewsToday"], 1);
+    const auto stats = statsJson();
+    EXPECT_EQ(stats["reviewsToday"], 1);
+    EXPECT_EQ(stats["notYetWritten"], 0);
     auto redIn = [&](const std::string& shot, double top, double bottom) {
         const Canvas canvas = png(shot);
         const double scale = static_cast<double>(canvas.width()) / 375;

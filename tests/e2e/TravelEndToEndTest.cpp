@@ -94,6 +94,9 @@ TEST_F(TravelEndToEnd, ADamagedHistoryIsRefusedWithItsReasonAndBadEntriesAreSkip
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("1 new event(s)"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("skipped 2 entries (first events[1]"), std::string::npos) << result.out;
+    ASSERT_EQ(lexivo("data", {"export", "--tsv", "words.tsv"}).status, 0);
+    EXPECT_NE(readFile(dir / "words.tsv").find("\nhouse\tla casa\tstate:review"), std::string::npos)
+        << "a noun goes out with its article: " << readFile(dir / "words.tsv");
     ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
     EXPECT_EQ(lexivo("data", {"import", "--json", "fifo.json"}).status, 1);  // refused at once, no hang
 }

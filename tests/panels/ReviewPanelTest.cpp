@@ -315,6 +315,8 @@ TEST_F(ReviewPanelTest, DueWordsOutsideTheChoiceStayDueAndAreCounted) {
 
 TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverridden) {
     keepOrder({"child", "coffee", "tree"});
+    // Nouns typed bare, as before articles were asked (GrammarTypedAnswers asks them).
+    StudyPreferences::setArticlesAsked(NSUserDefaults::standardUserDefaults(), false);
     auto panel = open();
     EXPECT_EQ(panel->mode(), Review::Mode::Flip);
     EXPECT_FALSE(window->wantsTextInput());
@@ -343,7 +345,7 @@ TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverri
     EXPECT_TRUE(panel->cardTurned());
     EXPECT_FALSE(window->wantsTextInput());
     EXPECT_FALSE(panel->answerField()->isCaretVisible());
-    EXPECT_EQ(panel->wordLabel()->text(), "niño");
+    EXPECT_EQ(panel->wordLabel()->text(), "el niño") << "shown with its article";
     EXPECT_EQ(panel->englishLabel()->text(), "child");
     EXPECT_FALSE(panel->diffView()->isHidden());
     EXPECT_TRUE(panel->accentRow()->isHidden());
@@ -387,6 +389,61 @@ TEST_F(ReviewPanelTest, TypedAnswersAreJudgedAndTheSuggestedGradeIsTakenOrOverri
                   {"child", Grade::Good}, {"coffee", Grade::Good}, {"tree", Grade::Again}, {"tree", Grade::Good}}));
 }
 
+// The turned card a teacher would write: the noun with its article, a line on what the judge
+// saw, and both words whole when the typed one shares little with the answer.
+TEST_F(ReviewPanelTest, TypedAnswersAreMarkedWithTheirGrammar) {
+    keepOrder({"house", "know", "on", "yes"});
+    NSUserDefaults::standardUserDefaults().setStringForKey("4", Review::kNewWordsPerDayKey);
+    StudyPreferences::setReviewMode(NSUserDefaults::standardUserDefaults(), ReviewMode::Type);
+    auto panel = open();
+    const struct {
+        const char* typed;
+        Grade grade;
+        const char* word;
+        const char* note;
+        bool bothWords;
+    } cards[] = {
+        {"casa", Grade::Hard, "la casa", "with its article: la casa", false},
+        {"conocer", Grade::Good, "saber", "also right · this card asks for saber", false},
+        {"en", Grade::Good, "sobre", "also right · this card asks for sobre", false},
+        {"si", Grade::Again, "sí", "si is another word: sí", false},
+        {"perro", Grade::Again, "sí", "", true},  // the failed card again, answered far off
+    };
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.typed);
+        window->textInput(c.typed);
+        window->keyPress(Key::Return);
+        EXPECT_EQ(panel->suggestedGrade(), c.grade);
+        EXPECT_EQ(panel->wordLabel()->text(), c.word);
+        EXPECT_EQ(panel->noteLabel()->isHidden(), std::string(c.note).empty());
+        if (*c.note) {
+            EXPECT_EQ(panel->noteLabel()->text(), c.note);
+        }
+        EXPECT_EQ(panel->diffView()->stacked(), c.bothWords);
+        EXPECT_LE(CGRectGetMaxY(panel->noteLabel()->frame()), panel->card()->frame().height);
+        window->keyPress(Key::Return);
+    }
+    EXPECT_EQ(recordedGrades(), (std::vector<WordGrade>{{"house", Grade::Hard},
+                                                        {"know", Grade::Good},
+                                                        {"on", Grade::Good},
+                                                        {"yes", Grade::Again},
+                                                        {"yes", Grade::Again}}));
+}
+
+// On a tablet the typed review is one block: the field under the card, then the accent row,
+// then the grades, not the field at the foot of the screen.
+TEST_F(ReviewPanelTest, OnATabletTheTypedReviewIsOneBlock) {
+    keepOrder({"house"});
+    StudyPreferences::setReviewMode(NSUserDefaults::standardUserDefaults(), ReviewMode::Type);
+    auto panel = open(768, 1024);
+    const double cardBottom = CGRectGetMaxY(panel->card()->frame());
+    EXPECT_LE(panel->answerField()->frame().y - cardBottom, 20);
+    EXPECT_LE(panel->accentRow()->frame().y - CGRectGetMaxY(panel->answerField()->frame()), 20);
+    EXPECT_LE(panel->gradeButtons()[0]->frame().y - CGRectGetMaxY(panel->accentRow()->frame()), 20);
+    window->keyPress(Key::Tab);  // Flip: the grades go back above Done
+    EXPECT_GT(panel->gradeButtons()[0]->frame().y, cardBottom + 200);
+}
+
 TEST_F(ReviewPanelTest, SwitchingTheModeStartsTheCardAgainAndGradesNothing) {
     keepOrder({"child", "coffee", "tree"});
     auto panel = open();
@@ -404,7 +461,7 @@ TEST_F(ReviewPanelTest, SwitchingTheModeStartsTheCardAgainAndGradesNothing) {
     EXPECT_EQ(panel->wordLabel()->text(), "child");
     window->textInput("x");  // typed text no longer goes anywhere
     window->keyPress(Key::Space);
-    EXPECT_EQ(panel->wordLabel()->text(), "niño");
+    EXPECT_EQ(panel->wordLabel()->text(), "el niño") << "a noun turns to its article";
     window->keyPress(Key::Return);
     EXPECT_EQ(recordedGrades(), (std::vector<WordGrade>{{"child", Grade::Good}}));
 }

@@ -55,10 +55,11 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
         auto panel = open(w, h);
-        const std::vector<std::shared_ptr<UIView>> controls = {
-            panel->newWordsStepper(), panel->reviewsStepper(),     panel->reviewModeChoice(),
-            panel->accentsChoice(),   panel->newWordOrderChoice(), panel->studyChoiceStepper(),
-            panel->voiceChoice(),     panel->speakOnFlipChoice(),  panel->speakTypedChoice()};
+        const std::vector<std::shared_ptr<UIView>> controls = {panel->newWordsStepper(),    panel->reviewsStepper(),
+                                                               panel->reviewModeChoice(),   panel->accentsChoice(),
+                                                               panel->newWordOrderChoice(), panel->studyChoiceStepper(),
+                                                               panel->voiceChoice(),        panel->speakOnFlipChoice(),
+                                                               panel->speakTypedChoice(),   panel->articlesChoice()};
         ASSERT_EQ(panel->rowLabels().size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const CGRect control = controls[i]->frame();
@@ -78,7 +79,8 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 TEST_F(SettingsPanelTest, EveryTitleKeepsOneSizeOnEveryScreenAndALongOneGoesOnTwoLines) {
     const std::vector<std::string> titles = {"New words a day", "Reviews a day",  "Review mode",
                                              "Accents forgiven", "New words",     "What to study",
-                                             "Spanish voice",   "Speak on flip", "Speak typed answers"};
+                                             "Spanish voice",   "Speak on flip", "Speak typed answers",
+                                             "Articles asked"};
     for (const auto& [w, h] : {std::pair{320.0, 480.0}, std::pair{320.0, 568.0}, std::pair{375.0, 667.0},
                                std::pair{430.0, 932.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);
@@ -107,7 +109,7 @@ TEST_F(SettingsPanelTest, EveryTitleKeepsOneSizeOnEveryScreenAndALongOneGoesOnTw
 TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
     auto panel = open();
     EXPECT_FALSE(panel->syncFolderLabel());
-    EXPECT_EQ(panel->rowLabels().size(), 9u);
+    EXPECT_EQ(panel->rowLabels().size(), 10u);
     panel->removeFromSuperview();
     SyncPreferences::setFolder(NSUserDefaults::standardUserDefaults(), "/home/learner/Sync/lexivo");
     for (const auto& [w, h] : {std::pair{320.0, 568.0}, std::pair{768.0, 1024.0}}) {
@@ -116,7 +118,7 @@ TEST_F(SettingsPanelTest, TheSyncFolderShowsOnARowOfItsOwnOnlyOnceOneIsSet) {
         EXPECT_EQ(panel->syncFolderLabel()->text(), "/home/learner/Sync/lexivo");
         const CGRect line = panel->syncFolderLabel()->frame();
         EXPECT_LE(CGRectGetMaxY(line), panel->doneb->frame().y);
-        EXPECT_GE(line.y, CGRectGetMaxY(panel->speakTypedChoice()->frame()));
+        EXPECT_GE(line.y, CGRectGetMaxY(panel->articlesChoice()->frame()));
         EXPECT_LE(CGRectGetMaxX(panel->rowLabels().back()->frame()), line.x);
         panel->removeFromSuperview();
     }
@@ -135,6 +137,8 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     tap(*panel->reviewsStepper()->plusButton());  // 237 to the next step up
     tap(*panel->reviewModeChoice()->segments()[1]);
     tap(*panel->accentsChoice()->segments()[1]);
+    EXPECT_EQ(panel->articlesChoice()->chosen(), 1u) << "articles are asked until the learner says not";
+    tap(*panel->articlesChoice()->segments()[0]);
     tap(*panel->voiceChoice()->segments()[1]);
     tap(*panel->speakOnFlipChoice()->segments()[1]);
     tap(*panel->speakTypedChoice()->segments()[1]);
@@ -144,6 +148,7 @@ TEST_F(SettingsPanelTest, EachTapIsWrittenAtOnceAndReadBackByTheNextLaunch) {
     EXPECT_EQ(prefs.reviewsPerDay, 250);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
+    EXPECT_FALSE(prefs.articlesAsked);
     const SpeechSettings speech = nextLaunchSpeech();
     EXPECT_EQ(speech.spanishVoice, speech::Voice::LatinAmericanSpanish);
     EXPECT_TRUE(speech.speakOnFlip);

@@ -26,6 +26,7 @@ TEST_F(StudyPreferencesTest, WithoutAFileTheDefaultsHold) {
     EXPECT_EQ(prefs.reviewsPerDay, 200);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Flip);
     EXPECT_FALSE(prefs.ignoreAccents);
+    EXPECT_TRUE(prefs.articlesAsked);
     EXPECT_TRUE(log_.systemLogLines().empty());
 }
 
@@ -36,15 +37,18 @@ TEST_F(StudyPreferencesTest, WhatIsSetIsReadBackByTheNextRunAndClampedOnTheWayIn
         StudyPreferences::setReviewsPerDay(defaults, 100000);
         StudyPreferences::setReviewMode(defaults, ReviewMode::Type);
         StudyPreferences::setIgnoreAccents(defaults, true);
+        StudyPreferences::setArticlesAsked(defaults, false);
     }
-    EXPECT_EQ(storetest::readBytes(file()),
-              R"({"ignoreAccents":true,"newWordsPerDay":5,"reviewMode":"type","reviewsPerDay":9999})");
+    EXPECT_EQ(
+        storetest::readBytes(file()),
+        R"({"articlesAsked":false,"ignoreAccents":true,"newWordsPerDay":5,"reviewMode":"type","reviewsPerDay":9999})");
     NSUserDefaults nextRun(file());
     const auto prefs = StudyPreferences::read(nextRun);
     EXPECT_EQ(prefs.newWordsPerDay, 5);
     EXPECT_EQ(prefs.reviewsPerDay, 9999);
     EXPECT_EQ(prefs.reviewMode, ReviewMode::Type);
     EXPECT_TRUE(prefs.ignoreAccents);
+    EXPECT_FALSE(prefs.articlesAsked);
 }
 
 TEST_F(StudyPreferencesTest, ValuesTheProgramCannotUseAreClampedOrReplacedAndSaidOnce) {

@@ -13,7 +13,7 @@ namespace {
 // Text that has broken text handling elsewhere: accents precomposed and decomposed, emoji
 // with joiners and modifiers, right-to-left scripts, combining marks piled up, lone
 // punctuation, catalogue words in odd case, Spanish answers with and without their accents.
-constexpr std::array<std::string_view, 27> kTexts = {
+constexpr std::array<std::string_view, 30> kTexts = {
     "house",
     "CASA",
     "más",
@@ -39,6 +39,9 @@ constexpr std::array<std::string_view, 27> kTexts = {
     "\xEF\xBB\xBF"
     "bom",
     "ni\xC3\xB1o",  // niño
+    "la casa",
+    "el casa",
+    "tu",
     "nino",
     "\xC3\xA1rbol",                           // árbol
     "ping\xC3\xBCino",                        // pingüino
@@ -194,7 +197,7 @@ std::vector<Point> hotSpots(Screen screen) {
     // The settings rows' controls: the steppers' two ends, the choices' two halves.
     const double width = std::min(480.0, W - 32);
     const double right = (W - width) / 2 + width;
-    for (int row = 0; row < 7; ++row)
+    for (int row = 0; row < 10; ++row)
         for (const double x : {right - 122.0, right - 18.0, right - 105.0, right - 35.0})
             spots.push_back({x, 74.0 + 50 * row + 25});
     // The review's Flip / Type switch in the top right corner, and in Type mode the accent keys
@@ -203,9 +206,11 @@ std::vector<Point> hotSpots(Screen screen) {
     spots.push_back({W - 20 - 26, 35});
     const double card = W > 700 ? 400 : W - 40;
     const double accentKey = std::min(44.0, (card - 5 * 8) / 9);
+    // On the tablet the field and the accent row stand right under the card.
+    const double accentMiddle = W > 700 ? 76 + 400 + 14 + 40 + 8 + 18 : H - 176 - extra;
     for (int i = 0; i < 9; ++i)
         spots.push_back(
-            {(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2, H - 176 - extra});
+            {(W - card) / 2 + (card - 9 * accentKey - 40) / 2 + i * (accentKey + 5) + accentKey / 2, accentMiddle});
     // The full-screen ad's close button in the top right corner.
     spots.push_back({W - 30, 30});
     spots.push_back({W - 30, 50});

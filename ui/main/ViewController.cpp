@@ -149,6 +149,7 @@ void ViewController::progressChanged() {
     if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
     for (const auto& subview : view()->subviews()) {
         if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
+        if (auto cards = std::dynamic_pointer_cast<flash>(subview)) cards->starsChanged();
         for (const auto& inner : subview->subviews())  // a review opened from the word group panel
             if (auto review = std::dynamic_pointer_cast<Review>(inner)) review->progressChanged();
     }

@@ -26,6 +26,13 @@ void AnswerDiffView::initWithFrame(CGRect frame) {
 
 void AnswerDiffView::setPieces(std::vector<LetterDiff::Piece> pieces) {
     pieces_ = std::move(pieces);
+    stacked_ = false;
+    setNeedsDisplay();
+}
+
+void AnswerDiffView::setWords(const std::string& typed, const std::string& answer) {
+    pieces_ = {{LetterDiff::Kind::Extra, typed, ""}, {LetterDiff::Kind::Missing, "", answer}};
+    stacked_ = true;
     setNeedsDisplay();
 }
 
@@ -54,28 +61,45 @@ UIColor AnswerDiffView::markColor(LetterDiff::Kind kind) {
 }
 
 void AnswerDiffView::draw(Painter& painter, CGRect) const {
+    const CGRect box = bounds();
+    if (!stacked_ || pieces_.size() != 2) {
+        drawLine(painter, pieces_, 0, box.height);
+        return;
+    }
+    drawLine(painter, {pieces_[0]}, 4, box.height / 2 - 4);
+    drawLine(painter, {pieces_[1]}, box.height / 2, box.height / 2 - 4);
+}
+
+// One line of pieces, centred in the band from `top`, `height` tall.
+void AnswerDiffView::drawLine(Painter& painter, const std::vector<LetterDiff::Piece>& pieces, double top,
+                              double height) const {
     std::string line;
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // byte ranges of the pieces in `line`
-    for (const auto& piece : pieces_) {
+    for (const auto& piece : pieces) {
         const std::size_t start = line.size();
         line += shownText(piece);
         spans.emplace_back(start, line.size());
     }
     const CGRect box = bounds();
-    const double width = painter.textOffset(line, font_, line.size());
+    // A long answer on a narrow card is set smaller rather than cut, down to two thirds.
+    UIFont font = font_;
+    const double room = box.width - 2 * inset;
+    if (const double natural = painter.textOffset(line, font_, line.size()); natural > room && natural > 0)
+        font = font_.fontWithSize(std::max(fontSize * 2 / 3, fontSize * room / natural));
+    const double width = painter.textOffset(line, font, line.size());
     const double left = std::max(inset, (box.width - width) / 2);
-    const double textHeight = painter.lineHeight(font_);
-    const double markTop = (box.height - textHeight) / 2;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const auto kind = pieces_[i].kind;
-        const double x = left + painter.textOffset(line, font_, spans[i].first);
-        const double w = left + painter.textOffset(line, font_, spans[i].second) - x;
+    const double textHeight = painter.lineHeight(font);
+    const double markTop = top + (height - textHeight) / 2;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto kind = pieces[i].kind;
+        const double x = left + painter.textOffset(line, font, spans[i].first);
+        const double w = left + painter.textOffset(line, font, spans[i].second) - x;
         if (kind != LetterDiff::Kind::Same)
             painter.fill(CGRectMake(x - 1, markTop, w + 2, textHeight), 4, markColor(kind));
-        painter.drawText(shownText(pieces_[i]), {font_, NSTextAlignment::Left, NSLineBreakMode::Clipping},
-                         CGRectMake(x, 0, -1, box.height), textColor(kind));
+        painter.drawText(shownText(pieces[i]), {font, NSTextAlignment::Left, NSLineBreakMode::Clipping},
+                         CGRectMake(x, top, -1, height), textColor(kind));
         if (kind == LetterDiff::Kind::Extra)
-            painter.fill(CGRectMake(x - 1, box.height / 2, w + 2, 2), 0, textColor(kind));  // struck through
+            painter.fill(CGRectMake(x - 1, top + height / 2, w + 2, 2), 0, textColor(kind));  // struck through
     }
 }
 

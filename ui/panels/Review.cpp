@@ -57,6 +57,9 @@ std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
     return l;
 }
 
+// The card's word; a long Spanish answer is set smaller to fit the card.
+UIFont wordFont() { return UIFont::fontWithName(assets::fontAvenirMedium, kWordFontSize); }
+
 // The rim of the grade button the answer earned: a deeper green than the buttons.
 const UIColor& suggestionColor() {
     static const UIColor color = UIColor::initWithRed(30 / 255.0, 120 / 255.0, 62 / 255.0, 1);
@@ -126,16 +129,18 @@ void Review::loadQueue() {
     StudyPlan::Settings settings = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now);
     if (choice_) settings.choice = *choice_;
     if (!request.readsStore()) {
-        takeProgress(request.run(), settings, now);
+        takeProgress(request.run(), settings, now, GrammarTables::shared());
         return;
     }
     session_.startLoading(now);
     const std::weak_ptr<Review> self = sharedThis<Review>();
     runInBackground([request, settings, self]() -> RunLoop::Task {
         auto reading = std::make_shared<const ProgressReader::Reading>(request.run());
-        return [self, reading, settings, now = request.now()] {
+        // The grammar tables are read once a run, here off the screen's thread with the progress.
+        const GrammarTables* grammar = GrammarTables::shared();
+        return [self, reading, settings, grammar, now = request.now()] {
             if (const auto panel = self.lock()) {
-                panel->takeProgress(*reading, settings, now);
+                panel->takeProgress(*reading, settings, now, grammar);
                 panel->showNext();
                 panel->showSavingState();
             }
@@ -149,7 +154,8 @@ void Review::progressChanged() {
     showNext();
 }
 
-void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now) {
+void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now,
+                          const GrammarTables* grammar) {
     using Order = ReviewQueue::NewWordOrder;
     readProblem_.reset();
     if (!reading.progress) readProblem_ = reading.problem;
@@ -162,7 +168,13 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     // The learner's own words among the new ones.
     order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
-    session_.start(StudyPlan::reviewQueue(progress, settings, order, now));
+    session_.start(StudyPlan::reviewQueue(progress, settings, order, now), grammar);
+    // Tables that cannot be read are said once a run; the review goes on without articles.
+    static bool grammarProblemSaid = false;
+    if (!grammar && !grammarProblemSaid) {
+        grammarProblemSaid = true;
+        grammarProblem_ = "Without articles: " + GrammarTables::sharedProblem();
+    }
 }
 
 // Undo at the left, the count, the "Flip | Type" switch in the right corner, and below them
@@ -218,6 +230,9 @@ void Review::buildCard(double W) {
     card_->addSubview(english_);
     diff_ = create<AnswerDiffView>(CGRectMake(0, 0, cardSide_ - 24, 40));
     card_->addSubview(diff_);
+    note_ = label(CGRectZero, 15, UIColor::whiteColor(), assets::fontAvenirMedium);
+    note_->setHidden(true);
+    card_->addSubview(note_);
 
     turn_ = create<UIButton>(card_->frame());
     turn_->setTag(kCardButtonTag);
@@ -274,8 +289,29 @@ void Review::buildAnswerArea() {
     addSubview(accents_);
 }
 
+// The answer block in Type mode: on a tablet right under the card, so that card, field, accent
+// row and grades stand together; elsewhere above the Done button, the card taking what is left.
+void Review::placeAnswerBlock(double gradeTop) {
+    const double x = card_->frame().x;
+    const double accentTop = gradeTop - kGap - kAccentHeight;
+    const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
+    field_->setFrame(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
+    accents_->setFrame(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
+    for (std::size_t i = 0; i < grades_.size(); ++i) {
+        CGRect button = grades_[i]->frame();
+        button.y = gradeTop;
+        grades_[i]->setFrame(button);
+        CGRect interval = intervals_[i]->frame();
+        interval.y = gradeTop + kGradeHeight;
+        intervals_[i]->setFrame(interval);
+    }
+}
+
 void Review::layoutCard() {
-    double bottom = gradeTop_;
+    const bool oneBlock = mode() == Mode::Type && cardSide_ == kWideCard;
+    const double blockGradeTop = cardTop_ + cardSide_ + kGap + kFieldHeight + kFieldToAccents + kAccentHeight + kGap;
+    placeAnswerBlock(oneBlock ? std::min(gradeTop_, blockGradeTop) : gradeTop_);
+    double bottom = grades_[0]->frame().y;
     if (mode() == Mode::Type) bottom = field_->frame().y;
     const double height = std::min(cardSide_, bottom - kGap - cardTop_);
     const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
@@ -296,15 +332,21 @@ void Review::layoutCardContent(bool typedAndTurned) {
         word_->setFrame(CGRectMake(5, (h - 50) / 2, S - 10, 50));
         return;
     }
-    word_->setFrame(CGRectMake(5, h / 2 - 64, S - 10, 50));
-    english_->setFrame(CGRectMake(5, h / 2 - 14, S - 10, 26));
-    diff_->setFrame(CGRectMake(12, h / 2 + 22, S - 24, 40));
+    // Two words stacked need a taller strip; the note takes the card's last lines.
+    const bool stacked = diff_->stacked();
+    const double diffHeight = stacked ? 64 : 40;
+    const double top = h / 2 - 64 - (stacked ? 12 : 0);
+    word_->setFrame(CGRectMake(5, top, S - 10, 50));
+    english_->setFrame(CGRectMake(5, top + 50, S - 10, 26));
+    diff_->setFrame(CGRectMake(12, top + 86, S - 24, diffHeight));
     diff_->layer().setCornerRadius(20);
+    const double noteTop = top + 86 + diffHeight + 4;
+    note_->setFrame(CGRectMake(8, noteTop, S - 16, std::max(0.0, std::min(40.0, h - noteTop - 4))));
 }
 
 void Review::speakWord(UIButton&) {
     if (session_.finished()) return;
-    if (cardTurned()) speakSpanish(spanishFor(session_.current()));
+    if (cardTurned()) speakSpanish(session_.shownAnswer());
     else speakEnglish(session_.current());
 }
 
@@ -371,6 +413,7 @@ void Review::showNext() {
     accents_->setHidden(!typing);
     english_->setHidden(true);
     diff_->setHidden(true);
+    note_->setHidden(true);
     missed_->setHidden(true);
     turnHint_->setHidden(typing || session_.loading() || session_.finished() || !session_.currentIsNew());
     if (session_.loading()) {
@@ -393,6 +436,7 @@ void Review::showNext() {
     studyMore_->setHidden(true);
     count_->setText(std::to_string(queue().remaining()) + " to review");
     layoutCardContent(false);
+    word_->setFont(wordFont());  // a long answer before was set smaller
     word_->setText(session_.current());
     star_->setStarred(starred_.contains(session_.current()));
     card_->setBackgroundColor(ColorS::tone8());
@@ -400,13 +444,13 @@ void Review::showNext() {
 
 void Review::turnCard(UIButton&) {
     const bool typing = mode() == Mode::Type;
-    const bool ignoreAccents = typing && StudyPreferences::read(NSUserDefaults::standardUserDefaults()).ignoreAccents;
-    if (!session_.turn({.ignoreAccents = ignoreAccents})) return;
+    const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
+    if (!session_.turn({.ignoreAccents = typing && prefs.ignoreAccents, .articlesAsked = prefs.articlesAsked})) return;
     turnHint_->setHidden(true);
     if (typing) showCheckedAnswer();
     else
         UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
-                                   [this] { word_->setText(std::string(spanishFor(session_.current()))); });
+                                   [this] { setFittedText(*word_, session_.shownAnswer(), wordFont(), 18); });
     showGradeButtons();
 }
 
@@ -416,12 +460,18 @@ void Review::showCheckedAnswer() {
     field_->setShowsCaret(false);
     accents_->setHidden(true);
     UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this, english] {
+        const GrammarJudge::Judgement& judged = *judgement();
+        // A typed word that shares little with the answer is shown whole, struck through,
+        // above the answer: a letter diff would merge the two into a non-word.
+        if (judged.sharesLittle) diff_->setWords(judged.typed, judged.answer);
+        else diff_->setPieces(judged.diff);
         layoutCardContent(true);
-        word_->setText(std::string(spanishFor(english)));
+        setFittedText(*word_, judged.answer, wordFont(), 18);
         english_->setText(english);
         english_->setHidden(false);
-        diff_->setPieces(judgement()->diff);
         diff_->setHidden(false);
+        setFittedText(*note_, judged.note, UIFont::fontWithName(assets::fontAvenirMedium, 15), 10);
+        note_->setHidden(judged.note.empty());
     });
 }
 
@@ -473,6 +523,7 @@ void Review::showSavingState() {
     if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
         line = "Progress is not being saved: " + *reason;
     else if (readProblem_) line = "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_);
+    else if (grammarProblem_) line = *grammarProblem_;
     warning_->setHidden(!line);
     if (line) setFittedText(*warning_, *line, warning_->font(), 10);
 }

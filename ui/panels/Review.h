@@ -7,11 +7,15 @@
 //   with the flash card's flip, to the Spanish word.
 // - Type: the card shows the English word above a field that takes the Spanish answer from the
 //   keyboard (typed text, so dead keys and compose give accented letters) and from a row of
-//   accent keys (á é í ó ú ü ñ ¿ ¡). Return or a tap on the card checks it (AnswerJudge): the
-//   card turns to the Spanish word, large, with the English word small under it and what was
-//   typed against the answer, letter by letter; the grade the answer earns is suggested (Good
-//   right, Hard right but for the accents or Good when the preference ignoreAccents is on,
-//   Again wrong) and its button stands out.
+//   accent keys (á é í ó ú ü ñ ¿ ¡). Return or a tap on the card checks it (GrammarJudge): the
+//   card turns to the Spanish word, large (a noun with its article), with the English word
+//   small under it and what was typed against the answer, letter by letter (or, when the two
+//   share little, the typed word struck through above the answer), then a line on what the
+//   judge saw ("with its article: la casa", "also right · this card asks for saber", "tu is
+//   another word: tú"); the grade the answer earns is suggested (Good right, Hard right but for
+//   the accents or Good when the preference ignoreAccents is on, Hard for a noun without its
+//   article while articlesAsked is on, Again wrong) and its button stands out. On a tablet the
+//   card, the field, the accent row and the grade row stand together as one block.
 //
 // Four buttons then grade the card (Again, Hard, Good, Easy), each saying when the word comes
 // back ("today" for Again: later in this sitting, and first in any review of the day). The
@@ -141,7 +145,7 @@ public:
     // The answer typed so far (Type mode).
     const std::string& typedAnswer() const { return session_.typed(); }
     // The last check of a typed answer, until the next card.
-    const std::optional<AnswerJudge::Judgement>& judgement() const { return session_.judgement(); }
+    const std::optional<GrammarJudge::Judgement>& judgement() const { return session_.judgement(); }
     // The grade Return takes on a turned card: the judgement's in Type mode, Good in Flip.
     Grade suggestedGrade() const { return session_.suggestedGrade(); }
 
@@ -149,6 +153,9 @@ public:
     const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
     const std::shared_ptr<UILabel>& englishLabel() const { return english_; }
     const std::shared_ptr<AnswerDiffView>& diffView() const { return diff_; }
+    // The checked card's line under the letters: "with its article: la casa", "also right ·
+    // this card asks for saber", "tu is another word: tú".
+    const std::shared_ptr<UILabel>& noteLabel() const { return note_; }
     const std::shared_ptr<UIButton>& cardButton() const { return turn_; }
     const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
     const std::shared_ptr<StarButton>& starButton() const { return star_; }
@@ -174,12 +181,15 @@ private:
     // Asks ProgressReader for the learner's progress: at once without a recorder, else on a
     // worker, the panel empty until it comes.
     void loadQueue();
-    void takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now);
+    void takeProgress(const ProgressReader::Reading& reading, const StudyPlan::Settings& settings, WallTime now,
+                      const GrammarTables* grammar);
     void buildTopRow(double W);
     void buildModeSwitch(double W);
     void buildCard(double W);
     void buildAnswerArea();
     void buildGradeButtons(double W);
+    // The field, the accent row, the grade row and its intervals, the grade row at `gradeTop`.
+    void placeAnswerBlock(double gradeTop);
     void buildSummary(double W);
     // Places the card and what is in it: a shorter card in Type mode, the field and the accent
     // row under it.
@@ -201,7 +211,8 @@ private:
     std::optional<StudyChoice> choice_;
     StarredSet starred_;
     ReviewSession session_;
-    std::optional<std::string> readProblem_;  // why the progress could not be read
+    std::optional<std::string> readProblem_;     // why the progress could not be read
+    std::optional<std::string> grammarProblem_;  // why the grammar tables could not be read
     double cardTop_ = 0;
     double gradeTop_ = 0;
     double cardSide_ = 0;
@@ -214,6 +225,7 @@ private:
     std::shared_ptr<UILabel> word_;
     std::shared_ptr<UILabel> english_;
     std::shared_ptr<AnswerDiffView> diff_;
+    std::shared_ptr<UILabel> note_;
     std::shared_ptr<UIButton> turn_;
     std::shared_ptr<UIButton> speaker_;
     std::shared_ptr<UITextField> field_;

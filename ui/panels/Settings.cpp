@@ -19,7 +19,7 @@ constexpr double kTitleHeight = 44;
 constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
 constexpr double kMaxWidth = 480;
-constexpr int kRows = 9;
+constexpr int kRows = 10;
 constexpr double kWideControlWidth = 196;
 constexpr double kTitleSize = 17;
 
@@ -58,6 +58,9 @@ void Settings::initWithFrame(CGRect frame) {
     buildStudyRows();
     buildChoiceRows();
     buildSpeechRows();
+    // Last, so that the rows above stay where they were before it came.
+    articles_ = addChoice("Articles asked", {"Off", "On"}, StudyPreferences::read(defaults()).articlesAsked ? 1 : 0);
+    articles_->setChangeAction([](std::size_t i) { StudyPreferences::setArticlesAsked(defaults(), i == 1); });
     if (syncFolder) buildSyncRow(syncFolder->string());
 }
 

@@ -29,6 +29,7 @@ public:
     const std::shared_ptr<NumberStepper>& reviewsStepper() const { return reviews_; }
     const std::shared_ptr<SegmentedChoice>& reviewModeChoice() const { return reviewMode_; }
     const std::shared_ptr<SegmentedChoice>& accentsChoice() const { return accents_; }
+    const std::shared_ptr<SegmentedChoice>& articlesChoice() const { return articles_; }
     const std::shared_ptr<OptionStepper>& newWordOrderChoice() const { return newWordOrder_; }
     const std::shared_ptr<OptionStepper>& studyChoiceStepper() const { return studyChoice_; }
     const std::shared_ptr<SegmentedChoice>& voiceChoice() const { return voice_; }
@@ -67,6 +68,7 @@ private:
     std::shared_ptr<NumberStepper> reviews_;
     std::shared_ptr<SegmentedChoice> reviewMode_;
     std::shared_ptr<SegmentedChoice> accents_;
+    std::shared_ptr<SegmentedChoice> articles_;
     std::shared_ptr<OptionStepper> newWordOrder_;
     std::shared_ptr<OptionStepper> studyChoice_;
     std::shared_ptr<SegmentedChoice> voice_;

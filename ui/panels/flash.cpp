@@ -88,6 +88,11 @@ void flash::starPush(UIButton&) {
     star_->setStarred(star);
 }
 
+void flash::starsChanged() {
+    starred_ = readStarredWords();
+    if (star_) star_->setStarred(starred_.contains(card.english()));
+}
+
 void flash::addSpeakerButton(double nextButtonTop) {
     // Centred in the empty gap between the card and Next, so it covers neither.
     const double cardBottom = yposition + viewWidth1;

@@ -59,6 +59,8 @@ public:
     void speakPush(UIButton& sender);
     // The star's action: stars or unstars the card's word.
     void starPush(UIButton& sender);
+    // The starred words changed by other means (a sync pass): the card's star shows them.
+    void starsChanged();
 
     bool keyDown(Key key) override;
 
