@@ -113,21 +113,13 @@ nlohmann::json eventJson(const SyncedEvent& e) {
 }
 
 nlohmann::json starJson(const StarMark& m) {
-    return {{"id", m.id},
-            {"device", m.device},
-            {"english", m.english},
-            {"time", unixSeconds(m.time)},
-            {"starred", m.starred},
-            {"clock", starClock(m)}};
+    return {{"id", m.id},           {"device", m.device},   {"english", m.english}, {"time", unixSeconds(m.time)},
+            {"starred", m.starred}, {"clock", starClock(m)}};
 }
 
 nlohmann::json wordJson(const OwnWordMark& w) {
-    return {{"id", w.id},
-            {"device", w.device},
-            {"english", w.english},
-            {"spanish", w.spanish},
-            {"time", unixSeconds(w.time)},
-            {"first", w.first}};
+    return {{"id", w.id},           {"device", w.device},          {"english", w.english},
+            {"spanish", w.spanish}, {"time", unixSeconds(w.time)}, {"first", w.first}};
 }
 
 }  // namespace
@@ -293,9 +285,9 @@ std::string runPass(const std::filesystem::path& file, HistoryPass& pass) {
 
 }  // namespace
 
-HistoryStreamed streamHistoryJson(const std::filesystem::path& file,
-                                  const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
-                                  const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch) {
+HistoryStreamed streamHistoryJson(
+    const std::filesystem::path& file, const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
+    const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch) {
     HistoryStreamed read;
     auto skip = [&read](const std::string& list, std::size_t index, const std::string& why) {
         if (read.skipped++ == 0) read.firstSkipped = list + "[" + std::to_string(index) + "]: " + why;

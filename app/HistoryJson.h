@@ -58,8 +58,8 @@ inline constexpr std::size_t kHistoryBatch = 5000;
 // pass checks its form and gives its own words to `takeWords`, a second gives its events and
 // star marks to `takeBatch`, at most kHistoryBatch at a time. Nothing is handed over when the
 // first pass finds a problem. The file is opened without waiting and must be a regular file.
-HistoryStreamed streamHistoryJson(const std::filesystem::path& file,
-                                  const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
-                                  const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch);
+HistoryStreamed streamHistoryJson(
+    const std::filesystem::path& file, const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
+    const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch);
 
 }  // namespace lexivo

@@ -87,8 +87,7 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
 }
 
 void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::optional<double> best,
-               const Notes& notes, WallTime now,
-               const LearnerProgress& progress, std::ostream& out) {
+               const Notes& notes, WallTime now, const LearnerProgress& progress, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 
 namespace lexivo {
 namespace {

@@ -50,7 +50,8 @@ bool writerCame(int fd, std::chrono::milliseconds wait) {
     pollfd ready{fd, POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int n = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
         if (n > 0) return true;
         if (n == 0 || errno != EINTR) return false;

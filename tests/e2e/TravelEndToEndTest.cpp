@@ -118,7 +118,9 @@ TEST_F(TravelEndToEnd, TwoDataFoldersSyncThroughOneFolder) {
 
 TEST_F(TravelEndToEnd, AByteOrderMarkFormulaCellsAndOddHistoriesAreHandledInPlainWords) {
     // A list saved by a spreadsheet: the mark before the header is no word.
-    write("marked.tsv", "\xEF\xBB\xBF" "English\tSpanish\nownhouse\tcasita\n");
+    write("marked.tsv",
+          "\xEF\xBB\xBF"
+          "English\tSpanish\nownhouse\tcasita\n");
     auto result = lexivo("data", {"import", "marked.tsv"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Imported 1 word(s)"), std::string::npos) << result.out;
@@ -127,14 +129,22 @@ TEST_F(TravelEndToEnd, AByteOrderMarkFormulaCellsAndOddHistoriesAreHandledInPlai
     // Words a spreadsheet would run as formulas go out marked as text and come back unchanged.
     // Own words starred, so that the list holds them.
     nlohmann::json words = nlohmann::json::array(), stars = nlohmann::json::array();
-    const std::pair<const char*, const char*> pairs[] = {{"=HYPERLINK(\"x\")", "uno"}, {"+plus", "-menos"}, {"@at", "arroba"}};
+    const std::pair<const char*, const char*> pairs[] = {
+        {"=HYPERLINK(\"x\")", "uno"}, {"+plus", "-menos"}, {"@at", "arroba"}};
     int id = 0;
     for (const auto& [english, spanish] : pairs) {
         const std::string device(32, 'd');
-        words.push_back({{"id", std::string(31, 'a') + std::to_string(id)}, {"device", device}, {"english", english},
-                         {"spanish", spanish}, {"time", 1797242400}, {"first", false}});
-        stars.push_back({{"id", std::string(31, 'b') + std::to_string(id++)}, {"device", device}, {"english", english},
-                         {"time", 1797242400}, {"starred", true}});
+        words.push_back({{"id", std::string(31, 'a') + std::to_string(id)},
+                         {"device", device},
+                         {"english", english},
+                         {"spanish", spanish},
+                         {"time", 1797242400},
+                         {"first", false}});
+        stars.push_back({{"id", std::string(31, 'b') + std::to_string(id++)},
+                         {"device", device},
+                         {"english", english},
+                         {"time", 1797242400},
+                         {"starred", true}});
     }
     write("own.json",
           nlohmann::json{{"format", "lexivo-history"}, {"version", 1}, {"words", words}, {"stars", stars}}.dump());

@@ -10,11 +10,11 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "study/CatalogueWords.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ScriptedRandom.h"
 #include "ui/panels/Review.h"
-#include "study/CatalogueWords.h"
 #include "ui/widgets/ScreenMetrics.h"
 
 #include <algorithm>

@@ -77,10 +77,9 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
 }
 
 TEST_F(SettingsPanelTest, EveryTitleKeepsOneSizeOnEveryScreenAndALongOneGoesOnTwoLines) {
-    const std::vector<std::string> titles = {"New words a day", "Reviews a day",  "Review mode",
-                                             "Accents forgiven", "New words",     "What to study",
-                                             "Spanish voice",   "Speak on flip", "Speak typed answers",
-                                             "Articles asked"};
+    const std::vector<std::string> titles = {
+        "New words a day", "Reviews a day", "Review mode",   "Accents forgiven",    "New words",
+        "What to study",   "Spanish voice", "Speak on flip", "Speak typed answers", "Articles asked"};
     for (const auto& [w, h] : {std::pair{320.0, 480.0}, std::pair{320.0, 568.0}, std::pair{375.0, 667.0},
                                std::pair{430.0, 932.0}, std::pair{768.0, 1024.0}}) {
         SCOPED_TRACE(::testing::Message() << w << " x " << h);

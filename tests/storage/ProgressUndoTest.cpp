@@ -137,10 +137,8 @@ TEST_F(ProgressUndoTest, TheGamesAndTheQuizGradeOnlyWordsInReviewTheReviewAlsoNe
         const char* english;
         bool graded;
     } cases[] = {
-        {StudySource::Match, "fresh", false},
-        {StudySource::Match, "known", true},
-        {StudySource::Quiz, "quizzed", false},
-        {StudySource::Quiz, "known", true},
+        {StudySource::Match, "fresh", false},    {StudySource::Match, "known", true},
+        {StudySource::Quiz, "quizzed", false},   {StudySource::Quiz, "known", true},
         {StudySource::Review, "reviewed", true},
     };
     for (const auto& c : cases) {

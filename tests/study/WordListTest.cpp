@@ -75,7 +75,7 @@ TEST(WordListCells, AFormulaCellGetsAnApostropheThatReadingTakesOff) {
         const char* cell;
         const char* safe;
     } cases[] = {
-        {"=1+1", "'=1+1"}, {"+34", "'+34"}, {"-ish", "'-ish"}, {"@home", "'@home"},
+        {"=1+1", "'=1+1"},  {"+34", "'+34"},        {"-ish", "'-ish"}, {"@home", "'@home"},
         {"house", "house"}, {"'quoted", "'quoted"}, {"", ""},
     };
     for (const auto& c : cases) {
@@ -83,7 +83,10 @@ TEST(WordListCells, AFormulaCellGetsAnApostropheThatReadingTakesOff) {
         EXPECT_EQ(spreadsheetSafeCell(c.cell), c.safe);
         EXPECT_EQ(cellFromSpreadsheet(spreadsheetSafeCell(c.cell)), c.cell);
     }
-    const auto read = readWordList("\xEF\xBB\xBF" "English\tSpanish\n'=sum\t'-menos\n", [](std::string_view) { return false; });
+    const auto read = readWordList(
+        "\xEF\xBB\xBF"
+        "English\tSpanish\n'=sum\t'-menos\n",
+        [](std::string_view) { return false; });
     ASSERT_EQ(read.pairs.size(), 1u);
     EXPECT_EQ(read.pairs[0].english, "=sum");
     EXPECT_EQ(read.pairs[0].spanish, "-menos");

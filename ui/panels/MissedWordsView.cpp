@@ -45,7 +45,8 @@ void MissedWordsView::setWords(const std::vector<std::string>& words) {
     buttons_.clear();
     words_ = words;
     shown_->setText("");
-    title_->setText(words.empty() ? "" : (words.size() == 1 ? "Missed (tap it to see it):" : "Missed (tap one to see it):"));
+    title_->setText(words.empty() ? ""
+                                  : (words.size() == 1 ? "Missed (tap it to see it):" : "Missed (tap one to see it):"));
     const double W = frame().width;
     const double rowsTop = kTitleHeight + 2, rowsBottom = frame().height - kShownHeight - 2;
     double x = 0, y = rowsTop;

@@ -388,7 +388,8 @@ void Review::buildSummary(double W) {
     missed_->setHidden(true);
     addSubview(missed_);
     // The front of a new card says how to turn it, in the grade row's place, quietly.
-    turnHint_ = label(CGRectMake(10, gradeTop_, W - 20, kGradeHeight), 15, UIColor::grayColor(), assets::fontAvenirBook);
+    turnHint_ =
+        label(CGRectMake(10, gradeTop_, W - 20, kGradeHeight), 15, UIColor::grayColor(), assets::fontAvenirBook);
     turnHint_->setText(kTurnHint);
     turnHint_->setHidden(true);
     addSubview(turnHint_);

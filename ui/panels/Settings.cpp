@@ -99,8 +99,9 @@ void Settings::buildChoiceRows() {
     static constexpr const char* kOrderNames[] = {"frequency", "shuffled", "ownWordsFirst"};
     const std::size_t shown = order == Order::Shuffled ? 1 : order == Order::OwnWordsFirst ? 2 : 0;
     newWordOrder_ = addOptions("New words", {"Most used first", "Shuffled", "My words first"}, shown);
-    newWordOrder_->setChangeAction(
-        [](std::size_t i) { defaults().setStringForKey(kOrderNames[std::min<std::size_t>(i, 2)], Review::kNewWordOrderKey); });
+    newWordOrder_->setChangeAction([](std::size_t i) {
+        defaults().setStringForKey(kOrderNames[std::min<std::size_t>(i, 2)], Review::kNewWordOrderKey);
+    });
     const auto choices = StudyChoice::everyChoice();
     std::vector<std::string> labels;
     std::size_t chosen = 0;
