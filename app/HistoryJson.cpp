@@ -14,6 +14,7 @@
 #include <set>
 
 #include "study/CatalogueWords.h"
+#include "study/VerbItem.h"
 #include "study/WordList.h"
 
 namespace lexivo {
@@ -44,7 +45,7 @@ std::string commonProblem(const nlohmann::json& entry, const std::set<std::strin
     if (!isText(entry, "device") || !isSyncId(entry["device"].get<std::string>())) return "no device id";
     if (!isText(entry, "english")) return "no English word";
     const auto english = entry["english"].get<std::string>();
-    if (ownWords && spanishFor(english).empty() && !ownWords->contains(english))
+    if (ownWords && spanishFor(english).empty() && !ownWords->contains(english) && !parseVerbItemKey(english))
         return "no word of the catalogue or of the own words";
     if (!isWhole(entry, "time")) return "no time in Unix seconds";
     if (!inStudyYears(entry, "time")) return "a time outside the years 2000 to 2100";
@@ -55,7 +56,7 @@ std::string eventProblem(const nlohmann::json& entry, SyncedEvent& event,
                          const std::set<std::string, std::less<>>& ownWords) {
     if (auto problem = commonProblem(entry, &ownWords); !problem.empty()) return problem;
     const auto source = isText(entry, "source") ? sourceFromName(entry["source"].get<std::string>()) : std::nullopt;
-    if (!source) return "no source (quiz, match, flash or review)";
+    if (!source) return "no source (quiz, match, flash, review or verbs)";
     if (!entry.contains("grade") || !(entry["grade"].is_null() || entry["grade"].is_number_integer()))
         return "no grade (1 to 4, or null)";
     if (!isFlag(entry, "undone")) return "no undone flag";

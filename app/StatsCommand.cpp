@@ -21,6 +21,7 @@
 #include "study/ProgressSummary.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
+#include "study/VerbItem.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 #include "vocabulary/WordRanks.h"
@@ -42,9 +43,20 @@ struct Notes {
     std::size_t inJournal = 0;  // answers an earlier run could not write, not in the figures yet
 };
 
-void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int reviewsPerDay,
-               std::optional<double> best, const Notes& notes, std::ostream& out) {
+std::string retentionText(const ProgressSummary& s) {
     const auto retention = s.retention();
+    return retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
+                     : std::string("none yet");
+}
+
+// The verb drill's items, as the words' lines count them.
+void printVerbForms(const ProgressSummary& v, std::ostream& out) {
+    out << "Verb forms       " << v.inReview << " in review, " << v.dueToday << " due today, " << v.dueTomorrow
+        << " tomorrow; retention " << retentionText(v) << '\n';
+}
+
+void printText(const ProgressSummary& s, const ProgressSummary& verbs, const StudyPlan::DueFigures& due,
+               int reviewsPerDay, std::optional<double> best, const Notes& notes, std::ostream& out) {
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
@@ -53,10 +65,7 @@ void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int r
         << " a day; they come in the next days)\n"
         << "Due tomorrow     " << due.tomorrow << '\n'
         << "Reviews today    " << s.reviewsToday << '\n'
-        << "Retention        "
-        << (retention ? percent(*retention) + " of " + plural(s.retentionReviews, "review", "reviews")
-                      : std::string("none yet"))
-        << "  (last 30 days, words already in review graded above Again)\n"
+        << "Retention        " << retentionText(s) << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
         << "Best match time  " << (best ? MatchingGame::resultText(*best) : std::string("none")) << '\n';
     if (notes.inJournal > 0)
@@ -65,6 +74,7 @@ void printText(const ProgressSummary& s, const StudyPlan::DueFigures& due, int r
     if (notes.eventsAhead > 0)
         out << "Dated ahead      " << notes.eventsAhead
             << "  (events more than a day after this machine's clock: kept, scheduled from a day from now)\n";
+    printVerbForms(verbs, out);
 }
 
 nlohmann::json optionalNumber(std::optional<double> value) {
@@ -86,6 +96,19 @@ nlohmann::json wordJson(const StudiedWord& word, bool starred) {
             {"starred", starred}};
 }
 
+nlohmann::json verbFormJson(const StudiedWord& item) {
+    const WordMemory& m = item.memory;
+    const auto parsed = parseVerbItemKey(item.english);
+    return {{"verb", parsed ? parsed->verb : item.english},
+            {"tense", parsed ? std::string(drillTenseName(parsed->tense)) : std::string()},
+            {"state", m.state == MemoryState::Review ? "review" : "new"},
+            {"reviews", m.reviews},
+            {"lapses", m.lapses},
+            {"stability", m.stability},
+            {"difficulty", m.difficulty},
+            {"due", m.due ? nlohmann::json(formatUtcTime(*m.due)) : nlohmann::json(nullptr)}};
+}
+
 void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::optional<double> best,
                const Notes& notes, WallTime now, const LearnerProgress& progress, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
@@ -98,6 +121,9 @@ void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::
     std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     nlohmann::json list = nlohmann::json::array();
     for (const auto& word : words) list.push_back(wordJson(word, starred.contains(word.english)));
+    nlohmann::json verbForms = nlohmann::json::array();
+    for (const auto& item : progress.verbItems) verbForms.push_back(verbFormJson(item));
+    const ProgressSummary& v = progress.verbSummary;
     const nlohmann::json report = {
         {"now", formatUtcTime(now)},
         {"wordsSeen", s.wordsSeen},
@@ -114,6 +140,11 @@ void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::
         {"eventsAhead", notes.eventsAhead},
         {"notYetWritten", notes.inJournal},
         {"words", list},
+        {"verbFormsInReview", v.inReview},
+        {"verbFormsDueToday", v.dueToday},
+        {"verbFormsRetention", optionalNumber(v.retention())},
+        {"verbFormsRetentionReviews", v.retentionReviews},
+        {"verbForms", verbForms},
     };
     // Words come from the catalogue, but a foreign or hand-edited store may hold any bytes:
     // invalid UTF-8 is replaced rather than stopping the report, and characters that would
@@ -152,10 +183,14 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const Notes notes{progress->eventsAhead,
                       static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), isStudyEvent))};
     if (json_) printJson(summary, due, best, notes, now, *progress, out);
-    else printText(summary, due, settings.reviewsPerDay, best, notes, out);
+    else printText(summary, progress->verbSummary, due, settings.reviewsPerDay, best, notes, out);
     out.flush();
     if (plotFile_) {
-        if (const Expected<> written = writeProgressChart(summary, *plotFile_); !written) {
+        // The reviews' bars count the drill's grades already; what falls due adds its forms.
+        ProgressSummary charted = summary;
+        for (std::size_t day = 0; day < charted.dueByDay.size(); ++day)
+            charted.dueByDay[day] += progress->verbSummary.dueByDay[day];
+        if (const Expected<> written = writeProgressChart(charted, *plotFile_); !written) {
             err << "lexivo stats: " << escapeControls(written.error().message) << '\n';
             return 1;
         }

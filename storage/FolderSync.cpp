@@ -10,14 +10,18 @@
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
 #include "study/CatalogueWords.h"
+#include "study/VerbItem.h"
 #include "support/Diagnostics.h"
 #include "support/PrintableText.h"
 
 namespace lexivo {
 namespace {
 
-// A catalogue word or one of the learner's own words.
-bool isKnownWord(std::string_view english) { return !spanishFor(english).empty(); }
+// A catalogue word, one of the learner's own words, or a verb item's key (the drill leaves out
+// a verb it cannot conjugate).
+bool isKnownWord(std::string_view english) {
+    return !spanishFor(english).empty() || parseVerbItemKey(english).has_value();
+}
 
 // The size of a regular file at `file`, or nothing (missing, or not a regular file).
 std::optional<std::int64_t> regularFileSize(const std::filesystem::path& file) {

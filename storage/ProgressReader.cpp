@@ -11,6 +11,7 @@
 #include "storage/SyncLedger.h"
 #include "study/RecentReviews.h"
 #include "study/StudyDay.h"
+#include "study/VerbItem.h"
 #include "study/WallClock.h"
 
 namespace lexivo {
@@ -28,14 +29,23 @@ Outstanding& outstanding() {
     return requests;
 }
 
+// Only the verb items' reviews (the drill's own figures), or only the words' (their retention).
+RecentReviews reviewsOf(const RecentReviews& all, bool verbItems) {
+    RecentReviews kept;
+    for (const auto& review : all.reviews)
+        if (isVerbItemKey(review.english) == verbItems) kept.reviews.push_back(review);
+    for (const auto& key : all.gradedBefore)
+        if (isVerbItemKey(key) == verbItems) kept.gradedBefore.insert(key);
+    return kept;
+}
+
 RecentReviews recentReviews(ProgressStore& store, WallTime now) {
     const WallTime from = recentReviewsFrom(now);
     RecentReviews recent;
     recent.reviews = store.gradedBetween(from);
-    std::set<std::string, std::less<>> asked;
-    for (const auto& review : recent.reviews)
-        if (asked.insert(review.english).second && store.gradedBefore(review.english, from))
-            recent.gradedBefore.insert(review.english);
+    std::set<std::string, std::less<>> reviewed;
+    for (const auto& review : recent.reviews) reviewed.insert(review.english);
+    recent.gradedBefore = store.gradedBefore(reviewed, from);
     // Called only while the transaction lasts: ProgressSummary::of is done with it before.
     recent.studiedOn = [&store](StudyDay day) {
         return store.anyGradeBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));
@@ -54,10 +64,19 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     const WallTime dayStart = startOfStudyDay(today);
     p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);
     p.reviewsDoneToday = store.reviewsOfKnownWordsSince(dayStart);
-    p.failedToday =
-        ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now);
+    for (auto& key :
+         ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
+        (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
     p.eventsAhead = store.eventsAheadOf(now);
-    p.summary = summaryFromRecent(p.words, recentReviews(store, now), now);
+    const RecentReviews recent = recentReviews(store, now);
+    // The day's counts, the streak and the chart count every grade; the words' retention, theirs.
+    p.summary = summaryFromRecent(p.words, recent, now);
+    const ProgressSummary wordsAlone = summaryFromRecent(p.words, reviewsOf(recent, false), now);
+    p.summary.retentionReviews = wordsAlone.retentionReviews;
+    p.summary.retainedReviews = wordsAlone.retainedReviews;
+    p.verbItems = store.verbItems();
+    p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
+    p.verbSummary = summaryFromRecent(p.verbItems, reviewsOf(recent, true), now);
     return p;
 }
 

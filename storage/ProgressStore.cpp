@@ -595,9 +595,20 @@ std::optional<WordMemory> ProgressStore::word(std::string_view english) {
     return memoryFrom(statement, 0);
 }
 
+// A verb item's key holds U+001F (study/VerbItem), which no word has.
 std::vector<StudiedWord> ProgressStore::words() {
     auto statement = db_->prepare(
-        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words ORDER BY english");
+        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
+        " WHERE instr(english, char(31)) = 0 ORDER BY english");
+    std::vector<StudiedWord> rows;
+    while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
+    return rows;
+}
+
+std::vector<StudiedWord> ProgressStore::verbItems() {
+    auto statement = db_->prepare(
+        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
+        " WHERE instr(english, char(31)) > 0 ORDER BY english");
     std::vector<StudiedWord> rows;
     while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
     return rows;
@@ -713,12 +724,18 @@ Expected<> ProgressStore::setStarred(std::string_view english, bool starred, Wal
 
 // Both counts look at the events since `since` (an index by time) and ask the index by word
 // whether each word had a grade before: what they cost follows the day, not the history.
-int ProgressStore::newWordsTakenUpSince(WallTime since) {
+int ProgressStore::newWordsTakenUpSince(WallTime since) { return takenUpSince(since, false); }
+
+int ProgressStore::verbItemsTakenUpSince(WallTime since) { return takenUpSince(since, true); }
+
+int ProgressStore::takenUpSince(WallTime since, bool verbItems) {
     auto statement = db_->prepare(
         "SELECT count(DISTINCT english) FROM events AS e WHERE time >= ?1 AND grade IS NOT NULL AND undone = 0"
-        " AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time < ?1"
+        " AND (source = 'verbs') = ?2 AND NOT EXISTS (SELECT 1 FROM events AS b WHERE b.english = e.english AND b.time "
+        "< ?1"
         " AND b.grade IS NOT NULL AND b.undone = 0)");
     statement.bind(1, unixSeconds(since));
+    statement.bind(2, std::int64_t{verbItems ? 1 : 0});
     return statement.step() ? static_cast<int>(statement.columnInt64(0)) : 0;
 }
 
@@ -754,6 +771,21 @@ bool ProgressStore::gradedBefore(std::string_view english, WallTime time) {
     statement.bind(1, english);
     statement.bind(2, unixSeconds(time));
     return statement.step() && statement.columnInt64(0) != 0;
+}
+
+std::set<std::string, std::less<>> ProgressStore::gradedBefore(const std::set<std::string, std::less<>>& words,
+                                                               WallTime time) {
+    auto statement = db_->prepare(
+        "SELECT EXISTS (SELECT 1 FROM events WHERE english = ? AND time < ? AND grade BETWEEN 1 AND 4"
+        " AND undone = 0)");
+    std::set<std::string, std::less<>> graded;
+    for (const auto& english : words) {
+        statement.reset();
+        statement.bind(1, std::string_view(english));
+        statement.bind(2, unixSeconds(time));
+        if (statement.step() && statement.columnInt64(0) != 0) graded.insert(english);
+    }
+    return graded;
 }
 
 bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) {

@@ -15,9 +15,11 @@
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
-// those events however long the history); a grade taken back keeps its row, marked undone
-// (the undo is an event of its own, in undos), and reports leave it out. Every order of
-// events is their time, then their id: the same on every machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
+// those events however long the history); the verb drill's items have rows beside the words',
+// under keys no word has (study/VerbItem), and their events are of source "verbs". A grade
+// taken back keeps its row, marked undone (the undo is an event of its own, in undos), and
+// reports leave it out. Every order of events is their time, then their id: the same on every
+// machine that holds them. Times are Unix seconds (UTC). The schema's version is PRAGMA
 // user_version; opening brings an older file up to date one migration at a time. The file
 // runs in WAL mode with full syncs: an event is on disk when record() returns. Several
 // programs may record at once: each event is one short write transaction, and a writer waits
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,7 +103,10 @@ public:
     Expected<> recordAll(const std::vector<StudyEvent>& events);
 
     std::optional<WordMemory> word(std::string_view english);
+    // The words studied; verb items (study/VerbItem) are not among them.
     std::vector<StudiedWord> words();
+    // The conjugation drill's items, by key, with their memories.
+    std::vector<StudiedWord> verbItems();
     // Every event from `since` on, oldest first, those undone included (marked).
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
     // Every graded event not undone, oldest first: what reports count (lighter than events()).
@@ -118,6 +124,8 @@ public:
     Expected<> setStarred(std::string_view english, bool starred, WallTime time = systemWallTime());
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
+    // The same for the conjugation drill's items.
+    int verbItemsTakenUpSince(WallTime since);
     // Words already in review before `since` that the review has graded since (the day's cap
     // counts them).
     int reviewsOfKnownWordsSince(WallTime since);
@@ -129,6 +137,9 @@ public:
     bool gradedBefore(std::string_view english, WallTime time);
     // Events dated more than kAheadAllowance after `now` (an index by time).
     int eventsAheadOf(WallTime now);
+    // Those of `words` that have a graded event (not undone) before `time`: one statement for
+    // them all (preparing one a word cost more than the questions).
+    std::set<std::string, std::less<>> gradedBefore(const std::set<std::string, std::less<>>& words, WallTime time);
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
 
@@ -172,6 +183,7 @@ private:
     void mendMissingTables();
     void recordIn(const StudyEvent& event, WordMemory& after);
     void undoIn(const StudyEvent& event, WordMemory& after);
+    int takenUpSince(WallTime since, bool verbItems);
     void writeWord(const std::string& english, const WordMemory& after);
     bool hasEventAfter(const std::string& english, WallTime time);
     // Gives the word the memory its events not undone give, replayed in time order (and each

@@ -5,11 +5,12 @@
 namespace lexivo {
 namespace {
 
-constexpr std::array<std::pair<StudySource, std::string_view>, 4> kNames = {{
+constexpr std::array<std::pair<StudySource, std::string_view>, 5> kNames = {{
     {StudySource::Quiz, "quiz"},
     {StudySource::Match, "match"},
     {StudySource::Flash, "flash"},
     {StudySource::Review, "review"},
+    {StudySource::Verbs, "verbs"},
 }};
 
 }  // namespace
@@ -26,6 +27,7 @@ std::optional<StudySource> sourceFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool gradesNewWords(StudySource source) { return source == StudySource::Review; }
+// The verb drill is a review of verb forms: it takes up new forms as the review takes up words.
+bool gradesNewWords(StudySource source) { return source == StudySource::Review || source == StudySource::Verbs; }
 
 }  // namespace lexivo

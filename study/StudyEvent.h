@@ -14,9 +14,10 @@
 
 namespace lexivo {
 
-enum class StudySource { Quiz, Match, Flash, Review };
+// Verbs: the conjugation drill, whose events are of verb items (study/VerbItem), not words.
+enum class StudySource { Quiz, Match, Flash, Review, Verbs };
 
-// "quiz", "match", "flash", "review": the names stored.
+// "quiz", "match", "flash", "review", "verbs": the names stored.
 std::string_view sourceName(StudySource source);
 std::optional<StudySource> sourceFromName(std::string_view name);
 

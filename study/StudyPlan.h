@@ -26,7 +26,12 @@ struct LearnerProgress {
     int reviewsDoneToday = 0;               // words in review before today, graded today by the review
     std::vector<std::string> failedToday;   // see ReviewQueue::failedToday
     int eventsAhead = 0;                    // events dated more than a day after the clock
-    ProgressSummary summary;
+    ProgressSummary summary;                // its day's counts, streak and chart the drill's too
+    // The conjugation drill's items (study/VerbDrill) by key, as the words above.
+    std::vector<StudiedWord> verbItems;
+    int verbItemsTakenUpToday = 0;
+    std::vector<std::string> verbItemsFailedToday;
+    ProgressSummary verbSummary;  // of the items and their reviews alone
 };
 
 class StudyPlan {

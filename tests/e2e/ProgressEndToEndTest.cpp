@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -383,6 +385,24 @@ TEST_F(ReviewEndToEnd, TypedAnswersAreMarkedForTheirArticlesTranslationsAndAccen
     EXPECT_NEAR(words["know"]["stability"].get<double>(), 2.3065, 5e-5);
     EXPECT_NEAR(words["home"]["stability"].get<double>(), 1.2931, 5e-5);
     EXPECT_EQ(words["you"]["lapses"], 0);
+}
+
+// Grammar tables that cannot be read cost the review its articles and nothing else: the noun
+// typed bare is right as before, and `lexivo word` says why it cannot give a card.
+TEST_F(ReviewEndToEnd, WithoutReadableGrammarTablesTheReviewGoesOnWithoutArticles) {
+    const char* resources = std::getenv("LEXIVO_RESOURCE_DIR");
+    ASSERT_NE(resources, nullptr);
+    fs::copy(resources, dir / "res", fs::copy_options::recursive);
+    std::ofstream(dir / "res" / "grammar" / "accents.tsv", std::ios::app) << "a line without its end";
+    const std::string env = "LEXIVO_RESOURCE_DIR=" + (dir / "res").string();
+    fs::create_directories(dir / "data");
+    write("data/preferences.json", R"({"newWordOrder":"shuffled","reviewMode":"type"})");
+    replay("type r\nwait 0.5\ntype leche\nkey return\nwait 0.4\nkey return\nkey escape\nwait 0.5\n",
+           "LEXIVO_SEED=10 " + env);
+    EXPECT_EQ(eventRows(), (std::vector<std::string>{"milk|review|3|1|2.3065"}));
+    const ProcessResult word = runLexivo({"--data-dir", "data", "word", "agua"}, env);
+    EXPECT_EQ(word.status, 1);
+    EXPECT_NE(word.err.find("accents.tsv ends in the middle of a line"), std::string::npos) << word.err;
 }
 
 // The settings panel's rows on a 375 x 667 phone: the new words stepper's minus button.

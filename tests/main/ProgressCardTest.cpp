@@ -22,6 +22,7 @@
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
 #include "ui/panels/Test.h"
+#include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 
 namespace lexivo::testing {
@@ -85,8 +86,8 @@ TEST_F(MainScreenTest, TheKeysOpenWhatTheirButtonsOpen) {
     const struct {
         const char* typed;
         bool (*opened)(const std::shared_ptr<UIView>&);
-    } cases[] = {{"f", isA<flash>}, {"T", isA<lexivo::Test>}, {"l", isA<Learn>},
-                 {"m", isA<Match>}, {"r", isA<Review>},       {",", isA<Settings>}};
+    } cases[] = {{"f", isA<flash>},  {"T", isA<lexivo::Test>}, {"l", isA<Learn>}, {"m", isA<Match>},
+                 {"r", isA<Review>}, {",", isA<Settings>},     {"v", isA<Verbs>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto vc = load(375, 667);
@@ -197,6 +198,18 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     const auto done = lines(load(375, 667));
     EXPECT_TRUE(done.first.starts_with("All done for today \u00b7 next in ")) << done.first;
     EXPECT_EQ(done.second, "new: 0 \u00b7 learnt: 0 \u00b7 1 day in a row");
+}
+
+// Forms of the verb drill due today follow the review's figures on the first line; its new
+// forms, not yet due, wait in the drill and are not counted there.
+TEST_F(ProgressCardTest, TheVerbDrillsDueFormsFollowTheReviewsLine) {
+    ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
+    NSUserDefaults::standardUserDefaults().setIntegerForKey(0, StudyPreferences::kNewWordsPerDayKey);
+    record("have", StudySource::Review, Grade::Good, 0);
+    EXPECT_TRUE(lines(load(375, 667)).first.ends_with("next in 2 days")) << "new forms wait in the drill";
+    record(verbItemKey({"tener", DrillTense::Presente}), StudySource::Verbs, Grade::Good, 3);
+    record(verbItemKey({"tener", DrillTense::Futuro}), StudySource::Verbs, Grade::Good, 3);
+    EXPECT_TRUE(lines(load(375, 667)).first.ends_with("\u00b7 2 verb forms")) << lines(load(375, 667)).first;
 }
 
 // A word failed this morning is due tomorrow by its schedule, yet the review brings it back

@@ -8,6 +8,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
@@ -186,6 +187,34 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
     auto again = open(320, 568);
     EXPECT_EQ(again->newWordOrderChoice()->nameLabel()->text(), "Shuffled");
     EXPECT_EQ(again->studyChoiceStepper()->nameLabel()->text(), "Letter C");
+}
+
+// The verb drill's page: its three rows alone, vosotros shown as the voice gives it until
+// tapped, the tenses as cumulative sets, each written at once.
+TEST_F(SettingsPanelTest, TheVerbDrillsPageKeepsEachTapAtOnce) {
+    NSUserDefaults::standardUserDefaults().setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
+    auto panel = create<Settings>(CGRectMake(0, 0, 320, 568), Settings::Page::VerbDrill);
+    window->addSubview(panel);
+    ASSERT_EQ(panel->rowLabels().size(), 3u);
+    EXPECT_FALSE(panel->newWordsStepper());
+    for (const auto& label : panel->rowLabels()) EXPECT_LE(CGRectGetMaxY(label->frame()), panel->doneb->frame().y);
+    EXPECT_EQ(panel->newVerbFormsStepper()->valueLabel()->text(), "10");
+    EXPECT_EQ(panel->verbTensesChoice()->nameLabel()->text(), "4: + futuro");
+    EXPECT_EQ(panel->vosotrosChoice()->chosen(), 0u);
+    tap(*panel->verbTensesChoice()->onButton());
+    tap(*panel->vosotrosChoice()->segments()[1]);
+    for (int i = 0; i < 4; ++i) tap(*panel->newVerbFormsStepper()->minusButton());
+    NSUserDefaults fresh(NSUserDefaults::standardUserDefaults().file());
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(fresh);
+    EXPECT_EQ(drill.tenses.size(), 5u);
+    EXPECT_EQ(drill.tenses.back(), DrillTense::Condicional);
+    EXPECT_TRUE(drill.vosotros);
+    EXPECT_EQ(drill.newFormsPerDay, 0);
+    EXPECT_FALSE(drill.drills());
+    panel->removeFromSuperview();
+    for (const char* key : {VerbDrillPreferences::kNewFormsPerDayKey, VerbDrillPreferences::kTensesKey,
+                            VerbDrillPreferences::kVosotrosKey, SpeechSettings::kSpanishVoiceKey})
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -91,6 +92,34 @@ TEST_F(StudyPreferencesTest, ValuesTheProgramCannotUseAreClampedOrReplacedAndSai
         ASSERT_EQ(log_.systemLogLines().size(), 1u) << "said once, however often read";
         EXPECT_TRUE(log_.systemLogLines()[0].starts_with(c.said)) << log_.systemLogLines()[0];
     }
+}
+
+// The drill's preferences: the defaults, vosotros following the voice until set, the tenses in
+// the learner's order, and stored values that are no tense or no number.
+TEST_F(StudyPreferencesTest, TheVerbDrillsPreferencesFollowTheVoiceUntilSetAndKeepTheTensesOrder) {
+    NSUserDefaults defaults(file());
+    auto drill = VerbDrillPreferences::read(defaults);
+    EXPECT_EQ(drill.newFormsPerDay, 10);
+    EXPECT_EQ(drill.tenses, defaultDrilledTenses());
+    EXPECT_TRUE(drill.vosotros);
+    defaults.setStringForKey("es-419", "spanishVoice");
+    EXPECT_FALSE(VerbDrillPreferences::read(defaults).vosotros);
+    VerbDrillPreferences::setVosotros(defaults, true);
+    EXPECT_TRUE(VerbDrillPreferences::read(defaults).vosotros);
+
+    VerbDrillPreferences::setTenseDrilled(defaults, DrillTense::Preterito, false);
+    VerbDrillPreferences::setTenseDrilled(defaults, DrillTense::Imperativo, true);
+    EXPECT_EQ(VerbDrillPreferences::read(defaults).tenses,
+              (std::vector<DrillTense>{DrillTense::Presente, DrillTense::Imperfecto, DrillTense::Futuro,
+                                       DrillTense::Imperativo}));
+    VerbDrillPreferences::setNewFormsPerDay(defaults, 0);
+    EXPECT_FALSE(VerbDrillPreferences::read(defaults).drills());
+
+    defaults.setStringForKey("pasado,futuro,futuro,presente", VerbDrillPreferences::kTensesKey);
+    defaults.setStringForKey("many", VerbDrillPreferences::kNewFormsPerDayKey);
+    drill = VerbDrillPreferences::read(defaults);
+    EXPECT_EQ(drill.tenses, (std::vector<DrillTense>{DrillTense::Futuro, DrillTense::Presente}));
+    EXPECT_EQ(drill.newFormsPerDay, 10);
 }
 
 }  // namespace

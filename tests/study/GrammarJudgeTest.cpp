@@ -115,6 +115,40 @@ TEST(GrammarJudge, JudgesAsATeacherMarks) {
     }
 }
 
+// What AnswerJudge decided before stays decided: on words the tables have nothing to add to
+// (no article asked, no other word spelt alike), every earlier case gets the same verdict and
+// grade, with the tables and without.
+TEST(GrammarJudge, EarlierJudgingCasesAreUnchanged) {
+    const std::vector<std::string> typedAnswers = {"niño",
+                                                   "NiÑO",
+                                                   " \tniño  ",
+                                                   "\u00a0niño\u3000",
+                                                   "nin\u0303o",
+                                                   "nino",
+                                                   "niñó",
+                                                   "nono",
+                                                   "nio",
+                                                   "ni ño",
+                                                   "",
+                                                   "   ",
+                                                   std::string(10000, 'n'),
+                                                   "ni\x1b[2Jño",
+                                                   std::string("ni\0ño", 6),
+                                                   "\u202eniño",
+                                                   "ni\xffo"};
+    for (const bool forgiving : {false, true})
+        for (const GrammarTables* grammar : {tables(), static_cast<const GrammarTables*>(nullptr)})
+            for (const std::string& typed : typedAnswers) {
+                SCOPED_TRACE(typed.substr(0, 20));
+                const auto before = AnswerJudge({.ignoreAccents = forgiving}).judge(typed, {"niño"});
+                const auto now = GrammarJudge({.ignoreAccents = forgiving, .articlesAsked = false}, grammar)
+                                     .judge(typed, "child", {"niño"});
+                EXPECT_EQ(now.verdict, before.verdict);
+                EXPECT_EQ(now.suggested, before.suggested);
+                EXPECT_EQ(now.typed, before.typed);
+            }
+}
+
 TEST(GrammarJudge, TheDiffMarksTheArticle) {
     const auto judged = GrammarJudge({}, tables()).judge("el casa", "house", {"casa"});
     std::string typed, answer;

@@ -48,13 +48,13 @@ constexpr std::array<std::string_view, 30> kTexts = {
     "\xC2\xBFqu\xC3\xA9?\xC2\xA1s\xC3\xAD!",  // ¿qué?¡sí!
 };
 
-// Besides the editing keys, the main screen's (r opens the review, s says a word, comma the
-// settings), the review's grades, its Flip / Type switch (tab), undo and study more, and the
-// star of the cards and the word table.
-constexpr std::array<std::string_view, 32> kKeys = {
+// Besides the editing keys, the main screen's (r opens the review, v the verb drill, s says a
+// word, comma the settings), the review's grades, its Flip / Type switch (tab), undo and study
+// more, and the star of the cards and the word table.
+constexpr std::array<std::string_view, 33> kKeys = {
     "backspace", "return", "escape", "left",  "right", "up",   "down", "pageup", "pagedown", "home",     "end",
     "delete",    "space",  "tab",    "n",     "a",     "y",    "z",    "x",      "r",        "s",        "1",
-    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk",
+    "2",         "3",      "4",      "slash", "comma", "plus", "u",    "undo",   "tab",      "asterisk", "v",
 };
 
 std::string number(double value) {
@@ -187,6 +187,9 @@ std::vector<Point> hotSpots(Screen screen) {
     // The review's Undo button and its summary's "10 more new words" (where the grades are).
     spots.push_back({44, 35});
     spots.push_back({W / 2, H - 119 - extra});
+    // The review summary's Verbs button, above "10 more new words" (the drill's grades, undo and
+    // accent keys are where the review's are).
+    spots.push_back({W / 2, H - 119 - extra - 64});
     // The settings gear, right of the menu squares at the progress card's top.
     const double top = H > 700 ? 44 : 16;
     const double menuTop = static_cast<double>(h2) - 130;

@@ -1,6 +1,6 @@
 #pragma once
 // The main screen's keys while its search field is not being edited and no panel is open:
-// F flash cards, T quiz, L letter index, M matching game, R review, `,` settings, and `/` starts
+// F flash cards, T quiz, L letter index, M matching game, R review, V verb drill, `,` settings, and `/` starts
 // editing the search field. An invisible view of the main screen, the window's default key view: it hears
 // keys only while no view is first responder (an open panel or the edited field is); each key
 // runs what its button's tap runs, so the ad chances are the same.

@@ -4,6 +4,7 @@
 #include "storage/ProgressReader.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/StudyPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "study/StudyDay.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RunLoop.h"
@@ -39,6 +40,7 @@ std::string allDoneText(const std::optional<WallTime>& nextDue, WallTime now) {
 // What a read gives the card: the figures, or why there are none.
 struct ProgressCard::Figures {
     StudyPlan::CardFigures counts;
+    int verbForms = 0;  // the verb drill's due forms (its new ones wait in the drill)
     StudyChoice choice;
     WallTime now;
     std::optional<std::string> problem;
@@ -78,13 +80,21 @@ void ProgressCard::refresh() {
     const std::uint64_t read = ++reads_;
     if (!showNotice()) setLines("", "", false);
     const ProgressReader::Request request;
-    const StudyPlan::Settings settings =
-        StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), request.now());
-    const auto figuresOf = [request, settings] {
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    const StudyPlan::Settings settings = StudyPreferences::planSettings(defaults, request.now());
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults);
+    const auto figuresOf = [request, settings, drill] {
         const ProgressReader::Reading reading = request.run();
-        Figures figures{{}, settings.choice, request.now(), std::nullopt};
-        if (reading.progress) figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
-        else figures.problem = reading.problem;
+        Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
+        if (reading.progress) {
+            figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
+            const auto verbs = VerbDrill::figures(
+                *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()), drill,
+                request.now());
+            figures.verbForms = verbs.due;
+        } else {
+            figures.problem = reading.problem;
+        }
         return figures;
     };
     if (!request.readsStore()) {  // nothing to read (views tested alone): at once
@@ -107,7 +117,7 @@ void ProgressCard::showRead(const Figures& figures) {
         setLines("Progress cannot be read:", ProgressReader::shortProblem(*figures.problem), true);
         return;
     }
-    showPlan(figures.counts, figures.choice, figures.now);
+    showPlan(figures.counts, figures.verbForms, figures.choice, figures.now);
 }
 
 void ProgressCard::dismissNotice(UIButton&) {
@@ -131,12 +141,13 @@ bool ProgressCard::showNotice() {
     return true;
 }
 
-void ProgressCard::showPlan(const StudyPlan::CardFigures& c, const StudyChoice& choice, WallTime now) {
+void ProgressCard::showPlan(const StudyPlan::CardFigures& c, int verbForms, const StudyChoice& choice, WallTime now) {
     std::string first;
     if (c.due + c.newLeft == 0) first = allDoneText(c.nextDue, now);
     else if (choice.kind() != StudyChoice::Kind::All) first = choice.label() + ": " + std::to_string(c.due + c.newLeft);
     else if (c.due == 0) first = plural(c.newLeft, "new word", "new words");
     else first = std::to_string(c.due + c.newLeft) + " to review";
+    if (verbForms > 0) first += " \u00b7 " + plural(verbForms, "verb form", "verb forms");
     std::string second = "new: " + std::to_string(c.newLeft) + " \u00b7 learnt: " + std::to_string(c.learnt) +
                          " \u00b7 " + plural(c.streak, "day in a row", "days in a row");
     if (c.dueElsewhere > 0) second = "new: " + std::to_string(c.newLeft) + " \u00b7 " + elsewhereText(c.dueElsewhere);

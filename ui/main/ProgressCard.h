@@ -1,10 +1,11 @@
 #pragma once
 // The progress card above the menu squares. Its large line says what the review would give
 // now: "20 new words", "35 to review" (due and new words together), or "All done for today ·
-// next in 2 days"; the line below keeps "new: N · learnt: M · K days in a row", led by how many
-// due words the day's cap holds back, if any; and a Review button. Work not kept comes first:
-// while progress is not being written the two lines say so and why; a damaged progress file
-// that was set aside is said, with the name it was kept under, until the learner taps the card.
+// next in 2 days", followed by "· 12 verb forms" when forms of the verb drill are due; the
+// line below keeps "new: N · learnt: M · K days in a row", led by how many due words the
+// day's cap holds back, if any; and a Review button. Work not kept comes first: while progress
+// is not being written the two lines say so and why; a damaged progress file that was set
+// aside is said, with the name it was kept under, until the learner taps the card.
 // Made of the toolkit's labels and buttons. refresh() asks ProgressReader for the figures again,
 // on a worker (a learner who never studied has no store, and the card shows what a new one
 // would): the two lines stay empty until they come, so the card never shows figures that are
@@ -42,7 +43,7 @@ private:
     struct Figures;
     bool showNotice();
     void showRead(const Figures& figures);
-    void showPlan(const StudyPlan::CardFigures& c, const StudyChoice& choice, WallTime now);
+    void showPlan(const StudyPlan::CardFigures& c, int verbForms, const StudyChoice& choice, WallTime now);
     void setLines(const std::string& first, const std::string& second, bool warning);
 
     std::shared_ptr<UILabel> due_;

@@ -28,6 +28,7 @@
 #include "ui/panels/Settings.h"
 #include "ui/panels/StarredWords.h"
 #include "ui/panels/Test.h"
+#include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
@@ -206,6 +207,9 @@ void ViewController::buildMainKeys() {
     mainKeys->setAction('r', [self] {
         if (auto controller = self.lock()) controller->reviewOpen();
     });
+    mainKeys->setAction('v', [self] {
+        if (auto controller = self.lock()) controller->verbsOpen();
+    });
     mainKeys->setAction(',', [self] {
         if (auto controller = self.lock()) controller->settingsOpen();
     });
@@ -215,7 +219,14 @@ void ViewController::buildMainKeys() {
     view()->addSubview(mainKeys);
 }
 
-void ViewController::reviewOpen() { openPanel<Review>(); }
+void ViewController::reviewOpen() {
+    const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
+    openPanel<Review>()->setVerbsAction([self] {
+        if (auto controller = self.lock()) controller->verbsOpen();
+    });
+}
+
+void ViewController::verbsOpen() { openPanel<Verbs>(); }
 
 void ViewController::setUpAds() {
     const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
@@ -351,7 +362,7 @@ void ViewController::LearnOpen() { openPanelWithAdChance<Learn>(); }
 void ViewController::matchOpen() { openPanel<Match>(); }
 
 template <class Panel>
-void ViewController::openPanel() {
+std::shared_ptr<Panel> ViewController::openPanel() {
     const CGRect frame = view()->frame();
     auto panel = create<Panel>(CGRectMake(0, 0, frame.width, frame.height));
     // What the panel studied shows on the progress card once it is gone.
@@ -360,6 +371,7 @@ void ViewController::openPanel() {
         if (auto c = card.lock()) c->refresh();
     });
     view()->addSubview(panel);
+    return panel;
 }
 
 template <class Panel>

@@ -83,6 +83,8 @@ public:
     void matchOpen();
     // The progress card's Review button (and R): the review panel, with no ad chance.
     void reviewOpen();
+    // V and the review summary's Verbs button: the conjugation drill.
+    void verbsOpen();
     // The gear (and the comma key): the settings panel.
     void settingsOpen();
     // The recorder's saving state changed: the card and an open review say it.
@@ -134,7 +136,7 @@ private:
     void interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error);
 
     template <class Panel>
-    void openPanel();
+    std::shared_ptr<Panel> openPanel();
     template <class Panel>
     void openPanelWithAdChance();
 

@@ -10,8 +10,7 @@
 namespace lexivo {
 namespace {
 
-constexpr double kTitleHeight = 22;
-constexpr double kShownHeight = 24;
+constexpr double kTitleHeight = 18;
 constexpr double kFontSize = 15;
 
 UIFont wordFont() { return UIFont::fontWithName(assets::fontAvenirMedium, kFontSize); }
@@ -33,22 +32,18 @@ void MissedWordsView::initWithFrame(CGRect frame) {
     title_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 14));
     title_->setTextColor(UIColor::grayColor());
     addSubview(title_);
-    shown_ = create<UILabel>(CGRectMake(0, frame.height - kShownHeight, frame.width, kShownHeight));
-    shown_->setTextAlignment(NSTextAlignment::Center);
-    shown_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 16));
-    shown_->setTextColor(UIColor::initWithWhite(0.3, 1));
-    addSubview(shown_);
 }
 
 void MissedWordsView::setWords(const std::vector<std::string>& words) {
     for (auto& button : buttons_) button->removeFromSuperview();
     buttons_.clear();
     words_ = words;
-    shown_->setText("");
+    title_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 14));
+    title_->setTextColor(UIColor::grayColor());
     title_->setText(words.empty() ? ""
                                   : (words.size() == 1 ? "Missed (tap it to see it):" : "Missed (tap one to see it):"));
     const double W = frame().width;
-    const double rowsTop = kTitleHeight + 2, rowsBottom = frame().height - kShownHeight - 2;
+    const double rowsTop = kTitleHeight + 2, rowsBottom = frame().height;
     double x = 0, y = rowsTop;
     std::vector<std::vector<std::shared_ptr<UIButton>>> rows(1);
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -74,7 +69,7 @@ void MissedWordsView::setWords(const std::vector<std::string>& words) {
         x += width + kGap;
     }
     if (buttons_.size() < words.size())
-        title_->setText("Missed " + std::to_string(words.size()) + " words; " + std::to_string(buttons_.size()) +
+        title_->setText("Missed " + std::to_string(words.size()) + " words, " + std::to_string(buttons_.size()) +
                         " shown (tap one to see it):");
     // Each row centred.
     for (const auto& row : rows) {
@@ -93,7 +88,9 @@ void MissedWordsView::showWord(UIButton& sender) {
     const auto index = static_cast<std::size_t>(sender.tag());
     if (index >= words_.size()) return;
     const std::string& english = words_[index];
-    shown_->setText(english + " \u2014 " + std::string(spanishFor(english)));
+    title_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    title_->setTextColor(UIColor::initWithWhite(0.3, 1));
+    title_->setText(english + " \u2014 " + std::string(spanishFor(english)));
 }
 
 }  // namespace lexivo

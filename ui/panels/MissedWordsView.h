@@ -1,7 +1,7 @@
 #pragma once
-// The words a finished review's learner missed, under its summary: a quiet title and one small
-// button a word, set in rows from the left (as many as fit; the rest counted on the last), and
-// a line that shows a tapped word with its Spanish.
+// The words a finished review's learner missed, under its summary: a quiet title line and one
+// small button a word below it, in centred rows (as many as fit; the title counts the rest). A
+// tapped word shows in the title line with its Spanish, so that the view needs little room.
 
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
@@ -24,14 +24,13 @@ public:
     void setWords(const std::vector<std::string>& words);
     const std::vector<std::shared_ptr<UIButton>>& wordButtons() const { return buttons_; }
     const std::shared_ptr<UILabel>& titleLabel() const { return title_; }
-    // The tapped word and its Spanish, "word — palabra"; empty until one is tapped.
-    const std::shared_ptr<UILabel>& shownLabel() const { return shown_; }
+    // The title line, which shows the tapped word and its Spanish, "word — palabra".
+    const std::shared_ptr<UILabel>& shownLabel() const { return title_; }
 
 private:
     void showWord(UIButton& sender);
 
     std::shared_ptr<UILabel> title_;
-    std::shared_ptr<UILabel> shown_;
     std::vector<std::shared_ptr<UIButton>> buttons_;
     std::vector<std::string> words_;
 };

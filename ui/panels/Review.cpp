@@ -173,7 +173,14 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     static bool grammarProblemSaid = false;
     if (!grammar && !grammarProblemSaid) {
         grammarProblemSaid = true;
-        grammarProblem_ = "Without articles: " + GrammarTables::sharedProblem();
+        // The card's red line has room for the file's name, not its folder.
+        std::string problem = GrammarTables::sharedProblem();
+        if (const auto path = problem.find(" /"); path != std::string::npos) {
+            const auto end = std::min(problem.find(' ', path + 1), problem.size());
+            const auto name = problem.rfind('/', end);
+            problem.erase(path + 1, name + 1 - (path + 1));
+        }
+        grammarProblem_ = "Without articles: " + problem;
     }
 }
 
@@ -382,9 +389,10 @@ void Review::buildSummary(double W) {
         summary_->addSubview(line);
         summaryLines_.push_back(line);
     }
-    // Between the summary and the grade row's place.
+    // Between the summary and the Verbs button above the grade row's place.
     const double missedTop = CGRectGetMaxY(summary_->frame()) + 8;
-    missed_ = create<MissedWordsView>(CGRectMake(20, missedTop, W - 40, std::max(0.0, gradeTop_ - 6 - missedTop)));
+    const double missedBottom = gradeTop_ - kGap - kGradeHeight - 6;
+    missed_ = create<MissedWordsView>(CGRectMake(20, missedTop, W - 40, std::max(0.0, missedBottom - missedTop)));
     missed_->setHidden(true);
     addSubview(missed_);
     // The front of a new card says how to turn it, in the grade row's place, quietly.
@@ -401,6 +409,16 @@ void Review::buildSummary(double W) {
     studyMore_->addTarget(this, &Review::studyMore, UIControlEventTouchUpInside);
     studyMore_->setHidden(true);
     addSubview(studyMore_);
+    verbs_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_ - kGap - kGradeHeight, width, kGradeHeight));
+    verbs_->setTitle("Verbs", UIControlStateNormal);
+    verbs_->setTag(kVerbsButtonTag);
+    verbs_->addTarget(this, &Review::openVerbs, UIControlEventTouchUpInside);
+    verbs_->setHidden(true);
+    addSubview(verbs_);
+}
+
+void Review::openVerbs(UIButton&) {
+    if (session_.finished() && !session_.loading() && verbsAction_) verbsAction_();
 }
 
 void Review::showNext() {
@@ -423,6 +441,7 @@ void Review::showNext() {
         star_->setHidden(true);
         summary_->setHidden(true);
         studyMore_->setHidden(true);
+        verbs_->setHidden(true);
         count_->setText("");
         return;
     }
@@ -435,6 +454,7 @@ void Review::showNext() {
     star_->setHidden(false);
     summary_->setHidden(true);
     studyMore_->setHidden(true);
+    verbs_->setHidden(true);
     count_->setText(std::to_string(queue().remaining()) + " to review");
     layoutCardContent(false);
     word_->setFont(wordFont());  // a long answer before was set smaller
@@ -559,9 +579,15 @@ void Review::showSummary() {
     missed_->setHidden(false);
     turnHint_->setHidden(true);
     studyMore_->setHidden(false);
+    verbs_->setHidden(!verbsAction_);
 }
 
 bool Review::keyDown(Key key) {
+    // V on the summary opens the verb drill, as its button does.
+    if (key == Key::V && session_.finished() && !session_.loading()) {
+        pressControlWithTag(kVerbsButtonTag);
+        return true;
+    }
     const auto command = session_.actionFor(reviewKey(key));
     if (!command) return BaseC::keyDown(key);
     run(*command);
@@ -575,6 +601,10 @@ bool Review::typeText(std::string_view text) {
     }
     for (const char c : text) {
         const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == 'v' && session_.finished() && !session_.loading()) {
+            pressControlWithTag(kVerbsButtonTag);
+            continue;
+        }
         if (const auto command = session_.actionFor({ReviewSession::ReviewKey::Name::Character, lower, true}))
             run(*command);
     }

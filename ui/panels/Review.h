@@ -23,9 +23,10 @@
 // day's limit); each grade is recorded. A small Undo button at the top left takes back the
 // sitting's grades, latest first. At the end a summary card says how many cards were reviewed,
 // the share not graded Again, how many words fall due tomorrow and how many the day's cap holds
-// back, and a button below it brings 10 more new words (for today only). While the progress is
-// not being written, or could not be read, a red line above the card says so. Done or Escape
-// closes the panel.
+// back, and a button below it brings 10 more new words (for today only); above that button, a
+// Verbs button (or V) opens the verb drill when the main screen has given it the way. While
+// the progress is not being written, or could not be read, a red line above the card says so.
+// Done or Escape closes the panel.
 //
 // The words come from the learner's choice (the preference studyChoice: all words, a letter
 // group, the starred or the hardest words), new words in the order of the preference
@@ -61,6 +62,7 @@
 #include "ui/widgets/StarButton.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +79,7 @@ public:
     static constexpr long kStudyMoreButtonTag = -34;
     static constexpr int kStudyMoreWords = ReviewSession::kStudyMoreWords;
     static constexpr long kStarButtonTag = -35;
+    static constexpr long kVerbsButtonTag = -36;
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
@@ -119,6 +122,9 @@ public:
     void progressChanged();
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
+    // What the summary's Verbs button (and V there) opens: the verb drill, set by the main screen.
+    void setVerbsAction(std::function<void()> action) { verbsAction_ = std::move(action); }
+    void openVerbs(UIButton& sender);
 
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
@@ -165,6 +171,7 @@ public:
     const std::shared_ptr<UIButton>& undoButton() const { return undo_; }
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
     const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
+    const std::shared_ptr<MenuButton>& verbsButton() const { return verbs_; }
     const std::shared_ptr<UITextField>& answerField() const { return field_; }
     const std::shared_ptr<AccentRow>& accentRow() const { return accents_; }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
@@ -221,6 +228,8 @@ private:
     std::shared_ptr<UIButton> undo_;
     std::shared_ptr<UILabel> warning_;
     std::shared_ptr<MenuButton> studyMore_;
+    std::shared_ptr<MenuButton> verbs_;  // above study more, on the summary
+    std::function<void()> verbsAction_;
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> word_;
     std::shared_ptr<UILabel> english_;

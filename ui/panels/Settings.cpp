@@ -3,6 +3,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/StudyPreferences.h"
 #include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/widgets/AssetNames.h"
@@ -34,8 +35,34 @@ std::vector<int> Settings::newWordSteps() {
     return steps;
 }
 
+std::vector<int> Settings::newVerbFormSteps() {
+    std::vector<int> steps = {0, 2};
+    for (int n = 5; n <= VerbDrillPreferences::kNewFormsPerDay.highest; n += 5) steps.push_back(n);
+    return steps;
+}
+
+const std::vector<Settings::TenseSet>& Settings::tenseSets() {
+    using T = DrillTense;
+    static const std::vector<TenseSet> sets = {
+        {"1: presente", {T::Presente}},
+        {"3: + pasados", {T::Presente, T::Preterito, T::Imperfecto}},
+        {"4: + futuro", defaultDrilledTenses()},
+        {"5: + condicional", {T::Presente, T::Preterito, T::Imperfecto, T::Futuro, T::Condicional}},
+        {"7: + subjuntivo",
+         {T::Presente, T::Preterito, T::Imperfecto, T::Futuro, T::Condicional, T::SubjuntivoPresente,
+          T::SubjuntivoImperfecto}},
+        {"8: + imperativo", {allDrillTenses().begin(), allDrillTenses().end()}},
+    };
+    return sets;
+}
+
 std::vector<int> Settings::reviewSteps() {
     return {10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 3000, 5000, 9999};
+}
+
+void Settings::init(CGRect frame, Page page) {
+    page_ = page;
+    init(frame);
 }
 
 void Settings::initWithFrame(CGRect frame) {
@@ -48,9 +75,14 @@ void Settings::initWithFrame(CGRect frame) {
     title->setTextAlignment(NSTextAlignment::Center);
     title->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 24));
     title->setTextColor(UIColor::initWithWhite(0.3, 1));
-    title->setText("Settings");
+    title->setText(page_ == Page::VerbDrill ? "Verb drill" : "Settings");
     addSubview(title);
     nextTop_ = kTop + kTitleHeight + 10;
+    if (page_ == Page::VerbDrill) {
+        rowHeight_ = kRowHeight;
+        buildVerbRows();
+        return;
+    }
     // Rows close up a little where the screen is short, so that all stay above Done. The sync
     // folder's row shows only once a folder is set (lexivo sync --folder).
     const auto syncFolder = SyncPreferences::folder(defaults());
@@ -133,6 +165,29 @@ void Settings::buildSpeechRows() {
         speechSettings().speakTypedAnswers = i == 1;
         defaults().setBoolForKey(i == 1, SpeechSettings::kSpeakTypedAnswersKey);
     });
+}
+
+// The verb drill's: new forms a day, the tenses (cumulative sets, the most taught first, named by
+// how many and what each adds) and
+// vosotros, which follows the voice until it is set here.
+void Settings::buildVerbRows() {
+    const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults());
+    newVerbForms_ = addStepper("New verb forms a day", newVerbFormSteps(), drill.newFormsPerDay);
+    newVerbForms_->setChangeAction([](int value) { VerbDrillPreferences::setNewFormsPerDay(defaults(), value); });
+    const auto& sets = tenseSets();
+    std::vector<std::string> names;
+    std::size_t chosen = 2;  // the default four
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        names.emplace_back(sets[i].name);
+        if (sets[i].tenses == drill.tenses) chosen = i;
+    }
+    verbTenses_ = addOptions("Verb tenses", names, chosen);
+    verbTenses_->setChangeAction([](std::size_t i) {
+        defaults().setStringForKey(VerbDrillPreferences::tensesText(tenseSets()[i].tenses),
+                                   VerbDrillPreferences::kTensesKey);
+    });
+    vosotros_ = addChoice("vosotros", {"Off", "On"}, drill.vosotros ? 1 : 0);
+    vosotros_->setChangeAction([](std::size_t i) { VerbDrillPreferences::setVosotros(defaults(), i == 1); });
 }
 
 // A row's title at the left; returns where its control goes, at the right.

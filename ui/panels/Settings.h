@@ -8,6 +8,7 @@
 // preferences at once (and so holds at the next launch); the speech settings in force change
 // with it. Done or Escape closes the panel (BaseC).
 
+#include "study/VerbItem.h"
 #include "ui/kit/UILabel.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/OptionStepper.h"
@@ -23,6 +24,11 @@ public:
     static constexpr long kTag = 100;
     static constexpr double kControlWidth = 140;
 
+    // The verb drill's page, opened from the drill: new verb forms a day (0 to 100), the tenses
+    // drilled (sets that each add to the one before) and vosotros, titled "Verb drill".
+    enum class Page { Main, VerbDrill };
+    using UIView::init;
+    void init(CGRect frame, Page page);
     void initWithFrame(CGRect frame) override;
 
     const std::shared_ptr<NumberStepper>& newWordsStepper() const { return newWords_; }
@@ -35,6 +41,9 @@ public:
     const std::shared_ptr<SegmentedChoice>& voiceChoice() const { return voice_; }
     const std::shared_ptr<SegmentedChoice>& speakOnFlipChoice() const { return speakOnFlip_; }
     const std::shared_ptr<SegmentedChoice>& speakTypedChoice() const { return speakTyped_; }
+    const std::shared_ptr<NumberStepper>& newVerbFormsStepper() const { return newVerbForms_; }
+    const std::shared_ptr<OptionStepper>& verbTensesChoice() const { return verbTenses_; }
+    const std::shared_ptr<SegmentedChoice>& vosotrosChoice() const { return vosotros_; }
     // Each row's title (its first line, when it is set on two).
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
     // The second lines of titles too long for one.
@@ -45,6 +54,13 @@ public:
     // The values "+" and "−" step through.
     static std::vector<int> newWordSteps();
     static std::vector<int> reviewSteps();
+    static std::vector<int> newVerbFormSteps();
+    // The tenses the verb drill may take, each set the one before and more.
+    struct TenseSet {
+        const char* name;
+        std::vector<DrillTense> tenses;
+    };
+    static const std::vector<TenseSet>& tenseSets();
 
 private:
     CGRect addRow(const char* title, double controlWidth = kControlWidth);
@@ -58,8 +74,10 @@ private:
     void buildStudyRows();
     void buildSpeechRows();
     void buildChoiceRows();
+    void buildVerbRows();
     void buildSyncRow(const std::string& folder);
 
+    Page page_ = Page::Main;
     double left_ = 16;
     double width_ = 0;
     double nextTop_ = 0;
@@ -74,6 +92,9 @@ private:
     std::shared_ptr<SegmentedChoice> voice_;
     std::shared_ptr<SegmentedChoice> speakOnFlip_;
     std::shared_ptr<SegmentedChoice> speakTyped_;
+    std::shared_ptr<NumberStepper> newVerbForms_;
+    std::shared_ptr<OptionStepper> verbTenses_;
+    std::shared_ptr<SegmentedChoice> vosotros_;
     std::vector<std::shared_ptr<UILabel>> labels_;
     std::vector<std::shared_ptr<UILabel>> secondLines_;
     std::shared_ptr<UILabel> syncFolder_;

@@ -1,0 +1,548 @@
+#include "ui/panels/Verbs.h"
+
+#include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
+#include "storage/VerbDrillPreferences.h"
+#include "ui/kit/BackgroundWork.h"
+#include "ui/kit/RandomSource.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/TextClusters.h"
+#include "ui/panels/Pronunciation.h"
+#include "ui/panels/Settings.h"
+#include "ui/widgets/AssetNames.h"
+#include "ui/widgets/ColorS.h"
+#include "ui/widgets/FittedText.h"
+#include "ui/widgets/SpeakerButton.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lexivo {
+namespace {
+
+constexpr double kTop = 20;
+constexpr double kCountHeight = 30;
+constexpr double kUndoWidth = 64;
+constexpr double kWarningHeight = 22;
+constexpr double kCardRadius = 15;
+constexpr double kWideCard = 400;
+constexpr double kGradeHeight = 50;
+constexpr double kIntervalHeight = 20;
+constexpr double kGap = 14;
+constexpr double kFieldHeight = 40;
+constexpr double kAccentHeight = 36;
+constexpr double kFieldToAccents = 8;
+constexpr double kFieldPadding = 12;
+constexpr double kSuggestionBorder = 3;
+constexpr double kTableRow = 22;
+
+const char* const kMiddleDot = " \u00b7 ";
+constexpr std::array<const char*, 4> kGradeTitles = {"Again", "Hard", "Good", "Easy"};
+
+std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
+                               const char* font = assets::fontAvenirMedium) {
+    auto l = create<UILabel>(frame);
+    l->setTextAlignment(NSTextAlignment::Center);
+    l->setFont(UIFont::fontWithName(font, size));
+    l->setTextColor(color);
+    return l;
+}
+
+const UIColor& suggestionColor() {
+    static const UIColor color = UIColor::initWithRed(30 / 255.0, 120 / 255.0, 62 / 255.0, 1);
+    return color;
+}
+
+// The person asked, in the tense's table: a pale yellow that reads on the card's blue.
+const UIColor& askedColor() {
+    static const UIColor color = UIColor::initWithRed(1, 0.93, 0.6, 1);
+    return color;
+}
+
+std::string typable(std::string_view text) {
+    std::string out;
+    for (const char c : TextClusters::sanitize(text))
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out.push_back(c);
+    return out;
+}
+
+std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// "tener · to have"
+std::string verbLine(const VerbItem& item, const std::string& english) {
+    return english.empty() ? item.verb : item.verb + kMiddleDot + "to " + english;
+}
+
+// "nosotros · pretérito"
+std::string askLine(const VerbItem& item, VerbPerson person) {
+    return std::string(drillPersonName(person, item.tense)) + kMiddleDot + std::string(drillTenseName(item.tense));
+}
+
+}  // namespace
+
+struct Verbs::Loaded {
+    std::optional<ReviewQueue> queue;
+    std::map<std::string, std::string, std::less<>> english;
+    const GrammarTables* tables = nullptr;
+    std::optional<std::string> problem;
+};
+
+void Verbs::initWithFrame(CGRect frame) {
+    BaseC::initWithFrame(frame);
+    setTag(kTag);
+    setBackgroundColor(UIColor::whiteColor());
+    settings_ = VerbDrillPreferences::read(NSUserDefaults::standardUserDefaults());
+    buildTopRow(frame.width);
+    buildCard(frame.width);
+    buildAnswerArea();
+    buildGradeButtons(frame.width);
+    buildSummary(frame.width);
+    loadQueue();
+    layoutCard();
+    showNext();
+    showWarning();
+}
+
+// The progress, the verb tables and the sitting are all made on a worker: the tables are read
+// on first use, and a learner with hundreds of verbs has thousands of forms.
+void Verbs::loadQueue() {
+    const ProgressReader::Request request;
+    const VerbDrill::Settings settings = settings_;
+    const auto load = [request, settings] {
+        Loaded loaded;
+        const ProgressReader::Reading reading = request.run();
+        if (!reading.progress)
+            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.problem);
+        const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(request.now()));
+        loaded.tables = GrammarTables::shared();
+        if (!loaded.tables) loaded.problem = "Verb forms cannot be read: " + GrammarTables::sharedProblem();
+        const auto known = VerbDrill::knownVerbs(progress.words, VerbDrill::tablesLookup());
+        for (const auto& verb : known) loaded.english.emplace(verb.verb, verb.english);
+        loaded.queue.emplace(VerbDrill::sitting(progress, known, settings, request.now()));
+        return loaded;
+    };
+    if (!request.readsStore()) {
+        take(load());
+        return;
+    }
+    loading_ = true;
+    queue_.emplace(std::vector<StudiedWord>{}, std::vector<std::string>{}, ReviewQueue::Limits{}, request.now());
+    const std::weak_ptr<Verbs> self = sharedThis<Verbs>();
+    runInBackground([load, self]() -> RunLoop::Task {
+        auto loaded = std::make_shared<const Loaded>(load());
+        return [self, loaded] {
+            if (const auto panel = self.lock()) {
+                panel->take(*loaded);
+                panel->showNext();
+                panel->showWarning();
+            }
+        };
+    });
+}
+
+void Verbs::take(const Loaded& loaded) {
+    loading_ = false;
+    queue_ = loaded.queue;
+    english_ = loaded.english;
+    tables_ = loaded.tables;
+    problem_ = loaded.problem;
+}
+
+void Verbs::buildTopRow(double W) {
+    const double countLeft = 12 + kUndoWidth + 8;
+    count_ = label(CGRectMake(countLeft, kTop, W - 2 * countLeft, kCountHeight), 16, UIColor::grayColor());
+    addSubview(count_);
+    undo_ = create<UIButton>(CGRectMake(12, kTop, kUndoWidth, kCountHeight));
+    undo_->setTitle("Undo", UIControlStateNormal);
+    undo_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
+    undo_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
+    undo_->layer().setCornerRadius(kCountHeight / 2);
+    undo_->layer().setBorderColor(ColorS::tone8().CGColor());
+    undo_->layer().setBorderWidth(1);
+    undo_->setTag(kUndoButtonTag);
+    undo_->addTarget(this, &Verbs::undoGrade, UIControlEventTouchUpInside);
+    addSubview(undo_);
+    gear_ = create<UIButton>(CGRectMake(W - 12 - kCountHeight, kTop, kCountHeight, kCountHeight));
+    gear_->setTitle("\u2699", UIControlStateNormal);
+    gear_->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+    gear_->titleLabel()->setFont(UIFont::fontWithName("DejaVu Sans", kCountHeight * 0.75));
+    gear_->setTag(kSettingsButtonTag);
+    gear_->addTarget(this, &Verbs::openSettings, UIControlEventTouchUpInside);
+    addSubview(gear_);
+    warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor());
+    warning_->setHidden(true);
+    addSubview(warning_);
+}
+
+void Verbs::buildCard(double W) {
+    gradeTop_ = doneb->frame().y - kGap - kIntervalHeight - kGradeHeight;
+    cardTop_ = kTop + kCountHeight + kWarningHeight + 4;
+    cardSide_ = W > 700 ? kWideCard : W - 40;
+    card_ = create<UIView>(CGRectMake((W - cardSide_) / 2, cardTop_, cardSide_, cardSide_));
+    card_->layer().setCornerRadius(kCardRadius);
+    card_->setClipsToBounds(true);
+    card_->setBackgroundColor(ColorS::tone8());
+    addSubview(card_);
+    verb_ = label(CGRectZero, 24, UIColor::whiteColor());
+    card_->addSubview(verb_);
+    ask_ = label(CGRectZero, 20, UIColor::whiteColor(), assets::fontAvenirBook);
+    card_->addSubview(ask_);
+    form_ = label(CGRectZero, 32, UIColor::whiteColor());
+    card_->addSubview(form_);
+    diff_ = create<AnswerDiffView>(CGRectMake(0, 0, cardSide_ - 24, 40));
+    card_->addSubview(diff_);
+    note_ = label(CGRectZero, 14, askedColor(), assets::fontAvenirBook);
+    card_->addSubview(note_);
+    for (auto& row : table_) {
+        row = label(CGRectZero, 15, UIColor::whiteColor(), assets::fontAvenirBook);
+        card_->addSubview(row);
+    }
+    turn_ = create<UIButton>(card_->frame());
+    turn_->setTag(kCardButtonTag);
+    turn_->addTarget(this, &Verbs::turnCard, UIControlEventTouchUpInside);
+    addSubview(turn_);
+    speaker_ = create<SpeakerButton>(CGRectZero);
+    speaker_->setTag(kSpeakerButtonTag);
+    speaker_->addTarget(this, &Verbs::speakForm, UIControlEventTouchUpInside);
+    addSubview(speaker_);
+}
+
+void Verbs::buildAnswerArea() {
+    const double x = card_->frame().x;
+    const double accentTop = gradeTop_ - kGap - kAccentHeight;
+    const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
+    field_ = create<UITextField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
+    field_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 22));
+    field_->setPlaceholder("Type the form");
+    field_->setBackgroundColor(UIColor::whiteColor());
+    field_->layer().setCornerRadius(10);
+    field_->layer().setBorderColor(ColorS::tone8().CGColor());
+    field_->layer().setBorderWidth(1);
+    field_->setLeftView(create<UIView>(CGRectMake(0, 0, kFieldPadding, kFieldHeight)));
+    field_->setLeftViewMode(UITextFieldViewMode::Always);
+    field_->setUserInteractionEnabled(false);
+    addSubview(field_);
+    accents_ = create<AccentRow>(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
+    for (const auto& key : accents_->keys()) key->addTarget(this, &Verbs::typeAccent, UIControlEventTouchUpInside);
+    addSubview(accents_);
+}
+
+void Verbs::buildGradeButtons(double W) {
+    const double slot = (W - 10) / 4;
+    for (std::size_t i = 0; i < grades_.size(); ++i) {
+        const double x = 5 + slot * static_cast<double>(i);
+        auto button = create<MenuButton>(CGRectMake(x + 2, gradeTop_, slot - 4, kGradeHeight));
+        button->setTitle(kGradeTitles[i], UIControlStateNormal);
+        button->setTag(gradeTag(static_cast<Grade>(i + 1)));
+        button->layer().setBorderColor(suggestionColor().CGColor());
+        button->addTarget(this, &Verbs::gradeCard, UIControlEventTouchUpInside);
+        addSubview(button);
+        grades_[i] = button;
+        intervals_[i] = label(CGRectMake(x, gradeTop_ + kGradeHeight, slot, kIntervalHeight), 13, UIColor::grayColor(),
+                              assets::fontAvenirBook);
+        addSubview(intervals_[i]);
+    }
+}
+
+void Verbs::buildSummary(double W) {
+    summary_ = create<UIView>(CGRectMake(20, cardTop_, W - 40, 180));
+    summary_->setBackgroundColor(ColorS::tone8());
+    summary_->layer().setCornerRadius(25);
+    summary_->setClipsToBounds(true);
+    summary_->setHidden(true);
+    addSubview(summary_);
+    const double lineHeight = summary_->frame().height / 4;
+    for (int i = 0; i < 3; ++i) {
+        auto line =
+            label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 24 : 17, UIColor::whiteColor());
+        summary_->addSubview(line);
+        summaryLines_.push_back(line);
+    }
+}
+
+// Asked, the card ends above the answer field; turned, it takes the field's room too, for the
+// tense's table.
+void Verbs::layoutCard() {
+    // On a tall screen no taller than wide asked, a third more turned.
+    const double bottom = turned_ ? gradeTop_ : field_->frame().y;
+    const double height = std::min(bottom - kGap - cardTop_, cardSide_ * (turned_ ? 1.3 : 1.0));
+    const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
+    card_->setFrame(frame);
+    turn_->setFrame(frame);
+    const double side = std::min(SpeakerButton::size, height / 4);
+    speaker_->setFrame(CGRectMake(frame.x + frame.width - side - 8, frame.y + 8, side, side));
+    const double S = cardSide_;
+    if (!turned_) {
+        verb_->setFrame(CGRectMake(10, height / 2 - 44, S - 20, 36));
+        ask_->setFrame(CGRectMake(10, height / 2 + 4, S - 20, 30));
+        return;
+    }
+    // The form, what it asked, the letters, the note, then the table in two columns.
+    form_->setFrame(CGRectMake(10, 12, S - 20, 44));
+    ask_->setFrame(CGRectMake(10, 56, S - 20, 24));
+    diff_->setFrame(CGRectMake(12, 86, S - 24, 36));
+    diff_->layer().setCornerRadius(18);
+    note_->setFrame(CGRectMake(10, 126, S - 20, 20));
+    // The table in the middle of what the note leaves.
+    const double noteBottom = 150;
+    const double tableTop = std::max(noteBottom, noteBottom + (height - noteBottom - 3 * kTableRow) / 2);
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        const double column = i < 3 ? 0 : S / 2;
+        table_[i]->setFrame(
+            CGRectMake(column + 6, tableTop + kTableRow * static_cast<double>(i % 3), S / 2 - 12, kTableRow));
+    }
+}
+
+std::optional<VerbItem> Verbs::currentItem() const {
+    if (!queue_ || queue_->finished()) return std::nullopt;
+    return parseVerbItemKey(queue_->current());
+}
+
+const VerbParadigm* Verbs::paradigmOf(const VerbItem& item) const {
+    return tables_ ? tables_->verb(item.verb) : nullptr;
+}
+
+void Verbs::showNext() {
+    turned_ = false;
+    typed_.clear();
+    judgement_.reset();
+    field_->setText("");
+    layoutCard();
+    for (auto& b : grades_) b->setHidden(true);
+    for (auto& l : intervals_) l->setHidden(true);
+    undo_->setHidden(!queue_->canUndo());
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{form_, diff_, note_}) view->setHidden(true);
+    for (auto& row : table_) row->setHidden(true);
+    const auto item = currentItem();
+    const bool asking = !loading_ && item && paradigmOf(*item);
+    field_->setHidden(!asking);
+    field_->setShowsCaret(asking);
+    accents_->setHidden(!asking);
+    card_->setHidden(!asking);
+    speaker_->setHidden(!asking);
+    summary_->setHidden(true);
+    if (loading_) {
+        count_->setText("");
+        return;
+    }
+    if (!asking) {
+        showSummary();
+        return;
+    }
+    showCard(*item);
+}
+
+void Verbs::showCard(const VerbItem& item) {
+    const VerbParadigm& paradigm = *paradigmOf(item);
+    person_ = VerbDrill::drawPerson(paradigm, item.tense, settings_, &randomUInt32);
+    count_->setText(plural(static_cast<int>(queue_->remaining()), "verb form", "verb forms"));
+    const auto english = english_.find(item.verb);
+    verb_->setHidden(false);
+    setFittedText(*verb_, verbLine(item, english == english_.end() ? std::string() : english->second),
+                  UIFont::fontWithName(assets::fontAvenirMedium, 24), 14);
+    ask_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 20));
+    ask_->setText(askLine(item, person_));
+}
+
+bool Verbs::answering() const { return !turned_ && !loading_ && currentItem() && card_ && !card_->isHidden(); }
+
+void Verbs::turnCard(UIButton&) {
+    if (!answering()) return;
+    const VerbItem item = *currentItem();
+    judgement_ = VerbDrill::judge(typed_, *paradigmOf(item), item.tense, person_);
+    turned_ = true;
+    field_->setHidden(true);
+    field_->setShowsCaret(false);
+    accents_->setHidden(true);
+    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+                               [this] { showAnswer(); });
+    showGradeButtons();
+}
+
+// The turned side: the form, what was asked, the letters typed against it, what the typed text
+// was when it was another form, and the tense's six forms.
+void Verbs::showAnswer() {
+    const VerbItem item = *currentItem();
+    layoutCard();
+    verb_->setHidden(true);
+    form_->setHidden(false);
+    setFittedText(*form_, judgement_->answer.answer, UIFont::fontWithName(assets::fontAvenirMedium, 32), 16);
+    ask_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 15));
+    ask_->setText(item.verb + kMiddleDot + askLine(item, person_));
+    diff_->setPieces(judgement_->answer.diff);
+    diff_->setHidden(false);
+    std::string note;
+    if (judgement_->slip == VerbDrill::Slip::OtherForm)
+        note = "\u201c" + judgement_->answer.typed + "\u201d is " +
+               std::string(drillPersonName(*judgement_->otherPerson, *judgement_->otherTense)) + kMiddleDot +
+               std::string(drillTenseName(*judgement_->otherTense));
+    else if (judgement_->slip == VerbDrill::Slip::PronounMissing)
+        note = "with its pronoun: " + judgement_->answer.answer;
+    note_->setHidden(note.empty());
+    if (!note.empty()) setFittedText(*note_, note, UIFont::fontWithName(assets::fontAvenirBook, 14), 11);
+    showTenseTable(item);
+}
+
+void Verbs::showTenseTable(const VerbItem& item) {
+    const VerbParadigm& paradigm = *paradigmOf(item);
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        const auto person = static_cast<VerbPerson>(i);
+        const std::string_view form = drillForm(paradigm, item.tense, person);
+        table_[i]->setHidden(form.empty());
+        table_[i]->setTextColor(person == person_ ? askedColor() : UIColor::whiteColor());
+        // The table's short names: él and ellos, usted and ustedes in the imperative.
+        const std::string_view name = item.tense == DrillTense::Imperativo ? drillPersonName(person, item.tense)
+                                                                           : VerbParadigm::personName(person);
+        setFittedText(*table_[i], std::string(name) + "  " + std::string(form),
+                      UIFont::fontWithName(assets::fontAvenirBook, 15), 10);
+    }
+}
+
+void Verbs::showGradeButtons() {
+    const WallTime now = studyNow();
+    for (std::size_t i = 0; i < grades_.size(); ++i) {
+        grades_[i]->setHidden(false);
+        intervals_[i]->setHidden(false);
+        intervals_[i]->setText(queue_->comesBackText(static_cast<Grade>(i + 1), now));
+        grades_[i]->layer().setBorderWidth(suggestedGrade() == static_cast<Grade>(i + 1) ? kSuggestionBorder : 0);
+    }
+}
+
+void Verbs::gradeCard(UIButton& sender) {
+    const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
+    if (!turned_ || !grade || queue_->finished()) return;
+    const WordGrade graded = queue_->grade(*grade, studyNow());
+    recordStudy(graded.english, StudySource::Verbs, graded.grade);
+    showNext();
+    showWarning();
+}
+
+void Verbs::undoGrade(UIButton&) {
+    const auto key = queue_->undo();
+    if (!key) return;
+    recordUndo(*key, StudySource::Verbs);
+    showNext();
+}
+
+void Verbs::openSettings(UIButton&) {
+    auto* parent = superview();
+    if (!parent || isClosing()) return;
+    auto page = create<Settings>(frame(), Settings::Page::VerbDrill);
+    const std::weak_ptr<Verbs> self = sharedThis<Verbs>();
+    page->setLeaveAction([self] {
+        const auto panel = self.lock();
+        if (!panel || panel->isClosing()) return;
+        panel->settings_ = VerbDrillPreferences::read(NSUserDefaults::standardUserDefaults());
+        panel->loadQueue();
+        panel->showNext();
+        panel->showWarning();
+    });
+    parent->addSubview(page);
+}
+
+void Verbs::speakForm(UIButton&) {
+    const auto item = currentItem();
+    if (!item) return;
+    if (turned_ && judgement_) speakSpanish(judgement_->answer.answer);
+    else speakSpanish(item->verb);
+}
+
+void Verbs::typeAccent(UIButton& sender) {
+    if (answering()) appendTyped(AccentRow::letterOf(sender.tag()));
+}
+
+void Verbs::appendTyped(std::string_view text) {
+    std::string add = typable(text);
+    const std::size_t room = AnswerJudge::kMaxAnswerBytes - std::min(typed_.size(), AnswerJudge::kMaxAnswerBytes);
+    if (add.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && !TextClusters::isClusterBoundary(add, cut)) --cut;
+        add.resize(cut);
+    }
+    if (add.empty()) return;
+    typed_ += add;
+    field_->setText(typed_);
+}
+
+void Verbs::removeLastTyped() {
+    if (typed_.empty()) return;
+    typed_.resize(TextClusters::previousCluster(typed_, typed_.size()));
+    field_->setText(typed_);
+}
+
+void Verbs::showSummary() {
+    count_->setText("");
+    summary_->setHidden(false);
+    const int drilled = queue_->reviewed();
+    if (drilled == 0) {
+        summaryLines_[0]->setText(settings_.drills() ? "No verb forms to drill" : "Verb drills are off");
+        setFittedText(*summaryLines_[1],
+                      settings_.drills() ? "A verb's forms open once you review it" : "Set new verb forms a day",
+                      UIFont::fontWithName(assets::fontAvenirMedium, 17), 11);
+        summaryLines_[2]->setText("");
+        return;
+    }
+    char share[64];
+    std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / drilled);
+    summaryLines_[0]->setText("Drilled " + plural(drilled, "verb form", "verb forms"));
+    summaryLines_[1]->setText(share);
+    summaryLines_[2]->setText(plural(queue_->dueTomorrow(studyNow()), "form", "forms") + " due tomorrow");
+}
+
+void Verbs::showWarning() {
+    const auto* recorder = ProgressRecorder::current();
+    std::optional<std::string> line;
+    if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
+        line = "Progress is not being saved: " + *reason;
+    else if (problem_) line = *problem_;
+    warning_->setHidden(!line);
+    if (line) setFittedText(*warning_, *line, warning_->font(), 10);
+}
+
+bool Verbs::keyDown(Key key) {
+    if (answering()) {
+        switch (key) {
+            case Key::Return: pressControlWithTag(kCardButtonTag); break;
+            case Key::Backspace: removeLastTyped(); break;
+            case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
+            default: return BaseC::keyDown(key);
+        }
+        return true;
+    }
+    if (const auto digit = keyDigit(key)) {
+        if (*digit >= 1 && *digit <= 4 && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(*digit)));
+        return true;
+    }
+    switch (key) {
+        case Key::U:
+        case Key::Undo: pressControlWithTag(kUndoButtonTag); break;
+        case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
+        case Key::Comma: pressControlWithTag(kSettingsButtonTag); break;
+        case Key::Return:
+            if (turned_) pressControlWithTag(gradeTag(suggestedGrade()));
+            break;
+        default: return BaseC::keyDown(key);
+    }
+    return true;
+}
+
+bool Verbs::typeText(std::string_view text) {
+    if (answering()) {
+        appendTyped(text);
+        return true;
+    }
+    for (const char c : text) {
+        if (c >= '1' && c <= '4' && turned_) pressControlWithTag(gradeTag(static_cast<Grade>(c - '0')));
+        else if (c == 'u' || c == 'U') keyDown(Key::U);
+        else if (c == 's' || c == 'S') keyDown(Key::S);
+        else if (c == ',') keyDown(Key::Comma);
+    }
+    return true;
+}
+
+bool Verbs::pasteText(std::string_view text) {
+    if (answering()) appendTyped(text);
+    return true;
+}
+
+}  // namespace lexivo
