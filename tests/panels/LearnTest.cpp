@@ -374,6 +374,7 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
     auto sitting = std::dynamic_pointer_cast<Review>(panel->subviews().back());
     ASSERT_TRUE(sitting) << "a review over the word table";
     ASSERT_FALSE(sitting->queue().finished());
+    EXPECT_EQ(sitting->queue().current(), "cabinet") << "the selected row's word first";
     for (int i = 0; i < 5 && !sitting->queue().finished(); ++i) {
         EXPECT_EQ(std::tolower(sitting->queue().current().front()), 'c') << sitting->queue().current();
         window->keyPress(Key::Space);

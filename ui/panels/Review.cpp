@@ -87,8 +87,9 @@ ReviewSession::ReviewKey reviewKey(Key key) {
 
 }  // namespace
 
-void Review::init(CGRect frame, StudyChoice choice) {
+void Review::init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord) {
     choice_ = choice;
+    firstWord_ = std::move(firstWord);
     init(frame);
 }
 
@@ -168,7 +169,9 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     // The learner's own words among the new ones.
     order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
-    session_.start(StudyPlan::reviewQueue(progress, settings, order, now), grammar);
+    ReviewQueue queue = StudyPlan::reviewQueue(progress, settings, order, now);
+    if (firstWord_) queue.bringBackFirst({*firstWord_});  // the word the learner chose, first
+    session_.start(std::move(queue), grammar);
     // Tables that cannot be read are said once a run; the review goes on without articles.
     static bool grammarProblemSaid = false;
     if (!grammar && !grammarProblemSaid) {

@@ -98,8 +98,9 @@ public:
     static constexpr const char* kStudyChoiceKey = StudyPreferences::kStudyChoiceKey;
 
     using UIView::init;
-    // A sitting of `choice` instead of the learner's kept one (the word table's letter).
-    void init(CGRect frame, StudyChoice choice);
+    // A sitting of `choice` instead of the learner's kept one (the word table's letter), with
+    // `firstWord` (the table's selected row) as its first card when one is given.
+    void init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord = std::nullopt);
     void initWithFrame(CGRect frame) override;
 
     // The card's action: turns it over once, to the Spanish word; in Type mode it checks the
@@ -216,6 +217,7 @@ private:
     void run(const ReviewSession::Command& command);
 
     std::optional<StudyChoice> choice_;
+    std::optional<std::string> firstWord_;
     StarredSet starred_;
     ReviewSession session_;
     std::optional<std::string> readProblem_;     // why the progress could not be read

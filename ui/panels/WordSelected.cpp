@@ -59,7 +59,12 @@ void WordSelected::reviewLetter(UIButton&) {
         selectedGroupIndex >= 0 && static_cast<std::size_t>(selectedGroupIndex) < WordCatalogue::groupCount();
     const StudyChoice choice =
         aGroup ? StudyChoice::letterGroup(static_cast<std::size_t>(selectedGroupIndex)) : StudyChoice{};
-    auto review = create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice);
+    // The selected row's word comes first: R acts on the selection as * does.
+    std::optional<std::string> first;
+    const auto& table = sharedWordTable();
+    if (const auto selected = table->indexPathForSelectedRow(); selected && selected->row < wordTableRowCount())
+        first = std::string(wordTablePair(selected->row).first);
+    auto review = create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice, first);
     // Stars given during the review show in the table once it is back in view.
     review->setLeaveAction([] {
         wordTableStarredWords() = readStarredWords();

@@ -8,7 +8,7 @@
 // Home/End keys scroll the table, and S says the Spanish word of the row in view (the selected
 // row while it is shown, else the top one). * stars or unstars the selected row's word (with
 // none selected, the row in view, which it selects; a star follows the English word of a
-// starred row); R, like the Review button in the top band,
+// starred row); R (the selected row's word first), like the Review button in the top band,
 // starts a review of the letter's words (of every word when the table lists them all).
 
 #include "ui/kit/UIButton.h"
