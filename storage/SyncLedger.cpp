@@ -549,11 +549,19 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
 }
 
 int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
+    // One transaction, merged a piece at a time: a list of a million words never stands in
+    // memory twice more as marks and as a batch.
+    constexpr std::size_t kPiece = 10000;
+    Batches batches(*this);
     std::vector<OwnWordMark> marks;
-    marks.reserve(words.size());
-    for (const auto& word : words)
-        marks.push_back({newSyncId(), deviceId(), word.english, word.spanish, time, word.first});
-    return merge({}, {}, marks).words;
+    for (std::size_t start = 0; start < words.size(); start += kPiece) {
+        marks.clear();
+        const std::size_t end = std::min(words.size(), start + kPiece);
+        for (std::size_t i = start; i < end; ++i)
+            marks.push_back({newSyncId(), deviceId(), words[i].english, words[i].spanish, time, words[i].first});
+        batches.merge({}, {}, marks);
+    }
+    return batches.commit().words;
 }
 
 std::vector<OwnWordMark> SyncLedger::allOwnWords() {

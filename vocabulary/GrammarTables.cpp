@@ -157,7 +157,12 @@ Expected<GrammarTables> GrammarTables::read(const std::filesystem::path& folder)
         EntryGrammar entry{std::move(row[0]), std::move(row[1]), std::move(row[2]),
                            std::move(row[3]), std::move(row[4]), std::move(row[5]),
                            std::move(row[6]), std::move(row[7]), std::move(row[8])};
-        tables.entryIndex_.emplace(joinKey(entry.english, entry.spanish), tables.entries_.size());
+        const std::size_t index = tables.entries_.size();
+        tables.entryIndex_.emplace(joinKey(entry.english, entry.spanish), index);
+        for (const std::string* word : {&entry.spanish, &entry.english}) {
+            auto& indexes = tables.entriesByWord_[lowered(*word)];
+            if (indexes.empty() || indexes.back() != index) indexes.push_back(index);
+        }
         tables.entries_.push_back(std::move(entry));
     }
 
@@ -213,10 +218,10 @@ const EntryGrammar* GrammarTables::entry(std::string_view english, std::string_v
 }
 
 std::vector<const EntryGrammar*> GrammarTables::entriesFor(std::string_view word) const {
-    const std::string wanted = lowered(word);
     std::vector<const EntryGrammar*> found;
-    for (const EntryGrammar& entry : entries_)
-        if (lowered(entry.spanish) == wanted || lowered(entry.english) == wanted) found.push_back(&entry);
+    const auto indexes = entriesByWord_.find(lowered(word));
+    if (indexes == entriesByWord_.end()) return found;
+    for (const std::size_t index : indexes->second) found.push_back(&entries_[index]);
     return found;
 }
 

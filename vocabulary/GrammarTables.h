@@ -131,6 +131,9 @@ private:
     std::map<std::string, std::size_t, std::less<>> verbIndex_;
     std::vector<EntryGrammar> entries_;
     std::map<std::string, std::size_t, std::less<>> entryIndex_;  // "english\tspanish"
+    // Each entry by its Spanish and its English in lower case, lowered once at reading: a list
+    // of a million imported words asks entriesFor a million times.
+    std::map<std::string, std::vector<std::size_t>, std::less<>> entriesByWord_;
     std::map<std::string, AdjectiveForms, std::less<>> adjectives_;
     std::map<std::string, std::vector<std::string>, std::less<>> translations_;  // "english\tpart"
     std::map<std::string, std::vector<std::string>, std::less<>> accents_;
