@@ -532,7 +532,8 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
     }
     if (!upsertOwnWord_)
         upsertOwnWord_.emplace(db.prepare(
-            "INSERT INTO own_words (english, spanish, first, time, uid, device, logged) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+            "INSERT INTO own_words (english, spanish, first, time, uid, device, logged)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
             " ON CONFLICT (english) DO UPDATE SET spanish = ?2, first = ?3, time = ?4, uid = ?5, device = ?6,"
             " logged = ?7"));
     auto& upsert = *upsertOwnWord_;
