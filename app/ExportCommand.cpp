@@ -53,25 +53,6 @@ std::string tsvText(ProgressStore& store) {
     return text;
 }
 
-// Gathers small pieces into blocks for the file.
-class BufferedWrite {
-public:
-    explicit BufferedWrite(AtomicFileWriter& file) : file_(file) { buffer_.reserve(kBlock); }
-    void operator()(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= kBlock) flush();
-    }
-    void flush() {
-        file_.write(buffer_);
-        buffer_.clear();
-    }
-
-private:
-    static constexpr std::size_t kBlock = 256 * 1024;
-    AtomicFileWriter& file_;
-    std::string buffer_;
-};
-
 }  // namespace
 
 ExportCommand::ExportCommand(CLI::App& app)
@@ -104,26 +85,24 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
     try {
         if (store) makeOwnWordsKnown(*store);  // their Spanish goes into the list
         const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
-        AtomicFileWriter output(target);
-        BufferedWrite write(output);
-        if (tsvFile_) {
-            write(store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n");
-        } else if (store) {
-            // Streamed: the events go from the store to the file one at a time, from one state
-            // of the store.
-            ProgressStore::ReadTransaction reading(*store);
-            SyncLedger ledger(*store);
-            writeHistoryJson([&ledger](const auto& take) { ledger.forEachEvent(take); }, ledger.allMarks(),
-                             ledger.allOwnWords(), std::ref(write));
-        } else {
-            writeHistoryJson([](const auto&) {}, {}, {}, std::ref(write));
+        // Streamed: the events go from one state of the store to the file one at a time.
+        const FileContent content = [&](const std::function<void(std::string_view)>& write) {
+            if (tsvFile_) {
+                write(store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n");
+            } else if (store) {
+                ProgressStore::ReadTransaction reading(*store);
+                SyncLedger ledger(*store);
+                writeHistoryJson([&ledger](const auto& take) { ledger.forEachEvent(take); }, ledger.allMarks(),
+                                 ledger.allOwnWords(), write);
+            } else {
+                writeHistoryJson([](const auto&) {}, {}, {}, write);
+            }
+        };
+        if (const Expected<> written = replaceFileStreamed(target, content); !written) {
+            err << "lexivo export: " << escapeControls(written.error().message) << '\n';
+            return outputFileProblem(target) ? 2 : 1;  // a refused target is a bad argument
         }
-        write.flush();
-        output.commit();
         out << "Wrote " << escapeControls(target) << '\n';
-    } catch (const FileWriteError& e) {
-        err << "lexivo export: " << escapeControls(e.what()) << '\n';
-        return e.refused() ? 2 : 1;
     } catch (const std::exception& e) {
         err << "lexivo export: " << escapeControls(e.what()) << '\n';
         return 1;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <ostream>
 
-#include "ui/ads/AdService.h"
-#include "ui/ads/BannerView.h"
 #include "app/AppDelegate.h"
 #include "app/InterfaceBuilder.h"
 #include "support/Resources.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/BannerView.h"
 #include "ui/kit/ClassRegistry.h"
 #include "ui/kit/FirstFrame.h"
 #include "ui/kit/UIApplication.h"

@@ -70,6 +70,9 @@ std::vector<Card> cardsFor(const GrammarTables* tables, std::string_view text) {
         if (lowered(word.english) == wanted || lowered(word.spanish) == wanted || lowered(own.spanish) == wanted)
             cards.push_back(cardOf(tables, own));
     }
+    // A verb the drills have though no card asks for it (estar, conocer): its forms alone.
+    if (cards.empty() && tables && tables->verb(wanted))
+        cards.push_back(cardOf(tables, EntryGrammar{"", wanted, "verb", "", "", "", "", "", ""}));
     return cards;
 }
 
@@ -106,8 +109,8 @@ json formsJson(const Card& card) {
 
 json cardJson(const Card& card) {
     const EntryGrammar& e = card.entry;
-    return {{"spanish", e.spanish},         {"english", e.english},       {"partOfSpeech", orNull(e.part)},
-            {"article", orNull(e.article)}, {"gender", orNull(e.gender)}, {"plural", orNull(e.plural)},
+    return {{"spanish", e.spanish},         {"english", orNull(e.english)}, {"partOfSpeech", orNull(e.part)},
+            {"article", orNull(e.article)}, {"gender", orNull(e.gender)},   {"plural", orNull(e.plural)},
             {"accepted", card.accepted},    {"forms", formsJson(card)}};
 }
 
@@ -159,7 +162,8 @@ void printCard(const Card& card, std::ostream& out) {
     const EntryGrammar& e = card.entry;
     out << escapeControls(e.isNoun() ? e.withArticle() : e.spanish);
     if (!e.part.empty()) out << "  (" << e.part << (e.isNoun() ? std::string(", ") + genderName(e.gender) : "") << ")";
-    out << '\n' << "  English: " << escapeControls(e.english) << '\n';
+    out << '\n';
+    if (!e.english.empty()) out << "  English: " << escapeControls(e.english) << '\n';
     if (e.isNoun() && !e.plural.empty() && e.article != e.pluralArticle)
         out << "  plural: " << e.pluralArticle << ' ' << e.plural << '\n';
     if (!e.note.empty()) out << "  also: " << e.note << '\n';

@@ -8,9 +8,10 @@
 //    "forms": a verb's {"presente": {"yo": ..., "ellos": ...}, ..., "imperativo": {"tú", "usted",
 //    "nosotros", "vosotros", "ustedes"}, "gerundio": ..., "participio": ...}, an adjective's
 //    {"m sg", "f sg", "m pl", "f pl"}, or null}
-// (null where the word has none). Exit status as lookup's: 0 when every word was found, 1 when
-// one was not or the grammar tables could not be read (said on standard error; the cards then
-// give what the catalogue knows).
+// (null where the word has none). A verb no card asks for but the verb drills have (estar,
+// conocer) gets a card of its forms, its English null. Exit status as lookup's: 0 when every
+// word was found, 1 when one was not or the grammar tables could not be read (said on standard
+// error; the cards then give what the own words know).
 
 #include <iosfwd>
 #include <string>

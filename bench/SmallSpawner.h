@@ -136,6 +136,7 @@ private:
 
     static std::vector<char*> pointers(std::vector<std::string>& strings) {
         std::vector<char*> result;
+        result.reserve(strings.size() + 1);
         for (auto& s : strings) result.push_back(s.data());
         result.push_back(nullptr);
         return result;

@@ -12,16 +12,18 @@ function(lexivo_warnings target)
   endif()
 endfunction()
 
-# lexivo_library(NAME SOURCES ... [DEPS ...]) - a static library whose headers are
-# included by path from the repository root, e.g. #include "vocabulary/WordCatalogue.h".
-# DEPS are only the libraries its layer may use (docs/layers.dot): the root include folder lets
-# any file name any header, so the layers test (tests/layers) checks both the includes and,
-# through the list kept in the global property LEXIVO_LIBRARIES, these links.
+# lexivo_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]) - a static library whose
+# headers are included by path from the repository root, e.g. #include "vocabulary/WordCatalogue.h".
+# DEPS are the libraries its headers include (linked PUBLIC: whoever includes them needs them
+# too), PRIVATE_DEPS those only its sources use; both only libraries its layer may use
+# (docs/layers.dot). The root include folder lets any file name any header, so the layers test
+# (tests/layers) checks the includes and, through the list kept in the global property
+# LEXIVO_LIBRARIES, these links: none against the arrows, none PUBLIC that no header needs.
 function(lexivo_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   lexivo_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY LEXIVO_LIBRARIES ${name})
 endfunction()

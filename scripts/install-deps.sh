@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xauth xdotool sqlite3
   desktop-file-utils appstream dpkg-dev
   lintian help2man man-db graphviz
-  clang-format clang-tidy
+  clang clang-format clang-tidy
   zlib1g-dev syncthing
   apertium apertium-eng-spa lttoolbox lttoolbox-dev libxml2-dev
   hunspell hunspell-es aspell aspell-es

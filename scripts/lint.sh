@@ -22,12 +22,12 @@ check_format() {
   return 1
 }
 
-# The program, its tools and benches: every translation unit of the build under the source tree
-# but the tests (GoogleTest's macros make them the slowest to check and the least worth it).
+# The program, its tools, benches and tests: every translation unit of the build under the
+# source tree (tests/.clang-tidy leaves out the checks that weigh only a test's speed).
 check_tidy() {
   [[ -f $build/compile_commands.json ]] || { echo "lint: no $build/compile_commands.json; build first" >&2; return 1; }
-  echo "lint: clang-tidy over the program's sources" >&2
-  local sources="^$root/(app|ads|speech|storage|study|support|ui|vocabulary|tools|bench)/.*\\.cpp\$"
+  echo "lint: clang-tidy over the program's sources and tests" >&2
+  local sources="^$root/(app|speech|storage|study|support|ui|vocabulary|tools|bench|tests)/.*\\.cpp\$"
   run-clang-tidy -quiet -p "$build" -j "${LEXIVO_JOBS:-2}" "$sources" >"$build/clang-tidy.log" 2>&1 && return 0
   sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" | grep -E '(error|warning): ' | sort -u >&2
   echo "lint: clang-tidy found the faults above (whole output: $build/clang-tidy.log)" >&2

@@ -30,8 +30,12 @@ std::string_view cutAtCharacter(std::string_view text, std::size_t limit) {
 
 // The voices speak Spanish and English. A character of another script (or none: unassigned code
 // points) sends eSpeak NG down its language-switching paths, where some code points of the Greek
-// block make it read freed memory; such text is refused rather than handed over.
+// block make it read freed memory; such text is refused rather than handed over. The Greek
+// blocks are refused whole: their tonos and dialytika marks (U+0384, U+0385, U+1FED...) are of
+// the common script and lead eSpeak NG there too.
 bool sayable(UChar32 c) {
+    const UBlockCode block = ublock_getCode(c);
+    if (block == UBLOCK_GREEK || block == UBLOCK_GREEK_EXTENDED) return false;
     UErrorCode status = U_ZERO_ERROR;
     const UScriptCode script = uscript_getScript(c, &status);
     if (U_FAILURE(status)) return false;

@@ -38,15 +38,10 @@ std::string header(const AudioClip& clip) {
 }  // namespace
 
 std::optional<WavWriteProblem> writeWav(const AudioClip& clip, const std::filesystem::path& file) {
-    try {
-        AtomicFileWriter out(file);
-        out.write(header(clip));
-        out.write(std::string_view(reinterpret_cast<const char*>(clip.samples.data()),
-                                   clip.samples.size() * sizeof(std::int16_t)));
-        out.commit();
-    } catch (const FileWriteError& e) {
-        return WavWriteProblem{e.what(), e.refused()};
-    }
+    std::string bytes = header(clip);
+    bytes.append(reinterpret_cast<const char*>(clip.samples.data()), clip.samples.size() * sizeof(std::int16_t));
+    if (const Expected<> written = replaceFile(file, bytes); !written)
+        return WavWriteProblem{written.error().message, outputFileProblem(file).has_value()};
     return std::nullopt;
 }
 

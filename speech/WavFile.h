@@ -14,7 +14,7 @@ struct WavWriteProblem {
     bool refused = false;  // the target is no file to replace (a folder, a device...)
 };
 
-// Writes `clip` to `file` through AtomicFileWriter: the old file stays whole on any failure and
+// Writes `clip` to `file` through replaceFile: the old file stays whole on any failure and
 // nothing but a regular file is replaced. The problem when it cannot.
 std::optional<WavWriteProblem> writeWav(const AudioClip& clip, const std::filesystem::path& file);
 

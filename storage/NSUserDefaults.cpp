@@ -3,6 +3,8 @@
 #include <memory>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/DataPaths.h"
 #include "storage/FileAside.h"
 #include "support/AtomicFile.h"
@@ -58,15 +60,21 @@ NSUserDefaults& NSUserDefaults::standardUserDefaults() {
     return defaults;
 }
 
+struct NSUserDefaults::Values {
+    json object = json::object();
+};
+
 NSUserDefaults::NSUserDefaults(std::filesystem::path file) : file_(std::move(file)) {}
 
-const json& NSUserDefaults::values() {
+NSUserDefaults::~NSUserDefaults() = default;
+
+NSUserDefaults::Values& NSUserDefaults::values() {
     if (!values_) load();
     return *values_;
 }
 
 void NSUserDefaults::load() {
-    values_ = json::object();
+    values_ = std::make_unique<Values>();
     const auto read = readBoundedFile(file_, kSettingsFileLimit);
     if (read.status == BoundedFileRead::Status::Missing) return;
     std::string problem;
@@ -75,7 +83,7 @@ void NSUserDefaults::load() {
     } else {
         json parsed = parseShallow(read.text, problem);
         if (problem.empty()) {
-            values_ = std::move(parsed);
+            values_->object = std::move(parsed);
             return;
         }
     }
@@ -85,7 +93,7 @@ void NSUserDefaults::load() {
 }
 
 std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) {
-    const auto& all = values();
+    const json& all = values().object;
     auto found = all.find(key);
     if (found == all.end()) return std::nullopt;
     if (found->is_string()) return found->get<std::string>();
@@ -100,31 +108,42 @@ bool NSUserDefaults::boolForKey(const std::string& key) {
     return text && (*text == "1" || *text == "true" || *text == "yes" || *text == "YES");
 }
 
-void NSUserDefaults::setBoolForKey(bool value, const std::string& key) { setValue(key, value); }
-
-void NSUserDefaults::setStringForKey(const std::string& value, const std::string& key) { setValue(key, value); }
-
-void NSUserDefaults::setIntegerForKey(long long value, const std::string& key) { setValue(key, value); }
-
-void NSUserDefaults::removeObjectForKey(const std::string& key) {
-    values();
-    if (values_->erase(key) > 0) write();
-}
-
-void NSUserDefaults::setValue(const std::string& key, json value) {
-    values();
-    (*values_)[key] = std::move(value);
+void NSUserDefaults::setBoolForKey(bool value, const std::string& key) {
+    values().object[key] = value;
     write();
 }
 
+void NSUserDefaults::setStringForKey(const std::string& value, const std::string& key) {
+    values().object[key] = value;
+    write();
+}
+
+void NSUserDefaults::setIntegerForKey(long long value, const std::string& key) {
+    values().object[key] = value;
+    write();
+}
+
+void NSUserDefaults::removeObjectForKey(const std::string& key) {
+    if (values().object.erase(key) > 0) write();
+}
+
 void NSUserDefaults::write() {
+    const auto fail = [this](const std::string& why) {
+        diag::systemLog("Could not write the preferences file " + file_.string() + ": " + why);
+    };
+    std::string text;
     try {
         // Compact: the file is what was read plus the program's own keys, never more.
-        std::filesystem::create_directories(file_.parent_path());
-        writeFileAtomically(file_, values_->dump(), Durability::Synced);
-    } catch (const std::exception& e) {
-        diag::systemLog("Could not write the preferences file " + file_.string() + ": " + e.what());
+        text = values_->object.dump();
+    } catch (const json::exception& e) {  // a value that is not UTF-8
+        fail(e.what());
+        return;
     }
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    if (error) return fail(error.message());
+    if (const Expected<> written = replaceFile(file_, text, Durability::Synced); !written)
+        fail(written.error().message);
 }
 
 }  // namespace lexivo

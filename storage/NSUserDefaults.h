@@ -9,10 +9,9 @@
 // A write that fails is reported; the value still holds for the rest of the run.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace lexivo {
 
@@ -22,6 +21,9 @@ public:
     static NSUserDefaults& standardUserDefaults();
 
     explicit NSUserDefaults(std::filesystem::path file);
+    ~NSUserDefaults();
+    NSUserDefaults(const NSUserDefaults&) = delete;
+    NSUserDefaults& operator=(const NSUserDefaults&) = delete;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -37,13 +39,15 @@ public:
     void removeObjectForKey(const std::string& key);
 
 private:
-    const nlohmann::json& values();
+    // The file's JSON object, kept out of this header: the panels that read a preference need
+    // not see the JSON library.
+    struct Values;
+    Values& values();
     void load();
-    void setValue(const std::string& key, nlohmann::json value);
     void write();
 
     std::filesystem::path file_;
-    std::optional<nlohmann::json> values_;
+    std::unique_ptr<Values> values_;  // read on first use
 };
 
 }  // namespace lexivo

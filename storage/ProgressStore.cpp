@@ -678,8 +678,11 @@ std::vector<std::string> ProgressStore::keepNewWordOrder(const std::vector<std::
             }
         }
         transaction.commit();
-    } catch (const SqliteError&) {
-        return order;  // kept for this sitting only; the next one tries again
+    } catch (const SqliteError& e) {
+        // Kept for this sitting only; the next one tries again.
+        diag::systemLog(std::string("Could not keep the order of new words (") + e.what() +
+                        "); this sitting takes the drawn one");
+        return order;
     }
     return newWordOrder();
 }

@@ -114,7 +114,8 @@ public:
 
     // The learner's order of new words; empty until one is kept.
     std::vector<std::string> newWordOrder();
-    // Keeps `order` unless an order is kept already; returns the order that stands.
+    // Keeps `order` unless an order is kept already; returns the order that stands. When it
+    // cannot be kept (said on the system log) `order` stands for this sitting only.
     std::vector<std::string> keepNewWordOrder(const std::vector<std::string>& order);
     // The words the learner starred, in byte order.
     std::vector<std::string> starredWords();

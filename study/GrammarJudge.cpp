@@ -124,9 +124,14 @@ std::optional<Outcome> withoutArticle(const Context& c) {
 
 std::optional<Outcome> wrongArticle(const Context& c) {
     if (c.typedArticle.empty()) return std::nullopt;
-    for (const Answer& a : c.answers)
-        if (!a.articles.empty() && !articleFits(a, c.typedArticle) && compare(c.typedWord, a.noun) != Verdict::Wrong)
-            return Outcome{Rule::WrongArticle, a.shown, a.shown, articleNote(a)};
+    for (const Answer& a : c.answers) {
+        if (a.articles.empty() || articleFits(a, c.typedArticle) || compare(c.typedWord, a.noun) == Verdict::Wrong)
+            continue;
+        // The other gender's meaning of an English word that has both (el capital for capital).
+        if (a.entry && lowered(a.entry->note).starts_with(c.typedArticle + " " + lowered(a.noun) + ":"))
+            return Outcome{Rule::Alternative, c.typed, a.shown, "also right · this card asks for " + a.shown};
+        return Outcome{Rule::WrongArticle, a.shown, a.shown, articleNote(a)};
+    }
     return std::nullopt;
 }
 
@@ -284,6 +289,10 @@ GrammarJudge::Judgement GrammarJudge::judge(std::string_view typed, std::string_
     result.suggested = gradeOf(outcome->rule, options_);
     result.answer = outcome->answer;
     result.note = outcome->note;
+    // A noun whose gender tells two meanings apart says the other one when nothing else is said.
+    if (result.note.empty())
+        for (const Answer& a : c.answers)
+            if (a.entry && !a.entry->note.empty() && a.shown == result.answer) result.note = a.entry->note;
     result.diff = diffOf(c, outcome->heldAgainst);
     result.sharesLittle =
         outcome->rule == Rule::Wrong && !result.typed.empty() && sharesLittle(result.diff, outcome->heldAgainst);

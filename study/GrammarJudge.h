@@ -17,8 +17,10 @@
 //                                                      "Accents forgiven"
 //   anything else                                      wrong                  Again
 //
-// An answer that begins with an article is a noun with that article (a learner's own
-// "el girasol"). Without grammar tables (missing or damaged) only the article rules of such own
+// A noun whose gender tells two meanings apart (la capital, el capital) takes the other
+// meaning's article as also right, and says the other meaning when no rule said anything. An
+// answer that begins with an article is a noun with that article (a learner's own "el
+// girasol"). Without grammar tables (missing or damaged) only the article rules of such own
 // words and AnswerJudge's rules apply. The typing quiz keeps AnswerJudge's rules.
 //
 //     GrammarJudge judge({.ignoreAccents = false, .articlesAsked = true}, GrammarTables::shared());

@@ -177,4 +177,33 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     out.commit();
 }
 
+Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileContent& produce, Durability durability) {
+    try {
+        AtomicFileWriter out(file, durability);
+        constexpr std::size_t kBlock = 256 * 1024;
+        std::string block;
+        block.reserve(kBlock);
+        produce([&](std::string_view piece) {
+            block.append(piece);
+            if (block.size() < kBlock) return;
+            out.write(block);
+            block.clear();
+        });
+        out.write(block);
+        out.commit();
+    } catch (const FileWriteError& e) {
+        return failure(e.what());
+    }
+    return {};
+}
+
+Expected<> replaceFile(const std::filesystem::path& file, std::string_view bytes, Durability durability) {
+    try {
+        writeFileAtomically(file, bytes, durability);
+    } catch (const FileWriteError& e) {
+        return failure(e.what());
+    }
+    return {};
+}
+
 }  // namespace lexivo

@@ -9,16 +9,19 @@
 // target is refused before anything is written, so `--wav /dev/null` leaves /dev/null alone
 // and a FIFO nobody reads cannot hold the program.
 //
-//     AtomicFileWriter out("notes.wav");   // throws FileWriteError
-//     out.write(header);
-//     out.write(samples);
-//     out.commit();                         // or the destructor drops the temporary
+//     if (auto written = replaceFile("notes.tsv", text); !written) say(written.error().message);
+//
+// replaceFile() is the edge the other folders use: it says a failure as Expected. Inside this
+// folder AtomicFileWriter writes in pieces and throws FileWriteError.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "support/Expected.h"
 
 namespace lexivo {
 
@@ -86,5 +89,17 @@ private:
 // Writes `bytes` as the whole new content of `file` through an AtomicFileWriter.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          Durability durability = Durability::Plain);
+
+// The same, the failure said as FileWriteError's one line. A refused target (no file to
+// replace: a bad argument) is the one outputFileProblem(file) names.
+Expected<> replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                       Durability durability = Durability::Plain);
+
+// The same for content made piece by piece, never whole in memory (an export of a long
+// history): `produce` hands the pieces to the writer it is given, which writes them in blocks.
+// An exception `produce` throws leaves the old file as it was and goes on to the caller.
+using FileContent = std::function<void(const std::function<void(std::string_view)>& write)>;
+Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileContent& produce,
+                               Durability durability = Durability::Plain);
 
 }  // namespace lexivo

@@ -1,5 +1,6 @@
 #include "vocabulary/GrammarTables.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -66,7 +67,7 @@ Expected<std::vector<Row>> readTable(const std::filesystem::path& folder, std::s
 
 std::string lowered(std::string_view text) {
     const auto unicode = UnicodeText::fromUtf8(text);
-    return unicode ? UnicodeText::toUtf8(UnicodeText::lowered(*unicode)) : std::string(text);
+    return unicode ? UnicodeText::toUtf8(UnicodeText::nfc(UnicodeText::lowered(*unicode))) : std::string(text);
 }
 
 std::string joinKey(std::string_view a, std::string_view b) {
@@ -157,12 +158,10 @@ Expected<GrammarTables> GrammarTables::read(const std::filesystem::path& folder)
         EntryGrammar entry{std::move(row[0]), std::move(row[1]), std::move(row[2]),
                            std::move(row[3]), std::move(row[4]), std::move(row[5]),
                            std::move(row[6]), std::move(row[7]), std::move(row[8])};
-        const std::size_t index = tables.entries_.size();
-        tables.entryIndex_.emplace(joinKey(entry.english, entry.spanish), index);
-        for (const std::string* word : {&entry.spanish, &entry.english}) {
-            auto& indexes = tables.entriesByWord_[lowered(*word)];
-            if (indexes.empty() || indexes.back() != index) indexes.push_back(index);
-        }
+        tables.entryIndex_.emplace(joinKey(entry.english, entry.spanish), tables.entries_.size());
+        const std::string spanish = lowered(entry.spanish), english = lowered(entry.english);
+        tables.wordIndex_.emplace(spanish, tables.entries_.size());
+        if (english != spanish) tables.wordIndex_.emplace(english, tables.entries_.size());
         tables.entries_.push_back(std::move(entry));
     }
 
@@ -218,10 +217,12 @@ const EntryGrammar* GrammarTables::entry(std::string_view english, std::string_v
 }
 
 std::vector<const EntryGrammar*> GrammarTables::entriesFor(std::string_view word) const {
+    const auto [first, last] = wordIndex_.equal_range(lowered(word));
+    std::vector<std::size_t> indices;
+    for (auto it = first; it != last; ++it) indices.push_back(it->second);
+    std::sort(indices.begin(), indices.end());  // catalogue order
     std::vector<const EntryGrammar*> found;
-    const auto indexes = entriesByWord_.find(lowered(word));
-    if (indexes == entriesByWord_.end()) return found;
-    for (const std::size_t index : indexes->second) found.push_back(&entries_[index]);
+    for (const std::size_t i : indices) found.push_back(&entries_[i]);
     return found;
 }
 

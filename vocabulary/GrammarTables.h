@@ -111,6 +111,7 @@ public:
     static const GrammarTables* shared();
     static std::string sharedProblem();
 
+    // By the infinitive as the tables write it: lower case, NFC ("reír", "quejarse").
     const VerbParadigm* verb(std::string_view infinitive) const;
     const std::vector<VerbParadigm>& verbs() const { return verbs_; }
 
@@ -131,9 +132,8 @@ private:
     std::map<std::string, std::size_t, std::less<>> verbIndex_;
     std::vector<EntryGrammar> entries_;
     std::map<std::string, std::size_t, std::less<>> entryIndex_;  // "english\tspanish"
-    // Each entry by its Spanish and its English in lower case, lowered once at reading: a list
-    // of a million imported words asks entriesFor a million times.
-    std::map<std::string, std::vector<std::size_t>, std::less<>> entriesByWord_;
+    // Each entry's Spanish and English in lower case, to the entries that have it.
+    std::multimap<std::string, std::size_t, std::less<>> wordIndex_;
     std::map<std::string, AdjectiveForms, std::less<>> adjectives_;
     std::map<std::string, std::vector<std::string>, std::less<>> translations_;  // "english\tpart"
     std::map<std::string, std::vector<std::string>, std::less<>> accents_;

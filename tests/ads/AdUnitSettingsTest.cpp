@@ -1,5 +1,5 @@
-#include "ui/ads/AdUnitSettings.h"
 #include "support/BoundedFile.h"
+#include "ui/ads/AdUnitSettings.h"
 
 #include <gtest/gtest.h>
 

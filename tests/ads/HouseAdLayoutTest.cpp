@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/InterfaceDescription.h"
 #include "ui/ads/HouseAdCatalogue.h"
 #include "ui/ads/HouseAdView.h"
-#include "app/InterfaceDescription.h"
 #include "ui/kit/TextMeasure.h"
 #include "ui/kit/UIImage.h"
 #include "ui/platform/ScreenOptions.h"

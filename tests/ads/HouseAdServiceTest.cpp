@@ -7,11 +7,11 @@
 
 #include <cstdlib>
 
+#include "support/Diagnostics.h"
 #include "ui/ads/BannerView.h"
 #include "ui/ads/HouseAdView.h"
 #include "ui/ads/HouseAdViewController.h"
 #include "ui/ads/HouseInterstitialAd.h"
-#include "support/Diagnostics.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"

@@ -2,9 +2,9 @@
 // written and read back, the file written no larger than the one read) and the ad unit settings. A file they cannot use
 // is reported and set aside or skipped; nothing crashes, and the preferences work afterwards.
 
-#include "ui/ads/AdUnitSettings.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
+#include "ui/ads/AdUnitSettings.h"
 
 #include <unistd.h>
 

@@ -15,14 +15,14 @@
 #include <string>
 
 #include "RecordingAdService.h"
-#include "ui/ads/AdService.h"
-#include "ui/ads/AdUnitSettings.h"
-#include "ui/ads/BannerView.h"
 #include "storage/AppStores.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
 #include "support/Diagnostics.h"
 #include "tests/speech/SpeechFakes.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/AdUnitSettings.h"
+#include "ui/ads/BannerView.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ManualClock.h"
 #include "ui/kit/RandomSource.h"

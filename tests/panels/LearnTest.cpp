@@ -103,6 +103,7 @@ TEST_F(LearnTest, GridAndAllWordOnThreeScreens) {
             ASSERT_TRUE(b);
             EXPECT_EQ(b->currentTitle(), letters[i]);
             EXPECT_EQ(b->frame(),
+                      // NOLINTNEXTLINE(bugprone-integer-division): i / 5 is the button's row
                       CGRectMake(c.x0 + step * static_cast<double>(i % 5), c.y0 + step * static_cast<double>(i / 5),
                                  static_cast<double>(c.side), static_cast<double>(c.side)))
                 << letters[i];

@@ -46,8 +46,9 @@ public:
         }
         if (!failure.empty()) return lexivo::failure(failure);
         const std::vector<std::int16_t> block(kBlock, 1000);
-        for (std::size_t i = 0; i < utterance.text.size(); ++i)
-            if (!sink(block)) break;
+        std::size_t taken = 0;
+        for (std::size_t i = 0; i < utterance.text.size() && sink(block); ++i) ++taken;
+        blocksTaken->push_back(taken);
         return {};
     }
     int sampleRate() const override { return kRate; }
@@ -73,6 +74,9 @@ public:
     }
 
     std::string failure;  // set before use: every utterance fails with it
+    // How many blocks of each utterance the sink took (one block a byte of its text), written
+    // on the worker; held apart so that it can be read once the service and this are gone.
+    std::shared_ptr<std::vector<std::size_t>> blocksTaken = std::make_shared<std::vector<std::size_t>>();
 
 private:
     mutable std::mutex mutex_;

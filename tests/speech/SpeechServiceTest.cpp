@@ -123,12 +123,16 @@ TEST(SpeechService, EndsPromptlyWithAnUtteranceUnderWay) {
     s.synthesizer->hold();
     s.service->speak("casa", Voice::Spanish);
     s.synthesizer->waitForAsked(1);
+    const auto taken = s.synthesizer->blocksTaken;
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         s.synthesizer->release();
     });
     s.service.reset();  // joins the worker, which stops at its next block
     releaser.join();
+    // Released only once the service was ending: the word was cut short, not spoken out.
+    ASSERT_EQ(taken->size(), 1u);
+    EXPECT_LT(taken->front(), std::string_view("casa").size());
 }
 
 // ---- The text rules ----
@@ -154,6 +158,8 @@ TEST(SpeakableText, TrimsCutsAndRefuses) {
         // Greek code point made the synthesiser read freed memory.
         {"casa \xce\x84", ""},
         {"\xce\x8d", ""},
+        {"s\xce\x85", ""},     // the dialytika tonos, of the common script but in the Greek block
+        {"\xe1\xbf\xad", ""},  // the same from Greek Extended
         {"\xce\xb1\xce\xb2", ""},
         {"\xd0\xb4\xd0\xb0", ""},
     };

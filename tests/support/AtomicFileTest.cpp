@@ -124,7 +124,8 @@ TEST_F(AtomicFileTest, RefusesAnythingButARegularFileAndLeavesItAsItWas) {
              address.sun_family = AF_UNIX;
              const std::string path = (dir / "sock").string();
              std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-             ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+             // Whether the socket is there is the case's own check.
+             static_cast<void>(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
              ::close(fd);
              return dir / "sock";
          },

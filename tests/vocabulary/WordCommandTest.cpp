@@ -73,6 +73,15 @@ TEST_F(WordCommand, JsonGivesOneObjectAWord) {
     EXPECT_EQ(house["plural"], "casas");
 }
 
+TEST_F(WordCommand, AVerbNoCardAsksForGivesItsForms) {
+    const ProcessResult run = lexivo({"word", "--json", "estar"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto card = nlohmann::json::parse(run.out);
+    EXPECT_EQ(card["english"], nullptr);
+    EXPECT_EQ(card["forms"]["presente"]["yo"], "estoy");
+    EXPECT_EQ(card["forms"]["imperativo"]["tú"], "está");
+}
+
 TEST_F(WordCommand, AReflexiveVerbsFormsCarryItsPronoun) {
     const ProcessResult run = lexivo({"word", "--json", "quejarse"});
     ASSERT_EQ(run.status, 0) << run.err;

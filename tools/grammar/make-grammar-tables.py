@@ -612,6 +612,7 @@ def write(folder, name, header, rows):
     with open(path + ".tmp", "w", encoding="utf-8") as f:
         f.write("\t".join(header) + "\n")
         for row in rows:
+            row = [nfc(x) for x in row]  # the program compares texts in NFC
             if any("\t" in x or "\n" in x for x in row):
                 sys.exit(f"grammar: a tab or line break inside {row}")
             f.write("\t".join(row) + "\n")

@@ -1,11 +1,11 @@
 #include "ui/ads/HouseAdService.h"
 
+#include "support/Diagnostics.h"
 #include "ui/ads/AdDestination.h"
 #include "ui/ads/AdUnitSettings.h"
 #include "ui/ads/BannerView.h"
 #include "ui/ads/HouseAdView.h"
 #include "ui/ads/HouseInterstitialAd.h"
-#include "support/Diagnostics.h"
 #include "ui/kit/RunLoop.h"
 
 namespace lexivo {

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
@@ -31,9 +34,10 @@ void runInBackground(std::function<RunLoop::Task()> work) {
         RunLoop::Task show;
         try {
             show = work();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The work reports its own failures in the task it returns; one that escapes
-            // leaves nothing to show.
+            // leaves nothing to show, and is said where a developer looks.
+            diag::systemLog(std::string("Work in the background failed and shows nothing: ") + e.what());
         }
         if (show) RunLoop::main().post(std::move(show));
         // Notified under the lock: a waiter cannot go on (and the program end) before this

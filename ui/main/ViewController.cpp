@@ -2,52 +2,36 @@
 
 #include "ui/kit/UIWindow.h"
 
-#include <unicode/unistr.h>
+#include <iterator>
 
-#include <algorithm>
-#include <exception>
-
-#include "ui/ads/AdRequest.h"
-#include "ui/ads/AdService.h"
-#include "ui/ads/AdUnitSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/DataSaverC.h"
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
+#include "ui/ads/AdRequest.h"
+#include "ui/ads/AdService.h"
+#include "ui/ads/AdUnitSettings.h"
 #include "ui/kit/FirstFrame.h"
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
-#include "ui/kit/TextClusters.h"
 #include "ui/kit/UIImageView.h"
 #include "ui/kit/UITapGestureRecognizer.h"
-#include "ui/panels/Learn.h"
-#include "ui/panels/Match.h"
+#include "ui/main/MainScreenLayout.h"
+#include "ui/main/WordTableSource.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
-#include "ui/panels/Settings.h"
 #include "ui/panels/StarredWords.h"
-#include "ui/panels/Test.h"
-#include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/ButtonR.h"
 #include "ui/widgets/ColorS.h"
-#include "ui/widgets/MyTableViewCell.h"
 #include "ui/widgets/ScreenMetrics.h"
 #include "ui/wordtable/SharedWordTable.h"
 #include "vocabulary/WordCatalogue.h"
-#include "vocabulary/WordSearch.h"
 
 namespace lexivo {
 namespace {
-
-constexpr double kMenuButtonSize = 120;
-constexpr double kSettingsButtonSize = 36;
-constexpr double kTabletWidth = 700;
-constexpr double kTallScreenHeight = 700;
-// Table cells shrink words longer than this many characters on phones.
-constexpr std::size_t kLongWord = 17;
 
 struct MenuEntry {
     const char* title;
@@ -61,18 +45,33 @@ const MenuEntry kMenu[] = {
     {"Match", &ColorS::tone8},
 };
 
-// The text after replacing `range` (in UTF-16 units, as the field counts) with `replacement`.
-std::string replacedText(std::string_view text, NSRange range, std::string_view replacement) {
-    auto utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    const auto length = static_cast<std::size_t>(utf16.length());
-    const auto start = static_cast<int32_t>(std::min(range.location, length));
-    const auto count = static_cast<int32_t>(std::min(range.length, length - static_cast<std::size_t>(start)));
-    utf16.replace(
-        start, count,
-        icu::UnicodeString::fromUTF8(icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))));
-    std::string result;
-    utf16.toUTF8String(result);
-    return result;
+using Panel = PanelRouter::Panel;
+
+// Makes a control send `action` to the controller on touch-up-inside.
+template <auto action>
+void connectTo(ViewController& controller, UIControl& control) {
+    control.addTarget(&controller, action, UIControlEventTouchUpInside);
+}
+
+// The actions the interface description may send, by selector: the one list of them.
+struct Selector {
+    std::string_view name;
+    void (*connect)(ViewController& controller, UIControl& control);
+};
+const Selector kSelectors[] = {
+    {"touchBWithSender:", &connectTo<&ViewController::touchBWithSender>},
+    {"flashCardOpen", &connectTo<&ViewController::flashCardOpen>},
+    {"TestOpen", &connectTo<&ViewController::TestOpen>},
+    {"LearnOpen", &connectTo<&ViewController::LearnOpen>},
+    {"matchOpen", &connectTo<&ViewController::matchOpen>},
+    {"flashexit:", &connectTo<&ViewController::flashexit>},
+    {"dismissKeyboard", &connectTo<&ViewController::dismissKeyboard>},
+};
+
+const Selector* findSelector(std::string_view name) {
+    const auto found = std::find_if(std::begin(kSelectors), std::end(kSelectors),
+                                    [name](const Selector& selector) { return selector.name == name; });
+    return found == std::end(kSelectors) ? nullptr : found;
 }
 
 }  // namespace
@@ -90,11 +89,9 @@ void ViewController::viewDidLoad() {
     const CGRect frame = view()->frame();
     const double W = frame.width;
     const double H = frame.height;
-    // Halves are truncated to whole points before the offsets are added.
-    const long W2 = static_cast<long>(W / 2);
-    const long H2 = static_cast<long>(H / 2);
+    const MainScreenLayout layout(CGSizeMake(W, H));
 
-    if (H > kTallScreenHeight) tallScreenExtra = 10;
+    if (layout.tall()) tallScreenExtra = 10;
     diag::console("height: " + diag::formatDouble(H));
     if (H == 896) notchOffset = -20;
     if (H == 812) notchOffset = -20;
@@ -107,20 +104,20 @@ void ViewController::viewDidLoad() {
     checkFirstLaunch();
     speechSettings() = SpeechSettings::fromDefaults(NSUserDefaults::standardUserDefaults());
     if (auto done = doneButton.lock()) done->setHidden(true);
-    buildMenuButtons(W2, H2);
+    buildMenuButtons(layout);
     mainViewWidth = W;
-    createSharedWordTable(W, H);
+    createSharedWordTable(layout);
     DataSaverC::ensureBestTimeRecord();
-    styleDoneButton(W);
+    styleDoneButton(layout);
     fillWordLists();
-    buildSearchField(W2, H2);
-    SearchResult1 = buildResultLabel(CGRectMake(W2 - 140, H2 + 195, 140, 50));
-    SearchResult2 = buildResultLabel(CGRectMake(W2 - 10, H2 + 195, 140, 50));
+    buildSearchField(layout);
+    SearchResult1 = buildResultLabel(layout.firstResult());
+    SearchResult2 = buildResultLabel(layout.secondResult());
     view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
     // Added after the specified views, so that they keep their places in the tree.
     watchSaving();
-    buildProgressCard(W, H, H2);
-    buildSettingsButton(W, W2, H2);
+    buildProgressCard(layout);
+    buildSettingsButton(layout);
     buildMainKeys();
 }
 
@@ -162,13 +159,10 @@ void ViewController::savingStateChanged() {
         if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->showSavingState();
 }
 
-// Right of the menu squares, level with the progress card's top: the strip beside the squares,
-// the search field and the card holds no other view on any screen (the banner is below it).
-void ViewController::buildSettingsButton(double W, long W2, long H2) {
-    const double stripLeft = std::max(static_cast<double>(W2) + 130, W / 2 + 130);
-    const double side = std::min(kSettingsButtonSize, W - stripLeft - 2);
-    const double top = progressCard ? progressCard->frame().y : static_cast<double>(H2) - 130;
-    settingsButton = create<UIButton>(CGRectMake(stripLeft + (W - stripLeft - side) / 2, top, side, side));
+void ViewController::buildSettingsButton(const MainScreenLayout& layout) {
+    const double top = progressCard ? progressCard->frame().y : layout.menuButton(0).y;
+    settingsButton = create<UIButton>(layout.settingsButton(top));
+    const double side = settingsButton->frame().width;
     settingsButton->setTitle("\u2699", UIControlStateNormal);
     settingsButton->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
     settingsButton->titleLabel()->setFont(UIFont::fontWithName("DejaVu Sans", side * 0.75));
@@ -176,14 +170,10 @@ void ViewController::buildSettingsButton(double W, long W2, long H2) {
     view()->addSubview(settingsButton);
 }
 
-void ViewController::settingsOpen() { openPanel<Settings>(); }
+void ViewController::settingsOpen() { open(Panel::Settings); }
 
-// In the band above the menu squares, clear of the status bar (and the notch).
-void ViewController::buildProgressCard(double W, double H, long H2) {
-    const double top = H > kTallScreenHeight ? 44 : 16;
-    const double menuTop = static_cast<double>(H2) - 130;
-    const double height = std::min(150.0, menuTop - top - 12);
-    progressCard = create<ProgressCard>(CGRectMake(W / 2 - 130, top + (menuTop - top - 12 - height) / 2, 260, height));
+void ViewController::buildProgressCard(const MainScreenLayout& layout) {
+    progressCard = create<ProgressCard>(layout.progressCard());
     progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
     view()->addSubview(progressCard);
 }
@@ -220,13 +210,15 @@ void ViewController::buildMainKeys() {
 }
 
 void ViewController::reviewOpen() {
+    const auto review = std::dynamic_pointer_cast<Review>(open(Panel::Review));
+    if (!review) return;
     const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
-    openPanel<Review>()->setVerbsAction([self] {
+    review->setVerbsAction([self] {
         if (auto controller = self.lock()) controller->verbsOpen();
     });
 }
 
-void ViewController::verbsOpen() { openPanel<Verbs>(); }
+void ViewController::verbsOpen() { open(Panel::Verbs); }
 
 void ViewController::setUpAds() {
     const auto settings = AdUnitSettings::load(DataPaths::resolve().preferencesFile.parent_path());
@@ -252,11 +244,9 @@ void ViewController::interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, con
     interstitial = std::move(ad);
 }
 
-void ViewController::buildMenuButtons(long W2, long H2) {
+void ViewController::buildMenuButtons(const MainScreenLayout& layout) {
     for (long i = 0; i < 4; ++i) {
-        const double x = (i == 0 || i == 2) ? W2 - 130 : W2 + 10;
-        const double y = (i == 0 || i == 1) ? H2 - 130 : H2 + 10;
-        auto button = create<ButtonR>(CGRectMake(x, y, kMenuButtonSize, kMenuButtonSize));
+        auto button = create<ButtonR>(layout.menuButton(i));
         button->setBackgroundColor(kMenu[i].background());
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         button->setTitle(kMenu[i].title, UIControlStateNormal);
@@ -268,8 +258,8 @@ void ViewController::buildMenuButtons(long W2, long H2) {
     }
 }
 
-void ViewController::createSharedWordTable(double W, double H) {
-    auto table = create<UITableView>(CGRectMake(0, 50, W, H - 115));
+void ViewController::createSharedWordTable(const MainScreenLayout& layout) {
+    auto table = create<UITableView>(layout.wordTable());
     sharedWordTable() = table;
     table->registerClass<UITableViewCell>("MyCell");
     table->setDataSource(this);
@@ -277,9 +267,9 @@ void ViewController::createSharedWordTable(double W, double H) {
     table->setBackgroundColor(UIColor::whiteColor());
 }
 
-void ViewController::styleDoneButton(double W) {
+void ViewController::styleDoneButton(const MainScreenLayout& layout) {
     auto done = doneButton.lock();
-    if (W < kTabletWidth) {
+    if (!layout.tablet()) {
         if (done) {
             done->setBackgroundImage(imageBack, UIControlStateNormal);
             done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -304,8 +294,8 @@ void ViewController::fillWordLists() {
     }
 }
 
-void ViewController::buildSearchField(long W2, long H2) {
-    SearchField = create<UITextField>(CGRectMake(W2 - 130, H2 + 140, 260, 50));
+void ViewController::buildSearchField(const MainScreenLayout& layout) {
+    SearchField = create<UITextField>(layout.searchField());
     SearchField->layer().setCornerRadius(25);
     SearchField->layer().setBorderColor(searchFieldTint().CGColor());
     SearchField->layer().setBorderWidth(1.5);
@@ -347,42 +337,24 @@ bool ViewController::checkFirstLaunch() {
 }
 
 void ViewController::touchBWithSender(UIButton& sender) {
-    switch (sender.tag()) {
-        case 0: openPanelWithAdChance<flash>(); break;
-        case 1: openPanel<Test>(); break;
-        case 2: openPanelWithAdChance<Learn>(); break;
-        case 3: openPanel<Match>(); break;
-        default: break;
-    }
+    if (const auto panel = PanelRouter::menuPanel(sender.tag())) open(*panel);
 }
 
-void ViewController::flashCardOpen() { openPanelWithAdChance<flash>(); }
-void ViewController::TestOpen() { openPanel<Test>(); }
-void ViewController::LearnOpen() { openPanelWithAdChance<Learn>(); }
-void ViewController::matchOpen() { openPanel<Match>(); }
+void ViewController::flashCardOpen() { open(Panel::FlashCards); }
+void ViewController::TestOpen() { open(Panel::Test); }
+void ViewController::LearnOpen() { open(Panel::Learn); }
+void ViewController::matchOpen() { open(Panel::Match); }
 
-template <class Panel>
-std::shared_ptr<Panel> ViewController::openPanel() {
-    const CGRect frame = view()->frame();
-    auto panel = create<Panel>(CGRectMake(0, 0, frame.width, frame.height));
-    // What the panel studied shows on the progress card once it is gone.
-    std::weak_ptr<ProgressCard> card = progressCard;
-    panel->setLeaveAction([card] {
-        if (auto c = card.lock()) c->refresh();
-    });
-    view()->addSubview(panel);
-    return panel;
-}
-
-template <class Panel>
-void ViewController::openPanelWithAdChance() {
-    openPanel<Panel>();
+std::shared_ptr<BaseC> ViewController::open(Panel panel) {
+    auto opened = PanelRouter::open(panel, *view(), progressCard);
+    if (!PanelRouter::hasAdChance(panel)) return opened;
     // Both numbers are always drawn, whatever the first one says.
     const std::uint32_t r1 = randomUInt32();
     const std::uint32_t r2 = randomUInt32();
-    if (!adChanceComesUp(r1, r2)) return;
+    if (!adChanceComesUp(r1, r2)) return opened;
     if (interstitial) interstitial->presentFromRootViewController(*this);
     else diag::console("Ad wasn't ready");
+    return opened;
 }
 
 void ViewController::flashexit(UIResponder&) {
@@ -400,79 +372,48 @@ void ViewController::openAdDestination(AdDestination destination) {
     const auto subviews = view()->subviews();
     for (const auto& subview : subviews)
         if (auto panel = std::dynamic_pointer_cast<BaseC>(subview); panel && !panel->isClosing()) panel->close();
-    const auto pressMenuButton = [this](std::size_t tag) {
-        if (tag < MButtonA.size()) touchBWithSender(*MButtonA[tag]);
-    };
-    switch (destination) {
-        case AdDestination::FlashCards: pressMenuButton(0); break;
-        case AdDestination::Test: pressMenuButton(1); break;
-        case AdDestination::Learn: pressMenuButton(2); break;
-        case AdDestination::Match: pressMenuButton(3); break;
-        case AdDestination::Review: reviewOpen(); break;
-        case AdDestination::Search: SearchField->becomeFirstResponder(); break;
+    const auto panel = PanelRouter::adPanel(destination);
+    if (!panel) {
+        SearchField->becomeFirstResponder();
+        return;
     }
+    // A menu square's panel opens as a tap on the square opens it.
+    if (const auto tag = PanelRouter::menuTag(*panel)) {
+        if (static_cast<std::size_t>(*tag) < MButtonA.size())
+            touchBWithSender(*MButtonA[static_cast<std::size_t>(*tag)]);
+        return;
+    }
+    open(*panel);
 }
 
 bool ViewController::textFieldShouldChangeCharactersInRange(UITextField& textField, NSRange range,
                                                             std::string_view replacement) {
-    const std::string newText = replacedText(textField.text(), range, replacement);
+    const std::string newText = MainScreenSearch::replacedText(textField.text(), range, replacement);
     diag::console("Text will change to: " + newText);
     searchCatalogue(newText);
     return true;
 }
 
 void ViewController::searchCatalogue(std::string_view query) {
-    SearchResult result;
-    try {
-        result = lexivo::searchCatalogue(query);
-    } catch (const std::exception& failure) {
-        // Text the search cannot handle (ICU ran out of room) matches nothing.
-        diag::systemLog(std::string("Search failed: ") + failure.what());
-        return;
-    }
-    switch (result.effect) {
-        case SearchEffect::ClearAll:
-            SearchField->setText("");
-            SearchResult1->setText("");
-            SearchResult2->setText("");
-            shownSpanishWord_.clear();
-            break;
-        case SearchEffect::ShowMatch:
-            SearchResult1->setText(result.firstLabel);
-            SearchResult2->setText(result.secondLabel);
-            // The labels show the last match; its pair's Spanish side, whichever side matched.
-            if (!result.matches.empty())
-                shownSpanishWord_ =
-                    WordCatalogue::spanishWord(result.matches.back().group, result.matches.back().index);
-            break;
-        case SearchEffect::KeepLabels: break;
-    }
-}
-
-NSInteger ViewController::tableViewNumberOfRowsInSection(UITableView&, NSInteger) { return wordTableRowCount(); }
-
-std::shared_ptr<UITableViewCell> ViewController::tableViewCellForRowAtIndexPath(UITableView&,
-                                                                                const NSIndexPath& indexPath) {
-    // A fresh cell for every row: cells are not reused.
-    auto cell = create<MyTableViewCell>(UITableViewCellStyle::Default, std::optional<std::string>("MyCell"));
-    const auto [english, spanish] = wordTablePair(indexPath.row);
-    cell->DeutschName->setText(std::string(spanish));
-    cell->EnglishName->setText(std::string(english) + (wordTableStarredWords().contains(english) ? " \u2605" : ""));
-    if (ipadbool) return cell;
-    const UIFont small = UIFont::fontWithName(assets::fontAvenirMedium, 12);
-    if (TextClusters::clusterCount(spanish) > kLongWord) cell->DeutschName->setFont(small);
-    if (TextClusters::clusterCount(english) > kLongWord) cell->EnglishName->setFont(small);
-    return cell;
+    search_.search(query, *SearchField, *SearchResult1, *SearchResult2);
 }
 
 bool ViewController::textFieldShouldReturn(UITextField&) {
-    if (!shownSpanishWord_.empty()) speakSpanish(shownSpanishWord_);
+    search_.sayShownWord();
     return true;
 }
 
+NSInteger ViewController::tableViewNumberOfRowsInSection(UITableView&, NSInteger) {
+    return WordTableSource::rowCount();
+}
+
+std::shared_ptr<UITableViewCell> ViewController::tableViewCellForRowAtIndexPath(UITableView&,
+                                                                                const NSIndexPath& indexPath) {
+    return WordTableSource::cellForRow(indexPath.row, ipadbool);
+}
+
 void ViewController::tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-    diag::systemLog("Num: " + std::to_string(indexPath.row));
-    if (indexPath.row >= 0 && indexPath.row < wordTableRowCount()) speakSpanish(wordTablePair(indexPath.row).second);
+    WordTableSource::selectRow(indexPath.row);
 }
 
 std::vector<std::string> ViewController::requiredOutlets() const { return {"doneButton", "bannerView"}; }
@@ -488,21 +429,10 @@ void ViewController::setOutlet(std::string_view name, const std::shared_ptr<UIVi
     else if (name == "bannerView") bannerView = std::dynamic_pointer_cast<BannerView>(view);
 }
 
-bool ViewController::respondsToAction(std::string_view selector) const {
-    static const std::string_view actions[] = {"touchBWithSender:", "flashCardOpen", "TestOpen",       "LearnOpen",
-                                               "matchOpen",         "flashexit:",    "dismissKeyboard"};
-    return std::find(std::begin(actions), std::end(actions), selector) != std::end(actions);
-}
+bool ViewController::respondsToAction(std::string_view selector) const { return findSelector(selector) != nullptr; }
 
 void ViewController::connectAction(UIControl& control, std::string_view selector) {
-    const auto event = UIControlEventTouchUpInside;
-    if (selector == "touchBWithSender:") control.addTarget(this, &ViewController::touchBWithSender, event);
-    else if (selector == "flashCardOpen") control.addTarget(this, &ViewController::flashCardOpen, event);
-    else if (selector == "TestOpen") control.addTarget(this, &ViewController::TestOpen, event);
-    else if (selector == "LearnOpen") control.addTarget(this, &ViewController::LearnOpen, event);
-    else if (selector == "matchOpen") control.addTarget(this, &ViewController::matchOpen, event);
-    else if (selector == "flashexit:") control.addTarget(this, &ViewController::flashexit, event);
-    else if (selector == "dismissKeyboard") control.addTarget(this, &ViewController::dismissKeyboard, event);
+    if (const Selector* found = findSelector(selector)) found->connect(*this, control);
 }
 
 }  // namespace lexivo

@@ -7,6 +7,10 @@
 //
 // The interface description creates it, connects doneButton and bannerView and may connect
 // controls to its actions (see InterfaceConnectable).
+//
+// It keeps the screen's names and actions and hands each job to its own piece: the places of
+// the views (MainScreenLayout), the search (MainScreenSearch), the word table's rows
+// (WordTableSource) and which panel opens for what (PanelRouter).
 
 #include <cstdint>
 #include <memory>
@@ -28,10 +32,14 @@
 #include "ui/kit/UIViewController.h"
 #include "ui/main/InterfaceConnectable.h"
 #include "ui/main/MainScreenKeys.h"
+#include "ui/main/MainScreenSearch.h"
+#include "ui/main/PanelRouter.h"
 #include "ui/main/ProgressCard.h"
 #include "ui/widgets/AssetNames.h"
 
 namespace lexivo {
+
+class MainScreenLayout;
 
 class ViewController : public UIViewController,
                        public UITextFieldDelegate,
@@ -123,26 +131,22 @@ public:
 
 private:
     void setUpAds();
-    void buildMenuButtons(long W2, long H2);
-    void buildProgressCard(double W, double H, long H2);
+    void buildMenuButtons(const MainScreenLayout& layout);
+    void buildProgressCard(const MainScreenLayout& layout);
     void buildMainKeys();
-    void buildSettingsButton(double W, long W2, long H2);
+    void buildSettingsButton(const MainScreenLayout& layout);
     void watchSaving();
-    void createSharedWordTable(double W, double H);
-    void styleDoneButton(double W);
+    void createSharedWordTable(const MainScreenLayout& layout);
+    void styleDoneButton(const MainScreenLayout& layout);
     void fillWordLists();
-    void buildSearchField(long W2, long H2);
+    void buildSearchField(const MainScreenLayout& layout);
     std::shared_ptr<UILabel> buildResultLabel(CGRect frame);
     void interstitialDidLoad(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error);
-
-    template <class Panel>
-    std::shared_ptr<Panel> openPanel();
-    template <class Panel>
-    void openPanelWithAdChance();
+    // Opens the panel, then draws the chance of a full-screen ad where the panel has one.
+    std::shared_ptr<BaseC> open(PanelRouter::Panel panel);
 
     std::shared_ptr<UIView> interfaceView_;
-    // The Spanish word of the pair the result labels show; empty while they show none.
-    std::string shownSpanishWord_;
+    MainScreenSearch search_;
 };
 
 }  // namespace lexivo

@@ -32,21 +32,10 @@ TextStyle style(double size, TextAlign align, const char* family = "Avenir-Book"
     return s;
 }
 
-// Where Cairo's PNG encoder puts its bytes: straight into the file's writer, keeping the
-// writer's own message (the system's reason) when it fails.
-struct PngSink {
-    AtomicFileWriter* out;
-    std::optional<FileWriteError> failure;
-};
-
-cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PngSink*>(closure);
-    try {
-        sink->out->write(std::string_view(reinterpret_cast<const char*>(data), length));
-    } catch (const FileWriteError& e) {
-        sink->failure = e;
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
+// Where Cairo's PNG encoder puts its bytes: a chart's picture is small, kept whole and then
+// written as one file.
+cairo_status_t appendToText(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -194,18 +183,13 @@ Expected<> writeBarChartsPng(const std::vector<BarChart>& charts, const std::str
                      height - top - kMargin / 2);
 
     cairo_surface_flush(surface.get());
-    try {
-        AtomicFileWriter out(file);
-        PngSink sink{&out, std::nullopt};
-        const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), writeToSink, &sink);
-        if (sink.failure) throw *sink.failure;
-        if (status != CAIRO_STATUS_SUCCESS)
-            return failure(std::string("cannot encode the picture: ") + cairo_status_to_string(status));
-        out.commit();
-    } catch (const FileWriteError& e) {
-        return failure(e.what());
-    }
-    return {};
+    // Refused before any encoding, as the writer would refuse it.
+    if (const auto problem = outputFileProblem(file)) return failure(*problem);
+    std::string png;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), appendToText, &png);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return failure(std::string("cannot encode the picture: ") + cairo_status_to_string(status));
+    return replaceFile(file, png);
 }
 
 }  // namespace lexivo::render

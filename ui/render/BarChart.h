@@ -34,7 +34,7 @@ struct BarChart {
 double niceAxisStep(double maximum, int maxTicks);
 
 // Draws the charts side by side, `width` x `height` pixels, and writes the PNG (through
-// AtomicFileWriter: the old file stays whole on any failure). Fails with the reason when the
+// replaceFile: the old file stays whole on any failure). Fails with the reason when the
 // file cannot be written.
 Expected<> writeBarChartsPng(const std::vector<BarChart>& charts, const std::string& heading, int width, int height,
                              const std::filesystem::path& file);

@@ -139,12 +139,7 @@ std::vector<unsigned char> Canvas::png() const {
 Expected<> Canvas::writePng(const std::filesystem::path& file) const {
     const auto bytes = png();
     if (bytes.empty()) return failure("could not encode the picture");
-    try {
-        writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const FileWriteError& e) {
-        return failure(e.what());
-    }
-    return {};
+    return replaceFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<Canvas> Canvas::fromPng(const std::vector<unsigned char>& bytes) {
