@@ -60,7 +60,7 @@ Card cardOf(const GrammarTables* tables, EntryGrammar entry) {
     return card;
 }
 
-std::vector<Card> cardsFor(const GrammarTables* tables, std::string_view text) {
+std::vector<Card> exactCardsFor(const GrammarTables* tables, std::string_view text) {
     std::vector<Card> cards;
     const std::string wanted = lowered(text);
     if (tables)
@@ -73,6 +73,50 @@ std::vector<Card> cardsFor(const GrammarTables* tables, std::string_view text) {
     // A verb the drills have though no card asks for it (estar, conocer): its forms alone.
     if (cards.empty() && tables && tables->verb(wanted))
         cards.push_back(cardOf(tables, EntryGrammar{"", wanted, "verb", "", "", "", "", "", ""}));
+    return cards;
+}
+
+// The text as a learner means it: spaces around or doubled inside (" casa ", "fin  de semana")
+// are no part of the word.
+std::string tidied(std::string_view text) {
+    std::string out;
+    bool space = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// A noun looked up with its article ("la casa", as the card writes it) finds the noun's cards
+// that take that article; "el casa" finds none.
+std::vector<Card> cardsWithArticle(const GrammarTables* tables, std::string_view text) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return {};
+    const std::string article = lowered(text.substr(0, space));
+    static constexpr std::string_view kArticles[] = {"el", "la", "los", "las"};
+    if (std::find(std::begin(kArticles), std::end(kArticles), article) == std::end(kArticles)) return {};
+    std::vector<Card> cards;
+    for (Card& card : exactCardsFor(tables, text.substr(space + 1))) {
+        // The article the card writes: "el/la" for either, "las" for a plural-only noun.
+        std::vector<std::string> takes;
+        std::istringstream written(card.entry.article);
+        for (std::string one; std::getline(written, one, '/');) takes.push_back(one);
+        if (card.entry.isNoun() && std::find(takes.begin(), takes.end(), article) != takes.end())
+            cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+std::vector<Card> cardsFor(const GrammarTables* tables, std::string_view typed) {
+    const std::string text = tidied(typed);
+    std::vector<Card> cards = exactCardsFor(tables, text);
+    if (cards.empty()) cards = cardsWithArticle(tables, text);
     return cards;
 }
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <system_error>
 
 #include "storage/FileAside.h"
 #include "storage/ProgressStore.h"
+#include "storage/SyncIds.h"
 #include "support/AtomicFile.h"
 #include "support/BoundedFile.h"
 #include "support/Diagnostics.h"
@@ -46,11 +48,31 @@ nlohmann::json toJson(const StudyEvent& event) {
                         {"source", sourceName(event.source)}};
     if (event.grade) j["grade"] = gradeValue(*event.grade);
     if (event.undoesLastGrade) j["undo"] = true;
+    if (!event.id.empty()) j["id"] = event.id;
     return j;
 }
 
 nlohmann::json toJson(const StarChange& star) {
-    return {{"kind", "star"}, {"english", star.english}, {"starred", star.starred}, {"time", unixSeconds(star.time)}};
+    nlohmann::json j = {
+        {"kind", "star"}, {"english", star.english}, {"starred", star.starred}, {"time", unixSeconds(star.time)}};
+    if (!star.id.empty()) j["id"] = star.id;
+    return j;
+}
+
+// A line's id: none in the lines of the first journals (their answers are taken as new ones);
+// one that is not an id of ours makes the line unreadable, so that a changed byte cannot make
+// an answer stand for another.
+std::optional<std::string> idFrom(const nlohmann::json& j) {
+    if (!j.contains("id")) return std::string();
+    auto id = j.at("id").get<std::string>();
+    const bool ours = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return ours ? std::optional(std::move(id)) : std::nullopt;
+}
+
+// Gives a write its id when it has none, so that a journal taken in twice takes it once.
+ProgressWrite withId(ProgressWrite write) {
+    giveId(write);
+    return write;
 }
 
 nlohmann::json toJson(const NewWordOrderChoice& choice) { return {{"kind", "order"}, {"words", choice.order}}; }
@@ -67,6 +89,9 @@ std::optional<ProgressWrite> eventFrom(const nlohmann::json& j) {
         if (!event.grade) return std::nullopt;
     }
     event.undoesLastGrade = j.value("undo", false);
+    auto id = idFrom(j);
+    if (!id) return std::nullopt;
+    event.id = std::move(*id);
     return event;
 }
 
@@ -102,7 +127,9 @@ std::optional<ProgressWrite> ProgressJournal::fromLine(const std::string& text) 
         if (kind == "star") {
             StarChange star{j.at("english").get<std::string>(), j.at("starred").get<bool>(),
                             wallTimeFromUnix(j.at("time").get<std::int64_t>())};
-            if (star.english.empty()) return std::nullopt;
+            auto id = idFrom(j);
+            if (star.english.empty() || !id) return std::nullopt;
+            star.id = std::move(*id);
             return star;
         }
         if (kind == "order") return NewWordOrderChoice{j.at("words").get<std::vector<std::string>>()};
@@ -144,14 +171,56 @@ bool ProgressJournal::any() const {
     return std::filesystem::exists(besideStore(), ec) || std::filesystem::exists(inFallback(), ec);
 }
 
+// The id a write carries, if any (a choice of word order has none).
+static std::string_view idOf(const ProgressWrite& write) {
+    if (const auto* event = std::get_if<StudyEvent>(&write)) return event->id;
+    if (const auto* star = std::get_if<StarChange>(&write)) return star->id;
+    return {};
+}
+
+// The file's lines as they are, those that cannot be read too: rewriting a journal never loses
+// what may still be read by hand. None when the file is there but cannot be read at all.
+static std::optional<std::vector<std::string>> rawLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    const auto read = readBoundedFile(file, kJournalLimit);
+    if (read.status == BoundedFileRead::Status::Missing) return lines;
+    if (!read.ok()) return std::nullopt;
+    std::istringstream text(read.text);
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+static std::string lineId(const std::string& text) {
+    const auto write = ProgressJournal::fromLine(text);
+    return write ? std::string(idOf(*write)) : std::string();
+}
+
 Expected<std::filesystem::path> ProgressJournal::keep(const std::vector<ProgressWrite>& writes) const {
     std::string reasons;
     for (const auto& file : {besideStore(), inFallback()}) {
         try {
-            std::size_t unreadable = 0;
+            auto lines = rawLines(file);
+            if (!lines) {
+                // Not written over: what it holds may still be read by hand.
+                const auto aside = moveFileAside(file, "unreadable");
+                if (!aside) {
+                    reasons += (reasons.empty() ? "" : "; ") + aside.error().message;
+                    continue;
+                }
+                diag::systemLog("The progress journal " + file.string() + " could not be read; it is kept as " +
+                                aside->string());
+                lines.emplace();
+            }
             std::string text;
-            for (const auto& kept : readFile(file, unreadable)) text += line(kept) + "\n";
-            for (const auto& write : writes) text += line(write) + "\n";
+            std::set<std::string, std::less<>> held;
+            for (auto& kept : *lines) {
+                held.insert(lineId(kept));
+                text += kept + "\n";
+            }
+            // One kept already (while it waited for the store) is not written twice.
+            for (const auto& write : writes)
+                if (const auto id = idOf(write); id.empty() || !held.contains(id)) text += line(withId(write)) + "\n";
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
             writeFileAtomically(file, text, Durability::Synced);
@@ -164,6 +233,26 @@ Expected<std::filesystem::path> ProgressJournal::keep(const std::vector<Progress
     return failure(reasons);
 }
 
+void ProgressJournal::drop(const std::set<std::string, std::less<>>& ids) const {
+    for (const auto& file : {besideStore(), inFallback()}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        const auto lines = rawLines(file);
+        if (!lines) continue;  // left as it is: taken in, or set aside, by the next opening
+        std::string text;
+        for (const auto& kept : *lines)
+            if (!ids.contains(lineId(kept))) text += kept + "\n";
+        try {
+            if (text.empty()) std::filesystem::remove(file);
+            else writeFileAtomically(file, text, Durability::Synced);
+        } catch (const std::exception& e) {
+            // Left as it was: what it holds is taken in once, by id, at the next opening.
+            diag::systemLog("Could not take written answers out of the progress journal " + file.string() + ": " +
+                            e.what());
+        }
+    }
+}
+
 Expected<ProgressJournal::Taken> ProgressJournal::takeInto(ProgressStore& store) const {
     Taken taken;
     if (!any()) return taken;
@@ -172,11 +261,12 @@ Expected<ProgressJournal::Taken> ProgressJournal::takeInto(ProgressStore& store)
     for (const auto& write : writes)
         if (const auto* event = std::get_if<StudyEvent>(&write)) events.push_back(*event);
     if (auto recorded = store.recordAll(events); !recorded) return tl::unexpected(recorded.error());
-    // The marks after the events: each is its own small write, and keeping one twice changes
-    // nothing (a star set again, an order that stands already).
+    // The marks after the events: each is its own small write. The store leaves out an event or a
+    // mark whose id it holds, so a journal taken in again (the program ended before it was
+    // removed) gives what it gave once; an order that stands already stays.
     for (const auto& write : writes) {
         if (const auto* star = std::get_if<StarChange>(&write)) {
-            if (auto kept = store.setStarred(star->english, star->starred, star->time); !kept) {
+            if (auto kept = store.setStarred(star->english, star->starred, star->time, star->id); !kept) {
                 diag::systemLog("Could not keep a star from the progress journal: " + kept.error().message);
             }
         } else if (const auto* choice = std::get_if<NewWordOrderChoice>(&write)) {

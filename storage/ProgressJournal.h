@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,14 @@ public:
     std::filesystem::path besideStore() const;
     std::filesystem::path inFallback() const;
 
-    // Adds `writes` after what a journal of this store holds already; returns the file written,
-    // or why neither place could be written.
+    // Adds `writes` after what a journal of this store holds already, each with its id (given
+    // here to one that has none), leaving out one whose id is kept already; returns the file
+    // written, or why neither place could be written. The store leaves out an event or a star
+    // mark whose id it holds, so a journal taken in twice gives what it gives once.
     Expected<std::filesystem::path> keep(const std::vector<ProgressWrite>& writes) const;
+    // Takes the lines of these ids out of the journals (written to the store since), and removes
+    // a journal left empty; lines of other runs and lines that cannot be read stay.
+    void drop(const std::set<std::string, std::less<>>& ids) const;
 
     // Everything the journals of this store hold, oldest first; lines that cannot be read are
     // counted in `unreadable`.

@@ -84,6 +84,7 @@ void ProgressRecorder::enqueue(ProgressWrite write) {
                 std::lock_guard state(stateMutex_);
                 applyStar(starred_, write);
             }
+            giveId(write);  // the same id in the store and in a journal kept while it waits
             queue_.push_back(std::move(write));
             ++queued_;
         } else {
@@ -219,6 +220,7 @@ void ProgressRecorder::run() {
         syncRequested_ = false;
         lock.unlock();
         const bool wrote = write();
+        journalWaiting();
         if (const auto dropped = droppedCount(); dropped != droppedTold) {
             if (droppedTold == 0) diag::systemLog("Progress is not being saved: too many events waiting.");
             droppedTold = dropped;
@@ -386,12 +388,14 @@ void ProgressRecorder::finish() {
         if (requestedFolder_) syncFolder_ = requestedFolder_;  // set just before the stop
     }
     while (!write()) {
+        journalWaiting();
         // Only a lock goes away by itself; a folder that cannot be written stays so.
         if (!lastFailureBusy_ || std::chrono::steady_clock::now() + pause > deadline) break;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, kLongestRetryPause);
     }
     // What was studied since the last pass goes to the folder before the program ends.
+    journalWaiting();
     if (syncFolder_ && store_ && unsaved_.empty()) syncPass();
     if (unsaved_.empty() && droppedCount() == 0) return;
     keepInJournal();
@@ -460,7 +464,7 @@ bool ProgressRecorder::write() {
         if (const auto* event = std::get_if<StudyEvent>(&next)) {
             if (auto recorded = store_->record(*event); !recorded) made = tl::unexpected(recorded.error());
         } else if (const auto* star = std::get_if<StarChange>(&next)) {
-            made = store_->setStarred(star->english, star->starred, star->time);
+            made = store_->setStarred(star->english, star->starred, star->time, star->id);
         } else if (const auto* choice = std::get_if<NewWordOrderChoice>(&next)) {
             store_->keepNewWordOrder(choice->order);  // one that cannot be kept is drawn again next time
         }
@@ -474,6 +478,43 @@ bool ProgressRecorder::write() {
     }
     setSaving(std::nullopt);
     return true;
+}
+
+// Answers waiting for the store (another program holds it, the disk is full) are kept in the
+// journal, synced, as they wait, so that a kill loses none of them; each goes from the journal
+// once written. A kill between the two is no harm: the next opening takes it in once, by id.
+void ProgressRecorder::journalWaiting() {
+    if (unsaved_.empty() && journaled_.empty()) return;  // every write made: the usual case
+    const auto idOf = [](const ProgressWrite& write) {
+        if (const auto* event = std::get_if<StudyEvent>(&write)) return event->id;
+        if (const auto* star = std::get_if<StarChange>(&write)) return star->id;
+        return std::string();
+    };
+    std::set<std::string, std::less<>> waiting;
+    std::vector<ProgressWrite> toKeep;
+    for (const auto& write : unsaved_) {
+        const std::string id = idOf(write);
+        if (id.empty()) continue;  // a choice of word order: drawn again if lost
+        waiting.insert(id);
+        if (!journaled_.contains(id)) toKeep.push_back(write);
+    }
+    const ProgressJournal journal(file_, options_.journalFallback);
+    std::set<std::string, std::less<>> written;
+    for (const auto& id : journaled_)
+        if (!waiting.contains(id)) written.insert(id);
+    if (!written.empty()) {
+        journal.drop(written);
+        for (const auto& id : written) journaled_.erase(id);
+    }
+    if (toKeep.empty()) return;
+    if (const auto kept = journal.keep(toKeep); !kept) {
+        if (!waitingJournalFailed_)
+            diag::systemLog("Could not keep the answers waiting for the store in the journal: " + kept.error().message);
+        waitingJournalFailed_ = true;
+        return;
+    }
+    waitingJournalFailed_ = false;
+    for (const auto& write : toKeep) journaled_.insert(idOf(write));
 }
 
 std::string ProgressRecorder::lockedReason() {

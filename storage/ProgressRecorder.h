@@ -17,6 +17,9 @@
 // it is set aside, a new store takes its place, and the screen is told. A write that cannot be
 // made (another program holding the store, a read-only folder, a full disk) is kept, up to
 // kMaxKept events, and tried again with a growing pause; meanwhile notSavingReason() says why.
+// Such writes are also kept in the journal as they wait (on the owner's thread, after the try
+// that failed), each under the id it was given when queued, and leave it once written: a crash
+// or a kill while they wait loses none, and the next opening takes each in once.
 //
 // stop() (the program's ServiceShutdown, or the destructor) writes what is queued, waiting up
 // to exitWait() while the store is only locked, runs the last sync pass, and puts what could
@@ -166,6 +169,8 @@ private:
     // Folds the store with model_ if it was not yet; false when it could not be (tried again).
     bool foldWithModel();
     void keepInJournal();
+    // Keeps the writes waiting for the store in the journal, and takes out those written since.
+    void journalWaiting();
     static std::string lockedReason();
     std::size_t droppedCount() const;
     void setSaving(std::optional<std::string> reason);
@@ -184,6 +189,8 @@ private:
     std::atomic<bool> wholeCheckDone_ = false;         // the whole check ran to its end
     std::deque<ProgressWrite> unsaved_;                // the owner thread's only: written first, in order
     bool lastFailureBusy_ = false;                     // the owner thread's only
+    std::set<std::string, std::less<>> journaled_;     // the owner thread's only: waiting writes in the journal
+    bool waitingJournalFailed_ = false;                // the owner thread's only: said once
     std::optional<std::filesystem::path> syncFolder_;  // the owner thread's copy
     std::chrono::steady_clock::time_point nextSync_;   // the owner thread's only
     std::string lastSyncProblem_;                      // the owner thread's only: said once until it changes

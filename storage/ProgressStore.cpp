@@ -155,8 +155,9 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
         // newest wins), the reviews a fit learnt from (0: the defaults again), the machine it was
         // made on and whether that machine's sync log holds it.
         [](SqliteDatabase& db) {
-            db.exec("CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
-                    " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
+            db.exec(
+                "CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
+                " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
         },
     };
     return steps;
@@ -572,6 +573,10 @@ Expected<> ProgressStore::recordAll(const std::vector<StudyEvent>& events) {
 }
 
 void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
+    if (!event.id.empty() && holdsEvent(event.id)) {
+        after = word(event.english).value_or(WordMemory{});
+        return;  // recorded already (a journal taken in twice)
+    }
     if (event.undoesLastGrade) {
         undoIn(event, after);
         return;
@@ -588,6 +593,13 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     writeWord(kept.english, after);
     insertEvent(kept, after);
     if (outOfOrder) after = replayWord(kept.english);
+}
+
+bool ProgressStore::holdsEvent(const std::string& id) {
+    auto held =
+        db_->prepare("SELECT 1 FROM events WHERE uid = ?1 UNION ALL SELECT 1 FROM undos WHERE uid = ?1 LIMIT 1");
+    held.bind(1, std::string_view(id));
+    return held.step();
 }
 
 bool ProgressStore::hasEventAfter(const std::string& english, WallTime time) {
@@ -627,7 +639,7 @@ void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after
     insert.bind(6, after.stability);
     insert.bind(7, after.difficulty);
     bindTime(insert, 8, after.due);
-    const std::string uid = newSyncId();
+    const std::string uid = event.id.empty() ? newSyncId() : event.id;
     insert.bind(9, std::string_view(uid));
     insert.bind(10, std::string_view(deviceId()));
     insert.run();
@@ -653,7 +665,7 @@ void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     const std::string target = last.columnText(1);
     // The grade stays as it was; the undo is an event of its own that names it.
     auto undo = db_->prepare("INSERT INTO undos (uid, target, english, time, device) VALUES (?, ?, ?, ?, ?)");
-    const std::string uid = newSyncId();
+    const std::string uid = event.id.empty() ? newSyncId() : event.id;
     undo.bind(1, std::string_view(uid));
     undo.bind(2, std::string_view(target));
     undo.bind(3, std::string_view(event.english));
@@ -850,8 +862,17 @@ std::vector<std::string> ProgressStore::starredWords() {
 }
 
 Expected<> ProgressStore::setStarred(std::string_view english, bool starred, WallTime time) {
+    return setStarred(english, starred, time, {});
+}
+
+Expected<> ProgressStore::setStarred(std::string_view english, bool starred, WallTime time, std::string_view markId) {
     try {
         SqliteTransaction transaction(*db_);
+        if (!markId.empty()) {
+            auto held = db_->prepare("SELECT 1 FROM star_marks WHERE uid = ?");
+            held.bind(1, markId);
+            if (held.step()) return {};  // kept already: a second mark would win over a later one
+        }
         auto statement = db_->prepare(starred ? "INSERT OR IGNORE INTO starred (english) VALUES (?)"
                                               : "DELETE FROM starred WHERE english = ?");
         statement.bind(1, english);
@@ -865,7 +886,7 @@ Expected<> ProgressStore::setStarred(std::string_view english, bool starred, Wal
         const std::int64_t clock = nextStarClock(time, latest.step() ? latest.columnInt64(0) : 0);
         auto mark = db_->prepare(
             "INSERT INTO star_marks (uid, english, time, starred, device, clock) VALUES (?, ?, ?, ?, ?, ?)");
-        const std::string uid = newSyncId();
+        const std::string uid = markId.empty() ? newSyncId() : std::string(markId);
         mark.bind(1, std::string_view(uid));
         mark.bind(2, english);
         mark.bind(3, clock / 1000);

@@ -110,7 +110,8 @@ public:
     // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
     // marks that grade undone and replays the word's other grades, in the same transaction.
     // Returns the memory after it, or why it could not be written; then nothing was written,
-    // and the error is transient when another program held the lock.
+    // and the error is transient when another program held the lock. An event whose id the
+    // store holds already (a grade, or an undo) is left out: the word's memory stays.
     Expected<WordMemory> record(const StudyEvent& event);
     // Records many events, in order, in one transaction (imports, tools): all or none.
     Expected<> recordAll(const std::vector<StudyEvent>& events);
@@ -163,6 +164,9 @@ public:
     // Fails with the reason when it could not be written.
     // `time` dates the mark that other machines merge by (the last mark wins).
     Expected<> setStarred(std::string_view english, bool starred, WallTime time = systemWallTime());
+    // The same with the mark's id given (a journal's line): a mark the store holds already
+    // changes nothing.
+    Expected<> setStarred(std::string_view english, bool starred, WallTime time, std::string_view markId);
     // Words whose first graded event (not undone) is at `since` or later.
     int newWordsTakenUpSince(WallTime since);
     // The same for the conjugation drill's items.
@@ -228,6 +232,8 @@ private:
     int takenUpSince(WallTime since, bool verbItems);
     void writeWord(const std::string& english, const WordMemory& after);
     bool hasEventAfter(const std::string& english, WallTime time);
+    // Whether a grade, a card seen or an undo of this id is held.
+    bool holdsEvent(const std::string& id);
     // Gives the word the memory its events not undone give, replayed in time order (and each
     // event the memory after it); removes a word left with no event.
     WordMemory replayWord(const std::string& english);

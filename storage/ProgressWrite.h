@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "storage/SyncIds.h"
 #include "study/StudyEvent.h"
 #include "study/WallTime.h"
 
@@ -19,6 +20,7 @@ struct StarChange {
     std::string english;
     bool starred = false;
     WallTime time;
+    std::string id{};  // the mark's id, as for StudyEvent::id
 };
 
 struct NewWordOrderChoice {
@@ -26,6 +28,13 @@ struct NewWordOrderChoice {
 };
 
 using ProgressWrite = std::variant<StudyEvent, StarChange, NewWordOrderChoice>;
+
+// Gives an event or a star mark its id if it has none: made once, when the write is queued,
+// it is the same in the journal and in the store.
+inline void giveId(ProgressWrite& write) {
+    if (auto* event = std::get_if<StudyEvent>(&write); event && event->id.empty()) event->id = newSyncId();
+    if (auto* star = std::get_if<StarChange>(&write); star && star->id.empty()) star->id = newSyncId();
+}
 
 // Whether the write is a study event (what the learner calls an answer).
 inline bool isStudyEvent(const ProgressWrite& write) { return std::holds_alternative<StudyEvent>(write); }

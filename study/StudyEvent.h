@@ -27,6 +27,9 @@ struct StudyEvent {
     StudySource source = StudySource::Quiz;
     std::optional<Grade> grade;    // none: seen only
     bool undoesLastGrade = false;  // takes back the word's last grade from `source`; no grade of its own
+    // The event's id (storage/SyncIds), or empty: the store makes one when it records the
+    // event. One given already (a journal line) makes recording it twice record it once.
+    std::string id{};
 };
 
 // Whether a grade from `source` may bring a new word into review: only the review's. The games

@@ -19,6 +19,7 @@
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
+#include "storage/SyncIds.h"
 #include "support/Diagnostics.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -186,22 +187,99 @@ TEST(ProgressJournal, LinesOfEveryKindComeBackAsWrittenAndDamagedOnesAreCounted)
     const ProgressJournal journal(file, dir.path() / "state");
     StudyEvent undo{"cat", kMorning, StudySource::Review, std::nullopt};
     undo.undoesLastGrade = true;
+    undo.id = newSyncId();
+    StudyEvent house{"house", kMorning, StudySource::Match, Grade::Hard};
+    house.id = newSyncId();
     const std::vector<ProgressWrite> writes = {
-        StudyEvent{"house", kMorning, StudySource::Match, Grade::Hard},
-        StudyEvent{"cat", kMorning, StudySource::Flash, std::nullopt},
+        house,
+        StudyEvent{"cat", kMorning, StudySource::Flash, std::nullopt, false, newSyncId()},
         undo,
-        StarChange{"dog", false, kMorning},
+        StarChange{"dog", false, kMorning, newSyncId()},
         NewWordOrderChoice{{"the", "of", "and"}},
     };
     ASSERT_TRUE(journal.keep(writes));
     ASSERT_TRUE(journal.keep({StudyEvent{"tree", kMorning, StudySource::Quiz, Grade::Easy}})) << "added after";
-    std::ofstream(journal.besideStore(), std::ios::app) << "{\"kind\":\"event\",\"english\":\"x\"}\nnot json\n";
+    std::ofstream(journal.besideStore(), std::ios::app)
+        << "{\"kind\":\"event\",\"english\":\"x\"}\nnot json\n"
+        << "{\"kind\":\"star\",\"english\":\"dog\",\"starred\":true,\"time\":1797242400,\"id\":\"DROP TABLE\"}\n"
+        // as the first journals wrote them: no id
+        << "{\"kind\":\"event\",\"english\":\"sun\",\"time\":1797242400,\"source\":\"quiz\",\"grade\":3}\n";
     std::size_t unreadable = 0;
     const auto read = journal.read(&unreadable);
-    EXPECT_EQ(unreadable, 2u);
-    ASSERT_EQ(read.size(), writes.size() + 1);
+    EXPECT_EQ(unreadable, 3u) << "a line cut short, one not JSON, an id not of ours";
+    ASSERT_EQ(read.size(), writes.size() + 2);
     for (std::size_t i = 0; i < writes.size(); ++i)
         EXPECT_EQ(ProgressJournal::line(read[i]), ProgressJournal::line(writes[i])) << i;
+    const auto& tree = std::get<StudyEvent>(read[writes.size()]);
+    EXPECT_EQ(tree.id.size(), 32u) << "a write kept without an id is given one";
+    const auto& sun = std::get<StudyEvent>(read[writes.size() + 1]);
+    EXPECT_EQ(sun.english, "sun");
+    EXPECT_EQ(sun.grade, Grade::Good);
+    EXPECT_TRUE(sun.id.empty());
+    ASSERT_TRUE(journal.keep({StudyEvent{"moon", kMorning, StudySource::Quiz, Grade::Easy}}));
+    EXPECT_EQ(journal.read(&unreadable).size(), read.size() + 1);
+    EXPECT_EQ(unreadable, 3u) << "a journal written again keeps the lines it cannot read, for a person to read";
+}
+
+// What a store holds of grades, undos and stars, for comparing two stores.
+std::string heldByStore(const std::filesystem::path& file) {
+    SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
+    const std::string events = std::string("SELECT printf('%s %d %s %s %d %f', english, time, source, grade,") +
+                               " undone, stability) FROM events ORDER BY time, uid";
+    std::string held;
+    for (const std::string& query :
+         {events, std::string("SELECT english || ' ' || target FROM undos ORDER BY uid"),
+          std::string("SELECT english || ' ' || starred FROM star_marks ORDER BY clock, uid"),
+          std::string("SELECT english FROM starred ORDER BY english"),
+          std::string("SELECT english || ' ' || reviews || ' ' || stability || ' ' || due"
+                      " FROM words ORDER BY english")}) {
+        auto rows = db.prepare(query);
+        while (rows.step()) held += rows.columnText(0) + "\n";
+        held += "--\n";
+    }
+    return held;
+}
+
+// The program may end between taking a journal in and removing it: the next opening takes the
+// same journal in again, and must give the store it gave once.
+TEST(ProgressJournal, TakenInTwiceGivesWhatItGivesOnce) {
+    TempDir dir;
+    StudyEvent undo{"cat", kMorning + std::chrono::seconds(2), StudySource::Review, std::nullopt};
+    undo.undoesLastGrade = true;
+    const std::vector<ProgressWrite> writes = {
+        StudyEvent{"cat", kMorning, StudySource::Review, Grade::Good},
+        StudyEvent{"cat", kMorning + std::chrono::seconds(1), StudySource::Review, Grade::Again},
+        undo,
+        StudyEvent{"dog", kMorning, StudySource::Review, Grade::Hard},
+        StarChange{"dog", true, kMorning},
+        StarChange{"dog", false, kMorning},
+        StarChange{"cat", true, kMorning},
+    };
+    const auto kept = dir.path() / "kept.journal";
+    {
+        const ProgressJournal journal(dir.path() / ProgressStore::kFileName, dir.path() / "state");
+        ASSERT_TRUE(journal.keep(writes));
+        std::filesystem::rename(journal.besideStore(), kept);
+    }
+    const auto takeIn = [&](const std::string& name, int times) {
+        const auto file = dir.path() / name / ProgressStore::kFileName;
+        std::filesystem::create_directories(file.parent_path());
+        const ProgressJournal journal(file, dir.path() / "state");
+        for (int i = 0; i < times; ++i) {
+            // Each time a new opening, as after a kill: the journal is there as it was.
+            std::filesystem::copy_file(kept, journal.besideStore());
+            auto store = storetest::openProgressStore(file);
+            if (!store) return std::string();
+            const auto taken = journal.takeInto(*store);
+            EXPECT_TRUE(taken) << taken.error().message;
+        }
+        return heldByStore(file);
+    };
+    const std::string once = takeIn("once", 1);
+    EXPECT_NE(once.find("cat 1797242401 review 1 1"), std::string::npos) << "the undo took back the second grade\n"
+                                                                         << once;
+    EXPECT_EQ(takeIn("twice", 2), once);
+    EXPECT_EQ(takeIn("three times", 3), once);
 }
 
 // A store of many events with one page in its middle overwritten: the header and the layout

@@ -146,6 +146,48 @@ TEST(ProgressRecorder, ALockedStoreKeepsEventsAndWritesThemWhenTheLockGoes) {
     EXPECT_EQ(recorder.notSavingReason(), std::nullopt);
 }
 
+// Answers waiting for a locked store are in the journal, synced, while they wait: a kill then
+// loses none. Once written they leave it, and a kill between the two (the journal as it was
+// put back) gives each answer once.
+TEST(ProgressRecorder, AnswersWaitingForALockedStoreAreInTheJournalUntilWritten) {
+    TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    ASSERT_TRUE(ProgressStore::open(file));
+    const ProgressJournal journal(file, dir.path() / "state");
+    const auto asKilled = dir.path() / "journal-at-the-kill";
+    diag::ScopedCapture log;
+    LockHolder lock(file);
+    ProgressRecorder recorder(file, fixedWallClock(kMorning), {.journalFallback = dir.path() / "state"});
+    recorder.record("house", StudySource::Review, Grade::Good);
+    recorder.setStarred("house", true);
+    recorder.record("cat", StudySource::Review, Grade::Hard);
+    recorder.recordUndo("cat", StudySource::Review);
+    recorder.flush();
+    const auto waiting = journal.read();
+    ASSERT_EQ(waiting.size(), 4u) << "every answer and the star, as they wait";
+    for (const auto& write : waiting)
+        EXPECT_NE(ProgressJournal::line(write).find("\"id\":\""), std::string::npos) << "with the id the store gets";
+    std::filesystem::copy_file(journal.besideStore(), asKilled);
+
+    lock.release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (journal.any() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(journal.any()) << "written, they leave the journal";
+    recorder.stop();
+    EXPECT_TRUE(recorder.writtenAtStop());
+    EXPECT_EQ(eventCount(file), 2u);
+
+    std::filesystem::copy_file(asKilled, journal.besideStore());
+    auto store = storetest::openProgressStore(file);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(journal.takeInto(*store));
+    const auto events = store->events();
+    ASSERT_EQ(events.size(), 2u) << "taken in once, by id";
+    EXPECT_TRUE(events[1].undone);
+    EXPECT_EQ(store->starredWords(), (std::vector<std::string>{"house"}));
+}
+
 // What cannot be written before the recorder goes (the lock outlives the wait at exit) is kept in
 // the journal and said with its number; what does not fit in the waiting list is counted and said too.
 TEST(ProgressRecorder, WhatIsNotKeptIsCountedAndSaid) {

@@ -94,6 +94,12 @@ TEST(NounArticles, AsATeacherWritesThem) {
         {"art", "arte", "el arte", "los artes", ""},
         {"hair", "pelo", "el pelo", "los pelos", ""},
         {"weekend", "fin de semana", "el fin de semana", "los", ""},
+        // One gender where the lexicon has both, the card's meaning deciding.
+        {"camera", "cámara", "la cámara", "las cámaras", ""},
+        {"front", "frente", "el frente", "los frentes", ""},
+        {"police", "policía", "la policía", "las policías", ""},
+        {"sea", "mar", "el mar", "los mares", ""},
+        {"menu", "menú", "el menú", "los menús", ""},
     };
     for (const Case& c : cases) {
         const EntryGrammar* entry = tables().entry(c.english, c.spanish);
@@ -105,6 +111,29 @@ TEST(NounArticles, AsATeacherWritesThem) {
         EXPECT_EQ(entry->note, c.note) << c.spanish;
     }
     EXPECT_EQ(tables().entry("artist", "artista")->articles(), (std::vector<std::string>{"el", "la"}));
+}
+
+// A word the lexicon also knows as a noun is no noun where the card means it otherwise: "can"
+// asks for the verb poder, not el poder; "close" the adverb cerca, not la cerca (a fence); and a
+// noun or verb the lexicon reads as an adjective is no adjective (la judía, escalar).
+TEST(NounArticles, WordsOfAnotherPartTakeNone) {
+    const struct {
+        const char* english;
+        const char* spanish;
+        const char* part;
+    } cases[] = {{"can", "poder", "verb"},    {"must", "deber", "verb"},        {"close", "cerca", "adverb"},
+                 {"fine", "bien", "adverb"},  {"ever", "alguna vez", "adverb"}, {"whole", "entero", "adjective"},
+                 {"fence", "cerca", "noun"},  {"bean", "judía", "noun"},        {"guest", "invitado", "noun"},
+                 {"climb", "escalar", "verb"}};
+    for (const auto& c : cases) {
+        const EntryGrammar* entry = tables().entry(c.english, c.spanish);
+        ASSERT_NE(entry, nullptr) << c.english;
+        EXPECT_EQ(entry->part, c.part) << c.english;
+        EXPECT_EQ(entry->isNoun(), std::string_view(c.part) == "noun") << c.english;
+    }
+    EXPECT_NE(tables().verb("poder"), nullptr);
+    EXPECT_EQ(tables().verb("escalar")->form(VerbTense::Preterito, VerbPerson::Yo), "escalé");
+    EXPECT_EQ(tables().entry("bean", "judía")->withArticle(), "la judía");
 }
 
 // Every catalogue entry has its line, and every noun exactly one article, the one its gender

@@ -101,6 +101,35 @@ TEST_F(WordCommand, AnOwnWordKeepsItsArticle) {
     EXPECT_EQ(run.out, "el girasol  (noun, masculine)\n  English: sunflower\n");
 }
 
+// Typed as a learner types it: with the article the card writes, with spaces around or doubled;
+// a wrong article finds nothing.
+TEST_F(WordCommand, AWordIsFoundAsALearnerTypesIt) {
+    const struct {
+        const char* typed;
+        const char* firstLine;  // "" when nothing is found
+    } cases[] = {
+        {" agua ", "el agua  (noun, feminine)"},
+        {"El agua", "el agua  (noun, feminine)"},
+        {"la testigo", "el/la testigo  (noun, masculine or feminine)"},
+        {"las vacaciones", "las vacaciones  (noun, feminine)"},
+        {"fin  de semana", "el fin de semana  (noun, masculine)"},
+        {"la agua", ""},
+        {"el poder", "el poder  (noun, masculine)"},
+        {"el casa", ""},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = lexivo({"word", c.typed});
+        const std::string first = run.out.substr(0, run.out.find('\n'));
+        if (*c.firstLine) {
+            EXPECT_EQ(run.status, 0) << c.typed;
+            EXPECT_EQ(first, c.firstLine) << c.typed;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.typed;
+            EXPECT_TRUE(first.starts_with("no catalogue word or own word is")) << c.typed << ": " << first;
+        }
+    }
+}
+
 TEST_F(WordCommand, AWordNotFoundIsSaidAndFailsTheRun) {
     const ProcessResult run = lexivo({"word", "agua", "xyzzy\x1b[2J"});
     EXPECT_EQ(run.status, 1);

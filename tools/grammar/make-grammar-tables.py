@@ -508,7 +508,7 @@ def entry_row(row, gen, corrections, adjectives):
                 plural = ""  # a phrase's plural is more than its noun's
             elif number == "sg":
                 plural = (gen[f"^{lemma}<n><{gender}><pl>$"] or gen[f"^{lemma}<n><m><pl>$"]
-                          or gen[f"^{lemma}<n><f><pl>$"] or "")
+                          or gen[f"^{lemma}<n><f><pl>$"] or gen[f"^{lemma}<n><mf><pl>$"] or "")
             else:
                 plural = word
                 if number == "pl":
@@ -566,8 +566,11 @@ def translation_rows(rows, corrections):
     for (english, part), answer in zip(asks, answers):
         words = []
         for lemma, _ in readings(answer):
-            if lemma and not lemma.startswith("@") and lemma not in words:
-                words.append(lemma.replace("_", " "))
+            # "#" joins a multiword's invariable tail to its head (estar# de acuerdo): the
+            # learner types the phrase without it.
+            word = lemma.replace("_", " ").replace("#", "")
+            if word and not word.startswith("@") and word not in words:
+                words.append(word)
         key = f"{english}/{part}"
         added = corrections.apply("translation", key, "add", "")
         removed = corrections.apply("translation", key, "remove", "")

@@ -121,8 +121,8 @@ void Stats::refresh() {
         return;
     }
     runInBackground([statsOf, showResult]() -> RunLoop::Task {
-        auto [stats, problem] = statsOf();
-        return [showResult, stats, problem] { showResult(stats, problem); };
+        auto result = statsOf();  // kept whole: clang 14 cannot capture structured bindings
+        return [showResult, result = std::move(result)] { showResult(result.first, result.second); };
     });
 }
 
