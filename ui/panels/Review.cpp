@@ -30,16 +30,14 @@ constexpr double kUndoWidth = 64;
 constexpr double kWarningHeight = 22;
 constexpr double kCardRadius = 15;
 constexpr double kWideCard = 400;
-constexpr double kGradeHeight = 50;
-constexpr double kIntervalHeight = 20;
+constexpr double kGradeHeight = GradeRow::buttonHeight;
+constexpr double kIntervalHeight = GradeRow::intervalHeight;
 constexpr double kGap = 14;
 constexpr double kWordFontSize = 32;
 // Type mode: the answer field and the accent row between the card and the grade row.
-constexpr double kFieldHeight = 40;
+constexpr double kFieldHeight = AnswerField::height;
 constexpr double kAccentHeight = 36;
 constexpr double kFieldToAccents = 8;
-constexpr double kFieldPadding = 12;
-constexpr double kSuggestionBorder = 3;
 
 // Gives a drawn order of new words to the store's owner to keep as the learner's, and uses it
 // for this sitting (when another copy of the program kept one first, the next sitting has that).
@@ -59,12 +57,6 @@ std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
 
 // The card's word; a long Spanish answer is set smaller to fit the card.
 UIFont wordFont() { return UIFont::fontWithName(assets::fontAvenirMedium, kWordFontSize); }
-
-// The rim of the grade button the answer earned: a deeper green than the buttons.
-const UIColor& suggestionColor() {
-    static const UIColor color = UIColor::initWithRed(30 / 255.0, 120 / 255.0, 62 / 255.0, 1);
-    return color;
-}
 
 // A toolkit key as the review's key table tells keys apart.
 ReviewSession::ReviewKey reviewKey(Key key) {
@@ -281,17 +273,8 @@ void Review::buildAnswerArea() {
     const double x = card_->frame().x;
     const double accentTop = gradeTop_ - kGap - kAccentHeight;
     const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
-    field_ = create<UITextField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
-    field_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 22));
+    field_ = create<AnswerField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
     field_->setPlaceholder("Type the Spanish");
-    field_->setBackgroundColor(UIColor::whiteColor());
-    field_->layer().setCornerRadius(10);
-    field_->layer().setBorderColor(ColorS::tone8().CGColor());
-    field_->layer().setBorderWidth(1);
-    field_->setLeftView(create<UIView>(CGRectMake(0, 0, kFieldPadding, kFieldHeight)));
-    field_->setLeftViewMode(UITextFieldViewMode::Always);
-    // The panel keeps the keyboard and fills the field: a tap on it takes nothing away.
-    field_->setUserInteractionEnabled(false);
     addSubview(field_);
 
     accents_ = create<AccentRow>(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
@@ -307,21 +290,14 @@ void Review::placeAnswerBlock(double gradeTop) {
     const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
     field_->setFrame(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
     accents_->setFrame(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
-    for (std::size_t i = 0; i < grades_.size(); ++i) {
-        CGRect button = grades_[i]->frame();
-        button.y = gradeTop;
-        grades_[i]->setFrame(button);
-        CGRect interval = intervals_[i]->frame();
-        interval.y = gradeTop + kGradeHeight;
-        intervals_[i]->setFrame(interval);
-    }
+    grades_.setTop(gradeTop);
 }
 
 void Review::layoutCard() {
     const bool oneBlock = mode() == Mode::Type && cardSide_ == kWideCard;
     const double blockGradeTop = cardTop_ + cardSide_ + kGap + kFieldHeight + kFieldToAccents + kAccentHeight + kGap;
     placeAnswerBlock(oneBlock ? std::min(gradeTop_, blockGradeTop) : gradeTop_);
-    double bottom = grades_[0]->frame().y;
+    double bottom = grades_.top();
     if (mode() == Mode::Type) bottom = field_->frame().y;
     const double height = std::min(cardSide_, bottom - kGap - cardTop_);
     const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
@@ -361,20 +337,7 @@ void Review::speakWord(UIButton&) {
 }
 
 void Review::buildGradeButtons(double W) {
-    const double slot = (W - 10) / 4;
-    for (std::size_t i = 0; i < grades_.size(); ++i) {
-        const double x = 5 + slot * static_cast<double>(i);
-        auto button = create<MenuButton>(CGRectMake(x + 2, gradeTop_, slot - 4, kGradeHeight));
-        button->setTitle(gradeTitles[i], UIControlStateNormal);
-        button->setTag(gradeTag(static_cast<Grade>(i + 1)));
-        button->layer().setBorderColor(suggestionColor().CGColor());
-        button->addTarget(this, &Review::gradeCard, UIControlEventTouchUpInside);
-        addSubview(button);
-        grades_[i] = button;
-        intervals_[i] = label(CGRectMake(x, gradeTop_ + kGradeHeight, slot, kIntervalHeight), 13, UIColor::grayColor(),
-                              assets::fontAvenirBook);
-        addSubview(intervals_[i]);
-    }
+    grades_.build(*this, W, gradeTop_, &Review::gradeTag, this, &Review::gradeCard);
 }
 
 void Review::buildSummary(double W) {
@@ -426,8 +389,7 @@ void Review::openVerbs(UIButton&) {
 
 void Review::showNext() {
     field_->setText("");
-    for (auto& b : grades_) b->setHidden(true);
-    for (auto& l : intervals_) l->setHidden(true);
+    grades_.hide();
     undo_->setHidden(!queue().canUndo());
     const bool typing = mode() == Mode::Type && !session_.finished();
     field_->setHidden(!typing);
@@ -501,20 +463,13 @@ void Review::showCheckedAnswer() {
 
 void Review::showGradeButtons() {
     const WallTime now = studyNow();
-    for (std::size_t i = 0; i < grades_.size(); ++i) {
-        grades_[i]->setHidden(false);
-        intervals_[i]->setHidden(false);
-        intervals_[i]->setText(queue().comesBackText(static_cast<Grade>(i + 1), now));
-    }
+    grades_.show([&](Grade grade) { return queue().comesBackText(grade, now); });
     showSuggestion();
 }
 
 // The suggested grade's button wears a deep green rim in Type mode; Flip suggests nothing.
 void Review::showSuggestion() {
-    for (std::size_t i = 0; i < grades_.size(); ++i) {
-        const bool suggested = judgement() && judgement()->suggested == static_cast<Grade>(i + 1);
-        grades_[i]->layer().setBorderWidth(suggested ? kSuggestionBorder : 0);
-    }
+    grades_.suggest(judgement() ? std::optional<Grade>(judgement()->suggested) : std::nullopt);
 }
 
 void Review::gradeCard(UIButton& sender) {

@@ -53,9 +53,11 @@
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
 #include "ui/panels/AnswerDiffView.h"
+#include "ui/panels/GradeRow.h"
 #include "ui/panels/MissedWordsView.h"
 #include "ui/panels/StarredWords.h"
 #include "ui/widgets/AccentRow.h"
+#include "ui/widgets/AnswerField.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
 #include "ui/widgets/SettingControls.h"
@@ -83,7 +85,7 @@ public:
     // The grade buttons' tags: -41 (Again) to -44 (Easy).
     static constexpr long kFirstGradeTag = -41;
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
-    static constexpr std::array<const char*, 4> gradeTitles = {"Again", "Hard", "Good", "Easy"};
+    static constexpr std::array<const char*, 4> gradeTitles = GradeRow::titles;
     // The switch's two words, in the order of the modes.
     static constexpr std::array<const char*, 2> modeTitles = {"Flip", "Type"};
     static constexpr double flipDuration = 0.3;
@@ -173,10 +175,10 @@ public:
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
     const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
     const std::shared_ptr<MenuButton>& verbsButton() const { return verbs_; }
-    const std::shared_ptr<UITextField>& answerField() const { return field_; }
+    const std::shared_ptr<AnswerField>& answerField() const { return field_; }
     const std::shared_ptr<AccentRow>& accentRow() const { return accents_; }
-    const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
-    const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
+    const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_.buttons(); }
+    const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return grades_.intervals(); }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
     // The words missed in the sitting, under the summary.
@@ -239,11 +241,10 @@ private:
     std::shared_ptr<UILabel> note_;
     std::shared_ptr<UIButton> turn_;
     std::shared_ptr<UIButton> speaker_;
-    std::shared_ptr<UITextField> field_;
+    std::shared_ptr<AnswerField> field_;
     std::shared_ptr<AccentRow> accents_;
     std::shared_ptr<StarButton> star_;
-    std::array<std::shared_ptr<MenuButton>, 4> grades_;
-    std::array<std::shared_ptr<UILabel>, 4> intervals_;
+    GradeRow grades_;
     std::shared_ptr<UIView> summary_;
     std::vector<std::shared_ptr<UILabel>> summaryLines_;
     std::shared_ptr<MissedWordsView> missed_;

@@ -26,18 +26,15 @@ constexpr double kUndoWidth = 64;
 constexpr double kWarningHeight = 22;
 constexpr double kCardRadius = 15;
 constexpr double kWideCard = 400;
-constexpr double kGradeHeight = 50;
-constexpr double kIntervalHeight = 20;
+constexpr double kGradeHeight = GradeRow::buttonHeight;
+constexpr double kIntervalHeight = GradeRow::intervalHeight;
 constexpr double kGap = 14;
-constexpr double kFieldHeight = 40;
+constexpr double kFieldHeight = AnswerField::height;
 constexpr double kAccentHeight = 36;
 constexpr double kFieldToAccents = 8;
-constexpr double kFieldPadding = 12;
-constexpr double kSuggestionBorder = 3;
 constexpr double kTableRow = 22;
 
 const char* const kMiddleDot = " \u00b7 ";
-constexpr std::array<const char*, 4> kGradeTitles = {"Again", "Hard", "Good", "Easy"};
 
 std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
                                const char* font = assets::fontAvenirMedium) {
@@ -46,11 +43,6 @@ std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
     l->setFont(UIFont::fontWithName(font, size));
     l->setTextColor(color);
     return l;
-}
-
-const UIColor& suggestionColor() {
-    static const UIColor color = UIColor::initWithRed(30 / 255.0, 120 / 255.0, 62 / 255.0, 1);
-    return color;
 }
 
 // The person asked, in the tense's table: a pale yellow that reads on the card's blue.
@@ -211,16 +203,8 @@ void Verbs::buildAnswerArea() {
     const double x = card_->frame().x;
     const double accentTop = gradeTop_ - kGap - kAccentHeight;
     const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
-    field_ = create<UITextField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
-    field_->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 22));
+    field_ = create<AnswerField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
     field_->setPlaceholder("Type the form");
-    field_->setBackgroundColor(UIColor::whiteColor());
-    field_->layer().setCornerRadius(10);
-    field_->layer().setBorderColor(ColorS::tone8().CGColor());
-    field_->layer().setBorderWidth(1);
-    field_->setLeftView(create<UIView>(CGRectMake(0, 0, kFieldPadding, kFieldHeight)));
-    field_->setLeftViewMode(UITextFieldViewMode::Always);
-    field_->setUserInteractionEnabled(false);
     addSubview(field_);
     accents_ = create<AccentRow>(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
     for (const auto& key : accents_->keys()) key->addTarget(this, &Verbs::typeAccent, UIControlEventTouchUpInside);
@@ -228,20 +212,7 @@ void Verbs::buildAnswerArea() {
 }
 
 void Verbs::buildGradeButtons(double W) {
-    const double slot = (W - 10) / 4;
-    for (std::size_t i = 0; i < grades_.size(); ++i) {
-        const double x = 5 + slot * static_cast<double>(i);
-        auto button = create<MenuButton>(CGRectMake(x + 2, gradeTop_, slot - 4, kGradeHeight));
-        button->setTitle(kGradeTitles[i], UIControlStateNormal);
-        button->setTag(gradeTag(static_cast<Grade>(i + 1)));
-        button->layer().setBorderColor(suggestionColor().CGColor());
-        button->addTarget(this, &Verbs::gradeCard, UIControlEventTouchUpInside);
-        addSubview(button);
-        grades_[i] = button;
-        intervals_[i] = label(CGRectMake(x, gradeTop_ + kGradeHeight, slot, kIntervalHeight), 13, UIColor::grayColor(),
-                              assets::fontAvenirBook);
-        addSubview(intervals_[i]);
-    }
+    grades_.build(*this, W, gradeTop_, &Verbs::gradeTag, this, &Verbs::gradeCard);
 }
 
 void Verbs::buildSummary(double W) {
@@ -308,8 +279,7 @@ void Verbs::showNext() {
     judgement_.reset();
     field_->setText("");
     layoutCard();
-    for (auto& b : grades_) b->setHidden(true);
-    for (auto& l : intervals_) l->setHidden(true);
+    grades_.hide();
     undo_->setHidden(!queue_->canUndo());
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{form_, diff_, note_}) view->setHidden(true);
     for (auto& row : table_) row->setHidden(true);
@@ -400,12 +370,8 @@ void Verbs::showTenseTable(const VerbItem& item) {
 
 void Verbs::showGradeButtons() {
     const WallTime now = studyNow();
-    for (std::size_t i = 0; i < grades_.size(); ++i) {
-        grades_[i]->setHidden(false);
-        intervals_[i]->setHidden(false);
-        intervals_[i]->setText(queue_->comesBackText(static_cast<Grade>(i + 1), now));
-        grades_[i]->layer().setBorderWidth(suggestedGrade() == static_cast<Grade>(i + 1) ? kSuggestionBorder : 0);
-    }
+    grades_.show([&](Grade grade) { return queue_->comesBackText(grade, now); });
+    grades_.suggest(suggestedGrade());
 }
 
 void Verbs::gradeCard(UIButton& sender) {

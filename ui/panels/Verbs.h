@@ -27,7 +27,9 @@
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
 #include "ui/panels/AnswerDiffView.h"
+#include "ui/panels/GradeRow.h"
 #include "ui/widgets/AccentRow.h"
+#include "ui/widgets/AnswerField.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/MenuButton.h"
 
@@ -85,8 +87,8 @@ public:
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
     const std::shared_ptr<UIButton>& settingsButton() const { return gear_; }
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
-    const std::shared_ptr<UITextField>& answerField() const { return field_; }
-    const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_; }
+    const std::shared_ptr<AnswerField>& answerField() const { return field_; }
+    const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_.buttons(); }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
 
@@ -140,10 +142,9 @@ private:
     std::shared_ptr<AnswerDiffView> diff_;
     std::shared_ptr<UIButton> turn_;
     std::shared_ptr<UIButton> speaker_;
-    std::shared_ptr<UITextField> field_;
+    std::shared_ptr<AnswerField> field_;
     std::shared_ptr<AccentRow> accents_;
-    std::array<std::shared_ptr<MenuButton>, 4> grades_;
-    std::array<std::shared_ptr<UILabel>, 4> intervals_;
+    GradeRow grades_;
     std::shared_ptr<UIView> summary_;
     std::vector<std::shared_ptr<UILabel>> summaryLines_;
 };
