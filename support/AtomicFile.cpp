@@ -180,7 +180,7 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileContent& produce, Durability durability) {
     try {
         AtomicFileWriter out(file, durability);
-        constexpr std::size_t kBlock = 256 * 1024;
+        constexpr std::size_t kBlock = std::size_t{256} * 1024;
         std::string block;
         block.reserve(kBlock);
         produce([&](std::string_view piece) {

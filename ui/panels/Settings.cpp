@@ -246,8 +246,8 @@ void Settings::estimateWorkload() {
     };
     const std::weak_ptr<Settings> self = sharedThis<Settings>();
     runInBackground([work, self, asked]() -> RunLoop::Task {
-        auto [words, text] = work();
-        return [self, asked, words, text] {
+        auto estimate = work();  // kept whole: clang 14 cannot capture structured bindings
+        return [self, asked, words = std::move(estimate.first), text = std::move(estimate.second)] {
             const auto settings = self.lock();
             if (!settings || asked != settings->estimates_) return;
             if (words) settings->learnerWords_ = words;
