@@ -4,6 +4,7 @@
 // summary at the end and 10 more new words from it.
 
 #include "tests/kit/KitFixture.h"
+#include "tests/panels/PanelFixture.h"
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -29,8 +30,6 @@ const WallTime kMorning = wallTimeFromUnix(1797242400);  // 2026-12-14 10:00 UTC
 class ReviewPanelTest : public KitFixture {
 protected:
     ReviewPanelTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
         // Three new words a day, through the preferences of the test program's own folder.
         testDataDirectory();
         NSUserDefaults::standardUserDefaults().setStringForKey("3", Review::kNewWordsPerDayKey);
@@ -41,17 +40,9 @@ protected:
         NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kReviewModeKey);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kIgnoreAccentsKey);
         Review::forgetExtraNewWords();
-        ::unsetenv("TZ");
-        ::tzset();
     }
-    std::shared_ptr<Review> open(double w = 375, double h = 667) {
-        auto panel = create<Review>(CGRectMake(0, 0, w, h));
-        window->addSubview(panel);
-        // The learner's progress is read on a worker: the cards come with it.
-        waitForBackgroundWork();
-        RunLoop::main().runDue();
-        return panel;
-    }
+    UtcZone utc_;
+    std::shared_ptr<Review> open(double w = 375, double h = 667) { return openPanel<Review>(*window, w, h); }
     std::vector<WordGrade> recordedGrades() {
         recorder_.recorder().flush();
         auto store = storetest::openProgressStore(dir_.path() / ProgressStore::kFileName);

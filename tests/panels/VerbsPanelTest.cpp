@@ -4,6 +4,7 @@
 // review summary's Verbs button.
 
 #include "tests/kit/KitFixture.h"
+#include "tests/panels/PanelFixture.h"
 #include "tests/main/MainScreenFixture.h"
 #include "tests/storage/StoreFixture.h"
 
@@ -30,8 +31,6 @@ std::string key(DrillTense tense) { return verbItemKey({"tener", tense}); }
 class VerbsPanelTest : public KitFixture {
 protected:
     VerbsPanelTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
         testDataDirectory();
         // "have" (tener) reviewed two days before.
         storetest::openProgressStore(dir_.path() / ProgressStore::kFileName)
@@ -41,16 +40,9 @@ protected:
         for (const char* k : {VerbDrillPreferences::kNewFormsPerDayKey, VerbDrillPreferences::kTensesKey,
                               VerbDrillPreferences::kVosotrosKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(k);
-        ::unsetenv("TZ");
-        ::tzset();
     }
-    std::shared_ptr<Verbs> open(double w = 375, double h = 667) {
-        auto panel = create<Verbs>(CGRectMake(0, 0, w, h));
-        window->addSubview(panel);
-        waitForBackgroundWork();
-        RunLoop::main().runDue();
-        return panel;
-    }
+    UtcZone utc_;
+    std::shared_ptr<Verbs> open(double w = 375, double h = 667) { return openPanel<Verbs>(*window, w, h); }
     void answer(std::string_view typed) {
         window->textInput(typed);
         window->keyPress(Key::Return);

@@ -1,0 +1,41 @@
+#pragma once
+// What the study panels' tests share: the clock's zone held at UTC, so that a study day starts
+// where the fixtures' times say, and a panel opened in the fixture's window with the learner's
+// progress, read on a worker, already come in.
+
+#include "ui/kit/BackgroundWork.h"
+#include "ui/kit/Create.h"
+#include "ui/kit/RunLoop.h"
+#include "ui/kit/UIWindow.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace lexivo::testing {
+
+// Sets TZ to UTC for as long as it lives and unsets it again.
+class UtcZone {
+public:
+    UtcZone() {
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+    }
+    ~UtcZone() {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+    UtcZone(const UtcZone&) = delete;
+    UtcZone& operator=(const UtcZone&) = delete;
+};
+
+template <class Panel>
+std::shared_ptr<Panel> openPanel(UIWindow& window, double w, double h) {
+    auto panel = create<Panel>(CGRectMake(0, 0, w, h));
+    window.addSubview(panel);
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    return panel;
+}
+
+}  // namespace lexivo::testing
