@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -14,6 +15,7 @@
 #include "study/CatalogueWords.h"
 #include "study/GrammarJudge.h"
 #include "study/WallClock.h"
+#include "study/WordList.h"
 #include "support/AtomicFile.h"
 #include "support/PrintableText.h"
 #include "vocabulary/GrammarTables.h"
@@ -34,9 +36,10 @@ std::string tsvLine(const std::string& english, const WordMemory& m, bool starre
         tags += " stability:" + number(m.stability) + " difficulty:" + number(m.difficulty);
     if (starred) tags += " starred";
     // A noun goes out with its article ("la casa"), as a teacher writes it and as an import
-    // takes it back (the learner's own gender).
+    // takes it back (the learner's own gender). A spreadsheet opening the list runs no word as
+    // a formula; lexivo import reads it back.
     const std::string spanish = GrammarJudge::shownAnswer(GrammarTables::shared(), english, spanishFor(english));
-    return english + '\t' + spanish + '\t' + tags + '\n';
+    return spreadsheetSafeCell(english) + '\t' + spreadsheetSafeCell(spanish) + '\t' + tags + '\n';
 }
 
 std::string tsvText(ProgressStore& store) {
@@ -81,21 +84,23 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
     }
     try {
         if (store) makeOwnWordsKnown(*store);  // their Spanish goes into the list
-        std::string text;
-        if (tsvFile_) {
-            text = store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n";
-        } else {
-            auto history = historyJson({}, {}, {});
-            if (store) {
+        const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
+        // Streamed: the events go from one state of the store to the file one at a time.
+        const FileContent content = [&](const std::function<void(std::string_view)>& write) {
+            if (tsvFile_) {
+                write(store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n");
+            } else if (store) {
+                ProgressStore::ReadTransaction reading(*store);
                 SyncLedger ledger(*store);
                 std::vector<DeviceFit> fits;
                 for (auto& [fit, device] : store->allFits()) fits.push_back({fit, device});
-                history = historyJson(ledger.allEvents(), ledger.allMarks(), ledger.allOwnWords(), fits);
+                writeHistoryJson([&ledger](const auto& take) { ledger.forEachEvent(take); }, ledger.allMarks(),
+                                 ledger.allOwnWords(), fits, write);
+            } else {
+                writeHistoryJson([](const auto&) {}, {}, {}, {}, write);
             }
-            text = history.dump(1) + '\n';
-        }
-        const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
-        if (const Expected<> written = replaceFile(target, text); !written) {
+        };
+        if (const Expected<> written = replaceFileStreamed(target, content); !written) {
             err << "lexivo export: " << escapeControls(written.error().message) << '\n';
             return outputFileProblem(target) ? 2 : 1;  // a refused target is a bad argument
         }

@@ -12,7 +12,10 @@
 // Reading checks every entry's type and form; an entry that is not right (or names a word
 // not in the catalogue or among the own words) is skipped and counted, the rest taken.
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +34,13 @@ struct DeviceFit {
 nlohmann::json historyJson(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                            const std::vector<OwnWordMark>& words, const std::vector<DeviceFit>& fits = {});
 
+// The same document written piece by piece, so that a history of millions of events never
+// stands in memory whole: `eachEvent` hands the events to its argument one at a time, and
+// `write` takes the text as it comes. It reads as historyJson's document does, field for field.
+void writeHistoryJson(const std::function<void(const std::function<void(const SyncedEvent&)>&)>& eachEvent,
+                      const std::vector<StarMark>& marks, const std::vector<OwnWordMark>& words,
+                      const std::vector<DeviceFit>& fits, const std::function<void(std::string_view)>& write);
+
 struct HistoryRead {
     std::vector<SyncedEvent> events;
     std::vector<StarMark> marks;
@@ -42,5 +52,26 @@ struct HistoryRead {
 };
 
 HistoryRead readHistoryJson(const nlohmann::json& document);
+
+// What a streamed read of a history file found beside what it handed over.
+struct HistoryStreamed {
+    std::vector<DeviceFit> fits;  // a few at most: kept whole, to be merged after the events
+    int skipped = 0;
+    std::string firstSkipped;
+    // Why the file is no history, to follow its name ("is not JSON (...)", ": not a Lexivo
+    // history ..."); then the events may be handed over in part only if the file changed
+    // between the passes, never otherwise.
+    std::string problem;
+};
+inline constexpr std::size_t kHistoryBatch = 5000;
+
+// Reads the history in `file` as readHistoryJson reads a document, without holding it: a first
+// pass checks its form and gives its own words to `takeWords`, a second gives its events and
+// star marks to `takeBatch`, at most kHistoryBatch at a time, and keeps its memory model
+// choices in the result. Nothing is handed over when the
+// first pass finds a problem. The file is opened without waiting and must be a regular file.
+HistoryStreamed streamHistoryJson(
+    const std::filesystem::path& file, const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
+    const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch);
 
 }  // namespace lexivo

@@ -99,8 +99,13 @@ int ImportCommand::run(const WallClock& clock, std::ostream& out, std::ostream& 
 int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream& err) const {
     const auto text = readInput(*wordList_, kMaxWordListBytes, err);
     if (!text) return 1;
-    const WordListRead list =
-        readWordList(*text, [](std::string_view english) { return !spanishFor(english).empty(); });
+    // Own words imported before are known (kept as they are); --first moves them to the front.
+    std::vector<std::string> earlier;
+    const WordListRead list = readWordList(*text, [&earlier](std::string_view english) {
+        if (spanishFor(english).empty()) return false;
+        if (!inCatalogue(english)) earlier.emplace_back(english);
+        return true;
+    });
     for (const auto& line : list.badLines)
         err << "lexivo import: " << escapeControls(*wordList_) << ", " << line << '\n';
     auto store = openStore(err);
@@ -108,10 +113,14 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
     std::vector<OwnWord> words;
     for (const auto& pair : list.pairs) words.push_back({pair.english, pair.spanish, first_});
     try {
-        const int added = SyncLedger(*store).addOwnWords(words, now);
+        SyncLedger ledger(*store);
+        const int moved = first_ ? ledger.putOwnWordsFirst(earlier) : 0;
+        const int added = ledger.addOwnWords(words, now);
         const int duplicates = list.duplicates + static_cast<int>(words.size()) - added;
         out << "Imported " << added << " word(s) from " << escapeControls(*wordList_) << "; skipped " << duplicates
-            << " already known and " << list.badLines.size() << " bad line(s)\n";
+            << " already known and " << list.badLines.size() << " bad line(s)";
+        if (moved > 0) out << "; moved " << moved << " own word(s) imported before to the front of the new words";
+        out << '\n';
         if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
             out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
                 << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)"
@@ -125,36 +134,52 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
 }
 
 int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
-    const auto text = readInput(*jsonFile_, kMaxHistoryBytes, err);
-    if (!text) return 1;
-    const auto document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        err << "lexivo import: " << escapeControls(*jsonFile_) << " is not JSON\n";
-        return 1;
-    }
-    const HistoryRead history = readHistoryJson(document);
-    if (!history.problem.empty()) {
-        err << "lexivo import: " << escapeControls(*jsonFile_) << ": " << history.problem << '\n';
-        return 1;
-    }
-    auto store = openStore(err);
-    if (!store) return 1;
+    // Streamed: the file is read twice (its form and own words, then its events and fits) and merged in
+    // batches, so that a history of millions of events never stands in memory whole. The store
+    // is opened once the first pass found a history.
+    std::unique_ptr<ProgressStore> store;
+    std::optional<SyncLedger> ledger;
+    std::optional<SyncLedger::Batches> batches;  // one transaction: all or none
+    SyncLedger::Merged merged;
+    int fits = 0;
+    HistoryStreamed history;
     try {
-        const auto merged = SyncLedger(*store).merge(history.events, history.marks, history.words);
-        int fits = 0;
-        for (const DeviceFit& f : history.fits) fits += store->mergeFit(f.fit, f.device) ? 1 : 0;
-        store->followLatestFit();  // a newer choice of the file's schedules from now on
-        out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
-            << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
-        if (fits > 0) out << ", " << fits << " memory model choice(s)";
-        if (history.skipped > 0)
-            out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "
-                << escapeControls(history.firstSkipped) << ")";
-        out << '\n';
+        history = streamHistoryJson(
+            *jsonFile_,
+            [&](std::vector<OwnWordMark>&& words) {
+                store = openStore(err);
+                if (!store) return;
+                ledger.emplace(*store);
+                batches.emplace(*ledger);
+                batches->merge({}, {}, words);
+            },
+            [&](std::vector<SyncedEvent>&& events, std::vector<StarMark>&& marks) {
+                if (batches) batches->merge(events, marks);
+            });
+        if (batches && history.problem.empty()) {
+            // The file's memory model choices go in with its events, in the same transaction.
+            for (const DeviceFit& f : history.fits) fits += store->mergeFit(f.fit, f.device) ? 1 : 0;
+            merged = batches->commit();
+            store->followLatestFit();  // a newer choice of the file's schedules from now on
+        }
     } catch (const SqliteError& e) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
         return 1;
     }
+    if (!history.problem.empty()) {
+        const bool said = history.problem.starts_with(':');
+        err << "lexivo import: " << (said ? "" : "the file ") << escapeControls(*jsonFile_) << (said ? "" : " ")
+            << escapeControls(history.problem) << '\n';
+        return 1;
+    }
+    if (!store) return 1;  // openStore said why
+    out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
+        << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
+    if (fits > 0) out << ", " << fits << " memory model choice(s)";
+    if (history.skipped > 0)
+        out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "
+            << escapeControls(history.firstSkipped) << ")";
+    out << '\n';
     return 0;
 }
 

@@ -23,10 +23,8 @@ namespace lexivo {
 
 class ImportCommand {
 public:
-    // The largest history read: some 1.5 million events.
-    static constexpr std::size_t kMaxHistoryBytes = std::size_t{256} * 1024 * 1024;
     // The largest word list read: far more words than anyone studies.
-    static constexpr std::size_t kMaxWordListBytes = std::size_t{16} * 1024 * 1024;
+    static constexpr std::size_t kMaxWordListBytes = std::size_t{64} * 1024 * 1024;
 
     explicit ImportCommand(CLI::App& app);
 

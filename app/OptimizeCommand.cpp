@@ -70,7 +70,9 @@ int OptimizeCommand::run(const WallClock& clock, std::ostream& out, std::ostream
     if (evaluateOnly_) {
         const FitEvaluation score = evaluateWeights(items, current);
         if (json_) {
-            out << nlohmann::json{{"reviews", items.reviewCount()}, {"items", items.size()}, {"current", scoreJson(current, score)}}
+            out << nlohmann::json{{"reviews", items.reviewCount()},
+                                  {"items", items.size()},
+                                  {"current", scoreJson(current, score)}}
                        .dump(2)
                 << '\n';
         } else {
@@ -86,7 +88,8 @@ int OptimizeCommand::run(const WallClock& clock, std::ostream& out, std::ostream
         model.weights = fit.after;
         const Expected<> kept = keepFitInStore(file, {clock(), static_cast<int>(fit.reviews), fit.after}, model);
         if (!kept) {
-            err << "lexivo optimize: the fitted parameters were not kept: " << escapeControls(kept.error().message) << '\n';
+            err << "lexivo optimize: the fitted parameters were not kept: " << escapeControls(kept.error().message)
+                << '\n';
             return 1;
         }
     }

@@ -109,15 +109,15 @@ nlohmann::json studyStatsJson(const StudyStats& stats) {
             {"hardest", hardest}};
 }
 
-void printText(const ProgressSummary& s, const ProgressSummary& verbs, int heldBack, int reviewsPerDay,
-               std::optional<double> best, const Notes& notes, std::ostream& out) {
+void printText(const ProgressSummary& s, const ProgressSummary& verbs, const StudyPlan::DueFigures& due,
+               int reviewsPerDay, std::optional<double> best, const Notes& notes, std::ostream& out) {
     out << "Words seen       " << s.wordsSeen << '\n'
         << "In review        " << s.inReview << '\n'
         << "Mature           " << s.mature << "  (stability of 21 days or more)\n"
-        << "Due today        " << s.dueToday << '\n'
-        << "Held back        " << heldBack << "  (over the cap of " << plural(reviewsPerDay, "review", "reviews")
+        << "Due today        " << due.today << '\n'
+        << "Held back        " << due.heldBack << "  (over the cap of " << plural(reviewsPerDay, "review", "reviews")
         << " a day; they come in the next days)\n"
-        << "Due tomorrow     " << s.dueTomorrow << '\n'
+        << "Due tomorrow     " << due.tomorrow << '\n'
         << "Reviews today    " << s.reviewsToday << '\n'
         << "Retention        " << retentionText(s) << "  (last 30 days, words already in review graded above Again)\n"
         << "Days in a row    " << s.dayStreak << '\n'
@@ -163,8 +163,9 @@ nlohmann::json verbFormJson(const StudiedWord& item) {
             {"due", m.due ? nlohmann::json(formatUtcTime(*m.due)) : nlohmann::json(nullptr)}};
 }
 
-void printJson(const ProgressSummary& s, int heldBack, std::optional<double> best, const Notes& notes, WallTime now,
-               const LearnerProgress& progress, const StudyStats& stats, double desiredRetention, std::ostream& out) {
+void printJson(const ProgressSummary& s, const StudyPlan::DueFigures& due, std::optional<double> best,
+               const Notes& notes, WallTime now, const LearnerProgress& progress, const StudyStats& stats,
+               double desiredRetention, std::ostream& out) {
     const std::set<std::string, std::less<>> starred(progress.starred.begin(), progress.starred.end());
     // Starred words never studied are listed too, as new words, so that every star shows.
     std::vector<StudiedWord> words = progress.words;
@@ -183,9 +184,9 @@ void printJson(const ProgressSummary& s, int heldBack, std::optional<double> bes
         {"wordsSeen", s.wordsSeen},
         {"inReview", s.inReview},
         {"mature", s.mature},
-        {"dueToday", s.dueToday},
-        {"heldBack", heldBack},
-        {"dueTomorrow", s.dueTomorrow},
+        {"dueToday", due.today},
+        {"heldBack", due.heldBack},
+        {"dueTomorrow", due.tomorrow},
         {"reviewsToday", s.reviewsToday},
         {"retention", optionalNumber(s.retention())},
         {"retentionReviews", s.retentionReviews},
@@ -231,21 +232,19 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
         return 1;
     }
     const ProgressSummary& summary = progress->summary;
-    const int reviewsPerDay = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now).reviewsPerDay;
+    const StudyPlan::Settings settings = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now);
     const double desiredRetention = StudyPreferences::read(NSUserDefaults::standardUserDefaults()).desiredRetention;
-    const StudyStats stats = StudyStats::of(summary, progress->words, static_cast<int>(catalogueEnglishWords().size()));
-    const int heldBack =
-        ReviewQueue::dueWords(progress->words,
-                              {.reviewsPerDay = reviewsPerDay, .reviewsDoneToday = progress->reviewsDoneToday}, now)
-            .heldBack;
+    // Counted as the progress card, the review's summary and the stats panel count them.
+    const StudyPlan::DueFigures due = StudyPlan::dueFigures(*progress, settings, now);
+    const StudyStats stats = StudyPlan::studyStats(*progress, now, static_cast<int>(catalogueEnglishWords().size()));
     const auto best = readBestMatchTime(documents);
     const auto answers = ProgressJournal(documents / ProgressStore::kFileName).read();
     const Notes notes{progress->eventsAhead,
                       static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), isStudyEvent))};
     if (json_) {
-        printJson(summary, heldBack, best, notes, now, *progress, stats, desiredRetention, out);
+        printJson(summary, due, best, notes, now, *progress, stats, desiredRetention, out);
     } else {
-        printText(summary, progress->verbSummary, heldBack, reviewsPerDay, best, notes, out);
+        printText(summary, progress->verbSummary, due, settings.reviewsPerDay, best, notes, out);
         printStudyStats(stats, desiredRetention, out);
     }
     out.flush();

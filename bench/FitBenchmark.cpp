@@ -7,9 +7,9 @@
 //
 //     fit_bench [--csv FILE] [--runs N]     (--csv: write the history for the reference)
 
-#include <Eigen/Core>
 #include <ceres/jet.h>
 #include <sys/resource.h>
+#include <Eigen/Core>
 #include <unsupported/Eigen/AutoDiff>
 
 #include <algorithm>
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
 
     const double buildSeconds = medianSeconds(runs, [&] { (void)buildItems(); });
     FitResult fit;
-    const double fitSeconds = medianSeconds(runs, [&] { fit = fitWeights(buildItems(), FsrsScheduler::kDefaultWeights); });
+    const double fitSeconds =
+        medianSeconds(runs, [&] { fit = fitWeights(buildItems(), FsrsScheduler::kDefaultWeights); });
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 
@@ -114,17 +115,20 @@ int main(int argc, char** argv) {
     double sink = 0;
     const double plain = medianSeconds(9, [&] { sink += loss<double>(items, [](double v, int) { return v; }); });
     const double jet = medianSeconds(9, [&] { sink += loss<Jet>(items, [](double v, int k) { return Jet(v, k); }).a; });
-    const double autodiff = medianSeconds(9, [&] {
-        sink += loss<Auto>(items, [](double v, int k) { return Auto(v, 21, k); }).value();
-    });
+    const double autodiff =
+        medianSeconds(9, [&] { sink += loss<Auto>(items, [](double v, int k) { return Auto(v, 21, k); }).value(); });
 
     std::printf("history      %zu reviews, %zu items\n", items.reviewCount(), items.size());
     std::printf("items        median %.3f s of %d to build them from the reviews\n", buildSeconds, runs);
-    std::printf("fit          median %.3f s of %d (items built, %d passes), log loss %.5f -> %.5f, RMSE %.4f -> %.4f\n", fitSeconds,
-                runs, fit.evaluations, fit.beforeScore.logLoss, fit.fittedScore.logLoss, fit.beforeScore.rmseBins,
-                fit.fittedScore.rmseBins);
+    std::printf("fit          median %.3f s of %d (items built, %d passes), log loss %.5f -> %.5f, RMSE %.4f -> %.4f\n",
+                fitSeconds, runs, fit.evaluations, fit.beforeScore.logLoss, fit.fittedScore.logLoss,
+                fit.beforeScore.rmseBins, fit.fittedScore.rmseBins);
     std::printf("peak memory  %.1f MB (the whole process, history included)\n", usage.ru_maxrss / 1024.0);
-    std::printf("one pass     loss alone %.2f ms; loss and gradient: Ceres Jet %.2f ms (%.1fx), Eigen AutoDiff %.2f ms (%.1fx)\n",
-                plain * 1e3, jet * 1e3, jet / plain, autodiff * 1e3, autodiff / plain);
-    return sink == 0 ? 0 : 0;
+    std::printf(
+        "one pass     loss alone %.2f ms; loss and gradient: Ceres Jet %.2f ms (%.1fx), Eigen AutoDiff %.2f ms "
+        "(%.1fx)\n",
+        plain * 1e3, jet * 1e3, jet / plain, autodiff * 1e3, autodiff / plain);
+    volatile double kept = sink;  // the passes must not be optimised away
+    (void)kept;
+    return 0;
 }

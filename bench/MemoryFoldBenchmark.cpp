@@ -63,7 +63,7 @@ const std::filesystem::path& storeOf300000Events() {
         plan.days = 3 * 365;
         plan.newWordsPerDay = 3;
         plan.againPercent = 16;
-        const auto path = folder.path() / ProgressStore::kFileName;
+        auto path = folder.path() / ProgressStore::kFileName;
         {
             auto store = ProgressStore::open(path);
             if (!store || !(*store)->recordAll(SimulatedLearner(plan).history(kNow)))

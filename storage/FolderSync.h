@@ -28,16 +28,16 @@ class ProgressStore;
 
 struct SyncReport {
     SyncLedger::Merged merged;
-    int written = 0;                        // lines added to this machine's log
-    int refused = 0;                        // lines of logs not taken (and never to be)
-    int damaged = 0;                        // lines that failed their checksum, skipped
-    int logsRead = 0;                       // logs read
-    int readAgain = 0;                      // logs read again from their start
-    std::optional<std::string> oldDevice;   // the device id this copy gave up
-    int fits = 0;                           // memory model choices taken from other logs
+    int written = 0;                       // lines added to this machine's log
+    int refused = 0;                       // lines of logs not taken (and never to be)
+    int damaged = 0;                       // lines that failed their checksum, skipped
+    int logsRead = 0;                      // logs read
+    int readAgain = 0;                     // logs read again from their start
+    std::optional<std::string> oldDevice;  // the device id this copy gave up
+    int fits = 0;                          // memory model choices taken from other logs
     // The parameters to schedule with when the pass changed them (another machine's newer choice).
     std::optional<FsrsWeights> newWeights;
-    std::optional<std::string> problem;     // why the pass could not be made
+    std::optional<std::string> problem;  // why the pass could not be made
 };
 
 class FolderSync {

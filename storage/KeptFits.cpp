@@ -33,7 +33,10 @@ std::string keptFitDescription(const std::optional<KeptFit>& fit) {
     char date[16];
     std::strftime(date, sizeof date, "%Y-%m-%d", &local);
     std::string text = "Fitted on ";
-    text.append(date).append(" · ").append(groupedNumber(fit->reviews)).append(fit->reviews == 1 ? " review" : " reviews");
+    text.append(date)
+        .append(" · ")
+        .append(groupedNumber(fit->reviews))
+        .append(fit->reviews == 1 ? " review" : " reviews");
     return text;
 }
 

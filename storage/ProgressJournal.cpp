@@ -179,11 +179,12 @@ static std::string_view idOf(const ProgressWrite& write) {
 }
 
 // The file's lines as they are, those that cannot be read too: rewriting a journal never loses
-// what may still be read by hand.
-static std::vector<std::string> rawLines(const std::filesystem::path& file) {
+// what may still be read by hand. None when the file is there but cannot be read at all.
+static std::optional<std::vector<std::string>> rawLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;
     const auto read = readBoundedFile(file, kJournalLimit);
-    if (!read.ok()) return lines;
+    if (read.status == BoundedFileRead::Status::Missing) return lines;
+    if (!read.ok()) return std::nullopt;
     std::istringstream text(read.text);
     for (std::string line; std::getline(text, line);)
         if (!line.empty()) lines.push_back(std::move(line));
@@ -199,9 +200,21 @@ Expected<std::filesystem::path> ProgressJournal::keep(const std::vector<Progress
     std::string reasons;
     for (const auto& file : {besideStore(), inFallback()}) {
         try {
+            auto lines = rawLines(file);
+            if (!lines) {
+                // Not written over: what it holds may still be read by hand.
+                const auto aside = moveFileAside(file, "unreadable");
+                if (!aside) {
+                    reasons += (reasons.empty() ? "" : "; ") + aside.error().message;
+                    continue;
+                }
+                diag::systemLog("The progress journal " + file.string() + " could not be read; it is kept as " +
+                                aside->string());
+                lines.emplace();
+            }
             std::string text;
             std::set<std::string, std::less<>> held;
-            for (auto& kept : rawLines(file)) {
+            for (auto& kept : *lines) {
                 held.insert(lineId(kept));
                 text += kept + "\n";
             }
@@ -224,8 +237,10 @@ void ProgressJournal::drop(const std::set<std::string, std::less<>>& ids) const 
     for (const auto& file : {besideStore(), inFallback()}) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
+        const auto lines = rawLines(file);
+        if (!lines) continue;  // left as it is: taken in, or set aside, by the next opening
         std::string text;
-        for (auto& kept : rawLines(file))
+        for (const auto& kept : *lines)
             if (!ids.contains(lineId(kept))) text += kept + "\n";
         try {
             if (text.empty()) std::filesystem::remove(file);

@@ -58,4 +58,6 @@ bool SqliteDatabase::inTransaction() const { return sqlite3_get_autocommit(db_) 
 
 std::int64_t SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
+int SqliteDatabase::changes() const { return sqlite3_changes(db_); }
+
 }  // namespace lexivo

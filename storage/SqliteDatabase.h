@@ -31,6 +31,8 @@ public:
     bool isReadOnly() const;
     bool inTransaction() const;
     std::int64_t lastInsertRowId() const;
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    int changes() const;
     sqlite3* handle() const { return db_; }
 
 private:

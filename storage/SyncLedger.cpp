@@ -235,6 +235,23 @@ SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, con
     return merged;
 }
 
+SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_(*ledger.store_.db_) {}
+
+void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                                const std::vector<OwnWordMark>& words) {
+    SyncBatch batch;
+    batch.events = events;
+    batch.marks = marks;
+    batch.words = words;
+    batch.origin = Origin::Import;
+    merged_ += ledger_.mergeIn(batch);
+}
+
+SyncLedger::Merged SyncLedger::Batches::commit() {
+    transaction_.commit();
+    return merged_;
+}
+
 SyncLedger::Merged SyncLedger::merge(SyncBatch& batch, const std::string& key, const Peer& after) {
     SqliteTransaction transaction(*store_.db_);
     const Merged merged = mergeIn(batch);
@@ -504,7 +521,9 @@ void SyncLedger::settleStar(const std::string& english) {
 // Keeps `word` unless the same English word was added first elsewhere; whether it is new here.
 bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
     auto& db = *store_.db_;
-    auto select = db.prepare("SELECT uid, time FROM own_words WHERE english = ?");
+    if (!selectOwnWord_) selectOwnWord_.emplace(db.prepare("SELECT uid, time FROM own_words WHERE english = ?"));
+    auto& select = *selectOwnWord_;
+    select.reset();
     select.bind(1, std::string_view(word.english));
     const bool known = select.step();
     if (known) {
@@ -517,10 +536,14 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
         }
         if (!ownWordWins(word, current)) return false;
     }
-    auto upsert = db.prepare(
-        "INSERT INTO own_words (english, spanish, first, time, uid, device, logged) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
-        " ON CONFLICT (english) DO UPDATE SET spanish = ?2, first = ?3, time = ?4, uid = ?5, device = ?6,"
-        " logged = ?7");
+    if (!upsertOwnWord_)
+        upsertOwnWord_.emplace(db.prepare(
+            "INSERT INTO own_words (english, spanish, first, time, uid, device, logged)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+            " ON CONFLICT (english) DO UPDATE SET spanish = ?2, first = ?3, time = ?4, uid = ?5, device = ?6,"
+            " logged = ?7"));
+    auto& upsert = *upsertOwnWord_;
+    upsert.reset();
     upsert.bind(1, std::string_view(word.english));
     upsert.bind(2, std::string_view(word.spanish));
     upsert.bind(3, std::int64_t{word.first ? 1 : 0});
@@ -533,11 +556,19 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
 }
 
 int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
+    // One transaction, merged a piece at a time: a list of a million words never stands in
+    // memory twice more as marks and as a batch.
+    constexpr std::size_t kPiece = 10000;
+    Batches batches(*this);
     std::vector<OwnWordMark> marks;
-    marks.reserve(words.size());
-    for (const auto& word : words)
-        marks.push_back({newSyncId(), deviceId(), word.english, word.spanish, time, word.first});
-    return merge({}, {}, marks).words;
+    for (std::size_t start = 0; start < words.size(); start += kPiece) {
+        marks.clear();
+        const std::size_t end = std::min(words.size(), start + kPiece);
+        for (std::size_t i = start; i < end; ++i)
+            marks.push_back({newSyncId(), deviceId(), words[i].english, words[i].spanish, time, words[i].first});
+        batches.merge({}, {}, marks);
+    }
+    return batches.commit().words;
 }
 
 std::vector<OwnWordMark> SyncLedger::allOwnWords() {
@@ -555,6 +586,25 @@ std::vector<SyncedEvent> SyncLedger::allEvents() {
     std::vector<SyncedEvent> events;
     while (select.step()) events.push_back(eventFrom(select, 0));
     return events;
+}
+
+void SyncLedger::forEachEvent(const std::function<void(const SyncedEvent&)>& take) {
+    auto select = store_.db_->prepare(std::string("SELECT ") + kEventColumns + " FROM events ORDER BY time, uid");
+    while (select.step()) take(eventFrom(select, 0));
+}
+
+int SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
+    SqliteTransaction transaction(*store_.db_);
+    auto update = store_.db_->prepare("UPDATE own_words SET first = 1 WHERE english = ? AND first = 0");
+    int moved = 0;
+    for (const auto& word : english) {
+        update.reset();
+        update.bind(1, std::string_view(word));
+        update.run();
+        moved += store_.db_->changes();
+    }
+    transaction.commit();
+    return moved;
 }
 
 std::vector<UndoMark> SyncLedger::allUndos() {

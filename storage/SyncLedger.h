@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "storage/SqliteStatement.h"
+#include "storage/SqliteTransaction.h"
 #include "study/OwnWords.h"
 #include "study/SyncMerge.h"
 
@@ -105,14 +108,37 @@ public:
     // Merges the waiting lines whose word is known now.
     Merged takeWaiting();
 
+    // An imported history merged a batch at a time in one transaction, all or none: a long one
+    // is handed over in pieces and committed once (a commit a batch would sync the disk for
+    // each). Rolled back unless committed.
+    class Batches {
+    public:
+        explicit Batches(SyncLedger& ledger);
+        void merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                   const std::vector<OwnWordMark>& words = {});
+        // What was merged, once committed.
+        Merged commit();
+
+    private:
+        SyncLedger& ledger_;
+        SqliteTransaction transaction_;
+        Merged merged_;
+    };
+
     // Adds own words imported on this machine (as of `time`); returns how many were new.
     int addOwnWords(const std::vector<OwnWord>& words, WallTime time);
+    // Marks these own words, imported earlier, to come before the catalogue's new words (as an
+    // import with --first adds them); returns how many were not so before.
+    int putOwnWordsFirst(const std::vector<std::string>& english);
     // Every own word, in the order they were added (time, then id).
     std::vector<OwnWordMark> allOwnWords();
 
     // The whole history, oldest first (time, then id): every event (undone ones marked), every
     // undo and every star mark.
     std::vector<SyncedEvent> allEvents();
+    // The same events handed over one at a time, none of them held after: an export of a long
+    // history streams (in one read transaction of the caller's, for one state of the store).
+    void forEachEvent(const std::function<void(const SyncedEvent&)>& take);
     std::vector<UndoMark> allUndos();
     std::vector<StarMark> allMarks();
 
@@ -125,6 +151,9 @@ private:
     void setPeer(const std::string& key, const Peer& peer);
 
     ProgressStore& store_;
+    // Prepared once per ledger: a word list of a million lines asks each a million times.
+    std::optional<SqliteStatement> selectOwnWord_;
+    std::optional<SqliteStatement> upsertOwnWord_;
 };
 
 // Makes the own words kept in the store at `storeFile` known for this run (study/OwnWords);

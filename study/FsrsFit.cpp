@@ -1,13 +1,13 @@
 #include "study/FsrsFit.h"
 
-#include <Eigen/Core>
 #include <nlopt.h>
+#include <Eigen/Core>
 #include <unsupported/Eigen/AutoDiff>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <unordered_map>
 
@@ -16,10 +16,10 @@
 
 namespace lexivo {
 
-const FsrsWeights kFitLowerBounds = {0.001, 0.001, 0.001, 0.001, 1,     0.001, 0.001, 0.001, 0, 0,   0.001,
-                                     0.001, 0.001, 0.001, 0,     0,     1,     0,     0,     0, 0.1};
-const FsrsWeights kFitUpperBounds = {100, 100, 100, 100, 10, 4, 4, 0.75, 4.5, 0.8, 3.5,
-                                     5,   0.25, 0.9, 4,  1,  6, 2, 2,    0.8, 0.8};
+const FsrsWeights kFitLowerBounds = {0.001, 0.001, 0.001, 0.001, 1, 0.001, 0.001, 0.001, 0, 0,  0.001,
+                                     0.001, 0.001, 0.001, 0,     0, 1,     0,     0,     0, 0.1};
+const FsrsWeights kFitUpperBounds = {100, 100,  100, 100, 10, 4, 4, 0.75, 4.5, 0.8, 3.5,
+                                     5,   0.25, 0.9, 4,   1,  6, 2, 2,    0.8, 0.8};
 
 namespace {
 
@@ -60,7 +60,8 @@ void predictItems(const TrainingItems& items, const std::array<T, 21>& w, Visit&
         FsrsMemory<T> memory = model.first(reviews[begin].grade);
         for (std::uint32_t k = begin + 1; k < end; ++k) {
             const ItemReview& review = reviews[k];
-            if (targetOf[k] >= 0) visit(static_cast<std::size_t>(targetOf[k]), clampedRecall(model.recall(memory, review.days)));
+            if (targetOf[k] >= 0)
+                visit(static_cast<std::size_t>(targetOf[k]), clampedRecall(model.recall(memory, review.days)));
             memory = model.next(memory, review.grade, review.days);
         }
     }
@@ -184,9 +185,7 @@ private:
     double totalWeight_;
 };
 
-double pullStrength(std::size_t items) {
-    return kPullItems / static_cast<double>(std::max<std::size_t>(items, 1));
-}
+double pullStrength(std::size_t items) { return kPullItems / static_cast<double>(std::max<std::size_t>(items, 1)); }
 
 double objectiveOn(const HistoryTree& tree, std::size_t itemCount, const FsrsWeights& weights, FsrsWeights* gradient);
 

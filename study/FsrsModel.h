@@ -28,7 +28,10 @@ public:
     static constexpr double kMaximumStability = 36500;
 
     explicit FsrsModel(const std::array<T, 21>& w)
-        : w_(w), decay_(-w[20]), factor_(pow(T(0.9), T(1.0) / decay_) - T(1.0)), easyDifficulty_(initialDifficulty(4)) {}
+        : w_(w),
+          decay_(-w[20]),
+          factor_(pow(T(0.9), T(1.0) / decay_) - T(1.0)),
+          easyDifficulty_(initialDifficulty(4)) {}
 
     FsrsMemory<T> first(int grade) const {
         return {clampedStability(w_[grade - 1]), clampedDifficulty(initialDifficulty(grade))};
@@ -36,13 +39,15 @@ public:
 
     // The memory after a review graded `grade` `days` study days after the last one.
     FsrsMemory<T> next(const FsrsMemory<T>& m, int grade, int days) const {
-        T stability = days < 1            ? sameDay(m.stability, grade)
-                      : grade == 1        ? forget(m, recall(m, days))
-                                          : remember(m, recall(m, days), grade);
+        T stability = days < 1     ? sameDay(m.stability, grade)
+                      : grade == 1 ? forget(m, recall(m, days))
+                                   : remember(m, recall(m, days), grade);
         return {clampedStability(stability), nextDifficulty(m.difficulty, grade)};
     }
 
-    T recall(const FsrsMemory<T>& m, double days) const { return pow(T(1.0) + factor_ * T(days) / m.stability, decay_); }
+    T recall(const FsrsMemory<T>& m, double days) const {
+        return pow(T(1.0) + factor_ * T(days) / m.stability, decay_);
+    }
 
 private:
     // Dual numbers take a power as e^(b ln a), which is what their own pow does where they
@@ -77,7 +82,8 @@ private:
     }
 
     T remember(const FsrsMemory<T>& m, const T& r, int grade) const {
-        T growth = exp(w_[8]) * (T(11.0) - m.difficulty) * pow(m.stability, -w_[9]) * (exp(w_[10] * (T(1.0) - r)) - T(1.0));
+        T growth =
+            exp(w_[8]) * (T(11.0) - m.difficulty) * pow(m.stability, -w_[9]) * (exp(w_[10] * (T(1.0) - r)) - T(1.0));
         if (grade == 2) growth = growth * w_[15];
         if (grade == 4) growth = growth * w_[16];
         return m.stability * (T(1.0) + growth);

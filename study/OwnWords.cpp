@@ -46,16 +46,16 @@ std::vector<OwnWord> ownWords() {
     return {r.words.begin(), r.words.end()};
 }
 
-std::vector<std::string> withOwnWords(std::vector<std::string> order) {
+std::vector<std::string> withOwnWords(std::vector<std::string> order, bool allFirst) {
     const auto own = ownWords();
     if (own.empty()) return order;
     const std::set<std::string_view> listed(order.begin(), order.end());
     std::vector<std::string> result;
     for (const auto& word : own)
-        if (word.first && !listed.contains(word.english)) result.push_back(word.english);
+        if ((word.first || allFirst) && !listed.contains(word.english)) result.push_back(word.english);
     result.insert(result.end(), order.begin(), order.end());
     for (const auto& word : own)
-        if (!word.first && !listed.contains(word.english)) result.push_back(word.english);
+        if (!(word.first || allFirst) && !listed.contains(word.english)) result.push_back(word.english);
     return result;
 }
 

@@ -24,8 +24,8 @@ std::string_view ownSpanishFor(std::string_view english);
 // Every own word, in the order added.
 std::vector<OwnWord> ownWords();
 
-// `order` (the catalogue's new words) with the own words not in it: those marked first before
-// it, the others after it, each in the order added.
-std::vector<std::string> withOwnWords(std::vector<std::string> order);
+// `order` (the catalogue's new words) with the own words not in it: those marked first (every
+// one with `allFirst`) before it, the others after it, each in the order added.
+std::vector<std::string> withOwnWords(std::vector<std::string> order, bool allFirst = false);
 
 }  // namespace lexivo

@@ -210,6 +210,7 @@ std::string ReviewQueue::intervalText(int days) {
 std::optional<ReviewQueue::NewWordOrder> ReviewQueue::newWordOrderFromName(std::string_view name) {
     if (name == "frequency") return NewWordOrder::Frequency;
     if (name == "shuffled") return NewWordOrder::Shuffled;
+    if (name == "ownWordsFirst") return NewWordOrder::OwnWordsFirst;
     return std::nullopt;
 }
 

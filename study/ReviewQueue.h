@@ -105,9 +105,10 @@ public:
 
     // "1 d", "5 d", "2 w", "3 mo", "1.5 y": an interval as a grade button shows it.
     static std::string intervalText(int days);
-    // The order new words come in: the most used first, or shuffled once per learner. Kept as
-    // the preference newWordOrder by name ("frequency", "shuffled").
-    enum class NewWordOrder { Frequency, Shuffled };
+    // The order new words come in: the most used first, or shuffled once per learner, or the
+    // learner's own words first (all of them, then the most used). Kept as the preference
+    // newWordOrder by name ("frequency", "shuffled", "ownWordsFirst").
+    enum class NewWordOrder { Frequency, Shuffled, OwnWordsFirst };
     static std::optional<NewWordOrder> newWordOrderFromName(std::string_view name);
     // The order that stands: the preference when there is one; else a learner who has an order
     // drawn already keeps it, and a new learner gets the most used words first.

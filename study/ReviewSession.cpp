@@ -58,6 +58,7 @@ void ReviewSession::start(ReviewQueue queue, const GrammarTables* grammar) {
     loading_ = false;
     grammar_ = grammar;
     queue_ = std::move(queue);
+    grades_.clear();
     nextCard();
 }
 
@@ -107,13 +108,17 @@ bool ReviewSession::erase() {
 std::optional<WordGrade> ReviewSession::grade(Grade grade, WallTime now) {
     if (!turned_ || queue_.finished()) return std::nullopt;
     WordGrade graded = queue_.grade(grade, now);
+    grades_.push_back(graded);
     nextCard();
     return graded;
 }
 
 std::optional<std::string> ReviewSession::undo() {
     auto english = queue_.undo();
-    if (english) nextCard();
+    if (english) {
+        if (!grades_.empty()) grades_.pop_back();
+        nextCard();
+    }
     return english;
 }
 
@@ -145,13 +150,25 @@ std::optional<Command> ReviewSession::actionFor(const ReviewKey& key) const {
     }
 }
 
+std::vector<std::string> ReviewSession::missedWords() const {
+    std::vector<std::string> missed;
+    for (const auto& graded : grades_)
+        if (graded.grade == Grade::Again && std::find(missed.begin(), missed.end(), graded.english) == missed.end())
+            missed.push_back(graded.english);
+    return missed;
+}
+
+bool ReviewSession::currentIsNew() const {
+    return !queue_.finished() && queue_.memoryOf(queue_.current()).state == MemoryState::New;
+}
+
 std::array<std::string, 4> ReviewSession::summaryLines(WallTime now) const {
     const int reviewed = queue_.reviewed();
     std::array<std::string, 4> lines;
     lines[0] = reviewed > 0 ? "Reviewed " + plural(reviewed, " card", " cards") : std::string("All done for today");
     if (reviewed > 0) {
         char share[64];
-        std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_.notAgain() / reviewed);
+        std::snprintf(share, sizeof share, "%.0f %% remembered", 100.0 * queue_.notAgain() / reviewed);
         lines[1] = share;
     }
     lines[2] = plural(queue_.dueTomorrow(now), " word", " words") + " due tomorrow";

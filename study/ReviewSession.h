@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "study/AnswerJudge.h"
 #include "study/Grade.h"
@@ -103,9 +104,15 @@ public:
     // key alone (Escape, and while answering, what types). The one table of the review's keys.
     std::optional<Command> actionFor(const ReviewKey& key) const;
 
-    // The summary card's four lines when the queue is done: cards reviewed, the share not
-    // graded Again, the words due tomorrow, and the reviews held back or due in other words.
+    // The summary card's four lines when the queue is done: cards reviewed, the share
+    // remembered (not graded Again), the words due tomorrow, and the reviews held back or due
+    // in other words.
     std::array<std::string, 4> summaryLines(WallTime now) const;
+    // The words graded Again in this sitting (grades taken back left out), each once, in the
+    // order first missed: the summary lists them.
+    std::vector<std::string> missedWords() const;
+    // Whether the current card is a word never studied: its front says how to turn it.
+    bool currentIsNew() const;
 
 private:
     void nextCard();
@@ -117,6 +124,7 @@ private:
     std::string typed_;
     std::optional<GrammarJudge::Judgement> judgement_;
     const GrammarTables* grammar_ = nullptr;
+    std::vector<WordGrade> grades_;  // the sitting's grades not taken back, in order
 };
 
 }  // namespace lexivo

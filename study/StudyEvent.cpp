@@ -27,8 +27,7 @@ std::optional<StudySource> sourceFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool gradesNewWords(StudySource source) {
-    return source == StudySource::Quiz || source == StudySource::Review || source == StudySource::Verbs;
-}
+// The verb drill is a review of verb forms: it takes up new forms as the review takes up words.
+bool gradesNewWords(StudySource source) { return source == StudySource::Review || source == StudySource::Verbs; }
 
 }  // namespace lexivo

@@ -32,9 +32,9 @@ struct StudyEvent {
     std::string id{};
 };
 
-// Whether a grade from `source` may bring a new word into review. The games only grade words
-// the learner already reviews; a new word's grade there is kept as seen only, so a game never
-// spends the day's new words.
+// Whether a grade from `source` may bring a new word into review: only the review's. The games
+// and the typing quiz only grade words the learner already reviews; a new word's grade there is
+// kept as seen only, so they never spend the day's new words nor schedule a word never studied.
 bool gradesNewWords(StudySource source);
 
 // A graded event, as reports read it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "study/CatalogueWords.h"
+#include "study/OwnWords.h"
 #include "study/StudyDay.h"
 
 namespace lexivo {
@@ -20,11 +21,10 @@ ReviewQueue::Selection selectionOf(const LearnerProgress& progress, const StudyP
 }
 
 // Words failed today whose schedule says a later day: the review brings them back today.
-int failedNotDue(const LearnerProgress& progress, WallTime now) {
+int failedNotDue(const std::vector<StudiedWord>& words, const std::vector<std::string>& failed, WallTime now) {
     const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
-    const auto& failed = progress.failedToday;
     int count = 0;
-    for (const auto& word : progress.words)
+    for (const auto& word : words)
         if (std::find(failed.begin(), failed.end(), word.english) != failed.end() &&
             !(word.memory.due && *word.memory.due < tomorrow))
             ++count;
@@ -48,24 +48,49 @@ ReviewQueue StudyPlan::reviewQueue(const LearnerProgress& progress, const Settin
     return queue;
 }
 
+StudyPlan::DueFigures StudyPlan::dueFigures(const std::vector<StudiedWord>& words,
+                                            const std::vector<std::string>& failedToday, const Settings& settings,
+                                            int reviewsDoneToday, WallTime now) {
+    const ReviewQueue::Limits limits{.reviewsPerDay = settings.reviewsPerDay, .reviewsDoneToday = reviewsDoneToday};
+    const ReviewQueue::DueWords due = ReviewQueue::dueWords(words, limits, now);
+    return {.today = static_cast<int>(due.shown.size()) + failedNotDue(words, failedToday, now),
+            .heldBack = due.heldBack,
+            .tomorrow = ProgressSummary::of(words, {}, now).dueTomorrow};
+}
+
+StudyPlan::DueFigures StudyPlan::dueFigures(const LearnerProgress& progress, const Settings& settings, WallTime now) {
+    return dueFigures(progress.words, progress.failedToday, settings, progress.reviewsDoneToday, now);
+}
+
+StudyStats StudyPlan::studyStats(const LearnerProgress& progress, WallTime now, int wordsToLearn) {
+    StudyStats stats = StudyStats::of(progress.summary, progress.words, wordsToLearn);
+    // The words failed earlier today come back today although not due: the review brings them.
+    stats.dueByDay[0] += failedNotDue(progress.words, progress.failedToday, now);
+    return stats;
+}
+
 StudyPlan::CardFigures StudyPlan::cardFigures(const LearnerProgress& progress, const Settings& settings, WallTime now) {
     CardFigures c;
-    ReviewQueue::Limits limits = limitsOf(progress, settings);
-    const ReviewQueue::DueWords due = ReviewQueue::dueWords(progress.words, limits, now);
-    c.due = static_cast<int>(due.shown.size()) + failedNotDue(progress, now);
+    const DueFigures due = dueFigures(progress, settings, now);
+    c.due = due.today;
     c.heldBack = due.heldBack;
     c.learnt = progress.summary.mature;
     c.streak = progress.summary.dayStreak;
     const int unseen = static_cast<int>(catalogueEnglishWords().size()) - progress.summary.inReview;
     c.newLeft = std::clamp(settings.newWordsPerDay - progress.newTakenUpToday, 0, std::max(0, unseen));
     if (settings.choice.kind() != StudyChoice::Kind::All) {
-        // The cards of the choice that are not new, as the review would bring them.
-        limits.newWordsPerDay = 0;
-        const ReviewQueue queue(progress.words, {}, limits, now, selectionOf(progress, settings));
-        c.due = static_cast<int>(queue.remaining());
-        c.heldBack = queue.heldBack();
-        c.dueElsewhere = queue.dueElsewhere();
-        if (settings.choice.kind() == StudyChoice::Kind::Hardest) c.newLeft = 0;
+        // The queue the review would build, counted: the choice's cards that are not new, and
+        // only the new words the choice holds (a starred review takes the starred new words,
+        // not the day's allowance).
+        const ReviewQueue queue = reviewQueue(progress, settings, withOwnWords(catalogueEnglishWords()), now);
+        ReviewQueue::Limits known = limitsOf(progress, settings);
+        known.newWordsPerDay = 0;
+        ReviewQueue notNew(progress.words, {}, known, now, selectionOf(progress, settings));
+        notNew.bringBackFirst(progress.failedToday);
+        c.due = static_cast<int>(notNew.remaining());
+        c.newLeft = static_cast<int>(queue.remaining()) - c.due;
+        c.heldBack = notNew.heldBack();
+        c.dueElsewhere = notNew.dueElsewhere();
     }
     c.nextDue = nextDueOf(progress.words);
     return c;

@@ -13,6 +13,7 @@
 #include "study/ProgressSummary.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyChoice.h"
+#include "study/StudyStats.h"
 
 namespace lexivo {
 
@@ -43,14 +44,29 @@ public:
     };
 
     struct CardFigures {
-        int due = 0;           // due words the review would show today
+        int due = 0;           // cards the review would show today that are not new
         int heldBack = 0;      // due words the day's cap keeps for later
         int dueElsewhere = 0;  // due words the learner's choice leaves out
-        int newLeft = 0;
+        int newLeft = 0;       // new cards it would show (all new words: the day's allowance)
         int learnt = 0;
         int streak = 0;
         std::optional<WallTime> nextDue;
     };
+
+    // The due words of the day, as every place that says them counts them: the card, the
+    // review's summary and `stats`. `today` is what a review of all words would show today
+    // (the words failed earlier today among them) under the day's cap, `heldBack` what the cap
+    // keeps for later, `tomorrow` the words in review that fall due during the next study day.
+    struct DueFigures {
+        int today = 0;
+        int heldBack = 0;
+        int tomorrow = 0;
+    };
+    static DueFigures dueFigures(const std::vector<StudiedWord>& words, const std::vector<std::string>& failedToday,
+                                 const Settings& settings, int reviewsDoneToday, WallTime now);
+    static DueFigures dueFigures(const LearnerProgress& progress, const Settings& settings, WallTime now);
+    // The stats' figures, today's due words counted as dueFigures counts them (before the cap).
+    static StudyStats studyStats(const LearnerProgress& progress, WallTime now, int wordsToLearn);
 
     // The review's queue: the choice's due words under the day's cap, the new words in
     // `newWordOrder`, and the words failed earlier today first.

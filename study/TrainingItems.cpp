@@ -28,7 +28,8 @@ std::uint64_t rmseBin(int days, int longTermReviews, int lapses) {
 }
 
 TrainingItems TrainingItems::build(const std::vector<GradedReview>& reviews) {
-    return build(reviews, [](WallTime time) { return static_cast<std::int64_t>(studyDayOf(time).time_since_epoch().count()); });
+    return build(reviews,
+                 [](WallTime time) { return static_cast<std::int64_t>(studyDayOf(time).time_since_epoch().count()); });
 }
 
 TrainingItems TrainingItems::build(const std::vector<GradedReview>& reviews, const DayNumber& dayNumber) {
@@ -76,7 +77,8 @@ TrainingItems TrainingItems::build(const std::vector<GradedReview>& reviews, con
     // Items in the time order of their last reviews; the recency weights follow that order.
     std::vector<std::uint32_t> byTime(items.targets_.size());
     std::iota(byTime.begin(), byTime.end(), 0U);
-    std::stable_sort(byTime.begin(), byTime.end(), [&](std::uint32_t a, std::uint32_t b) { return targetTimes[a] < targetTimes[b]; });
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return targetTimes[a] < targetTimes[b]; });
     items.putFirstIntervalsFirst(byTime);
     std::vector<Target> sorted;
     sorted.reserve(byTime.size());

@@ -21,7 +21,22 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+bool startsAsFormula(std::string_view cell) {
+    return !cell.empty() && (cell.front() == '=' || cell.front() == '+' || cell.front() == '-' || cell.front() == '@');
+}
+
 }  // namespace
+
+std::string spreadsheetSafeCell(std::string_view cell) {
+    std::string safe;
+    if (startsAsFormula(cell)) safe = "'";
+    return safe.append(cell);
+}
+
+std::string_view cellFromSpreadsheet(std::string_view cell) {
+    if (cell.size() > 1 && cell.front() == '\'' && startsAsFormula(cell.substr(1))) cell.remove_prefix(1);
+    return cell;
+}
 
 bool isPlainWordText(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -42,6 +57,8 @@ WordListRead readWordList(std::string_view text, const std::function<bool(std::s
     std::set<std::string, std::less<>> seen;
     bool headerPossible = true;
     int number = 0;
+    // A byte-order mark (spreadsheets and Windows editors write one) is no part of the first word.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view raw = text.substr(0, end);
@@ -63,8 +80,9 @@ WordListRead readWordList(std::string_view text, const std::function<bool(std::s
             headerPossible = false;
             continue;
         }
-        const std::string_view english = trimmed(line.substr(0, tab));
-        const std::string_view spanish = trimmed(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+        const std::string_view english = cellFromSpreadsheet(trimmed(line.substr(0, tab)));
+        const std::string_view spanish =
+            cellFromSpreadsheet(trimmed(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1)));
         if (headerPossible && isHeader(english)) {
             headerPossible = false;
             continue;

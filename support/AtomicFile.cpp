@@ -1,11 +1,14 @@
 #include "support/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <string_view>
 
 namespace lexivo {
 namespace {
@@ -40,6 +43,38 @@ std::string namePart(const std::filesystem::path& file) {
     return name.substr(0, end);
 }
 
+// What a temporary's name ends with before mkostemp's six characters: it tells our temporaries
+// from anything else that starts with a dot.
+constexpr std::string_view kTemporaryMark = ".lexivo-";
+constexpr std::size_t kRandomPart = 6;
+// A temporary untouched for this long whose writer holds no lock on it was left by a write
+// that was killed. The age covers the moment between its creation and its lock.
+constexpr auto kAbandonedAfter = std::chrono::seconds(2);
+
+bool isTemporaryName(const std::string& name) {
+    const std::size_t tail = kTemporaryMark.size() + kRandomPart;
+    return name.size() > tail + 1 && name.front() == '.' &&
+           std::string_view(name).substr(name.size() - tail, kTemporaryMark.size()) == kTemporaryMark;
+}
+
+// Removes the temporaries in `folder` that a killed write left: ours by name, a regular file,
+// old, and with no writer holding its lock. Anything else is left alone.
+void removeAbandonedTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) return;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name) || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (now - entry.last_write_time(ec) < kAbandonedAfter || ec) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> outputFileProblem(const std::filesystem::path& file) {
@@ -63,7 +98,8 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path file, Durability durabi
     folder_ = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
     // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
     std::string name(1, '.');
-    name.append(namePart(file_)).append(".XXXXXX");
+    name.append(namePart(file_)).append(kTemporaryMark).append(kRandomPart, 'X');
+    removeAbandonedTemporaries(folder_);
     temporary_ = (folder_ / name).string();
     // mkostemp creates with O_EXCL: a name already taken, a link included, is never opened.
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
@@ -75,6 +111,9 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path file, Durability durabi
                                  reason(error) + ")",
                              error);
     }
+    // Held while the write lasts (and let go of by the system when the writer is killed), so
+    // that the next write here can tell a live temporary from an abandoned one.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
@@ -136,6 +175,26 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     AtomicFileWriter out(file, durability);
     out.write(bytes);
     out.commit();
+}
+
+Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileContent& produce, Durability durability) {
+    try {
+        AtomicFileWriter out(file, durability);
+        constexpr std::size_t kBlock = std::size_t{256} * 1024;
+        std::string block;
+        block.reserve(kBlock);
+        produce([&](std::string_view piece) {
+            block.append(piece);
+            if (block.size() < kBlock) return;
+            out.write(block);
+            block.clear();
+        });
+        out.write(block);
+        out.commit();
+    } catch (const FileWriteError& e) {
+        return failure(e.what());
+    }
+    return {};
 }
 
 Expected<> replaceFile(const std::filesystem::path& file, std::string_view bytes, Durability durability) {

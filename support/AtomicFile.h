@@ -15,6 +15,7 @@
 // folder AtomicFileWriter writes in pieces and throws FileWriteError.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -93,5 +94,12 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 // replace: a bad argument) is the one outputFileProblem(file) names.
 Expected<> replaceFile(const std::filesystem::path& file, std::string_view bytes,
                        Durability durability = Durability::Plain);
+
+// The same for content made piece by piece, never whole in memory (an export of a long
+// history): `produce` hands the pieces to the writer it is given, which writes them in blocks.
+// An exception `produce` throws leaves the old file as it was and goes on to the caller.
+using FileContent = std::function<void(const std::function<void(std::string_view)>& write)>;
+Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileContent& produce,
+                               Durability durability = Durability::Plain);
 
 }  // namespace lexivo

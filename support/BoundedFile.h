@@ -4,6 +4,7 @@
 // file can be must not take the program's memory, and a folder or device in its place must
 // give a plain reason rather than an exception from the stream library.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -34,12 +35,17 @@ inline constexpr std::size_t kSettingsFileLimit = std::size_t{64} * 1024;
 enum class FileKinds {
     RegularOnly,   // settings: only a regular file (after links) is read
     AnyButFolder,  // scripts: a pipe or device too (--replay <(...) or /dev/stdin), bounded;
-                   // a FIFO waits for its writer
+                   // a FIFO waits for its writer, up to writerWait
 };
 
+// How long a FIFO read as a script waits for a program to open it for writing.
+inline constexpr std::chrono::milliseconds kFifoWriterWait{10000};
+
 // Reads at most maxBytes from `file`. With RegularOnly nothing blocks: a FIFO is refused before
-// any writer is waited for.
+// any writer is waited for. With AnyButFolder a FIFO that no program opens for writing within
+// `writerWait` is Unreadable ("has no writer ..."); once one has, it is read to its end.
 BoundedFileRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                FileKinds kinds = FileKinds::RegularOnly);
+                                FileKinds kinds = FileKinds::RegularOnly,
+                                std::chrono::milliseconds writerWait = kFifoWriterWait);
 
 }  // namespace lexivo

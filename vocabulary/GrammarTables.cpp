@@ -222,6 +222,7 @@ std::vector<const EntryGrammar*> GrammarTables::entriesFor(std::string_view word
     for (auto it = first; it != last; ++it) indices.push_back(it->second);
     std::sort(indices.begin(), indices.end());  // catalogue order
     std::vector<const EntryGrammar*> found;
+    found.reserve(indices.size());
     for (const std::size_t i : indices) found.push_back(&entries_[i]);
     return found;
 }

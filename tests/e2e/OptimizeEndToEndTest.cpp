@@ -28,7 +28,8 @@ protected:
         std::vector<lexivo::StudyEvent> events;
         for (const auto& r : lexivo::simulateReviews(lexivo::kFitLearners[0])) {
             if (count > 0 && events.size() == count) break;
-            events.push_back({words[std::stoul(r.english) % words.size()], r.time, lexivo::StudySource::Review, r.grade});
+            events.push_back(
+                {words[std::stoul(r.english) % words.size()], r.time, lexivo::StudySource::Review, r.grade});
         }
         fs::create_directories(dir / data / "Documents");
         auto store = lexivo::ProgressStore::open(dir / data / "Documents" / lexivo::ProgressStore::kFileName);
@@ -96,7 +97,8 @@ TEST_F(OptimizeEndToEnd, AShortHistoryKeepsTheDefaultsAndSaysHowManyMoreReviews)
     EXPECT_GT(fit["reviewsNeeded"].get<int>(), 0);
     EXPECT_EQ(fit["after"]["parameters"].get<lexivo::FsrsWeights>(), lexivo::FsrsScheduler::kDefaultWeights);
     // No store at all: nothing to fit, said the same way.
-    EXPECT_NE(runLexivo({"--data-dir", "empty", "optimize"}, kNow).out.find("0 items from 0 reviews"), std::string::npos);
+    EXPECT_NE(runLexivo({"--data-dir", "empty", "optimize"}, kNow).out.find("0 items from 0 reviews"),
+              std::string::npos);
 }
 
 TEST_F(OptimizeEndToEnd, AStoreThatCannotBeReadIsSaidAndLeftAsItWas) {

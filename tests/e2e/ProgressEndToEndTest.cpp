@@ -1,5 +1,6 @@
 // The real lexivo binary keeps progress: a replayed quiz (one word right at once, one after a
-// wrong check, one shown with `?`) and a replayed matching game with one wrong pair leave their
+// wrong check, one shown with `?`: new words kept as seen only, words in review graded) and a
+// replayed matching game with one wrong pair leave their
 // grades in progress.sqlite (read with the sqlite3 tool) and in `lexivo stats --json` (the game
 // on a new folder only as words seen, spending no new words); the
 // answer shown after a second wrong check is drawn in the wrong mark's colour and Next goes
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -82,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
+TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainOfWordsInReviewAndNewWordsSeenOnly) {
     // A first run checks each of three words twice and moves on: the console names them.
     const auto probe = replay(std::string(kOpenQuiz) +
                                   "key return\nkey return\nkey return\n"
@@ -108,26 +110,52 @@ TEST_F(ProgressEndToEnd, AQuizLeavesGoodHardAndAgainInTheStoreAndInStats) {
     EXPECT_GT(redPixelsInAnswerCard("shown.png"), 200) << "the English word in the wrong mark's colour";
     EXPECT_EQ(redPixelsInAnswerCard("next.png"), 0) << "Next: a new word, the answer card white on yellow";
 
-    auto stats = statsWords();
-    const struct {
-        std::string english;
-        double stability;
-        const char* grade;
-    } expected[] = {{words[0], 2.3065, "3"}, {words[1], 1.2931, "2"}, {words[2], 0.212, "1"}};
+    // On a new folder the three words are new: the quiz keeps them as seen only, spends no
+    // new word and schedules none.
+    auto seen = statsWords();
     std::vector<std::string> rows;
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.english);
-        ASSERT_TRUE(stats.count(e.english));
-        EXPECT_EQ(stats[e.english]["state"], "review");
-        EXPECT_NEAR(stats[e.english]["stability"].get<double>(), e.stability, 5e-5);
-        EXPECT_EQ(stats[e.english]["reviews"], 1);
-        rows.push_back(e.english + "|quiz|" + e.grade + "|1|" +
-                       (e.stability == 0.212 ? "0.212" : std::to_string(e.stability).substr(0, 6)));
+    for (const auto& english : words) {
+        SCOPED_TRACE(english);
+        ASSERT_TRUE(seen.count(english));
+        EXPECT_EQ(seen[english]["state"], "new");
+        EXPECT_EQ(seen[english]["reviews"], 0);
+        rows.push_back(english + "|quiz||0|0.0");
     }
     EXPECT_EQ(eventRows(), rows);
-    const auto summary = statsJson();
-    EXPECT_EQ(summary["reviewsToday"], 3);
-    EXPECT_EQ(summary["dueTomorrow"], 2);  // Again and Hard: one day; Good: two
+    EXPECT_EQ(statsJson()["dueTomorrow"], 0);
+    EXPECT_EQ(statsJson()["reviewsToday"], 0);
+
+    // Words already in review (reviewed five days before) take the quiz's grades.
+    fs::remove_all(dir / "data");
+    nlohmann::json events = nlohmann::json::array();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        events.push_back({{"id", std::string(31, 'a') + std::to_string(i)},
+                          {"device", std::string(32, 'b')},
+                          {"english", words[i]},
+                          {"time", 1797242400 - 5 * 86400},
+                          {"source", "review"},
+                          {"grade", 3},
+                          {"undone", false}});
+    write("history.json", nlohmann::json{{"format", "lexivo-history"}, {"version", 1}, {"events", events}}.dump());
+    const ProcessResult imported = runLexivo({"--data-dir", "data", "import", "--json", "history.json"}, kNow);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    replay(script, kQuizSeed);
+    auto stats = statsWords();
+    const char* grades[] = {"3", "2", "1"};
+    rows.clear();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(words[i]);
+        ASSERT_TRUE(stats.count(words[i]));
+        EXPECT_EQ(stats[words[i]]["state"], "review");
+        EXPECT_EQ(stats[words[i]]["reviews"], 2);
+        rows.push_back(words[i] + "|review|3|1");
+    }
+    std::sort(rows.begin(), rows.end());  // an import writes its events word by word
+    for (std::size_t i = 0; i < words.size(); ++i) rows.push_back(words[i] + "|quiz|" + grades[i] + "|1");
+    std::vector<std::string> kept;
+    for (const auto& row : eventRows()) kept.push_back(row.substr(0, row.rfind('|')));  // without the stability
+    EXPECT_EQ(kept, rows);
+    EXPECT_EQ(statsJson()["reviewsToday"], 3);
 }
 
 TEST_F(ProgressEndToEnd, AMatchingGameOnANewFolderGradesNoWordAndSpendsNoNewWords) {

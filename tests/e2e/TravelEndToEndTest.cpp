@@ -89,11 +89,13 @@ TEST_F(TravelEndToEnd, ADamagedHistoryIsRefusedWithItsReasonAndBadEntriesAreSkip
         {"id": "1123456789abcdef0123456789abcdef", "device": "0123456789abcdef0123456789abcdef",
          "english": "notaword", "time": 1797242400, "source": "review", "grade": 3, "undone": false},
         {"id": "short", "device": "0123456789abcdef0123456789abcdef",
-         "english": "house", "time": 1797242400, "source": "review", "grade": 9, "undone": false}]})");
+         "english": "house", "time": 1797242400, "source": "review", "grade": 9, "undone": false}],
+        "fits": [{"device": "0123456789abcdef0123456789abcdef", "time": 1797242400, "reviews": 5,
+                  "parameters": [1, 2, 3]}]})");
     result = lexivo("data", {"import", "--json", "partly.json"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("1 new event(s)"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("skipped 2 entries (first events[1]"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("skipped 3 entries (first events[1]"), std::string::npos) << result.out;
     ASSERT_EQ(lexivo("data", {"export", "--tsv", "words.tsv"}).status, 0);
     EXPECT_NE(readFile(dir / "words.tsv").find("\nhouse\tla casa\tstate:review"), std::string::npos)
         << "a noun goes out with its article: " << readFile(dir / "words.tsv");
@@ -115,3 +117,102 @@ TEST_F(TravelEndToEnd, TwoDataFoldersSyncThroughOneFolder) {
 }
 
 }  // namespace
+
+TEST_F(TravelEndToEnd, AByteOrderMarkFormulaCellsAndOddHistoriesAreHandledInPlainWords) {
+    // A list saved by a spreadsheet: the mark before the header is no word.
+    write("marked.tsv",
+          "\xEF\xBB\xBF"
+          "English\tSpanish\nownhouse\tcasita\n");
+    auto result = lexivo("data", {"import", "marked.tsv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Imported 1 word(s)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("0 bad line(s)"), std::string::npos) << result.out;
+
+    // Words a spreadsheet would run as formulas go out marked as text and come back unchanged.
+    // Own words starred, so that the list holds them.
+    nlohmann::json words = nlohmann::json::array(), stars = nlohmann::json::array();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"=HYPERLINK(\"x\")", "uno"}, {"+plus", "-menos"}, {"@at", "arroba"}};
+    int id = 0;
+    for (const auto& [english, spanish] : pairs) {
+        const std::string device(32, 'd');
+        words.push_back({{"id", std::string(31, 'a') + std::to_string(id)},
+                         {"device", device},
+                         {"english", english},
+                         {"spanish", spanish},
+                         {"time", 1797242400},
+                         {"first", false}});
+        stars.push_back({{"id", std::string(31, 'b') + std::to_string(id++)},
+                         {"device", device},
+                         {"english", english},
+                         {"time", 1797242400},
+                         {"starred", true}});
+    }
+    write("own.json",
+          nlohmann::json{{"format", "lexivo-history"}, {"version", 1}, {"words", words}, {"stars", stars}}.dump());
+    result = lexivo("data", {"import", "--json", "own.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(lexivo("data", {"export", "--tsv", "out.tsv"}).status, 0);
+    const std::string exported = readFile(dir / "out.tsv");
+    for (const char* cell : {"\n'=HYPERLINK(\"x\")\tuno", "\n'+plus\t'-menos", "\n'@at\tarroba"})
+        EXPECT_NE(exported.find(cell), std::string::npos) << cell << " in\n" << exported;
+    for (const auto& line : splitLines(exported))
+        EXPECT_FALSE(line.starts_with("=") || line.starts_with("+") || line.starts_with("-") || line.starts_with("@"))
+            << line;
+    result = lexivo("back", {"import", "out.tsv"});  // Lexivo's own import reads them back
+    EXPECT_NE(result.out.find("Imported 3 word(s)"), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.out.find("0 bad line(s)"), std::string::npos) << result.out;
+
+    const struct {
+        const char* text;
+        const char* said;
+    } histories[] = {
+        {R"({"format": 5})", "not a Lexivo history"},
+        {R"({"format": "lexivo-history", "version": "one"})", "a version this program does not read"},
+        {R"({"format": "lexivo-history", "version": 1, "events": {"a": 1}})", "\"events\" is not a list"},
+        {R"({"format": "lexivo-history", "version": 1, "fits": 3})", "\"fits\" is not a list"},
+        {"[1, 2", "is not JSON"},
+    };
+    for (const auto& h : histories) {
+        SCOPED_TRACE(h.text);
+        write("odd.json", h.text);
+        result = lexivo("data", {"import", "--json", "odd.json"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(h.said), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("json.exception"), std::string::npos) << result.err;
+    }
+
+    // An event dated 9999 is refused and named; the one beside it is taken.
+    write("future.json", R"({"format": "lexivo-history", "version": 1, "events": [
+        {"id": "0123456789abcdef0123456789abcdef", "device": "0123456789abcdef0123456789abcdef",
+         "english": "house", "time": 1797242400, "source": "review", "grade": 3, "undone": false},
+        {"id": "1123456789abcdef0123456789abcdef", "device": "0123456789abcdef0123456789abcdef",
+         "english": "cat", "time": 253370764800, "source": "review", "grade": 3, "undone": false}]})");
+    result = lexivo("data", {"import", "--json", "future.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("1 new event(s)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("events[1]: a time outside the years 2000 to 2100"), std::string::npos) << result.out;
+}
+
+TEST_F(TravelEndToEnd, ImportFirstMovesOwnWordsImportedBeforeToTheFrontAndSaysHowMany) {
+    write("list.tsv", "ownapple\tmanzanita\nownpear\tperita\n");
+    auto result = lexivo("data", {"import", "list.tsv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("moved"), std::string::npos) << result.out;
+    result = lexivo("data", {"import", "--first", "list.tsv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("skipped 2 already known"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("moved 2 own word(s) imported before to the front of the new words"), std::string::npos)
+        << result.out;
+    result = lexivo("data", {"import", "--first", "list.tsv"});
+    EXPECT_EQ(result.out.find("moved"), std::string::npos) << "at the front already: " << result.out;
+
+    // The review's first two new words are the own words now.
+    review("data");
+    const auto report = stats("data");
+    ASSERT_FALSE(report.is_discarded());
+    std::vector<std::string> reviewed;
+    for (const auto& word : report["words"])
+        if (word["state"] == "review") reviewed.push_back(word["english"].get<std::string>());
+    EXPECT_EQ(reviewed, (std::vector<std::string>{"ownapple", "ownpear"}));
+}

@@ -111,10 +111,13 @@ TEST_F(KeyTableTest, EveryKeyOnEveryScreen) {
              ASSERT_TRUE(learn);
              EXPECT_TRUE(std::dynamic_pointer_cast<WordSelected>(learn->subviews().back()));
          }},
-        {"word table: Down, Page Down and End scroll; letters open nothing more",
+        {"word table: Down selects a row, Page Down scrolls; letters open nothing more",
          [&] { openMenu(2), send({Key::B}); },
          {Key::Down, Key::PageDown, Key::C},
          [&] {
+             ASSERT_TRUE(sharedWordTable()->indexPathForSelectedRow());
+             EXPECT_EQ(sharedWordTable()->indexPathForSelectedRow()->row, 0);
+             RunLoop::main().advance(UITableView::scrollAnimationDuration);  // Page Down's slide
              EXPECT_GT(sharedWordTable()->bounds().y, 0);
              EXPECT_EQ(selectedGroupIndex, 1) << "C went to the table, not the grid beneath";
          }},

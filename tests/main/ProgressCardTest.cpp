@@ -129,8 +129,9 @@ TEST_F(MainScreenTest, WithAChoiceTheCardCountsItsWordsAndTheDueWordsLeftOut) {
     {
         auto store = storetest::openProgressStore(dir.path() / ProgressStore::kFileName);
         for (const char* word : {"cat", "dog", "cow", "deer"})
-            store->record({word, morning - std::chrono::days(5), StudySource::Quiz, Grade::Good});
+            store->record({word, morning - std::chrono::days(5), StudySource::Review, Grade::Good});
         store->setStarred("cow", true);
+        store->setStarred("horse", true);  // never studied
     }
     auto& prefs = NSUserDefaults::standardUserDefaults();
     const struct {
@@ -140,7 +141,8 @@ TEST_F(MainScreenTest, WithAChoiceTheCardCountsItsWordsAndTheDueWordsLeftOut) {
     } cases[] = {
         {"all", "24 to review", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"},
         {"letter:C", "Letter C: 22", "new: 20 \u00b7 +2 due in other words"},
-        {"starred", "Starred words: 21", "new: 20 \u00b7 +3 due in other words"},
+        // The starred review brings cow and the starred new horse, not the day's allowance.
+        {"starred", "Starred words: 2", "new: 1 \u00b7 +3 due in other words"},
         {"hardest", "All done for today \u00b7 next tomorrow", "new: 0 \u00b7 +4 due in other words"},
     };
     for (const auto& c : cases) {
@@ -193,7 +195,7 @@ TEST_F(ProgressCardTest, TheCardSaysWhatTheReviewWouldGiveNow) {
     EXPECT_EQ(lines(load(375, 667)).second, "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row");
 
     // Fifteen words learnt three days ago are due: with the twenty new ones, 35.
-    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Review, Grade::Good, 3);
     EXPECT_EQ(lines(load(375, 667)), (Lines{"35 to review", "new: 20 \u00b7 learnt: 0 \u00b7 0 days in a row"}));
 
     // A cap of ten reviews a day holds five back.
@@ -239,13 +241,13 @@ TEST_F(ProgressCardTest, AWordFailedEarlierTodayIsCountedForTheReview) {
 // were true before (or a new learner's); a store that cannot be read is said in their place,
 // on the card and above the review's card.
 TEST_F(ProgressCardTest, TheCardShowsTheRightFiguresOrNothingAndSaysWhenTheStoreCannotBeRead) {
-    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
+    for (int i = 0; i < 15; ++i) record(wordName(i), StudySource::Review, Grade::Good, 3);
     ProgressRecorder::Installed recorder(storeFile(), fixedWallClock(wallTimeFromUnix(kMorning)));
     auto vc = load(375, 667);
     EXPECT_EQ(vc->progressCard->dueLabel()->text(), "") << "the first frame: nothing yet";
     EXPECT_EQ(lines(vc).first, "35 to review");
 
-    for (int i = 15; i < 20; ++i) record(wordName(i), StudySource::Quiz, Grade::Good, 3);
+    for (int i = 15; i < 20; ++i) record(wordName(i), StudySource::Review, Grade::Good, 3);
     vc->progressCard->refresh();
     EXPECT_EQ(vc->progressCard->dueLabel()->text(), "") << "35 is no longer true";
     EXPECT_EQ(vc->progressCard->detailLabel()->text(), "");

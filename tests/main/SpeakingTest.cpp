@@ -224,7 +224,7 @@ TEST_F(SpeakingTest, SOnTheWordTableSaysTheSelectedRowOrTheTopOne) {
     EXPECT_EQ(speaker->said,
               (std::vector<Utterance>{
                   {std::string(WordCatalogue::spanishWord(0, 0)), Voice::Spanish},
-                  {std::string(WordCatalogue::spanishWord(0, 2)), Voice::Spanish},
+                  {std::string(WordCatalogue::spanishWord(0, 1)), Voice::Spanish},  // Down selected 0, then 1
                   {std::string(WordCatalogue::spanishWord(0, 4)), Voice::Spanish},
                   {std::string(WordCatalogue::spanishWord(0, static_cast<std::size_t>(last))), Voice::Spanish}}));
 }

@@ -306,20 +306,34 @@ TEST_F(LearnTest, TableKeysScrollTheShownTable) {
 
     const auto& table = sharedWordTable();
     const double end = table->maxContentOffsetY();
+    // Up and Down move the selection (the first press takes the row in view) and scroll it
+    // into view; the other keys scroll and leave the selection where it is.
     const struct {
         Key key;
         double offset;
+        NSInteger selected;
     } presses[] = {
-        {Key::Down, 44}, {Key::Down, 88},
-        {Key::Up, 44},   {Key::PageDown, 44 + 12 * 44},
-        {Key::End, end}, {Key::PageUp, (2987.0 - 12) * 44},
-        {Key::Home, 0},  {Key::Up, 0},
+        {Key::Down, 0, 0},
+        {Key::Down, 0, 1},
+        {Key::Up, 0, 0},
+        {Key::PageDown, 12 * 44, 0},
+        {Key::Down, 12 * 44, 12},  // row 0 scrolled away: the row in view
+        {Key::Up, 11 * 44, 11},    // above the view: scrolled to
+        {Key::End, end, 11},
+        {Key::PageUp, (2987.0 - 12) * 44, 11},
+        {Key::Home, 0, 11},
+        {Key::Down, 13 * 44 - table->bounds().height, 12},  // just below the view: its bottom shown
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(static_cast<int>(p.key));
         window->keyPress(p.key);
         RunLoop::main().advance(UITableView::scrollAnimationDuration);
         EXPECT_EQ(table->contentOffset().y, p.offset);
+        ASSERT_TRUE(table->indexPathForSelectedRow());
+        EXPECT_EQ(table->indexPathForSelectedRow()->row, p.selected);
+        EXPECT_TRUE(table->cellForRowAtIndexPath(*table->indexPathForSelectedRow()) == nullptr ||
+                    table->cellForRowAtIndexPath(*table->indexPathForSelectedRow())->isSelected())
+            << "a loaded selected row shows as selected";
     }
     EXPECT_EQ(selectedGroupIndex, 26) << "no key reached the grid";
 }
@@ -337,7 +351,11 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
     EXPECT_TRUE(RectContains(panel->topBand->frame(), review));
     EXPECT_LE(CGRectGetMaxY(review), sharedWordTable()->frame().y);
 
-    window->keyPress(Key::Asterisk);  // no row selected: nothing
+    window->keyPress(Key::Asterisk);  // no row selected: the row in view, which it selects
+    EXPECT_EQ(shownPair(0).first, "cabin \u2605");
+    EXPECT_EQ(sharedWordTable()->indexPathForSelectedRow()->row, 0);
+    window->keyPress(Key::Asterisk);
+    EXPECT_EQ(shownPair(0).first, "cabin");
     EXPECT_EQ(shownPair(1).first, "cabinet");
     sharedWordTable()->selectRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0), false);
     window->keyPress(Key::Asterisk);
@@ -357,6 +375,7 @@ TEST_F(LearnTest, AsteriskStarsTheSelectedRowAndRReviewsTheLettersWords) {
     auto sitting = std::dynamic_pointer_cast<Review>(panel->subviews().back());
     ASSERT_TRUE(sitting) << "a review over the word table";
     ASSERT_FALSE(sitting->queue().finished());
+    EXPECT_EQ(sitting->queue().current(), "cabinet") << "the selected row's word first";
     for (int i = 0; i < 5 && !sitting->queue().finished(); ++i) {
         EXPECT_EQ(std::tolower(sitting->queue().current().front()), 'c') << sitting->queue().current();
         window->keyPress(Key::Space);

@@ -10,6 +10,7 @@
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
+#include "study/CatalogueWords.h"
 #include "support/Diagnostics.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/ScriptedRandom.h"
@@ -133,11 +134,14 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     EXPECT_EQ(panel->countLabel()->text(), "3 to review");
     const std::string first = panel->wordLabel()->text();
     EXPECT_TRUE(panel->gradeButtons()[0]->isHidden());
+    EXPECT_FALSE(panel->turnHint()->isHidden()) << "a new card's front says how to turn it";
+    EXPECT_EQ(panel->turnHint()->text(), "tap or Space to turn");
     window->keyPress(Key::Digit3);  // not turned yet: no grade
     EXPECT_EQ(panel->wordLabel()->text(), first);
 
     window->keyPress(Key::Space);
     EXPECT_TRUE(panel->cardTurned());
+    EXPECT_TRUE(panel->turnHint()->isHidden()) << "turned: the grades take its place";
     EXPECT_NE(panel->wordLabel()->text(), first) << "the Spanish side";
     EXPECT_FALSE(panel->gradeButtons()[2]->isHidden());
     std::vector<std::string> intervals;
@@ -158,7 +162,14 @@ TEST_F(ReviewPanelTest, ACardTurnsThenTakesAGradeWhichIsRecorded) {
     EXPECT_TRUE(panel->queue().finished());
     EXPECT_FALSE(panel->summaryCard()->isHidden());
     EXPECT_EQ(panel->summaryLines()[0]->text(), "Reviewed 4 cards");
-    EXPECT_EQ(panel->summaryLines()[1]->text(), "75 % not Again");
+    EXPECT_EQ(panel->summaryLines()[1]->text(), "75 % remembered");
+    // The word missed is listed under the summary; a tap shows it with its Spanish.
+    ASSERT_FALSE(panel->missedWords()->isHidden());
+    ASSERT_EQ(panel->missedWords()->wordButtons().size(), 1u);
+    EXPECT_EQ(panel->missedWords()->wordButtons()[0]->titleLabel()->text(), first);
+    EXPECT_TRUE(panel->turnHint()->isHidden());
+    BaseC::press(*panel->missedWords()->wordButtons()[0]);
+    EXPECT_EQ(panel->missedWords()->shownLabel()->text(), first + " \u2014 " + std::string(spanishFor(first)));
     EXPECT_EQ(panel->summaryLines()[2]->text(), "1 word due tomorrow");  // Again, then Good: S 0.24
     EXPECT_EQ(recordedGrades(),
               (std::vector<WordGrade>{
@@ -290,7 +301,7 @@ TEST_F(ReviewPanelTest, DueWordsOutsideTheChoiceStayDueAndAreCounted) {
     {
         auto s = store();
         for (const char* word : {"cat", "dog", "cow"})
-            s->record({word, kMorning - std::chrono::days(5), StudySource::Quiz, Grade::Good});
+            s->record({word, kMorning - std::chrono::days(5), StudySource::Review, Grade::Good});
     }
     NSUserDefaults::standardUserDefaults().setStringForKey("letter:C", Review::kStudyChoiceKey);
     EXPECT_EQ(sitting(), (std::vector<std::string>{"cat", "cow"}));

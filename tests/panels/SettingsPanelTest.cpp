@@ -9,15 +9,13 @@
 
 #include "storage/NSUserDefaults.h"
 #include "storage/ProgressRecorder.h"
+#include "storage/StudyPreferences.h"
+#include "storage/SyncPreferences.h"
+#include "storage/VerbDrillPreferences.h"
 #include "study/CatalogueWords.h"
 #include "study/MemoryModel.h"
 #include "tests/storage/StoreFixture.h"
 #include "tools/fit-learners/SimulatedReviews.h"
-#include "ui/kit/BackgroundWork.h"
-#include "storage/StudyPreferences.h"
-#include "storage/SyncPreferences.h"
-#include "storage/VerbDrillPreferences.h"
-#include "study/MemoryModel.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/panels/Pronunciation.h"
@@ -89,6 +87,36 @@ TEST_F(SettingsPanelTest, EveryRowFitsAboveDoneWithinTheScreen) {
         const CGRect estimate = panel->workloadLabel()->frame();
         EXPECT_LE(CGRectGetMaxX(estimate), panel->retentionStepper()->frame().x);
         EXPECT_LE(CGRectGetMaxY(estimate), panel->doneb->frame().y);
+        panel->removeFromSuperview();
+    }
+}
+
+TEST_F(SettingsPanelTest, EveryTitleKeepsOneSizeOnEveryScreenAndALongOneGoesOnTwoLines) {
+    const std::vector<std::string> titles = {"New words a day",  "Reviews a day",    "Review mode",
+                                             "Accents forgiven", "New words",        "What to study",
+                                             "Spanish voice",    "Speak on flip",    "Speak typed answers",
+                                             "Articles asked",   "Desired retention"};
+    for (const auto& [w, h] : {std::pair{320.0, 480.0}, std::pair{320.0, 568.0}, std::pair{375.0, 667.0},
+                               std::pair{430.0, 932.0}, std::pair{768.0, 1024.0}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        auto panel = open(w, h);
+        std::vector<std::string> shown;
+        std::size_t second = 0;
+        for (const auto& label : panel->rowLabels()) {
+            EXPECT_EQ(label->font().pointSize(), 17) << label->text();
+            shown.push_back(label->text());
+            // A second line sits right under its first.
+            const auto& more = panel->secondLines();
+            if (second < more.size() && more[second]->frame().y == CGRectGetMaxY(label->frame())) {
+                EXPECT_EQ(more[second]->font().pointSize(), 17);
+                shown.back() += " " + more[second++]->text();
+            }
+        }
+        EXPECT_EQ(second, panel->secondLines().size());
+        EXPECT_EQ(shown, titles) << "every title whole, shortened by nothing";
+        if (w == 320.0) {
+            EXPECT_FALSE(panel->secondLines().empty()) << "the small phone wraps the long ones";
+        }
         panel->removeFromSuperview();
     }
 }
@@ -198,7 +226,6 @@ TEST_F(SettingsPanelTest, TheOrderOfNewWordsAndWhatToStudyAreKeptAtOnce) {
     EXPECT_EQ(again->studyChoiceStepper()->nameLabel()->text(), "Letter C");
 }
 
-
 // The memory model's panel, opened from the settings' link, over a learner's store: a fit on a
 // worker is kept and scheduled with, "Use defaults" (or D) goes back, and a store with too few
 // reviews says how many more a fit needs; the link moves no row.
@@ -296,8 +323,9 @@ TEST_F(MemoryModelRowTest, TheLinkSitsBesideTheTitleAndThePanelAboveDoneOnEveryS
         const auto& models = *panel->memoryModelPanel();
         const CGRect rows = models.row()->frame();
         EXPECT_LE(CGRectGetMaxY(rows), models.doneb->frame().y);
-        for (const auto& part : std::vector<std::shared_ptr<UIView>>{models.row()->statusLabel(), models.row()->fitButton(),
-                                                                      models.row()->defaultsButton(), models.row()->resultLabel()})
+        for (const auto& part :
+             std::vector<std::shared_ptr<UIView>>{models.row()->statusLabel(), models.row()->fitButton(),
+                                                  models.row()->defaultsButton(), models.row()->resultLabel()})
             EXPECT_LE(CGRectGetMaxX(part->frame()), rows.width);
         EXPECT_LE(CGRectGetMaxX(models.row()->fitButton()->frame()), models.row()->defaultsButton()->frame().x);
         panel->removeFromSuperview();

@@ -56,7 +56,8 @@ TEST_F(KeptFitTest, ARowThatDoesNotReadIsPassedOver) {
         for (const char* weights : {"'0.2 1.3'", "'nan 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20'",
                                     "'500 1.2931 2.3065 8.2956 6.4133 0.8334 3.0194 0.001 1.8722 0.1666 0.796 "
                                     "1.4835 0.0614 0.2629 1.6483 0.6014 1.8729 0.5425 0.0912 0.0658 0.1542'"})
-            db.exec(std::string("INSERT INTO memory_fits (time, reviews, weights) VALUES (1900000000, 1, ") + weights + ")");
+            db.exec(std::string("INSERT INTO memory_fits (time, reviews, weights) VALUES (1900000000, 1, ") + weights +
+                    ")");
     }
     store = storetest::openProgressStore(file());
     ASSERT_TRUE(store);

@@ -216,6 +216,9 @@ TEST(ProgressJournal, LinesOfEveryKindComeBackAsWrittenAndDamagedOnesAreCounted)
     EXPECT_EQ(sun.english, "sun");
     EXPECT_EQ(sun.grade, Grade::Good);
     EXPECT_TRUE(sun.id.empty());
+    ASSERT_TRUE(journal.keep({StudyEvent{"moon", kMorning, StudySource::Quiz, Grade::Easy}}));
+    EXPECT_EQ(journal.read(&unreadable).size(), read.size() + 1);
+    EXPECT_EQ(unreadable, 3u) << "a journal written again keeps the lines it cannot read, for a person to read";
 }
 
 // What a store holds of grades, undos and stars, for comparing two stores.

@@ -26,7 +26,7 @@ TEST(ProgressRecorder, EverythingQueuedIsWrittenInOrderBeforeTheRecorderIsGone) 
     const auto file = dir.path() / "Documents" / ProgressStore::kFileName;  // the folder is made
     {
         ProgressRecorder::Installed installed(file, fixedWallClock(kMorning));
-        recordStudy("house", StudySource::Quiz, Grade::Good);
+        recordStudy("house", StudySource::Review, Grade::Good);
         recordStudy("cat", StudySource::Flash, std::nullopt);
         recordStudy("house", StudySource::Match, Grade::Again);
     }
@@ -55,9 +55,9 @@ TEST(ProgressRecorder, EventsThatCannotBeWrittenAreKeptSaidAndWrittenOnceTheStor
     {
         ProgressRecorder recorder(folder / ProgressStore::kFileName, fixedWallClock(kMorning));
         recorder.setSavingObserver([&told] { ++told; });
-        recorder.record("house", StudySource::Quiz, Grade::Good);
-        recorder.recordUndo("house", StudySource::Quiz);
-        recorder.record("cat", StudySource::Quiz, Grade::Good);
+        recorder.record("house", StudySource::Review, Grade::Good);
+        recorder.recordUndo("house", StudySource::Review);
+        recorder.record("cat", StudySource::Review, Grade::Good);
         recorder.flush();
         ASSERT_TRUE(recorder.notSavingReason());
         EXPECT_EQ(told, 1);

@@ -119,7 +119,7 @@ TEST_F(ProgressStoreTest, TheFirstNewWordOrderKeptStandsAndNewWordsAreCountedByT
     auto store = open();
     EXPECT_EQ(store->keepNewWordOrder({"b", "a", "c"}), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(store->keepNewWordOrder({"c", "b", "a"}), (std::vector<std::string>{"b", "a", "c"}));
-    store->record({"a", kNoon - std::chrono::days(1), StudySource::Quiz, Grade::Good});
+    store->record({"a", kNoon - std::chrono::days(1), StudySource::Review, Grade::Good});
     store->record({"a", kNoon, StudySource::Review, Grade::Good});
     store->record({"b", kNoon, StudySource::Review, Grade::Again});
     store->record({"c", kNoon, StudySource::Flash, std::nullopt});
@@ -128,7 +128,7 @@ TEST_F(ProgressStoreTest, TheFirstNewWordOrderKeptStandsAndNewWordsAreCountedByT
 
 TEST_F(ProgressStoreTest, AGradedEventUpdatesTheWordAndKeepsTheEventWithTheStateAfterIt) {
     auto store = open();
-    const auto after = store->record({"house", kNoon, StudySource::Quiz, Grade::Good});
+    const auto after = store->record({"house", kNoon, StudySource::Review, Grade::Good});
     ASSERT_TRUE(after);
     EXPECT_NEAR(after->stability, 2.3065, 5e-5);
     store->record({"house", kNoon + std::chrono::days(2), StudySource::Match, Grade::Again});
@@ -151,7 +151,7 @@ TEST_F(ProgressStoreTest, ASeenEventKeepsTheScheduleAsItIs) {
     auto store = open();
     store->record({"cat", kNoon, StudySource::Flash, std::nullopt});
     EXPECT_EQ(store->word("cat"), WordMemory{});  // seen, still new
-    store->record({"dog", kNoon, StudySource::Quiz, Grade::Good});
+    store->record({"dog", kNoon, StudySource::Review, Grade::Good});
     const auto before = store->word("dog");
     store->record({"dog", kNoon + std::chrono::days(1), StudySource::Flash, std::nullopt});
     EXPECT_EQ(store->word("dog"), before);
@@ -480,7 +480,7 @@ TEST_F(ProgressStoreTest, AKillDuringARecordLeavesTheEventWholeOrAbsent) {
             auto& store = *opened;
             for (int i = 0;; ++i)
                 store->record({std::string(1, 'w') += std::to_string(i % 7), kNoon + std::chrono::hours(i),
-                               StudySource::Quiz, i % 5 ? Grade::Good : Grade::Again});
+                               StudySource::Review, i % 5 ? Grade::Good : Grade::Again});
         });
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);

@@ -129,7 +129,7 @@ TEST_F(ProgressUndoTest, AStormOfGradesAndUndosAlwaysEqualsAReplayOfTheEventsNot
     }
 }
 
-TEST_F(ProgressUndoTest, GamesGradeOnlyWordsInReviewTheQuizAndTheReviewAlsoNewOnes) {
+TEST_F(ProgressUndoTest, TheGamesAndTheQuizGradeOnlyWordsInReviewTheReviewAlsoNewOnes) {
     auto store = open();
     store->record({"known", kNoon - days(3), StudySource::Review, Grade::Good});
     const struct {
@@ -137,9 +137,8 @@ TEST_F(ProgressUndoTest, GamesGradeOnlyWordsInReviewTheQuizAndTheReviewAlsoNewOn
         const char* english;
         bool graded;
     } cases[] = {
-        {StudySource::Match, "fresh", false},
-        {StudySource::Match, "known", true},
-        {StudySource::Quiz, "quizzed", true},
+        {StudySource::Match, "fresh", false},    {StudySource::Match, "known", true},
+        {StudySource::Quiz, "quizzed", false},   {StudySource::Quiz, "known", true},
         {StudySource::Review, "reviewed", true},
     };
     for (const auto& c : cases) {
@@ -149,8 +148,8 @@ TEST_F(ProgressUndoTest, GamesGradeOnlyWordsInReviewTheQuizAndTheReviewAlsoNewOn
         EXPECT_EQ(after->state == MemoryState::Review, c.graded);
         EXPECT_EQ(store->events().back().event.grade.has_value(), c.graded) << "kept as seen only";
     }
-    EXPECT_EQ(store->newWordsTakenUpSince(kNoon - hours(1)), 2) << "quizzed and reviewed; not the game's word";
-    EXPECT_EQ(store->reviewsOfKnownWordsSince(kNoon - hours(1)), 0) << "the game is not the review";
+    EXPECT_EQ(store->newWordsTakenUpSince(kNoon - hours(1)), 1) << "reviewed; not the game's nor the quiz's word";
+    EXPECT_EQ(store->reviewsOfKnownWordsSince(kNoon - hours(1)), 0) << "the game and the quiz are not the review";
     store->record({"known", kNoon, StudySource::Review, Grade::Good});
     EXPECT_EQ(store->reviewsOfKnownWordsSince(kNoon - hours(1)), 1);
     EXPECT_EQ(store->reviewsOfKnownWordsSince(kNoon + hours(1)), 0);
@@ -159,7 +158,7 @@ TEST_F(ProgressUndoTest, GamesGradeOnlyWordsInReviewTheQuizAndTheReviewAlsoNewOn
 TEST_F(ProgressUndoTest, AFileOfThePreviousLayoutKeepsItsEventsNoneOfThemUndone) {
     {
         auto store = open();
-        store->record({"house", kNoon, StudySource::Quiz, Grade::Good});
+        store->record({"house", kNoon, StudySource::Review, Grade::Good});
     }
     {
         // Back to the previous layout: the mark's column dropped, the version lowered.

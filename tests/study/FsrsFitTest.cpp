@@ -46,7 +46,8 @@ Learner learner(std::size_t index) {
     const LearnerPlan& plan = kFitLearners[index];
     const nlohmann::json all = fixture();
     for (const auto& entry : all["learners"]) {
-        if (entry["name"].get<std::string>() == plan.name) return {plan, entry, TrainingItems::build(simulateReviews(plan), simulatedStudyDay)};
+        if (entry["name"].get<std::string>() == plan.name)
+            return {plan, entry, TrainingItems::build(simulateReviews(plan), simulatedStudyDay)};
     }
     ADD_FAILURE() << "no reference results for " << plan.name;
     return {plan, {}, {}};
@@ -84,12 +85,15 @@ TEST_P(FitAgainstReference, FitsAsWellAsTheReference) {
     ASSERT_TRUE(fit.kept);
     EXPECT_LT(fit.fittedScore.logLoss, l.reference["fitted"]["logLoss"].get<double>() * 1.005);
     std::printf("%s: log loss %.5f (reference %.5f), RMSE %.4f (reference %.4f), %d passes\n",
-                std::string(l.plan.name).c_str(), fit.fittedScore.logLoss, l.reference["fitted"]["logLoss"].get<double>(),
-                fit.fittedScore.rmseBins, l.reference["fitted"]["rmseBins"].get<double>(), fit.evaluations);
+                std::string(l.plan.name).c_str(), fit.fittedScore.logLoss,
+                l.reference["fitted"]["logLoss"].get<double>(), fit.fittedScore.rmseBins,
+                l.reference["fitted"]["rmseBins"].get<double>(), fit.evaluations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Learners, FitAgainstReference, testing::Values(0, 1, 2),
-                         [](const testing::TestParamInfo<std::size_t>& learnerInfo) { return std::string(kFitLearners[learnerInfo.param].name); });
+                         [](const testing::TestParamInfo<std::size_t>& learnerInfo) {
+                             return std::string(kFitLearners[learnerInfo.param].name);
+                         });
 
 }  // namespace
 }  // namespace lexivo

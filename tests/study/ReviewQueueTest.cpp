@@ -353,6 +353,7 @@ TEST(NewWordOrder, ANewLearnerGetsTheMostUsedFirstAndADrawnOrderStandsUnlessChan
         EXPECT_EQ(ReviewQueue::newWordOrderFor(c.preference, c.hasDrawnOrder), c.expected) << c.hasDrawnOrder;
     EXPECT_EQ(ReviewQueue::newWordOrderFromName("frequency"), Order::Frequency);
     EXPECT_EQ(ReviewQueue::newWordOrderFromName("shuffled"), Order::Shuffled);
+    EXPECT_EQ(ReviewQueue::newWordOrderFromName("ownWordsFirst"), Order::OwnWordsFirst);
     EXPECT_FALSE(ReviewQueue::newWordOrderFromName("random"));
 
     const auto order = ReviewQueue::frequencyOrder();

@@ -165,7 +165,31 @@ TEST(ReviewSessionTest, TheSummarySaysWhatTheSittingDid) {
     ASSERT_TRUE(session.finished());
     const auto lines = session.summaryLines(kNow);
     EXPECT_EQ(lines[0], "Reviewed 3 cards");
-    EXPECT_EQ(lines[1], "67 % not Again");
+    EXPECT_EQ(lines[1], "67 % remembered");
+    EXPECT_EQ(session.missedWords(), std::vector<std::string>{"child"});
+}
+
+TEST(ReviewSessionTest, TheWordsMissedAreListedOnceAndAGradeTakenBackIsNoMiss) {
+    ReviewSession session = sittingOf(ReviewMode::Flip, {"child", "house", "dog"});
+    EXPECT_TRUE(session.currentIsNew());
+    const Grade grades[] = {Grade::Again, Grade::Again, Grade::Good};  // child, house, dog
+    for (const Grade grade : grades) {
+        session.turn({});
+        session.grade(grade, kNow);
+    }
+    EXPECT_EQ(session.missedWords(), (std::vector<std::string>{"child", "house"}));
+    session.undo();  // dog's Good
+    session.undo();  // house's Again
+    EXPECT_EQ(session.missedWords(), std::vector<std::string>{"child"});
+    bool missedAgain = false;  // child once more, then every card Good
+    while (!session.finished()) {
+        session.turn({});
+        const bool miss = session.current() == "child" && !missedAgain;
+        missedAgain = missedAgain || miss;
+        session.grade(miss ? Grade::Again : Grade::Good, kNow);
+    }
+    ASSERT_TRUE(missedAgain);
+    EXPECT_EQ(session.missedWords(), std::vector<std::string>{"child"}) << "missed twice, listed once";
 }
 
 TEST(ReviewSessionTest, NoCardWhileTheProgressIsRead) {

@@ -18,15 +18,15 @@ WallTime at(const char* utc) { return *parseUtcTime(utc); }
 
 std::vector<GradedReview> handmade() {
     return {
-        {"owl", at("2027-01-03T10:00:00Z"), Grade::Good},   // first interval of a Good word
+        {"owl", at("2027-01-03T10:00:00Z"), Grade::Good},  // first interval of a Good word
         {"cat", at("2027-01-01T10:00:00Z"), Grade::Good},
         {"cat", at("2027-01-01T23:00:00Z"), Grade::Again},  // same study day: history only
         {"cat", at("2027-01-02T09:00:00Z"), Grade::Good},   // the next morning: a day later
         {"cat", at("2027-01-06T09:00:00Z"), Grade::Hard},
-        {"owl", at("2027-01-05T03:59:00Z"), Grade::Easy},   // still the 4th's study day
+        {"owl", at("2027-01-05T03:59:00Z"), Grade::Easy},  // still the 4th's study day
         {"dog", at("2027-01-02T12:00:00Z"), Grade::Again},
-        {"dog", at("2027-01-04T03:59:00Z"), Grade::Good},   // the 3rd's study day
-        {"dog", at("2027-01-04T04:01:00Z"), Grade::Good},   // the 4th's
+        {"dog", at("2027-01-04T03:59:00Z"), Grade::Good},  // the 3rd's study day
+        {"dog", at("2027-01-04T04:01:00Z"), Grade::Good},  // the 4th's
     };
 }
 
@@ -34,10 +34,10 @@ TEST(TrainingItemsTest, CountsStudyDaysAndOrdersTheItemsAsTheReferenceDoes) {
     const TrainingItems items = TrainingItems::build(handmade(), simulatedStudyDay);
     using R = std::vector<ItemReview>;
     const std::vector<R> expected = {
-        R{{1, 0}, {3, 1}},                  // dog's first interval (first grade Again)
-        R{{3, 0}, {4, 1}},                  // owl's: of two groups of one, the longer second review first
-        R{{3, 0}, {1, 0}, {3, 1}},          // cat's: one review after the first day
-        R{{1, 0}, {3, 1}, {3, 1}},          // then the rest in time order
+        R{{1, 0}, {3, 1}},          // dog's first interval (first grade Again)
+        R{{3, 0}, {4, 1}},          // owl's: of two groups of one, the longer second review first
+        R{{3, 0}, {1, 0}, {3, 1}},  // cat's: one review after the first day
+        R{{1, 0}, {3, 1}, {3, 1}},  // then the rest in time order
         R{{3, 0}, {1, 0}, {3, 1}, {2, 4}},
     };
     ASSERT_EQ(items.size(), expected.size());

@@ -66,3 +66,32 @@ TEST(OwnWordsTest, OwnWordsGoAfterTheNewWordsOrFirstAndAnswerLikeCatalogueWords)
 
 }  // namespace
 }  // namespace lexivo
+
+namespace lexivo {
+namespace {
+
+TEST(WordListCells, AFormulaCellGetsAnApostropheThatReadingTakesOff) {
+    const struct {
+        const char* cell;
+        const char* safe;
+    } cases[] = {
+        {"=1+1", "'=1+1"},  {"+34", "'+34"},        {"-ish", "'-ish"}, {"@home", "'@home"},
+        {"house", "house"}, {"'quoted", "'quoted"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(spreadsheetSafeCell(c.cell), c.safe);
+        EXPECT_EQ(cellFromSpreadsheet(spreadsheetSafeCell(c.cell)), c.cell);
+    }
+    const auto read = readWordList(
+        "\xEF\xBB\xBF"
+        "English\tSpanish\n'=sum\t'-menos\n",
+        [](std::string_view) { return false; });
+    ASSERT_EQ(read.pairs.size(), 1u);
+    EXPECT_EQ(read.pairs[0].english, "=sum");
+    EXPECT_EQ(read.pairs[0].spanish, "-menos");
+    EXPECT_TRUE(read.badLines.empty());
+}
+
+}  // namespace
+}  // namespace lexivo

@@ -260,3 +260,40 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysNoSpaceLeft) {
 
 }  // namespace
 }  // namespace lexivo
+
+namespace lexivo {
+namespace {
+
+// A write killed part way leaves its temporary; the next write to the folder removes it, but
+// never the temporary of a write still running, nor a file that is not one of ours.
+TEST_F(AtomicFileTest, TheTemporaryOfAKilledWriteIsRemovedByTheNextWriteThere) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFileWriter out(dir / "history.json");
+        out.write("half of a long history");
+        ::raise(SIGKILL);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    std::ofstream(dir / ".notes.lexivo") << "mine";
+    auto left = names();
+    ASSERT_EQ(left.size(), 2u) << "the killed write's temporary";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const auto& name : left) fs::last_write_time(dir / name, old);
+
+    AtomicFileWriter running(dir / "chart.png");
+    running.write("still drawing");
+    for (const auto& name : names())
+        if (name.find("chart.png") != std::string::npos) fs::last_write_time(dir / name, old);
+    writeFileAtomically(dir / "words.tsv", "house\tcasa\n");
+    left = names();
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_TRUE(std::find(left.begin(), left.end(), ".notes.lexivo") != left.end());
+    EXPECT_TRUE(std::find(left.begin(), left.end(), "words.tsv") != left.end());
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& n) { return n.starts_with(".history"); }));
+    running.commit();
+    EXPECT_EQ(read(dir / "chart.png"), "still drawing") << "the running write was left alone";
+}
+
+}  // namespace
+}  // namespace lexivo

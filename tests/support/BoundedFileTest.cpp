@@ -104,5 +104,41 @@ TEST_F(BoundedFileTest, FifosNeitherBlockNorRunPastTheBound) {
     ::sigaction(SIGPIPE, &previous, nullptr);
 }
 
+TEST_F(BoundedFileTest, AScriptFifoWaitsForItsWriterABoundedTimeAPipeAsLongAsItsWriterLives) {
+    using namespace std::chrono_literals;
+    const auto fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto nobody = readBoundedFile(fifo, 64, FileKinds::AnyButFolder, 200ms);
+    EXPECT_EQ(nobody.status, Status::Unreadable);
+    EXPECT_NE(nobody.problem.find("no program opened for writing"), std::string::npos) << nobody.problem;
+
+    // A writer that comes within the wait is read to its end.
+    std::thread late([&fifo] {
+        std::this_thread::sleep_for(50ms);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        (void)!::write(fd, "tap 1 2\n", 8);
+        ::close(fd);
+    });
+    const auto read = readBoundedFile(fifo, 64, FileKinds::AnyButFolder, 5s);
+    late.join();
+    EXPECT_EQ(read.status, Status::Read) << read.problem;
+    EXPECT_EQ(read.text, "tap 1 2\n");
+
+    // A shell's pipe has its writer from the start: a slow one is waited for.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread slow([&ends] {
+        std::this_thread::sleep_for(300ms);
+        (void)!::write(ends[1], "key a\n", 6);
+        ::close(ends[1]);
+    });
+    const auto piped = readBoundedFile("/proc/self/fd/" + std::to_string(ends[0]), 64, FileKinds::AnyButFolder, 50ms);
+    slow.join();
+    ::close(ends[0]);
+    EXPECT_EQ(piped.status, Status::Read) << piped.problem;
+    EXPECT_EQ(piped.text, "key a\n");
+}
+
 }  // namespace
 }  // namespace lexivo

@@ -99,6 +99,7 @@ TEST(NounArticles, AsATeacherWritesThem) {
         {"front", "frente", "el frente", "los frentes", ""},
         {"police", "policía", "la policía", "las policías", ""},
         {"sea", "mar", "el mar", "los mares", ""},
+        {"menu", "menú", "el menú", "los menús", ""},
     };
     for (const Case& c : cases) {
         const EntryGrammar* entry = tables().entry(c.english, c.spanish);
@@ -120,11 +121,10 @@ TEST(NounArticles, WordsOfAnotherPartTakeNone) {
         const char* english;
         const char* spanish;
         const char* part;
-    } cases[] = {{"can", "poder", "verb"},          {"must", "deber", "verb"},
-                 {"close", "cerca", "adverb"},       {"fine", "bien", "adverb"},
-                 {"ever", "alguna vez", "adverb"},   {"whole", "entero", "adjective"},
-                 {"fence", "cerca", "noun"},         {"bean", "judía", "noun"},
-                 {"guest", "invitado", "noun"},      {"climb", "escalar", "verb"}};
+    } cases[] = {{"can", "poder", "verb"},    {"must", "deber", "verb"},        {"close", "cerca", "adverb"},
+                 {"fine", "bien", "adverb"},  {"ever", "alguna vez", "adverb"}, {"whole", "entero", "adjective"},
+                 {"fence", "cerca", "noun"},  {"bean", "judía", "noun"},        {"guest", "invitado", "noun"},
+                 {"climb", "escalar", "verb"}};
     for (const auto& c : cases) {
         const EntryGrammar* entry = tables().entry(c.english, c.spanish);
         ASSERT_NE(entry, nullptr) << c.english;

@@ -9,18 +9,18 @@
 namespace lexivo {
 
 const std::array<LearnerPlan, 3> kFitLearners = {{
-    {"steady", 11, 2500, 25, 300,
-     {0.5, 1.8, 4.0, 15.0, 5.5, 1.1, 2.2, 0.01, 1.5, 0.25, 1.1, 1.9, 0.1, 0.35, 1.3, 0.45, 2.4, 0.7, 0.2, 0.1, 0.3}},
-    {"forgetful", 23, 5000, 40, 220,
-     {0.1, 0.6, 1.5, 5.0, 7.2, 0.6, 1.4, 0.05, 1.2, 0.12, 1.3, 1.0, 0.05, 0.2, 2.0, 0.8, 1.5, 0.3, 0.05, 0.05, 0.5}},
-    {"quick", 37, 10000, 80, 420,
-     {1.0, 3.0, 6.0, 20.0, 4.5, 1.4, 3.5, 0.02, 2.0, 0.3, 0.9, 2.5, 0.15, 0.45, 1.0, 0.3, 3.0, 0.9, 0.3, 0.2, 0.2}},
+    {"steady", 11, 2500, 25, 300, {0.5, 1.8, 4.0,  15.0, 5.5,  1.1, 2.2, 0.01, 1.5, 0.25, 1.1,
+                                   1.9, 0.1, 0.35, 1.3,  0.45, 2.4, 0.7, 0.2,  0.1, 0.3}},
+    {"forgetful", 23, 5000, 40, 220, {0.1, 0.6,  1.5, 5.0, 7.2, 0.6, 1.4, 0.05, 1.2,  0.12, 1.3,
+                                      1.0, 0.05, 0.2, 2.0, 0.8, 1.5, 0.3, 0.05, 0.05, 0.5}},
+    {"quick", 37, 10000, 80, 420, {1.0, 3.0,  6.0,  20.0, 4.5, 1.4, 3.5, 0.02, 2.0, 0.3, 0.9,
+                                   2.5, 0.15, 0.45, 1.0,  0.3, 3.0, 0.9, 0.3,  0.2, 0.2}},
 }};
 
 namespace {
 
 constexpr std::int64_t kStart = 1767225600;  // 2026-01-01 00:00 UTC
-constexpr std::int64_t kDayStart = 4 * 3600;
+constexpr std::int64_t kDayStart = std::int64_t{4} * 3600;
 
 struct Word {
     FsrsMemory<double> truth{};
@@ -46,7 +46,10 @@ private:
         // Morning, evening or late night: the late session runs past midnight into the same
         // study day.
         const double when = uniform();
-        clock_ = kStart + std::int64_t{day} * 86400 + (when < 0.5 ? 9 * 3600 : when < 0.85 ? 19 * 3600 : 23 * 3600 + 1800);
+        clock_ = kStart + std::int64_t{day} * 86400 +
+                 (when < 0.5    ? 9 * 3600
+                  : when < 0.85 ? 19 * 3600
+                                : 23 * 3600 + 1800);
         std::vector<std::size_t> relearn;
         for (std::size_t w = 0; w < words_.size(); ++w) {
             if (words_[w].dueDay > day) continue;

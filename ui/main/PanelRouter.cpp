@@ -7,8 +7,8 @@
 #include "ui/panels/Match.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/Settings.h"
-#include "ui/panels/Test.h"
 #include "ui/panels/Stats.h"
+#include "ui/panels/Test.h"
 #include "ui/panels/Verbs.h"
 #include "ui/panels/flash.h"
 

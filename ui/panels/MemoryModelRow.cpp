@@ -47,7 +47,8 @@ void MemoryModelRow::build() {
     status_->setTextAlignment(NSTextAlignment::Right);
     status_->setTextColor(UIColor::initWithWhite(0.4, 1));
     addSubview(status_);
-    result_ = create<UILabel>(CGRectMake(0, lineHeight + buttonsHeight, bounds.width, bounds.height - lineHeight - buttonsHeight));
+    result_ = create<UILabel>(
+        CGRectMake(0, lineHeight + buttonsHeight, bounds.width, bounds.height - lineHeight - buttonsHeight));
     result_->setTextAlignment(NSTextAlignment::Center);
     result_->setTextColor(UIColor::initWithWhite(0.45, 1));
     addSubview(result_);
@@ -113,7 +114,9 @@ void MemoryModelRow::fitTapped(UIButton&) {
         const auto history = request.runFitHistory();
         if (!history) {
             const std::string why = "Cannot read your reviews";
-            return [self, why] { if (auto row = self.lock()) row->finishFit(why); };
+            return [self, why] {
+                if (auto row = self.lock()) row->finishFit(why);
+            };
         }
         const FsrsWeights current = history->kept ? history->kept->weights : FsrsScheduler::kDefaultWeights;
         const TrainingItems items = TrainingItems::build(history->reviews);
@@ -130,14 +133,22 @@ void MemoryModelRow::fitTapped(UIButton&) {
         };
         const FitResult fit = fitWeights(items, current, options);
         if (fit.cancelled || job->cancelled) {
-            return [self] { if (auto row = self.lock()) row->finishFit("Cancelled: the model in use stays"); };
+            return [self] {
+                if (auto row = self.lock()) row->finishFit("Cancelled: the model in use stays");
+            };
         }
         if (fit.reviewsNeeded > 0) {
-            const std::string line = "Needs " + groupedNumber(static_cast<long long>(fit.reviewsNeeded)) + " more reviews";
-            return [self, line] { if (auto row = self.lock()) row->finishFit(line); };
+            const std::string line =
+                "Needs " + groupedNumber(static_cast<long long>(fit.reviewsNeeded)) + " more reviews";
+            return [self, line] {
+                if (auto row = self.lock()) row->finishFit(line);
+            };
         }
         const std::string line = lossLine(fit);
-        if (!fit.kept) return [self, line] { if (auto row = self.lock()) row->finishFit(line); };
+        if (!fit.kept)
+            return [self, line] {
+                if (auto row = self.lock()) row->finishFit(line);
+            };
         return keepOnWorker(request, self, {request.now(), static_cast<int>(fit.reviews), fit.after}, line);
     });
 }
@@ -156,14 +167,20 @@ void MemoryModelRow::defaultsTapped(UIButton&) {
 // Kept in the store, its words folded with it there (on the worker: a long history takes a
 // while); then the recorder and the review's intervals follow. A store that cannot be written
 // keeps the model in use, and the line says so.
-RunLoop::Task MemoryModelRow::keepOnWorker(const ProgressReader::Request& request, std::weak_ptr<MemoryModelRow> self,
-                                           const KeptFit& fit, const std::string& line) {
+RunLoop::Task MemoryModelRow::keepOnWorker(const ProgressReader::Request& request,
+                                           const std::weak_ptr<MemoryModelRow>& self, const KeptFit& fit,
+                                           const std::string& line) {
     const auto file = request.file();
-    if (!file) return [self] { if (auto row = self.lock()) row->finishFit("Nothing studied yet"); };
+    if (!file)
+        return [self] {
+            if (auto row = self.lock()) row->finishFit("Nothing studied yet");
+        };
     const MemoryModel model = modelWith(fit.weights);
     if (auto kept = keepFitInStore(*file, fit, model); !kept) {
         const std::string why = "Not kept: " + kept.error().message;
-        return [self, why] { if (auto row = self.lock()) row->finishFit(why); };
+        return [self, why] {
+            if (auto row = self.lock()) row->finishFit(why);
+        };
     }
     return [self, model, fit, line] {
         setCurrentMemoryModel(model);

@@ -52,7 +52,7 @@ private:
     void showStatus(const std::string& text);
     void showResult(const std::string& text);
     void finishFit(const std::string& line);
-    static RunLoop::Task keepOnWorker(const ProgressReader::Request& request, std::weak_ptr<MemoryModelRow> self,
+    static RunLoop::Task keepOnWorker(const ProgressReader::Request& request, const std::weak_ptr<MemoryModelRow>& self,
                                       const KeptFit& fit, const std::string& line);
 
     std::shared_ptr<UILabel> title_;

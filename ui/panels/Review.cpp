@@ -87,8 +87,9 @@ ReviewSession::ReviewKey reviewKey(Key key) {
 
 }  // namespace
 
-void Review::init(CGRect frame, StudyChoice choice) {
+void Review::init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord) {
     choice_ = choice;
+    firstWord_ = std::move(firstWord);
     init(frame);
 }
 
@@ -163,11 +164,14 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     // A learner's drawn order stays theirs; a new learner meets the most used words first.
     std::vector<std::string> order = progress.newWordOrder;
     const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
-    if (use == Order::Frequency) order = ReviewQueue::frequencyOrder();
+    if (use == Order::Frequency || use == Order::OwnWordsFirst) order = ReviewQueue::frequencyOrder();
     else if (order.empty()) order = keepDrawnOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
-    order = withOwnWords(std::move(order));  // the learner's own words among the new ones
+    // The learner's own words among the new ones.
+    order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
-    session_.start(StudyPlan::reviewQueue(progress, settings, order, now), grammar);
+    ReviewQueue queue = StudyPlan::reviewQueue(progress, settings, order, now);
+    if (firstWord_) queue.bringBackFirst({*firstWord_});  // the word the learner chose, first
+    session_.start(std::move(queue), grammar);
     // Tables that cannot be read are said once a run; the review goes on without articles.
     static bool grammarProblemSaid = false;
     if (!grammar && !grammarProblemSaid) {
@@ -388,6 +392,18 @@ void Review::buildSummary(double W) {
         summary_->addSubview(line);
         summaryLines_.push_back(line);
     }
+    // Between the summary and the Verbs button above the grade row's place.
+    const double missedTop = CGRectGetMaxY(summary_->frame()) + 8;
+    const double missedBottom = gradeTop_ - kGap - kGradeHeight - 6;
+    missed_ = create<MissedWordsView>(CGRectMake(20, missedTop, W - 40, std::max(0.0, missedBottom - missedTop)));
+    missed_->setHidden(true);
+    addSubview(missed_);
+    // The front of a new card says how to turn it, in the grade row's place, quietly.
+    turnHint_ =
+        label(CGRectMake(10, gradeTop_, W - 20, kGradeHeight), 15, UIColor::grayColor(), assets::fontAvenirBook);
+    turnHint_->setText(kTurnHint);
+    turnHint_->setHidden(true);
+    addSubview(turnHint_);
     // In the grade row's place, which the summary leaves empty.
     const double width = std::min(260.0, W - 40);
     studyMore_ = create<MenuButton>(CGRectMake((W - width) / 2, gradeTop_, width, kGradeHeight));
@@ -420,6 +436,8 @@ void Review::showNext() {
     english_->setHidden(true);
     diff_->setHidden(true);
     note_->setHidden(true);
+    missed_->setHidden(true);
+    turnHint_->setHidden(typing || session_.loading() || session_.finished() || !session_.currentIsNew());
     if (session_.loading()) {
         card_->setHidden(true);
         speaker_->setHidden(true);
@@ -452,6 +470,7 @@ void Review::turnCard(UIButton&) {
     const bool typing = mode() == Mode::Type;
     const StudyPreferences prefs = StudyPreferences::read(NSUserDefaults::standardUserDefaults());
     if (!session_.turn({.ignoreAccents = typing && prefs.ignoreAccents, .articlesAsked = prefs.articlesAsked})) return;
+    turnHint_->setHidden(true);
     if (typing) showCheckedAnswer();
     else
         UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
@@ -559,6 +578,9 @@ void Review::showSummary() {
     summary_->setHidden(false);
     const auto lines = session_.summaryLines(studyNow());
     for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
+    missed_->setWords(session_.missedWords());
+    missed_->setHidden(false);
+    turnHint_->setHidden(true);
     studyMore_->setHidden(false);
     verbs_->setHidden(!verbsAction_);
 }

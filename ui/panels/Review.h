@@ -53,6 +53,7 @@
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
 #include "ui/panels/AnswerDiffView.h"
+#include "ui/panels/MissedWordsView.h"
 #include "ui/panels/StarredWords.h"
 #include "ui/widgets/AccentRow.h"
 #include "ui/widgets/BaseC.h"
@@ -97,8 +98,9 @@ public:
     static constexpr const char* kStudyChoiceKey = StudyPreferences::kStudyChoiceKey;
 
     using UIView::init;
-    // A sitting of `choice` instead of the learner's kept one (the word table's letter).
-    void init(CGRect frame, StudyChoice choice);
+    // A sitting of `choice` instead of the learner's kept one (the word table's letter), with
+    // `firstWord` (the table's selected row) as its first card when one is given.
+    void init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord = std::nullopt);
     void initWithFrame(CGRect frame) override;
 
     // The card's action: turns it over once, to the Spanish word; in Type mode it checks the
@@ -177,6 +179,11 @@ public:
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return intervals_; }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
+    // The words missed in the sitting, under the summary.
+    const std::shared_ptr<MissedWordsView>& missedWords() const { return missed_; }
+    // "tap or Space to turn", under the front of a new card in Flip mode.
+    const std::shared_ptr<UILabel>& turnHint() const { return turnHint_; }
+    static constexpr const char* kTurnHint = "tap or Space to turn";
 
 private:
     // Asks ProgressReader for the learner's progress: at once without a recorder, else on a
@@ -210,6 +217,7 @@ private:
     void run(const ReviewSession::Command& command);
 
     std::optional<StudyChoice> choice_;
+    std::optional<std::string> firstWord_;
     StarredSet starred_;
     ReviewSession session_;
     std::optional<std::string> readProblem_;     // why the progress could not be read
@@ -238,6 +246,8 @@ private:
     std::array<std::shared_ptr<UILabel>, 4> intervals_;
     std::shared_ptr<UIView> summary_;
     std::vector<std::shared_ptr<UILabel>> summaryLines_;
+    std::shared_ptr<MissedWordsView> missed_;
+    std::shared_ptr<UILabel> turnHint_;
 };
 
 }  // namespace lexivo

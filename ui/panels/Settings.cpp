@@ -27,13 +27,15 @@ constexpr double kTop = 20;
 constexpr double kTitleHeight = 44;
 constexpr double kRowHeight = 50;
 constexpr double kControlHeight = 36;
-constexpr double kControlWidth = 140;
 constexpr double kMaxWidth = 480;
 constexpr int kRows = 11;
 // The memory model's link, at the right of the title (whose text is centred), where it moves
 // no row.
 constexpr double kMemoryModelWidth = 84;
 constexpr double kWideControlWidth = 196;
+constexpr double kTitleSize = 17;
+// The narrowest a stepper gets for its title to stay on one line: its buttons and "97 %".
+constexpr double kNarrowStepperWidth = 116;
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
@@ -109,20 +111,8 @@ void Settings::initWithFrame(CGRect frame) {
     buildMemoryModelLink();
 }
 
-// A row whose control is wider than a stepper's: the title gives way to it and is fitted
-// to what is left. The control's frame.
-CGRect Settings::addWideRow(const char* title) {
-    CGRect frame = addRow(title);
-    const double wider = std::min(kWideControlWidth, width_ - 90) - frame.width;
-    frame.x -= wider;
-    frame.width += wider;
-    UILabel& label = *labels_.back();
-    CGRect labelFrame = label.frame();
-    labelFrame.width -= wider;
-    label.setFrame(labelFrame);
-    setFittedText(label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
-    return frame;
-}
+// A row whose control is wider than a stepper's: the title gives way to it. The control's frame.
+CGRect Settings::addWideRow(const char* title) { return addRow(title, std::min(kWideControlWidth, width_ - 90)); }
 
 // The folder the progress syncs through, to read: it is set on the command line.
 void Settings::buildSyncRow(const std::string& folder) {
@@ -138,8 +128,9 @@ void Settings::buildSyncRow(const std::string& folder) {
 // "Memory ›" at the title's right: opens the memory model's panel (what the review schedules
 // with, a fit, the defaults).
 void Settings::buildMemoryModelLink() {
-    memoryModel_ = create<UIButton>(CGRectMake(left_ + width_ - kMemoryModelWidth, kTop + (kTitleHeight - kControlHeight) / 2,
-                                               kMemoryModelWidth, kControlHeight));
+    memoryModel_ =
+        create<UIButton>(CGRectMake(left_ + width_ - kMemoryModelWidth, kTop + (kTitleHeight - kControlHeight) / 2,
+                                    kMemoryModelWidth, kControlHeight));
     memoryModel_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
     memoryModel_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
     memoryModel_->setTitle("Memory ›", UIControlStateNormal);
@@ -182,16 +173,27 @@ struct Settings::LearnerWords {
 };
 
 void Settings::buildRetentionRow(double retention) {
-    const CGRect frame = addRow("Desired retention");
-    // The title above, the estimate below it in the same row.
+    // The title on one line with the estimate below it in the same row: where the title would
+    // go on two lines, the stepper gives up some of its width first.
+    const char* const name = "Desired retention";
+    const UIFont font = UIFont::fontWithName(assets::fontAvenirMedium, kTitleSize);
+    double controlWidth = kControlWidth;
+    while (controlWidth > kNarrowStepperWidth && wrappedLines(name, font, width_ - controlWidth - 8).size() > 1)
+        controlWidth -= 4;
+    const std::size_t wrappedBefore = secondLines_.size();
+    const CGRect frame = addRow(name, controlWidth);
     UILabel& title = *labels_.back();
     CGRect titleFrame = title.frame();
-    titleFrame.height = rowHeight_ * 0.6;
-    title.setFrame(titleFrame);
+    const bool oneLine = secondLines_.size() == wrappedBefore;
+    if (oneLine) {
+        titleFrame.height = rowHeight_ * 0.6;
+        title.setFrame(titleFrame);
+    }
     workload_ =
         create<UILabel>(CGRectMake(titleFrame.x, titleFrame.y + rowHeight_ * 0.52, titleFrame.width, rowHeight_ * 0.4));
     workload_->setTextColor(UIColor::grayColor());
     workload_->setFont(UIFont::fontWithName(assets::fontAvenirBook, 13));
+    workload_->setHidden(!oneLine);  // a title on two lines leaves it no room: the row keeps the title whole
     addSubview(workload_);
     std::vector<int> steps;
     for (int percent = 70; percent <= 97; ++percent) steps.push_back(percent);
@@ -244,8 +246,8 @@ void Settings::estimateWorkload() {
     };
     const std::weak_ptr<Settings> self = sharedThis<Settings>();
     runInBackground([work, self, asked]() -> RunLoop::Task {
-        auto [words, text] = work();
-        return [self, asked, words, text] {
+        auto estimate = work();  // kept whole: clang 14 cannot capture structured bindings
+        return [self, asked, words = std::move(estimate.first), text = std::move(estimate.second)] {
             const auto settings = self.lock();
             if (!settings || asked != settings->estimates_) return;
             if (words) settings->learnerWords_ = words;
@@ -257,10 +259,13 @@ void Settings::estimateWorkload() {
 void Settings::buildChoiceRows() {
     const auto order = Review::newWordOrderPreference();
     // Unset: what a new learner gets (the review keeps a drawn order for those who have one).
-    newWordOrder_ =
-        addOptions("New words", {"Most used first", "Shuffled"}, order == ReviewQueue::NewWordOrder::Shuffled ? 1 : 0);
-    newWordOrder_->setChangeAction(
-        [](std::size_t i) { defaults().setStringForKey(i == 1 ? "shuffled" : "frequency", Review::kNewWordOrderKey); });
+    using Order = ReviewQueue::NewWordOrder;
+    static constexpr const char* kOrderNames[] = {"frequency", "shuffled", "ownWordsFirst"};
+    const std::size_t shown = order == Order::Shuffled ? 1 : order == Order::OwnWordsFirst ? 2 : 0;
+    newWordOrder_ = addOptions("New words", {"Most used first", "Shuffled", "My words first"}, shown);
+    newWordOrder_->setChangeAction([](std::size_t i) {
+        defaults().setStringForKey(kOrderNames[std::min<std::size_t>(i, 2)], Review::kNewWordOrderKey);
+    });
     const auto choices = StudyChoice::everyChoice();
     std::vector<std::string> labels;
     std::size_t chosen = 0;
@@ -318,17 +323,30 @@ void Settings::buildVerbRows() {
 }
 
 // A row's title at the left; returns where its control goes, at the right.
-CGRect Settings::addRow(const char* title) {
+CGRect Settings::addRow(const char* title, double controlWidth) {
     const double top = nextTop_;
     nextTop_ += rowHeight_;
-    auto label = create<UILabel>(CGRectMake(left_, top, width_ - kControlWidth - 8, rowHeight_));
-    label->setTextColor(UIColor::initWithWhite(0.3, 1));
-    setFittedText(*label, title, UIFont::fontWithName(assets::fontAvenirMedium, 17), 12);
-    addSubview(label);
-    labels_.push_back(label);
+    placeTitle(title, top, width_ - controlWidth - 8);
     // Where rows close up below a control's height, the control gives way so that rows never overlap.
     const double height = std::min(kControlHeight, rowHeight_ - 1);
-    return CGRectMake(left_ + width_ - kControlWidth, top + (rowHeight_ - height) / 2, kControlWidth, height);
+    return CGRectMake(left_ + width_ - controlWidth, top + (rowHeight_ - height) / 2, controlWidth, height);
+}
+
+// Every title at one size on every screen: one that does not fit its room goes on two lines
+// (rowLabels() holds the first) rather than getting smaller than the others.
+void Settings::placeTitle(const std::string& title, double top, double width) {
+    const UIFont font = UIFont::fontWithName(assets::fontAvenirMedium, kTitleSize);
+    const std::vector<std::string> lines = wrappedLines(title, font, width);
+    const double lineHeight = lines.size() == 1 ? rowHeight_ : std::min(kTitleSize + 4, rowHeight_ / 2);
+    double y = top + (rowHeight_ - lineHeight * static_cast<double>(lines.size())) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
+        auto label = create<UILabel>(CGRectMake(left_, y, width, lineHeight));
+        label->setTextColor(UIColor::initWithWhite(0.3, 1));
+        label->setFont(font);
+        label->setText(lines[i]);
+        addSubview(label);
+        (i == 0 ? labels_ : secondLines_).push_back(label);
+    }
 }
 
 std::shared_ptr<SegmentedChoice> Settings::addChoice(const char* title, const std::vector<std::string>& options,

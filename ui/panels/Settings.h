@@ -12,8 +12,8 @@
 // with it. Done or Escape closes the panel (BaseC).
 
 #include "study/VerbItem.h"
-#include "ui/kit/UILabel.h"
 #include "ui/kit/UIButton.h"
+#include "ui/kit/UILabel.h"
 #include "ui/panels/MemoryModelPanel.h"
 #include "ui/widgets/BaseC.h"
 #include "ui/widgets/OptionStepper.h"
@@ -28,6 +28,7 @@ namespace lexivo {
 class Settings : public BaseC {
 public:
     static constexpr long kTag = 100;
+    static constexpr double kControlWidth = 140;
 
     // The verb drill's page, opened from the drill: new verb forms a day (0 to 100), the tenses
     // drilled (sets that each add to the one before) and vosotros, titled "Verb drill".
@@ -54,7 +55,10 @@ public:
     const std::shared_ptr<NumberStepper>& newVerbFormsStepper() const { return newVerbForms_; }
     const std::shared_ptr<OptionStepper>& verbTensesChoice() const { return verbTenses_; }
     const std::shared_ptr<SegmentedChoice>& vosotrosChoice() const { return vosotros_; }
+    // Each row's title (its first line, when it is set on two).
     const std::vector<std::shared_ptr<UILabel>>& rowLabels() const { return labels_; }
+    // The second lines of titles too long for one.
+    const std::vector<std::shared_ptr<UILabel>>& secondLines() const { return secondLines_; }
     // The sync folder's line; none while no folder is set.
     const std::shared_ptr<UILabel>& syncFolderLabel() const { return syncFolder_; }
     // The memory model's link, and the panel it opened (none before).
@@ -75,7 +79,8 @@ public:
     static const std::vector<TenseSet>& tenseSets();
 
 private:
-    CGRect addRow(const char* title);
+    CGRect addRow(const char* title, double controlWidth = kControlWidth);
+    void placeTitle(const std::string& title, double top, double width);
     CGRect addWideRow(const char* title);
     std::shared_ptr<SegmentedChoice> addChoice(const char* title, const std::vector<std::string>& options,
                                                std::size_t chosen);
@@ -117,6 +122,7 @@ private:
     std::shared_ptr<OptionStepper> verbTenses_;
     std::shared_ptr<SegmentedChoice> vosotros_;
     std::vector<std::shared_ptr<UILabel>> labels_;
+    std::vector<std::shared_ptr<UILabel>> secondLines_;
     std::shared_ptr<UILabel> syncFolder_;
     std::shared_ptr<UIButton> memoryModel_;
     std::shared_ptr<MemoryModelPanel> memoryModelPanel_;

@@ -7,6 +7,7 @@
 
 #include "storage/ProgressReader.h"
 #include "study/CatalogueWords.h"
+#include "study/StudyPlan.h"
 #include "study/StudyStats.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/widgets/AssetNames.h"
@@ -105,7 +106,7 @@ void Stats::refresh() {
     const auto statsOf = [request, wordsToLearn]() -> std::pair<std::optional<StudyStats>, std::string> {
         const ProgressReader::Reading reading = request.run();
         if (!reading.progress) return {std::nullopt, reading.problem};
-        return {StudyStats::of(reading.progress->summary, reading.progress->words, wordsToLearn), ""};
+        return {StudyPlan::studyStats(*reading.progress, request.now(), wordsToLearn), ""};
     };
     const std::weak_ptr<Stats> self = sharedThis<Stats>();
     const auto showResult = [self, read](const std::optional<StudyStats>& stats, const std::string& problem) {
@@ -120,8 +121,8 @@ void Stats::refresh() {
         return;
     }
     runInBackground([statsOf, showResult]() -> RunLoop::Task {
-        auto [stats, problem] = statsOf();
-        return [showResult, stats, problem] { showResult(stats, problem); };
+        auto result = statsOf();  // kept whole: clang 14 cannot capture structured bindings
+        return [showResult, result = std::move(result)] { showResult(result.first, result.second); };
     });
 }
 

@@ -7,6 +7,8 @@
 #include "ui/wordtable/SharedWordTable.h"
 #include "vocabulary/WordCatalogue.h"
 
+#include <algorithm>
+
 namespace lexivo {
 
 namespace {
@@ -57,7 +59,12 @@ void WordSelected::reviewLetter(UIButton&) {
         selectedGroupIndex >= 0 && static_cast<std::size_t>(selectedGroupIndex) < WordCatalogue::groupCount();
     const StudyChoice choice =
         aGroup ? StudyChoice::letterGroup(static_cast<std::size_t>(selectedGroupIndex)) : StudyChoice{};
-    auto review = create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice);
+    // The selected row's word comes first: R acts on the selection as * does.
+    std::optional<std::string> first;
+    const auto& table = sharedWordTable();
+    if (const auto selected = table->indexPathForSelectedRow(); selected && selected->row < wordTableRowCount())
+        first = std::string(wordTablePair(selected->row).first);
+    auto review = create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice, first);
     // Stars given during the review show in the table once it is back in view.
     review->setLeaveAction([] {
         wordTableStarredWords() = readStarredWords();
@@ -66,10 +73,42 @@ void WordSelected::reviewLetter(UIButton&) {
     addSubview(review);
 }
 
+void WordSelected::moveSelection(NSInteger rows) {
+    const auto& table = sharedWordTable();
+    const NSInteger count = wordTableRowCount();
+    if (count == 0) return;
+    const auto selected = table->indexPathForSelectedRow();
+    const bool inView = selected && rowInView() == selected->row;
+    // The first press (or one after the selected row was scrolled away) takes the row in view.
+    NSInteger row = inView ? selected->row + rows : rowInView().value_or(0);
+    row = std::clamp<NSInteger>(row, 0, count - 1);
+    selectAndShow(row);
+}
+
+void WordSelected::selectAndShow(NSInteger row) {
+    const auto& table = sharedWordTable();
+    const NSIndexPath path = NSIndexPath::indexPathForRow(row, 0);
+    table->selectRowAtIndexPath(path, false);
+    const CGRect rect = table->rectForRowAtIndexPath(path);
+    const CGRect shown = table->bounds();
+    double y = shown.y;
+    if (rect.y < shown.y) y = rect.y;
+    else if (rect.y + rect.height > shown.y + shown.height) y = rect.y + rect.height - shown.height;
+    y = std::clamp(y, 0.0, table->maxContentOffsetY());
+    if (y != shown.y) table->setContentOffset(CGPointMake(shown.x, y), false);
+}
+
 bool WordSelected::toggleStarOfSelectedRow() {
     const auto& table = sharedWordTable();
-    const auto selected = table->indexPathForSelectedRow();
-    if (table->superview() != this || !selected || selected->row >= wordTableRowCount()) return false;
+    if (table->superview() != this) return false;
+    auto selected = table->indexPathForSelectedRow();
+    if (!selected || selected->row >= wordTableRowCount()) {
+        // Nothing chosen yet: the row in view, which then shows as selected.
+        const auto row = rowInView();
+        if (!row) return false;
+        selectAndShow(*row);
+        selected = table->indexPathForSelectedRow();
+    }
     const std::string english(wordTablePair(selected->row).first);
     auto& starred = wordTableStarredWords();
     const bool star = !starred.contains(english);
@@ -122,10 +161,10 @@ bool WordSelected::keyDown(Key key) {
     const bool shown = table->superview() == this;
     switch (key) {
         case Key::Up:
-            if (shown) table->scrollByRows(-1, false);
+            if (shown) moveSelection(-1);
             break;
         case Key::Down:
-            if (shown) table->scrollByRows(1, false);
+            if (shown) moveSelection(1);
             break;
         case Key::PageUp:
             if (shown) table->scrollByScreens(-1, true);

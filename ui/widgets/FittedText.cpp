@@ -29,4 +29,19 @@ void setFittedText(UILabel& label, std::string text, const UIFont& font, double 
     label.setText(std::move(text));
 }
 
+std::vector<std::string> wrappedLines(const std::string& text, const UIFont& font, double width) {
+    if (widthOf(text, font) <= width) return {text};
+    std::vector<std::string> best{text};
+    double bestLonger = widthOf(text, font);
+    for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1)) {
+        std::string first = text.substr(0, space), second = text.substr(space + 1);
+        const double longer = std::max(widthOf(first, font), widthOf(second, font));
+        if (longer < bestLonger) {
+            bestLonger = longer;
+            best = {std::move(first), std::move(second)};
+        }
+    }
+    return best;
+}
+
 }  // namespace lexivo
