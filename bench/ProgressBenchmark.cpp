@@ -399,9 +399,15 @@ void registerCloseBenchmarks() {
             ("BM_CardReadOnWorker_After" + suffix).c_str(),
             [folderOf](benchmark::State& state) {
                 const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
+                // The worker's read as a panel's close makes it: through the recorder, whose own
+                // opening has read the file through once already (the first request waits for it).
+                ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
+                (void)ProgressReader::Request().run();
                 timeEach(state, [&] {
-                    const auto reading = ProgressReader::read(file, kNow);
-                    benchmark::DoNotOptimize(StudyPlan::cardFigures(*reading.progress, StudyPlan::Settings{}, kNow));
+                    const ProgressReader::Request request;
+                    const auto reading = request.run();
+                    benchmark::DoNotOptimize(StudyPlan::cardFigures(
+                        reading.progress.value_or(ProgressReader::nothingStudied(kNow)), StudyPlan::Settings{}, kNow));
                 });
             })
             ->Unit(benchmark::kMillisecond)

@@ -47,9 +47,11 @@ RecentReviews recentReviews(ProgressStore& store, WallTime now) {
     std::set<std::string, std::less<>> reviewed;
     for (const auto& review : recent.reviews) reviewed.insert(review.english);
     recent.gradedBefore = store.gradedBefore(reviewed, from);
-    // Called only while the transaction lasts: ProgressSummary::of is done with it before.
-    recent.studiedOn = [&store](StudyDay day) {
-        return store.anyGradeBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));
+    // Called only while the transaction lasts: ProgressSummary::of is done with it before. One
+    // statement for every day asked (a streak of years asks thousands).
+    auto days = std::make_shared<ProgressStore::GradeDays>(store);
+    recent.studiedOn = [days](StudyDay day) {
+        return days->anyBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));
     };
     return recent;
 }

@@ -967,13 +967,18 @@ std::set<std::string, std::less<>> ProgressStore::gradedBefore(const std::set<st
     return graded;
 }
 
-bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) {
-    auto statement = db_->prepare(
-        "SELECT EXISTS (SELECT 1 FROM events WHERE time >= ? AND time < ? AND grade BETWEEN 1 AND 4"
-        " AND undone = 0)");
-    statement.bind(1, unixSeconds(from));
-    statement.bind(2, unixSeconds(to));
-    return statement.step() && statement.columnInt64(0) != 0;
+bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) { return GradeDays(*this).anyBetween(from, to); }
+
+ProgressStore::GradeDays::GradeDays(ProgressStore& store)
+    : statement_(store.db_->prepare(
+          "SELECT EXISTS (SELECT 1 FROM events WHERE time >= ? AND time < ? AND grade BETWEEN 1 AND 4"
+          " AND undone = 0)")) {}
+
+bool ProgressStore::GradeDays::anyBetween(WallTime from, WallTime to) {
+    statement_.reset();
+    statement_.bind(1, unixSeconds(from));
+    statement_.bind(2, unixSeconds(to));
+    return statement_.step() && statement_.columnInt64(0) != 0;
 }
 
 ProgressStore::ReadTransaction::ReadTransaction(ProgressStore& store) : db_(*store.db_) {

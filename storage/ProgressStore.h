@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "storage/SqliteDatabase.h"
+#include "storage/SqliteStatement.h"
 #include "study/FsrsFit.h"
 #include "study/FsrsScheduler.h"
 #include "study/MemoryModel.h"
@@ -187,6 +188,18 @@ public:
     std::set<std::string, std::less<>> gradedBefore(const std::set<std::string, std::less<>>& words, WallTime time);
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
+
+    // The same question asked again and again with one statement, prepared once: the days in a
+    // row ask it for each day studied, back to the first day without a grade, and preparing it
+    // each time cost more than the question. Lives no longer than its store.
+    class GradeDays {
+    public:
+        explicit GradeDays(ProgressStore& store);
+        bool anyBetween(WallTime from, WallTime to);
+
+    private:
+        SqliteStatement statement_;
+    };
 
     // Every read while it lives sees the file as it was at its first read: what another
     // program records meanwhile is not half seen. Throws SqliteError when it cannot begin.

@@ -458,7 +458,9 @@ TEST_F(ReviewEndToEnd, AStoreOfThePreviousVersionIsFoldedAgainWithItsEventsKept)
                            " UPDATE words SET stability = 9, due = 0; UPDATE events SET stability = 9\"")
                               .c_str()),
               0);
-    for (const auto& word : statsJson()["words"]) {
+    const auto stats = statsJson();  // held: a loop over a temporary's member reads freed memory
+    ASSERT_FALSE(stats["words"].empty());
+    for (const auto& word : stats["words"]) {
         EXPECT_NEAR(word["stability"].get<double>(), 2.3065, 5e-5);
         EXPECT_EQ(word["due"], "2026-12-16T10:00:00Z");
     }

@@ -272,5 +272,59 @@ TEST_F(ProgressReaderTest, AReadMakesTheOwnWordsInTheStoreKnown) {
     EXPECT_EQ(ownSpanishFor("readerownword"), "palabrapropia");
 }
 
+// The days in a row are asked of the history a day at a time past the chart: on a store of many
+// events a day, a day without a grade ends them wherever it falls, a grade a second before the
+// study day's 04:00 end keeps its day, one at the next day's start does not, and a card only
+// seen or a grade taken back is no day studied. Each as the whole history counts it.
+TEST_F(ProgressReaderTest, DaysInARowStopAtTheFirstDayWithoutAGradeOnALongHistory) {
+    constexpr int kDays = 80;
+    constexpr int kGap = 50;  // the day that differs, twenty days before the chart's first
+    const StudyDay today = studyDayOf(kMorning);
+    const auto startOf = [&](int daysBack) { return startOfStudyDay(today - days(daysBack)); };
+    const struct {
+        const char* label;
+        std::vector<StudyEvent> onTheDay;
+        int streak;
+    } cases[] = {
+        {"nothing that day", {}, kGap - 1},
+        {"a grade a second before the next study day", {{"late", startOf(kGap - 1) - std::chrono::seconds(1),
+                                                          StudySource::Review, Grade::Good}},
+         kDays},
+        {"a grade as the next study day starts",
+         {{"early", startOf(kGap - 1), StudySource::Review, Grade::Good}},
+         kGap - 1},
+        {"a card only seen", {{"seen", startOf(kGap) + hours(8), StudySource::Flash, std::nullopt}}, kGap - 1},
+        {"a grade taken back",
+         {{"back", startOf(kGap) + hours(8), StudySource::Review, Grade::Good},
+          [&] {
+              StudyEvent e{"back", startOf(kGap) + hours(9), StudySource::Review, std::nullopt};
+              e.undoesLastGrade = true;
+              return e;
+          }()},
+         kGap - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(file());
+        std::vector<StudyEvent> history;
+        for (int d = kDays; d >= 1; --d) {
+            if (d == kGap) {
+                history.insert(history.end(), c.onTheDay.begin(), c.onTheDay.end());
+                continue;
+            }
+            for (int i = 0; i < 40; ++i)
+                history.push_back({numbered("w", i), startOf(d) + hours(2) + std::chrono::minutes(7 * i),
+                                   StudySource::Review, i % 7 ? Grade::Good : Grade::Again});
+        }
+        ASSERT_TRUE(store()->recordAll(history));
+        const auto reading = ProgressReader::read(file(), kMorning);
+        ASSERT_TRUE(reading.progress) << reading.problem;
+        auto s = store();
+        const ProgressSummary whole = ProgressSummary::of(s->words(), s->reviews(), kMorning);
+        EXPECT_EQ(reading.progress->summary.dayStreak, c.streak);
+        EXPECT_EQ(reading.progress->summary.dayStreak, whole.dayStreak);
+    }
+}
+
 }  // namespace
 }  // namespace lexivo
