@@ -36,8 +36,8 @@ constexpr double kGap = 14;
 constexpr double kWordFontSize = 32;
 // Type mode: the answer field and the accent row between the card and the grade row.
 constexpr double kFieldHeight = AnswerField::height;
-constexpr double kAccentHeight = 36;
-constexpr double kFieldToAccents = 8;
+constexpr double kAccentHeight = AnswerBlock::accentHeight;
+constexpr double kFieldToAccents = AnswerBlock::fieldToAccents;
 
 // Gives a drawn order of new words to the store's owner to keep as the learner's, and uses it
 // for this sitting (when another copy of the program kept one first, the next sitting has that).
@@ -270,26 +270,14 @@ void Review::toggleStar(UIButton&) {
 
 // The answer field and the accent keys, as wide as the card, just above the grade row.
 void Review::buildAnswerArea() {
-    const double x = card_->frame().x;
-    const double accentTop = gradeTop_ - kGap - kAccentHeight;
-    const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
-    field_ = create<AnswerField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
-    field_->setPlaceholder("Type the Spanish");
-    addSubview(field_);
-
-    accents_ = create<AccentRow>(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
-    for (const auto& key : accents_->keys()) key->addTarget(this, &Review::typeAccent, UIControlEventTouchUpInside);
-    addSubview(accents_);
+    const CGRect gradeLine = CGRectMake(card_->frame().x, gradeTop_, cardSide_, 0);
+    answer_.build(*this, "Type the Spanish", gradeLine, kGap, this, &Review::typeAccent);
 }
 
 // The answer block in Type mode: on a tablet right under the card, so that card, field, accent
 // row and grades stand together; elsewhere above the Done button, the card taking what is left.
 void Review::placeAnswerBlock(double gradeTop) {
-    const double x = card_->frame().x;
-    const double accentTop = gradeTop - kGap - kAccentHeight;
-    const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
-    field_->setFrame(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
-    accents_->setFrame(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
+    answer_.place(CGRectMake(card_->frame().x, gradeTop, cardSide_, 0), kGap);
     grades_.setTop(gradeTop);
 }
 
@@ -298,7 +286,7 @@ void Review::layoutCard() {
     const double blockGradeTop = cardTop_ + cardSide_ + kGap + kFieldHeight + kFieldToAccents + kAccentHeight + kGap;
     placeAnswerBlock(oneBlock ? std::min(gradeTop_, blockGradeTop) : gradeTop_);
     double bottom = grades_.top();
-    if (mode() == Mode::Type) bottom = field_->frame().y;
+    if (mode() == Mode::Type) bottom = answer_.field()->frame().y;
     const double height = std::min(cardSide_, bottom - kGap - cardTop_);
     const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
     card_->setFrame(frame);
@@ -388,13 +376,13 @@ void Review::openVerbs(UIButton&) {
 }
 
 void Review::showNext() {
-    field_->setText("");
+    answer_.field()->setText("");
     grades_.hide();
     undo_->setHidden(!queue().canUndo());
     const bool typing = mode() == Mode::Type && !session_.finished();
-    field_->setHidden(!typing);
-    field_->setShowsCaret(typing);  // where the next letter goes, though the panel has the keys
-    accents_->setHidden(!typing);
+    answer_.field()->setHidden(!typing);
+    answer_.field()->setShowsCaret(typing);  // where the next letter goes, though the panel has the keys
+    answer_.accents()->setHidden(!typing);
     english_->setHidden(true);
     diff_->setHidden(true);
     note_->setHidden(true);
@@ -442,9 +430,9 @@ void Review::turnCard(UIButton&) {
 
 void Review::showCheckedAnswer() {
     const std::string english = session_.current();
-    field_->setHidden(true);
-    field_->setShowsCaret(false);
-    accents_->setHidden(true);
+    answer_.field()->setHidden(true);
+    answer_.field()->setShowsCaret(false);
+    answer_.accents()->setHidden(true);
     UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this, english] {
         const GrammarJudge::Judgement& judged = *judgement();
         // A typed word that shares little with the answer is shown whole, struck through,
@@ -518,11 +506,11 @@ void Review::setMode(Mode mode) {
 void Review::typeAccent(UIButton& sender) { appendTyped(AccentRow::letterOf(sender.tag())); }
 
 void Review::appendTyped(std::string_view text) {
-    if (session_.type(text)) field_->setText(typedAnswer());
+    if (session_.type(text)) answer_.field()->setText(typedAnswer());
 }
 
 void Review::removeLastTyped() {
-    if (session_.erase()) field_->setText(typedAnswer());
+    if (session_.erase()) answer_.field()->setText(typedAnswer());
 }
 
 void Review::showSummary() {

@@ -52,6 +52,7 @@
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
+#include "ui/panels/AnswerBlock.h"
 #include "ui/panels/AnswerDiffView.h"
 #include "ui/panels/GradeRow.h"
 #include "ui/panels/MissedWordsView.h"
@@ -175,8 +176,8 @@ public:
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
     const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
     const std::shared_ptr<MenuButton>& verbsButton() const { return verbs_; }
-    const std::shared_ptr<AnswerField>& answerField() const { return field_; }
-    const std::shared_ptr<AccentRow>& accentRow() const { return accents_; }
+    const std::shared_ptr<AnswerField>& answerField() const { return answer_.field(); }
+    const std::shared_ptr<AccentRow>& accentRow() const { return answer_.accents(); }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_.buttons(); }
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return grades_.intervals(); }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
@@ -241,8 +242,7 @@ private:
     std::shared_ptr<UILabel> note_;
     std::shared_ptr<UIButton> turn_;
     std::shared_ptr<UIButton> speaker_;
-    std::shared_ptr<AnswerField> field_;
-    std::shared_ptr<AccentRow> accents_;
+    AnswerBlock answer_;
     std::shared_ptr<StarButton> star_;
     GradeRow grades_;
     std::shared_ptr<UIView> summary_;

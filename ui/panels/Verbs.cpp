@@ -29,9 +29,6 @@ constexpr double kWideCard = 400;
 constexpr double kGradeHeight = GradeRow::buttonHeight;
 constexpr double kIntervalHeight = GradeRow::intervalHeight;
 constexpr double kGap = 14;
-constexpr double kFieldHeight = AnswerField::height;
-constexpr double kAccentHeight = 36;
-constexpr double kFieldToAccents = 8;
 constexpr double kTableRow = 22;
 
 const char* const kMiddleDot = " \u00b7 ";
@@ -200,15 +197,8 @@ void Verbs::buildCard(double W) {
 }
 
 void Verbs::buildAnswerArea() {
-    const double x = card_->frame().x;
-    const double accentTop = gradeTop_ - kGap - kAccentHeight;
-    const double fieldTop = accentTop - kFieldToAccents - kFieldHeight;
-    field_ = create<AnswerField>(CGRectMake(x, fieldTop, cardSide_, kFieldHeight));
-    field_->setPlaceholder("Type the form");
-    addSubview(field_);
-    accents_ = create<AccentRow>(CGRectMake(x, accentTop, cardSide_, kAccentHeight));
-    for (const auto& key : accents_->keys()) key->addTarget(this, &Verbs::typeAccent, UIControlEventTouchUpInside);
-    addSubview(accents_);
+    const CGRect gradeLine = CGRectMake(card_->frame().x, gradeTop_, cardSide_, 0);
+    answer_.build(*this, "Type the form", gradeLine, kGap, this, &Verbs::typeAccent);
 }
 
 void Verbs::buildGradeButtons(double W) {
@@ -235,7 +225,7 @@ void Verbs::buildSummary(double W) {
 // tense's table.
 void Verbs::layoutCard() {
     // On a tall screen no taller than wide asked, a third more turned.
-    const double bottom = turned_ ? gradeTop_ : field_->frame().y;
+    const double bottom = turned_ ? gradeTop_ : answer_.field()->frame().y;
     const double height = std::min(bottom - kGap - cardTop_, cardSide_ * (turned_ ? 1.3 : 1.0));
     const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
     card_->setFrame(frame);
@@ -277,7 +267,7 @@ void Verbs::showNext() {
     turned_ = false;
     typed_.clear();
     judgement_.reset();
-    field_->setText("");
+    answer_.field()->setText("");
     layoutCard();
     grades_.hide();
     undo_->setHidden(!queue_->canUndo());
@@ -285,9 +275,9 @@ void Verbs::showNext() {
     for (auto& row : table_) row->setHidden(true);
     const auto item = currentItem();
     const bool asking = !loading_ && item && paradigmOf(*item);
-    field_->setHidden(!asking);
-    field_->setShowsCaret(asking);
-    accents_->setHidden(!asking);
+    answer_.field()->setHidden(!asking);
+    answer_.field()->setShowsCaret(asking);
+    answer_.accents()->setHidden(!asking);
     card_->setHidden(!asking);
     speaker_->setHidden(!asking);
     summary_->setHidden(true);
@@ -321,9 +311,9 @@ void Verbs::turnCard(UIButton&) {
     const VerbItem item = *currentItem();
     judgement_ = VerbDrill::judge(typed_, *paradigmOf(item), item.tense, person_);
     turned_ = true;
-    field_->setHidden(true);
-    field_->setShowsCaret(false);
-    accents_->setHidden(true);
+    answer_.field()->setHidden(true);
+    answer_.field()->setShowsCaret(false);
+    answer_.accents()->setHidden(true);
     UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
                                [this] { showAnswer(); });
     showGradeButtons();
@@ -427,13 +417,13 @@ void Verbs::appendTyped(std::string_view text) {
     }
     if (add.empty()) return;
     typed_ += add;
-    field_->setText(typed_);
+    answer_.field()->setText(typed_);
 }
 
 void Verbs::removeLastTyped() {
     if (typed_.empty()) return;
     typed_.resize(TextClusters::previousCluster(typed_, typed_.size()));
-    field_->setText(typed_);
+    answer_.field()->setText(typed_);
 }
 
 void Verbs::showSummary() {

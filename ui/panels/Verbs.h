@@ -26,6 +26,7 @@
 #include "ui/kit/UIButton.h"
 #include "ui/kit/UILabel.h"
 #include "ui/kit/UITextField.h"
+#include "ui/panels/AnswerBlock.h"
 #include "ui/panels/AnswerDiffView.h"
 #include "ui/panels/GradeRow.h"
 #include "ui/widgets/AccentRow.h"
@@ -87,7 +88,7 @@ public:
     const std::shared_ptr<UILabel>& countLabel() const { return count_; }
     const std::shared_ptr<UIButton>& settingsButton() const { return gear_; }
     const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
-    const std::shared_ptr<AnswerField>& answerField() const { return field_; }
+    const std::shared_ptr<AnswerField>& answerField() const { return answer_.field(); }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_.buttons(); }
     const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
     const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
@@ -142,8 +143,7 @@ private:
     std::shared_ptr<AnswerDiffView> diff_;
     std::shared_ptr<UIButton> turn_;
     std::shared_ptr<UIButton> speaker_;
-    std::shared_ptr<AnswerField> field_;
-    std::shared_ptr<AccentRow> accents_;
+    AnswerBlock answer_;
     GradeRow grades_;
     std::shared_ptr<UIView> summary_;
     std::vector<std::shared_ptr<UILabel>> summaryLines_;
