@@ -287,8 +287,8 @@ TEST_F(ProgressReaderTest, DaysInARowStopAtTheFirstDayWithoutAGradeOnALongHistor
         int streak;
     } cases[] = {
         {"nothing that day", {}, kGap - 1},
-        {"a grade a second before the next study day", {{"late", startOf(kGap - 1) - std::chrono::seconds(1),
-                                                          StudySource::Review, Grade::Good}},
+        {"a grade a second before the next study day",
+         {{"late", startOf(kGap - 1) - std::chrono::seconds(1), StudySource::Review, Grade::Good}},
          kDays},
         {"a grade as the next study day starts",
          {{"early", startOf(kGap - 1), StudySource::Review, Grade::Good}},
