@@ -4,8 +4,8 @@
 // summary at the end and 10 more new words from it.
 
 #include "tests/kit/KitFixture.h"
-#include "tests/panels/PanelFixture.h"
 #include "tests/main/MainScreenFixture.h"
+#include "tests/panels/PanelFixture.h"
 #include "tests/storage/StoreFixture.h"
 
 #include "storage/NSUserDefaults.h"

@@ -4,8 +4,8 @@
 // review summary's Verbs button.
 
 #include "tests/kit/KitFixture.h"
-#include "tests/panels/PanelFixture.h"
 #include "tests/main/MainScreenFixture.h"
+#include "tests/panels/PanelFixture.h"
 #include "tests/storage/StoreFixture.h"
 
 #include "storage/NSUserDefaults.h"
