@@ -192,49 +192,42 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
         }
         auto decoded = decodeLogLine(line, isKnownWord);
         const std::string device = decoded.device.value_or(log.device);
-        switch (decoded.kind) {
-            case DecodedLogLine::Kind::Event:
-                decoded.event.device = device;
-                batch.events.push_back(std::move(decoded.event));
-                break;
-            case DecodedLogLine::Kind::Undo:
-                decoded.undo.device = device;
-                batch.undos.push_back(std::move(decoded.undo));
-                break;
-            case DecodedLogLine::Kind::Star:
-                decoded.star.device = device;
-                batch.marks.push_back(std::move(decoded.star));
-                break;
-            case DecodedLogLine::Kind::Word:
-                decoded.word.device = device;
-                batch.words.push_back(std::move(decoded.word));
-                break;
-            case DecodedLogLine::Kind::Fit:
-                if (store_.mergeFit(decoded.fit, device)) ++report.fits;  // known already: its own log
-                break;
-            case DecodedLogLine::Kind::Waiting: {
-                const std::string& id = decoded.event.id.empty()
-                                            ? (decoded.undo.id.empty() ? decoded.star.id : decoded.undo.id)
-                                            : decoded.event.id;
-                batch.waiting.push_back({id, decoded.english, log.device, log.origin, line});
-                break;
-            }
-            case DecodedLogLine::Kind::Note: break;
-            case DecodedLogLine::Kind::Refused:
-                ++refused;
-                if (firstRefusal.empty()) firstRefusal = decoded.why;
-                break;
-            case DecodedLogLine::Kind::Damaged:
-                // Skipped, and the rest read on; the first one is remembered, so that a log whose
-                // damage is mended (an engine's next copy) is read again.
-                if (damaged++ == 0 && !after.damagedAt) {
-                    if (const auto crc = fileRegionChecksum(log.path, lineStart, reader->offset())) {
-                        after.damagedAt = lineStart;
-                        after.damagedEnd = reader->offset();
-                        after.damagedCrc = *crc;
-                    }
+        if (!batch.take(decoded, device)) {  // not an event, an undo or a star mark
+            switch (decoded.kind) {
+                case DecodedLogLine::Kind::Word:
+                    decoded.word.device = device;
+                    batch.words.push_back(std::move(decoded.word));
+                    break;
+                case DecodedLogLine::Kind::Fit:
+                    if (store_.mergeFit(decoded.fit, device)) ++report.fits;  // known already: its own log
+                    break;
+                case DecodedLogLine::Kind::Waiting: {
+                    const std::string& id = decoded.event.id.empty()
+                                                ? (decoded.undo.id.empty() ? decoded.star.id : decoded.undo.id)
+                                                : decoded.event.id;
+                    batch.waiting.push_back({id, decoded.english, log.device, log.origin, line});
+                    break;
                 }
-                break;
+                case DecodedLogLine::Kind::Event:
+                case DecodedLogLine::Kind::Undo:
+                case DecodedLogLine::Kind::Star:  // taken above
+                case DecodedLogLine::Kind::Note: break;
+                case DecodedLogLine::Kind::Refused:
+                    ++refused;
+                    if (firstRefusal.empty()) firstRefusal = decoded.why;
+                    break;
+                case DecodedLogLine::Kind::Damaged:
+                    // Skipped, and the rest read on; the first one is remembered, so that a log whose
+                    // damage is mended (an engine's next copy) is read again.
+                    if (damaged++ == 0 && !after.damagedAt) {
+                        if (const auto crc = fileRegionChecksum(log.path, lineStart, reader->offset())) {
+                            after.damagedAt = lineStart;
+                            after.damagedEnd = reader->offset();
+                            after.damagedCrc = *crc;
+                        }
+                    }
+                    break;
+            }
         }
         if (batch.size() >= kBatchEvents) flush();
     }

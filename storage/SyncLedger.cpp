@@ -56,6 +56,24 @@ std::string machineId() {
 
 }  // namespace
 
+bool SyncBatch::take(DecodedLogLine& line, const std::string& device) {
+    switch (line.kind) {
+        case DecodedLogLine::Kind::Event:
+            line.event.device = device;
+            events.push_back(std::move(line.event));
+            return true;
+        case DecodedLogLine::Kind::Undo:
+            line.undo.device = device;
+            undos.push_back(std::move(line.undo));
+            return true;
+        case DecodedLogLine::Kind::Star:
+            line.star.device = device;
+            marks.push_back(std::move(line.star));
+            return true;
+        default: return false;
+    }
+}
+
 void SyncBatch::clear() {
     events.clear();
     undos.clear();
@@ -274,21 +292,7 @@ SyncLedger::Merged SyncLedger::takeWaiting() {
         const std::string device = decoded.device.value_or(select.columnText(1));
         auto& batch = batches[origin];
         batch.origin = origin;
-        switch (decoded.kind) {
-            case DecodedLogLine::Kind::Event:
-                decoded.event.device = device;
-                batch.events.push_back(std::move(decoded.event));
-                break;
-            case DecodedLogLine::Kind::Undo:
-                decoded.undo.device = device;
-                batch.undos.push_back(std::move(decoded.undo));
-                break;
-            case DecodedLogLine::Kind::Star:
-                decoded.star.device = device;
-                batch.marks.push_back(std::move(decoded.star));
-                break;
-            default: break;
-        }
+        batch.take(decoded, device);  // a waiting line is an event, an undo or a mark
     }
     Merged merged;
     if (taken.empty()) return merged;

@@ -37,6 +37,8 @@ struct WaitingLine {
 
 // What one batch brings. Events flagged undone (older logs and histories) come with the undo
 // the flag stands for.
+struct DecodedLogLine;
+
 struct SyncBatch {
     std::vector<SyncedEvent> events;
     std::vector<UndoMark> undos;
@@ -47,6 +49,10 @@ struct SyncBatch {
 
     std::size_t size() const { return events.size() + undos.size() + marks.size() + words.size() + waiting.size(); }
     void clear();
+    // Moves a decoded line's event, undo or star mark into the batch, made by `device`; false
+    // (the line untouched) for a line of another kind (an own word, a fit, a refusal), which is
+    // the caller's to handle.
+    bool take(DecodedLogLine& line, const std::string& device);
 };
 
 class SyncLedger {
