@@ -20,6 +20,17 @@
 namespace lexivo {
 namespace {
 
+// The event a replay takes from a row whose columns, from `first` on, are uid, time, grade and
+// undone.
+SyncedEvent replayedEvent(SqliteStatement& select, int first) {
+    SyncedEvent event;
+    event.id = select.columnText(first);
+    event.time = wallTimeFromUnix(select.columnInt64(first + 1));
+    if (!select.isNull(first + 2)) event.grade = gradeFromValue(static_cast<long>(select.columnInt64(first + 2)));
+    event.undone = select.columnInt64(first + 3) != 0;
+    return event;
+}
+
 // A file that exists and can be read, but is not a progress store this program can use.
 class ForeignFile : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -475,12 +486,7 @@ int ProgressStore::refoldAll() {
             english = std::move(word);
         }
         rows.push_back(select.columnInt64(1));
-        SyncedEvent event;
-        event.id = select.columnText(2);
-        event.time = wallTimeFromUnix(select.columnInt64(3));
-        if (!select.isNull(4)) event.grade = gradeFromValue(static_cast<long>(select.columnInt64(4)));
-        event.undone = select.columnInt64(5) != 0;
-        events.push_back(std::move(event));
+        events.push_back(replayedEvent(select, 2));
     }
     foldWord();
     return words;
@@ -685,12 +691,7 @@ WordMemory ProgressStore::replayWord(const std::string& english) {
     std::vector<SyncedEvent> events;
     while (select.step()) {
         rows.push_back(select.columnInt64(0));
-        SyncedEvent event;
-        event.id = select.columnText(1);
-        event.time = wallTimeFromUnix(select.columnInt64(2));
-        if (!select.isNull(3)) event.grade = gradeFromValue(static_cast<long>(select.columnInt64(3)));
-        event.undone = select.columnInt64(4) != 0;
-        events.push_back(std::move(event));
+        events.push_back(replayedEvent(select, 1));
     }
     return replayRows(english, rows, events);
 }

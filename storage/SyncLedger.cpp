@@ -240,13 +240,24 @@ void SyncLedger::setPeer(const std::string& key, const Peer& peer) {
     upsert.run();
 }
 
-SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                                     const std::vector<OwnWordMark>& words) {
+namespace {
+
+// What an imported history brings, as one batch of its own origin.
+SyncBatch importedBatch(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                        const std::vector<OwnWordMark>& words) {
     SyncBatch batch;
     batch.events = events;
     batch.marks = marks;
     batch.words = words;
     batch.origin = Origin::Import;
+    return batch;
+}
+
+}  // namespace
+
+SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                                     const std::vector<OwnWordMark>& words) {
+    SyncBatch batch = importedBatch(events, marks, words);
     SqliteTransaction transaction(*store_.db_);
     const Merged merged = mergeIn(batch);
     transaction.commit();
@@ -257,11 +268,7 @@ SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_
 
 void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                                 const std::vector<OwnWordMark>& words) {
-    SyncBatch batch;
-    batch.events = events;
-    batch.marks = marks;
-    batch.words = words;
-    batch.origin = Origin::Import;
+    SyncBatch batch = importedBatch(events, marks, words);
     merged_ += ledger_.mergeIn(batch);
 }
 

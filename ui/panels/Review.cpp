@@ -11,6 +11,7 @@
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/StudyPanelMetrics.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
@@ -23,16 +24,8 @@
 namespace lexivo {
 namespace {
 
-constexpr double kTop = 20;
-constexpr double kCountHeight = 30;
+using namespace study_panel;
 constexpr double kSwitchWidth = 104;
-constexpr double kUndoWidth = 64;
-constexpr double kWarningHeight = 22;
-constexpr double kCardRadius = 15;
-constexpr double kWideCard = 400;
-constexpr double kGradeHeight = GradeRow::buttonHeight;
-constexpr double kIntervalHeight = GradeRow::intervalHeight;
-constexpr double kGap = 14;
 constexpr double kWordFontSize = 32;
 // Type mode: the answer field and the accent row between the card and the grade row.
 constexpr double kFieldHeight = AnswerField::height;

@@ -9,6 +9,7 @@
 #include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/StudyPanelMetrics.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
@@ -20,15 +21,7 @@
 namespace lexivo {
 namespace {
 
-constexpr double kTop = 20;
-constexpr double kCountHeight = 30;
-constexpr double kUndoWidth = 64;
-constexpr double kWarningHeight = 22;
-constexpr double kCardRadius = 15;
-constexpr double kWideCard = 400;
-constexpr double kGradeHeight = GradeRow::buttonHeight;
-constexpr double kIntervalHeight = GradeRow::intervalHeight;
-constexpr double kGap = 14;
+using namespace study_panel;
 constexpr double kTableRow = 22;
 
 const char* const kMiddleDot = " \u00b7 ";
