@@ -270,6 +270,9 @@ private:
     MemoryModel model_;
     FsrsScheduler scheduler_;
     std::string deviceId_;
+    // A word's memory read and written, prepared once (after db_: finalized before it closes).
+    std::optional<SqliteStatement> selectWord_;
+    std::optional<SqliteStatement> upsertWord_;
 
     friend class SyncLedger;  // merges events from other machines in the same tables
 };

@@ -264,7 +264,11 @@ SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, con
     return merged;
 }
 
-SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_(*ledger.store_.db_) {}
+SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_(*ledger.store_.db_) {
+    ledger_.beginDeferred();
+}
+
+SyncLedger::Batches::~Batches() { ledger_.deferred_.reset(); }
 
 void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                                 const std::vector<OwnWordMark>& words) {
@@ -272,9 +276,38 @@ void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const st
     merged_ += ledger_.mergeIn(batch);
 }
 
+void SyncLedger::Batches::merge(SyncBatch& batch) { merged_ += ledger_.mergeIn(batch); }
+
 SyncLedger::Merged SyncLedger::Batches::commit() {
+    ledger_.finishDeferred();
     transaction_.commit();
     return merged_;
+}
+
+SyncLedger::Merged SyncLedger::Batches::commit(const std::string& key, const Peer& after) {
+    ledger_.setPeer(key, after);
+    return commit();
+}
+
+bool SyncLedger::holdsNoEvents() { return store_.db_->queryInt64("SELECT EXISTS (SELECT 1 FROM events)") == 0; }
+
+void SyncLedger::beginDeferred() {
+    deferred_.emplace();
+    if (!holdsNoEvents()) return;
+    auto& db = *store_.db_;
+    auto index = db.prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'events_by_word'");
+    if (!index.step() || index.isNull(0)) return;
+    deferred_->byWordIndex = index.columnText(0);
+    index.reset();
+    db.exec("DROP INDEX events_by_word");
+}
+
+void SyncLedger::finishDeferred() {
+    if (!deferred_) return;
+    const Deferred deferred = std::move(*deferred_);
+    deferred_.reset();
+    if (!deferred.byWordIndex.empty()) store_.db_->exec(deferred.byWordIndex);
+    for (const auto& english : deferred.replays) store_.replayWord(english);
 }
 
 SyncLedger::Merged SyncLedger::merge(SyncBatch& batch, const std::string& key, const Peer& after) {
@@ -385,14 +418,28 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     std::sort(batch.events.begin(), batch.events.end(), [](const SyncedEvent& a, const SyncedEvent& b) {
         return std::tie(a.english, a.time, a.id) < std::tie(b.english, b.time, b.id);
     });
+    // Without the index by word (a store that held no events), a word's events so far are this
+    // merge's, none later than the latest before this batch: a word whose events all come after
+    // that continues; any other is replayed whole at the end, as an out-of-order one is.
+    const bool byWordLeftOut = deferred_ && !deferred_->byWordIndex.empty();
+    const auto latestBefore = deferred_ ? deferred_->latest : std::nullopt;
     for (auto group = batch.events.begin(); group != batch.events.end();) {
         const std::string& english = group->english;
         const auto groupEnd =
             std::find_if(group, batch.events.end(), [&](const auto& e) { return e.english != english; });
-        last.reset();
-        last.bind(1, std::string_view(english));
-        bool inOrder = !last.step() || std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
-                                           std::make_pair(group->time, group->id);
+        bool inOrder = false;
+        if (byWordLeftOut) {
+            inOrder = !latestBefore || *latestBefore < std::make_pair(group->time, group->id);
+        } else {
+            last.reset();
+            last.bind(1, std::string_view(english));
+            inOrder = !last.step() || std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
+                                          std::make_pair(group->time, group->id);
+        }
+        if (deferred_)
+            for (auto event = group; event != groupEnd; ++event)
+                if (!deferred_->latest || *deferred_->latest < std::make_pair(event->time, event->id))
+                    deferred_->latest = std::make_pair(event->time, event->id);
         WordMemory memory = inOrder ? store_.word(english).value_or(WordMemory{}) : WordMemory{};
         bool anyTaken = false;
         for (auto event = group; event != groupEnd; ++event) {
@@ -479,7 +526,9 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
         ++merged.undone;
         replayed.insert(undo.english);
     }
-    for (const auto& english : replayed) store_.replayWord(english);
+    if (deferred_) deferred_->replays.merge(replayed);
+    else
+        for (const auto& english : replayed) store_.replayWord(english);
 }
 
 void SyncLedger::mergeMarks(const SyncBatch& batch, Merged& merged) {
@@ -540,6 +589,7 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
     if (known) {
         const OwnWordMark current{
             select.columnText(0), {}, word.english, {}, wallTimeFromUnix(select.columnInt64(1)), false};
+        select.reset();  // no read left open over the schema's changes (Batches)
         if (current.id == word.id && origin == Origin::OwnLog) {
             auto inOwnLog = db.prepare("UPDATE own_words SET logged = 1 WHERE uid = ? AND logged = 0");
             inOwnLog.bind(1, std::string_view(word.id));

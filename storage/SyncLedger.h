@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,22 +115,33 @@ public:
     // Merges the waiting lines whose word is known now.
     Merged takeWaiting();
 
-    // An imported history merged a batch at a time in one transaction, all or none: a long one
-    // is handed over in pieces and committed once (a commit a batch would sync the disk for
-    // each). Rolled back unless committed.
+    // An imported history (or a whole log) merged a batch at a time in one transaction, all or
+    // none: a long one is handed over in pieces and committed once (a commit a batch would sync
+    // the disk for each). Rolled back unless committed. The words a batch leaves to be replayed
+    // whole are replayed once, at the commit, rather than once a batch. Into a store that held
+    // no events the index by word is left out until the commit and built there in one sort:
+    // kept up a batch at a time it cost a page write for most words of every batch, which grew
+    // with the history. What is kept is the same as batch by batch, row for row.
     class Batches {
     public:
         explicit Batches(SyncLedger& ledger);
+        ~Batches();
+        Batches(const Batches&) = delete;
+        Batches& operator=(const Batches&) = delete;
         void merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                    const std::vector<OwnWordMark>& words = {});
-        // What was merged, once committed.
+        void merge(SyncBatch& batch);
+        // What was merged, once committed; with a key, the log `key` is noted as read up to `after`.
         Merged commit();
+        Merged commit(const std::string& key, const Peer& after);
 
     private:
         SyncLedger& ledger_;
         SqliteTransaction transaction_;
         Merged merged_;
     };
+    // Whether the store holds no event at all (a log read into it whole takes the path above).
+    bool holdsNoEvents();
 
     // Adds own words imported on this machine (as of `time`); returns how many were new.
     int addOwnWords(const std::vector<OwnWord>& words, WallTime time);
@@ -156,7 +168,18 @@ private:
     void settleStar(const std::string& english);
     void setPeer(const std::string& key, const Peer& peer);
 
+    // What Batches leaves to its commit: the words to replay whole and, when the store held no
+    // events, the index by word (its CREATE statement) with the latest event merged so far.
+    struct Deferred {
+        std::set<std::string> replays;
+        std::string byWordIndex;
+        std::optional<std::pair<WallTime, std::string>> latest;
+    };
+    void beginDeferred();
+    void finishDeferred();
+
     ProgressStore& store_;
+    std::optional<Deferred> deferred_;
     // Prepared once per ledger: a word list of a million lines asks each a million times.
     std::optional<SqliteStatement> selectOwnWord_;
     std::optional<SqliteStatement> upsertOwnWord_;
