@@ -301,6 +301,31 @@ TEST_F(ForeignLogTest, ALogAHundredTimesTheUsualSizeIsMergedInBatches) {
     EXPECT_EQ(stores_[0]->word("house")->reviews, 100000);
 }
 
+// A log read into a store with no events goes in as one transaction, its index by word built
+// at the end; read in two passes, the second goes batch by batch. Both keep the same.
+TEST_F(ForeignLogTest, ALogReadWholeIntoAnEmptyStoreKeepsWhatTwoPassesKeep) {
+    machines(2);
+    const char* words[] = {"house", "cat", "dog"};
+    std::string first;
+    for (int n = 0; n < 60000; ++n) first += event(n + 1, words[n % 3], n / 1000);
+    append(logHeaderLine(device_) + first);
+    sync(1);  // this machine has read the first part
+    // Then the log goes on: a grade dated before all of the word's others, a line again, more.
+    std::string rest = event(70001, "house", -5) + event(5, words[4 % 3], 0);
+    for (int n = 0; n < 300; ++n) rest += event(70002 + n, words[n % 3], 61 + n / 100);
+    append(rest);
+    EXPECT_EQ(sync(0).merged.taken, 60000 + 301);
+    EXPECT_EQ(sync(1).merged.taken, 301);
+    for (const char* word : words) EXPECT_EQ(stores_[0]->word(word), stores_[1]->word(word)) << word;
+    const auto whole = stores_[0]->events();
+    const auto inTwo = stores_[1]->events();
+    ASSERT_EQ(whole.size(), inTwo.size());
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        EXPECT_EQ(whole[k].event.english, inTwo[k].event.english) << k;
+        EXPECT_EQ(whole[k].after, inTwo[k].after) << k;
+    }
+}
+
 TEST_F(ForeignLogTest, AFifoOrFolderWithALogsNameIsPassedOver) {
     machines(1);
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
