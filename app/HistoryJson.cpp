@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -585,18 +585,21 @@ HistoryStreamed streamHistoryJson(
         else events.push_back(std::move(event));
         handIfFull();
     };
-    HistoryPass second({"stars", "fits"}, [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
-        if (list == "stars") {
-            StarMark mark;
-            if (auto why = starProblem(entry, mark, ownWords); !why.empty()) skip(list, index, why);
-            else marks.push_back(std::move(mark));
-        } else if (list == "fits") {
-            DeviceFit fit;
-            if (auto why = fitProblem(entry, fit); !why.empty()) skip(list, index, why);
-            else read.fits.push_back(std::move(fit));
-        }
-        handIfFull();
-    }, takeEvent);
+    HistoryPass second(
+        {"stars", "fits"},
+        [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+            if (list == "stars") {
+                StarMark mark;
+                if (auto why = starProblem(entry, mark, ownWords); !why.empty()) skip(list, index, why);
+                else marks.push_back(std::move(mark));
+            } else if (list == "fits") {
+                DeviceFit fit;
+                if (auto why = fitProblem(entry, fit); !why.empty()) skip(list, index, why);
+                else read.fits.push_back(std::move(fit));
+            }
+            handIfFull();
+        },
+        takeEvent);
     if (auto problem = runPass(file, second); !problem.empty()) {
         read.problem = problem;
         return read;

@@ -621,10 +621,10 @@ bool ProgressStore::hasEventAfter(const std::string& english, WallTime time) {
 void ProgressStore::writeWord(const std::string& english, const WordMemory& after) {
     // Prepared once: a merge writes each word of every batch, thousands a batch.
     if (!upsertWord_)
-        upsertWord_.emplace(db_->prepare(
-            "INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (english) DO UPDATE SET state = ?2,"
-            " stability = ?3, difficulty = ?4, last_review = ?5, due = ?6, reviews = ?7, lapses = ?8"));
+        upsertWord_.emplace(
+            db_->prepare("INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (english) DO UPDATE SET state = ?2,"
+                         " stability = ?3, difficulty = ?4, last_review = ?5, due = ?6, reviews = ?7, lapses = ?8"));
     auto& upsert = *upsertWord_;
     upsert.reset();
     upsert.bind(1, std::string_view(english));

@@ -44,14 +44,14 @@ std::vector<std::vector<SyncedEvent>> pieces() {
             const Grade grade = k % 5 == 0 ? Grade::Again : k % 3 == 0 ? Grade::Hard : Grade::Good;
             out[piece].push_back(event(++n, words[k % 7], piece * 1000 + k * 10, grade));
         }
-    out[2].push_back(event(++n, words[5], 5));                     // before the word's first piece
-    out[1].push_back(out[1][3]);                                   // twice in one piece
-    out[2].push_back(out[1][4]);                                   // and once more later
+    out[2].push_back(event(++n, words[5], 5));  // before the word's first piece
+    out[1].push_back(out[1][3]);                // twice in one piece
+    out[2].push_back(out[1][4]);                // and once more later
     auto other = out[0][6];
-    other.english = words[2];                                      // an id again, another word
+    other.english = words[2];  // an id again, another word
     out[1].push_back(other);
-    out[1].push_back(event(++n, words[3], 1500, std::nullopt));    // seen only
-    out[2][8].undone = true;                                       // taken back by its flag
+    out[1].push_back(event(++n, words[3], 1500, std::nullopt));  // seen only
+    out[2][8].undone = true;                                     // taken back by its flag
     return out;
 }
 
@@ -81,8 +81,8 @@ std::vector<std::string> rowsOf(SqliteDatabase& db, const std::string& table, co
 
 Rows rowsOf(const std::filesystem::path& file) {
     SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
-    return {rowsOf(db, "events",
-                   "id,english,time,source,grade,state,stability,difficulty,due,undone,uid,device,logged", "id"),
+    return {rowsOf(db, "events", "id,english,time,source,grade,state,stability,difficulty,due,undone,uid,device,logged",
+                   "id"),
             rowsOf(db, "words", "english,state,stability,difficulty,last_review,due,reviews,lapses", "english"),
             rowsOf(db, "undos", "uid,target,english,time,device,logged", "uid")};
 }
