@@ -175,17 +175,16 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
     std::string firstRefusal;
     int refused = 0;
     int damaged = 0;
-    // Into a store that holds no events (a machine joining, a store started again) the log goes
-    // in one transaction, its index by word built once at the end (SyncLedger::Batches): batch
-    // by batch that index cost a page write for most words of every batch. Cut short, nothing is
-    // kept and the next pass reads the log from where it was read before.
-    std::optional<SyncLedger::Batches> whole;
-    if (ledger_.holdsNoEvents()) whole.emplace(ledger_);
+    // What is new in the log goes in as one transaction (SyncLedger::Batches), read a batch at a
+    // time: a word it takes out of order is replayed once at the end, not once a batch (which
+    // grew with the square of a long log that interleaves with the store's history), and into a
+    // store that holds no events the index by word is built once at the end. Cut short, nothing
+    // is kept and the next pass reads the log from where it was read before.
+    SyncLedger::Batches whole(ledger_);
     auto flush = [&] {
         after.offset = reader->offset();
         after.tailCrc = tailChecksum(log.path, after.offset);
-        if (whole) whole->merge(batch);
-        else report.merged += ledger_.merge(batch, log.key, after);
+        whole.merge(batch);
         batch.clear();
     };
     for (;;) {
@@ -239,7 +238,7 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
         if (batch.size() >= kBatchEvents) flush();
     }
     flush();
-    if (whole) report.merged += whole->commit(log.key, after);
+    report.merged += whole.commit(log.key, after);
     report.refused += refused;
     report.damaged += damaged;
     if (damaged > 0)

@@ -265,6 +265,8 @@ SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, con
 }
 
 SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_(*ledger.store_.db_) {
+    // Once checkpointed, a log grown by a long merge is cut back when it starts over.
+    ledger_.store_.db_->exec("PRAGMA journal_size_limit=" + std::to_string(kWalKeptBytes));
     ledger_.beginDeferred();
 }
 
@@ -308,14 +310,6 @@ void SyncLedger::finishDeferred() {
     deferred_.reset();
     if (!deferred.byWordIndex.empty()) store_.db_->exec(deferred.byWordIndex);
     for (const auto& english : deferred.replays) store_.replayWord(english);
-}
-
-SyncLedger::Merged SyncLedger::merge(SyncBatch& batch, const std::string& key, const Peer& after) {
-    SqliteTransaction transaction(*store_.db_);
-    const Merged merged = mergeIn(batch);
-    setPeer(key, after);
-    transaction.commit();
-    return merged;
 }
 
 SyncLedger::Merged SyncLedger::takeWaiting() {

@@ -110,18 +110,17 @@ public:
     // Merges an imported history (its undone flags taken as undos) in one transaction.
     Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
                  const std::vector<OwnWordMark>& words = {});
-    // Merges a batch, and notes the log `key` as read up to `after`, in one transaction.
-    Merged merge(SyncBatch& batch, const std::string& key, const Peer& after);
     // Merges the waiting lines whose word is known now.
     Merged takeWaiting();
 
-    // An imported history (or a whole log) merged a batch at a time in one transaction, all or
-    // none: a long one is handed over in pieces and committed once (a commit a batch would sync
-    // the disk for each). Rolled back unless committed. The words a batch leaves to be replayed
-    // whole are replayed once, at the commit, rather than once a batch. Into a store that held
-    // no events the index by word is left out until the commit and built there in one sort:
-    // kept up a batch at a time it cost a page write for most words of every batch, which grew
-    // with the history. What is kept is the same as batch by batch, row for row.
+    // An imported history (or what a log brings) merged a batch at a time in one transaction,
+    // all or none: a long one is handed over in pieces and committed once (a commit a batch
+    // would sync the disk for each). Rolled back unless committed. The words a batch leaves to
+    // be replayed whole are replayed once, at the commit, rather than once a batch. Into a store
+    // that held no events the index by word is left out until the commit and built there in
+    // one sort: kept up a batch at a time it cost a page write for most words of every batch,
+    // which grew with the history. What is kept is the same as batch by batch, row for row.
+    // The write-ahead log such a transaction grows is cut back to kWalKeptBytes afterwards.
     class Batches {
     public:
         explicit Batches(SyncLedger& ledger);
@@ -134,6 +133,7 @@ public:
         // What was merged, once committed; with a key, the log `key` is noted as read up to `after`.
         Merged commit();
         Merged commit(const std::string& key, const Peer& after);
+        static constexpr std::int64_t kWalKeptBytes = 64 << 20;
 
     private:
         SyncLedger& ledger_;
