@@ -328,7 +328,7 @@ namespace {
 // One pass over a history file, read as a stream of tokens (nlohmann's SAX reader): the top
 // object's keys and scalars and, for each entry of its four lists, the entry once it is read
 // whole. The lists in `documents` have each entry built as a document (own words, stars, fits:
-// a few, or their checks read nested values); the events' entries, when `events` is set, are
+// a few, or their checks read nested values); the events' entries, given a `takeEvent`, are
 // taken as their fields alone (EventFields), since a history is mostly events; any other list's
 // entries are passed over. A list that is no list, or a top value that is no object, is the
 // document's problem.

@@ -308,7 +308,12 @@ void SyncLedger::finishDeferred() {
     if (!deferred_) return;
     const Deferred deferred = std::move(*deferred_);
     deferred_.reset();
-    if (!deferred.byWordIndex.empty()) store_.db_->exec(deferred.byWordIndex);
+    if (!deferred.byWordIndex.empty()) {
+        // The index's one sort, on helper threads of SQLite's sorter (a fifth off at 1M events).
+        store_.db_->exec("PRAGMA threads=" + std::to_string(Batches::kSortThreads));
+        store_.db_->exec(deferred.byWordIndex);
+        store_.db_->exec("PRAGMA threads=0");
+    }
     for (const auto& english : deferred.replays) store_.replayWord(english);
 }
 
