@@ -309,7 +309,7 @@ void SyncLedger::finishDeferred() {
     const Deferred deferred = std::move(*deferred_);
     deferred_.reset();
     if (!deferred.byWordIndex.empty()) {
-        // The index's one sort, on helper threads of SQLite's sorter (a fifth off at 1M events).
+        // The index's one sort, on helper threads of SQLite's sorter; each holds a buffer of its own.
         store_.db_->exec("PRAGMA threads=" + std::to_string(Batches::kSortThreads));
         store_.db_->exec(deferred.byWordIndex);
         store_.db_->exec("PRAGMA threads=0");

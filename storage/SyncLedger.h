@@ -134,7 +134,7 @@ public:
         Merged commit();
         Merged commit(const std::string& key, const Peer& after);
         static constexpr std::int64_t kWalKeptBytes = 64 << 20;
-        static constexpr int kSortThreads = 4;
+        static constexpr int kSortThreads = 2;
 
     private:
         SyncLedger& ledger_;
