@@ -11,6 +11,7 @@
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/SettledOnScreen.h"
 #include "ui/panels/StudyPanelMetrics.h"
 #include "ui/widgets/AssetNames.h"
 #include "ui/widgets/ColorS.h"
@@ -458,7 +459,7 @@ void Review::gradeCard(UIButton& sender) {
     if (!grade) return;
     const auto graded = session_.grade(*grade, studyNow());
     if (!graded) return;
-    recordStudy(graded->english, StudySource::Review, graded->grade);
+    recordStudy(queue().gradeEvent(StudySource::Review), settledOnScreen(sharedThis<Review>()));
     showNext();
     showSavingState();
 }
@@ -466,8 +467,17 @@ void Review::gradeCard(UIButton& sender) {
 void Review::undoGrade(UIButton&) {
     const auto english = session_.undo();
     if (!english) return;
-    recordUndo(*english, StudySource::Review);
+    recordStudy(queue().undoEvent(*english, StudySource::Review, studyNow()), settledOnScreen(sharedThis<Review>()));
     showNext();
+}
+
+void Review::settle(const std::string& english, const WordMemory& planned, const WordMemory& kept) {
+    session_.settle(english, planned, kept);
+    // What the store's memory changes on screen: the summary's figures, or the turned card's
+    // grade buttons when it is the word.
+    if (session_.loading()) return;
+    if (session_.finished()) showSummary();
+    else if (session_.turned() && session_.current() == english) showGradeButtons();
 }
 
 void Review::studyMore(UIButton&) {

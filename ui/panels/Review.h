@@ -124,6 +124,8 @@ public:
     // The learner's progress changed by other means (a sync pass took in another machine's
     // grades): the queue is read again, the sitting going on from what the store now holds.
     void progressChanged();
+    // The store kept another memory for the word than the sitting planned: the sitting takes it.
+    void settle(const std::string& english, const WordMemory& planned, const WordMemory& kept);
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
     // What the summary's Verbs button (and V there) opens: the verb drill, set by the main screen.

@@ -8,6 +8,7 @@
 #include "ui/kit/RunLoop.h"
 #include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/SettledOnScreen.h"
 #include "ui/panels/Settings.h"
 #include "ui/panels/StudyPanelMetrics.h"
 #include "ui/widgets/AssetNames.h"
@@ -360,8 +361,8 @@ void Verbs::showGradeButtons() {
 void Verbs::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
     if (!turned_ || !grade || queue_->finished()) return;
-    const WordGrade graded = queue_->grade(*grade, studyNow());
-    recordStudy(graded.english, StudySource::Verbs, graded.grade);
+    queue_->grade(*grade, studyNow());
+    recordStudy(queue_->gradeEvent(StudySource::Verbs), settledOnScreen(sharedThis<Verbs>()));
     showNext();
     showWarning();
 }
@@ -369,8 +370,16 @@ void Verbs::gradeCard(UIButton& sender) {
 void Verbs::undoGrade(UIButton&) {
     const auto key = queue_->undo();
     if (!key) return;
-    recordUndo(*key, StudySource::Verbs);
+    recordStudy(queue_->undoEvent(*key, StudySource::Verbs, studyNow()), settledOnScreen(sharedThis<Verbs>()));
     showNext();
+}
+
+void Verbs::settle(const std::string& key, const WordMemory& planned, const WordMemory& kept) {
+    if (!queue_) return;
+    queue_->settle(key, planned, kept);
+    if (loading_) return;
+    if (queue_->finished()) showSummary();
+    else if (turned_ && queue_->current() == key) showGradeButtons();
 }
 
 void Verbs::openSettings(UIButton&) {

@@ -65,6 +65,9 @@ public:
     // sitting is made again from what it leaves.
     void openSettings(UIButton& sender);
 
+    // The store kept another memory for the item than the sitting planned: the sitting takes it.
+    void settle(const std::string& key, const WordMemory& planned, const WordMemory& kept);
+
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
     bool pasteText(std::string_view text) override;
