@@ -108,8 +108,9 @@ public:
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
     // from the word's memory as it is in the file at that moment (a grade whose sitting planned
-    // its step from that very memory with this store's model keeps the plan's memory, made once). A game's grade of a word not
-    // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
+    // its step from that very memory with this store's model keeps the plan's memory: the step
+    // is made once). A game's grade of a word not yet in review is kept as seen only
+    // (gradesNewWords). An event that undoes the last grade
     // marks that grade undone and replays the word's other grades, in the same transaction.
     // Returns the memory after it, or why it could not be written; then nothing was written,
     // and the error is transient when another program held the lock. An event whose id the

@@ -166,8 +166,8 @@ WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     const MemoryModel model = currentMemoryModel();
     const WordMemory before = memoryOf(english);
     const WordMemory after = model.scheduler().review(before, grade, now);
-    Step step{english,   before, next_, reviewed_, notAgain_, std::nullopt,
-              grade,     now,    std::make_shared<const PlannedStep>(PlannedStep{before, after, model})};
+    auto plan = std::make_shared<const PlannedStep>(PlannedStep{before, after, model});
+    Step step{english, before, next_, reviewed_, notAgain_, std::nullopt, grade, now, std::move(plan)};
     words_[english] = after;
     ++reviewed_;
     if (grade != Grade::Again) ++notAgain_;

@@ -7,7 +7,8 @@
 // sitting, after kAgainGap other cards (or at the end). The grades of the sitting can be taken
 // back one by one, latest first: the card and the word's memory are as before that grade.
 // Plain rules: the panel shows the current card, passes the grades and the time, and records
-// what grade() and undo() return.
+// the events gradeEvent() and undoEvent() make of what grade() and undo() did; the store's
+// owner tells it (settle()) when the store kept another memory than the queue planned.
 // A word failed earlier in the learner's day (graded Again, and not above Again since) is due
 // again that same day: bringBackFirst() puts such words before all others in a later sitting;
 // their schedule stays as the scheduler left it (due the next day).

@@ -207,7 +207,8 @@ TEST_F(OneStepPerGradeTest, TheSittingAndTheStoreHoldOneMemoryWhateverChangedUnd
                 recorder.flush();
                 auto other = writer();
                 ASSERT_TRUE(other);
-                ASSERT_TRUE(other->record({"cat", kSitting - std::chrono::hours(2), StudySource::Review, Grade::Again}));
+                ASSERT_TRUE(
+                    other->record({"cat", kSitting - std::chrono::hours(2), StudySource::Review, Grade::Again}));
                 break;
             }
         }
