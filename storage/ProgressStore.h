@@ -110,8 +110,8 @@ public:
     // from the word's memory as it is in the file at that moment (a grade whose sitting planned
     // its step from that very memory with this store's model keeps the plan's memory: the step
     // is made once). A game's grade of a word not yet in review is kept as seen only
-    // (gradesNewWords). An event that undoes the last grade
-    // marks that grade undone and replays the word's other grades, in the same transaction.
+    // (gradesNewWords). An event that undoes the last grade marks that grade undone and
+    // replays the word's other grades, in the same transaction.
     // Returns the memory after it, or why it could not be written; then nothing was written,
     // and the error is transient when another program held the lock. An event whose id the
     // store holds already (a grade, or an undo) is left out: the word's memory stays.
