@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 
+#include "storage/FolderSync.h"
 #include "storage/ProgressRecorder.h"
 #include "storage/ProgressStore.h"
 #include "study/MemoryModel.h"
@@ -112,6 +114,33 @@ protected:
         auto store = storetest::openProgressStore(file(), {.mode = ProgressStore::OpenMode::ReadOnly});
         return store ? store->words() : std::vector<StudiedWord>{};
     }
+    // Another machine grades "cat" Again two hours before the sitting and leaves its log in a
+    // shared folder; the owner's sync pass takes it in. False when no pass took it in time.
+    bool takeInAnotherMachinesGrade(ProgressRecorder& recorder) {
+        const auto shared = dir_->path() / "shared";
+        std::filesystem::create_directories(shared);
+        {
+            auto other = storetest::openProgressStore(dir_->path() / "other.sqlite",
+                                                      {.clock = fixedWallClock(kClock), .model = currentMemoryModel()});
+            if (!other || !other->record({"cat", kSitting - std::chrono::hours(2), StudySource::Review, Grade::Again}))
+                return false;
+            if (FolderSync(*other, shared).run().problem) return false;
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool taken = false;
+        recorder.setProgressObserver([&] {
+            std::lock_guard lock(mutex);
+            taken = true;
+            changed.notify_all();
+        });
+        recorder.syncThrough(shared);
+        std::unique_lock lock(mutex);
+        const bool inTime = changed.wait_for(lock, std::chrono::seconds(20), [&] { return taken; });
+        lock.unlock();
+        recorder.setProgressObserver(nullptr);
+        return inTime;
+    }
     WordMemory stored(const std::string& english) {
         auto store = storetest::openProgressStore(file(), {.mode = ProgressStore::OpenMode::ReadOnly});
         return store ? store->word(english).value_or(WordMemory{}) : WordMemory{};
@@ -168,11 +197,12 @@ TEST_F(OneStepPerGradeTest, APlanIsKeptBitForBitOnlyWhenItGradedTheStoresOwnRowW
 
 // The disagreements met in use: the model changed between the sitting's start and a grade (the
 // learner's retention, or parameters another machine chose, of which the sitting is not told),
-// and a grade of the same word made elsewhere during the sitting. Each ends with one memory in
+// and a grade of the same word made elsewhere during the sitting (another program on this
+// machine, or another machine whose log a sync pass took in). Each ends with one memory in
 // the sitting and the store, the grade's and its undo's; the owner speaks only when it kept
 // something other than the plan.
 TEST_F(OneStepPerGradeTest, TheSittingAndTheStoreHoldOneMemoryWhateverChangedUnderTheSitting) {
-    enum class Change { Nothing, RetentionChosen, ModelChangedElsewhere, GradedElsewhere };
+    enum class Change { Nothing, RetentionChosen, ModelChangedElsewhere, GradedElsewhere, SyncedFromAnother };
     struct Case {
         const char* what;
         Change change;
@@ -183,6 +213,7 @@ TEST_F(OneStepPerGradeTest, TheSittingAndTheStoreHoldOneMemoryWhateverChangedUnd
         {"the learner chose another retention", Change::RetentionChosen, 0},
         {"the store took another model, the sitting not told", Change::ModelChangedElsewhere, 1},
         {"the word graded elsewhere during the sitting", Change::GradedElsewhere, 1},
+        {"another machine's grade of the word taken in by sync", Change::SyncedFromAnother, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,8 +242,13 @@ TEST_F(OneStepPerGradeTest, TheSittingAndTheStoreHoldOneMemoryWhateverChangedUnd
                     other->record({"cat", kSitting - std::chrono::hours(2), StudySource::Review, Grade::Again}));
                 break;
             }
+            case Change::SyncedFromAnother: ASSERT_TRUE(takeInAnotherMachinesGrade(recorder)); break;
         }
-        const WordMemory otherwiseBefore = c.change == Change::GradedElsewhere ? stored("cat") : before;
+        const bool rowChanged = c.change == Change::GradedElsewhere || c.change == Change::SyncedFromAnother;
+        const WordMemory otherwiseBefore = rowChanged ? stored("cat") : before;
+        if (rowChanged) {
+            ASSERT_EQ(otherwiseBefore.reviews, before.reviews + 1);
+        }
         sitting.grade(Grade::Good, kSitting);
         EXPECT_EQ(sitting.settle(), c.toldForGrade);
         const WordMemory graded = stored("cat");
