@@ -473,10 +473,10 @@ void Review::undoGrade(UIButton&) {
 
 void Review::settle(const std::string& english, const WordMemory& planned, const WordMemory& kept) {
     session_.settle(english, planned, kept);
-    // What the store's memory changes on screen: the summary's figures, or the turned card's
-    // grade buttons when it is the word.
+    // What the store's memory changes on screen: the summary's figures (the missed word shown
+    // stays), or the turned card's grade buttons when it is the word.
     if (session_.loading()) return;
-    if (session_.finished()) showSummary();
+    if (session_.finished()) showSummaryLines();
     else if (session_.turned() && session_.current() == english) showGradeButtons();
 }
 
@@ -522,13 +522,17 @@ void Review::showSummary() {
     star_->setHidden(true);
     count_->setText("");
     summary_->setHidden(false);
-    const auto lines = session_.summaryLines(studyNow());
-    for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
+    showSummaryLines();
     missed_->setWords(session_.missedWords());
     missed_->setHidden(false);
     turnHint_->setHidden(true);
     studyMore_->setHidden(false);
     verbs_->setHidden(!verbsAction_);
+}
+
+void Review::showSummaryLines() {
+    const auto lines = session_.summaryLines(studyNow());
+    for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
 }
 
 bool Review::keyDown(Key key) {

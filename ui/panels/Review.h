@@ -211,6 +211,8 @@ private:
     // Shows the current card unturned in the current mode, or the summary when the queue is done.
     void showNext();
     void showSummary();
+    // The summary card's figures, which the words' memories make.
+    void showSummaryLines();
     void setMode(Mode mode);
     void showGradeButtons();
     void showSuggestion();
