@@ -56,7 +56,24 @@ RecentReviews recentReviews(ProgressStore& store, WallTime now) {
     return recent;
 }
 
-LearnerProgress readIn(ProgressStore& store, WallTime now) {
+// The days in a row up to today (or yesterday, while today has no grade yet), as the summary
+// counts them over the whole history.
+int daysInARow(ProgressStore& store, WallTime now) {
+    ProgressStore::GradeDays days(store);
+    const auto studied = [&days](StudyDay day) {
+        return days.anyBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));
+    };
+    const StudyDay today = studyDayOf(now);
+    StudyDay day = studied(today) ? today : today - std::chrono::days(1);
+    int streak = 0;
+    while (studied(day)) {
+        ++streak;
+        day -= std::chrono::days(1);
+    }
+    return streak;
+}
+
+LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part part) {
     const ProgressStore::ReadTransaction snapshot(store);
     LearnerProgress p;
     p.words = store.words();
@@ -71,6 +88,14 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
          ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
         (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
     p.eventsAhead = store.eventsAheadOf(now);
+    if (part == ProgressReader::Part::Card) {
+        p.summary = summaryFromRecent(p.words, RecentReviews{}, now);
+        p.summary.dayStreak = daysInARow(store, now);
+        p.verbItems = store.verbItems();
+        p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
+        p.verbSummary = summaryFromRecent(p.verbItems, RecentReviews{}, now);
+        return p;
+    }
     const RecentReviews recent = recentReviews(store, now);
     // The day's counts, the streak and the chart count every grade; the words' retention, theirs.
     p.summary = summaryFromRecent(p.words, recent, now);
@@ -92,7 +117,7 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
 }
 
 ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
-                                             ProgressStore::Check check, bool ownerFolds) {
+                                             ProgressStore::Check check, bool ownerFolds, Part part) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
@@ -112,7 +137,7 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
         return reading;
     }
     try {
-        reading.progress = readIn(**store, now);
+        reading.progress = readIn(**store, now, part);
     } catch (const SqliteError& e) {
         reading.problem = file.string() + ": " + e.what();
     }
@@ -156,12 +181,13 @@ ProgressReader::Request::Request()
 
 bool ProgressReader::Request::readsStore() const { return hold_->recorder != nullptr; }
 
-ProgressReader::Reading ProgressReader::Request::run() const {
+ProgressReader::Reading ProgressReader::Request::run(Part part) const {
     ProgressRecorder* recorder = hold_->recorder;
     if (!recorder) return {nothingStudied(now_), {}};
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
-                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true);
+                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true,
+                part);
 }
 
 Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {

@@ -71,8 +71,11 @@ StudyStats StudyPlan::studyStats(const LearnerProgress& progress, WallTime now, 
 
 StudyPlan::CardFigures StudyPlan::cardFigures(const LearnerProgress& progress, const Settings& settings, WallTime now) {
     CardFigures c;
-    const DueFigures due = dueFigures(progress, settings, now);
-    c.due = due.today;
+    // Today's due words as dueFigures counts them; the card does not say tomorrow's.
+    const ReviewQueue::Limits limits{.reviewsPerDay = settings.reviewsPerDay,
+                                     .reviewsDoneToday = progress.reviewsDoneToday};
+    const ReviewQueue::DueWords due = ReviewQueue::dueWords(progress.words, limits, now);
+    c.due = static_cast<int>(due.shown.size()) + failedNotDue(progress.words, progress.failedToday, now);
     c.heldBack = due.heldBack;
     c.learnt = progress.summary.mature;
     c.streak = progress.summary.dayStreak;

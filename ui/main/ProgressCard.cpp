@@ -87,7 +87,7 @@ void ProgressCard::refresh() {
     const StudyPlan::Settings settings = StudyPreferences::planSettings(defaults, request.now());
     const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults);
     const auto figuresOf = [request, settings, drill] {
-        const ProgressReader::Reading reading = request.run();
+        const ProgressReader::Reading reading = request.run(ProgressReader::Part::Card);
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading.progress) {
             figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
