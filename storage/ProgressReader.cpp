@@ -60,15 +60,21 @@ RecentReviews recentReviews(ProgressStore& store, WallTime now) {
 // counts them over the whole history.
 int daysInARow(ProgressStore& store, WallTime now) {
     ProgressStore::GradeDays days(store);
-    const auto studied = [&days](StudyDay day) {
-        return days.anyBetween(startOfStudyDay(day), startOfStudyDay(day + std::chrono::days(1)));
-    };
-    const StudyDay today = studyDayOf(now);
-    StudyDay day = studied(today) ? today : today - std::chrono::days(1);
+    // Each day's start is the end of the day before: looked up once a day.
+    StudyDay day = studyDayOf(now);
+    WallTime end = startOfStudyDay(day + std::chrono::days(1));
+    WallTime start = startOfStudyDay(day);
+    if (!days.anyBetween(start, end)) {  // a streak still stands on a day not yet studied
+        day -= std::chrono::days(1);
+        end = start;
+        start = startOfStudyDay(day);
+    }
     int streak = 0;
-    while (studied(day)) {
+    while (days.anyBetween(start, end)) {
         ++streak;
         day -= std::chrono::days(1);
+        end = start;
+        start = startOfStudyDay(day);
     }
     return streak;
 }

@@ -787,24 +787,27 @@ std::optional<WordMemory> ProgressStore::word(std::string_view english) {
     return memoryFrom(statement, 0);
 }
 
-// A verb item's key holds U+001F (study/VerbItem), which no word has.
-std::vector<StudiedWord> ProgressStore::words() {
-    auto statement = db_->prepare(
-        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
-        " WHERE instr(english, char(31)) = 0 ORDER BY english");
+namespace {
+
+// The rows in byte order of their key: read in the table's own order and sorted here, which
+// costs less than SQLite's walk of the index by key, a seek into the table for each row.
+std::vector<StudiedWord> wordRows(SqliteDatabase& db, const char* where) {
+    auto statement = db.prepare(
+        std::string("SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
+                    " NOT INDEXED WHERE ") +
+        where);
     std::vector<StudiedWord> rows;
     while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     return rows;
 }
 
-std::vector<StudiedWord> ProgressStore::verbItems() {
-    auto statement = db_->prepare(
-        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
-        " WHERE instr(english, char(31)) > 0 ORDER BY english");
-    std::vector<StudiedWord> rows;
-    while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
-    return rows;
-}
+}  // namespace
+
+// A verb item's key holds U+001F (study/VerbItem), which no word has.
+std::vector<StudiedWord> ProgressStore::words() { return wordRows(*db_, "instr(english, char(31)) = 0"); }
+
+std::vector<StudiedWord> ProgressStore::verbItems() { return wordRows(*db_, "instr(english, char(31)) > 0"); }
 
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
