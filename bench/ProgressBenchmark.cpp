@@ -244,6 +244,17 @@ const std::filesystem::path& emptyFolder() {
     return dir.path();
 }
 
+// A learner who has not studied yet, as the first launch leaves them: a store with no event.
+const std::filesystem::path& emptyStore() {
+    static TempDir dir;
+    static const bool made = [] {
+        std::filesystem::create_directories(dir.path() / "Documents");
+        return ProgressStore::open(dir.path() / "Documents" / ProgressStore::kFileName).has_value();
+    }();
+    if (!made) throw std::runtime_error("could not make the empty store");
+    return dir.path();
+}
+
 // Space and Good fifty times, then Escape.
 const std::filesystem::path& reviewOf50Cards() {
     static TempDir dir;
@@ -346,7 +357,10 @@ void registerCloseBenchmarks() {
     const struct {
         const char* suffix;
         const std::filesystem::path& (*history)();
-    } histories[] = {{"_NoStore", emptyFolder}, {"_100000Events", threeYearsOfStudy}, {"_3000000Events", longHistory}};
+    } histories[] = {{"_NoStore", emptyFolder},
+                     {"_EmptyStore", emptyStore},
+                     {"_100000Events", threeYearsOfStudy},
+                     {"_3000000Events", longHistory}};
     for (const auto& history : histories) {
         const std::string suffix = history.suffix;
         const bool stored = history.history != emptyFolder;

@@ -563,11 +563,16 @@ void ProgressStore::interrupt() { sqlite3_interrupt(db_->handle()); }
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 
 void ProgressStore::keepStudyDaysWhole() {
-    if (studydays::current(*db_)) return;
-    // Events written without their days (a tool, or the table lost): one pass over them.
-    SqliteTransaction transaction(*db_);
-    studydays::rebuild(*db_);
-    transaction.commit();
+    try {
+        if (studydays::current(*db_)) return;
+        // Events written without their days (a tool, or the table lost): one pass over them.
+        SqliteTransaction transaction(*db_);
+        studydays::rebuild(*db_);
+        transaction.commit();
+    } catch (const SqliteError& e) {
+        // Left as they are: the readers ask the events until a later open or write lays them out.
+        diag::systemLog("The progress store's days studied were not laid out again: " + plainStoreError(file_, e));
+    }
 }
 
 Expected<WordMemory> ProgressStore::record(const StudyEvent& event) {

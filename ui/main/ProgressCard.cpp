@@ -91,10 +91,14 @@ void ProgressCard::refresh() {
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading.progress) {
             figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
-            const auto verbs = VerbDrill::figures(
-                *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()), drill,
-                request.now());
-            figures.verbForms = verbs.due;
+            // The known verbs read the grammar tables (half a megabyte parsed on first use): only
+            // for a drill that is on.
+            if (drill.drills()) {
+                const auto verbs = VerbDrill::figures(
+                    *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()),
+                    drill, request.now());
+                figures.verbForms = verbs.due;
+            }
         } else {
             figures.problem = reading.problem;
         }
