@@ -118,10 +118,17 @@ bool TurnedSideKey::operator==(const TurnedSideKey& other) const {
            std::equal(subviews.begin(), subviews.end(), other.subviews.begin(), other.subviews.end(), same);
 }
 
-std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransitionState& transition, double width,
-                                                 double height, const std::vector<std::shared_ptr<UIView>>& subviews) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+bool TurnedSideKey::samePicture(const TurnedSideKey& other) const {
+    return width == other.width && height == other.height && scaleX == other.scaleX && scaleY == other.scaleY &&
+           offsetX == other.offsetX && offsetY == other.offsetY && transposed == other.transposed;
+}
+
+std::size_t TurnedSideKey::pictureSize() const {
+    return static_cast<std::size_t>(pixelsFor(width, scaleX, offsetX)) *
+           static_cast<std::size_t>(pixelsFor(height, scaleY, offsetY));
+}
+
+std::optional<TurnedSideKey> TurnedSideKey::ahead(const cairo_matrix_t& m, double width, double height) {
     if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
     if (!(width > 0) || !(height > 0)) return std::nullopt;
     const double w = width * m.xx, h = height * m.yy;
@@ -129,24 +136,36 @@ std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransi
     if (!std::isfinite(m.x0) || !std::isfinite(m.y0)) return std::nullopt;
 
     TurnedSideKey key;
-    key.transition = transition.serial;
-    key.oldSide = transition.showsOldSide;
     key.width = width;
     key.height = height;
     key.scaleX = m.xx;
     key.scaleY = m.yy;
     key.offsetX = m.x0 - std::floor(m.x0);
     key.offsetY = m.y0 - std::floor(m.y0);
-    key.transposed =
-        transition.kind == UIViewTransition::FlipFromLeft || transition.kind == UIViewTransition::FlipFromRight;
-    key.subviews.assign(subviews.begin(), subviews.end());
     return key;
 }
 
-TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw) : key_(std::move(key)) {
+std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransitionState& transition, double width,
+                                                 double height, const std::vector<std::shared_ptr<UIView>>& subviews) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto key = ahead(m, width, height);
+    if (!key) return std::nullopt;
+    key->transition = transition.serial;
+    key->oldSide = transition.showsOldSide;
+    key->transposed =
+        transition.kind == UIViewTransition::FlipFromLeft || transition.kind == UIViewTransition::FlipFromRight;
+    key->subviews.assign(subviews.begin(), subviews.end());
+    return key;
+}
+
+TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw, PicturePool* memory)
+    : key_(std::move(key)) {
+    PicturePool own;
+    PicturePool& pool = memory ? *memory : own;
     const int width = pixelsFor(key_.width, key_.scaleX, key_.offsetX);
     const int height = pixelsFor(key_.height, key_.scaleY, key_.offsetY);
-    std::vector<std::uint32_t> flat(static_cast<std::size_t>(width) * height, 0);
+    std::vector<std::uint32_t> flat = pool.take(static_cast<std::size_t>(width) * height);
     {
         // The view's origin falls where it falls within its device pixel, so that the picture's
         // pixels are the device's.
@@ -161,8 +180,9 @@ TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& d
         cairo_surface_flush(surface.get());
     }
     if (key_.transposed) {
-        pixels_.resize(flat.size());
+        pixels_ = pool.take(flat.size());
         transpose(flat.data(), height, width, pixels_.data());
+        pool.give(std::move(flat));
         rows_ = width;
         columns_ = height;
     } else {
@@ -369,31 +389,6 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
                                            laid.bottom - laid.top);
     }
     cairo_restore(cr);
-}
-
-TurnedSide* TurnedSides::side(const UIView& view, TurnedSideKey key, const std::function<void(cairo_t*)>& draw) {
-    const auto entryOf = [&] {
-        return std::find_if(entries_.begin(), entries_.end(),
-                            [&](const Entry& e) { return e.view.lock().get() == &view; });
-    };
-    if (auto found = entryOf(); found != entries_.end() && found->side->key() == key) return found->side.get();
-    const auto owner = view.weak_from_this().lock();
-    if (!owner) return nullptr;
-    // Drawn before the list is touched: a flipping view inside the side adds its own entry.
-    auto side = std::make_unique<TurnedSide>(std::move(key), draw);
-    TurnedSide* drawn = side.get();
-    if (auto found = entryOf(); found != entries_.end()) found->side = std::move(side);
-    else entries_.push_back({std::shared_ptr<const UIView>(owner, &view), std::move(side)});
-    return drawn;
-}
-
-void TurnedSides::dropFinished() {
-    std::erase_if(entries_, [](const Entry& e) {
-        const auto view = e.view.lock();
-        if (!view) return true;
-        const auto transition = view->activeTransition();
-        return !transition || !isFlip(transition->kind) || transition->serial != e.side->key().transition;
-    });
 }
 
 }  // namespace lexivo::render
