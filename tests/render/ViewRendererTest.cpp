@@ -732,3 +732,63 @@ TEST_F(ViewRendererTest, FlipInsideAFlippingSideIsKeptBesideIt) {
     EXPECT_EQ(inner->draws, 1);
     EXPECT_EQ(renderer.keptTurnedSides(), 2u);
 }
+
+TEST_F(ViewRendererTest, SideDrawnAheadServesTheFlipWhileTheCardShowsWhatItShowedThen) {
+    // Two alike cards, one of them marked as turning over: both turn, and every frame of the
+    // two is the same picture. The side drawn ahead spares the first frame its drawing, unless
+    // the card changed after it was drawn (its word's text set anew): then the frame draws it.
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the side was drawn ahead" : "as drawn ahead");
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+        struct Card {
+            std::shared_ptr<UIView> root = create<UIView>(CGRect{0, 0, 200, 200});
+            std::shared_ptr<CountedCard> card = create<CountedCard>(CGRect{50, 50, 100, 100});
+            std::shared_ptr<UILabel> word = FlipFixture::word("house");
+            Card() {
+                card->layer().setCornerRadius(10);
+                card->setClipsToBounds(true);
+                card->addSubview(word);
+                root->addSubview(card);
+            }
+        } plain, ahead;
+        ahead.card->setTurnsOver(true);
+        ViewRenderer plainRenderer;
+        const auto same = [&] {
+            Canvas a(200, 200, 2), b(200, 200, 2);
+            plainRenderer.render(*plain.root, a);
+            renderer.render(*ahead.root, b);
+            int differing = 0;
+            for (int y = 0; y < a.pixelHeight(); ++y)
+                for (int x = 0; x < a.pixelWidth(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+            return differing;
+        };
+
+        EXPECT_EQ(same(), 0);
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 0u);
+        advance(ViewRenderer::kAheadDelay);  // an idle moment
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 1u);
+        EXPECT_EQ(ahead.card->draws, 2) << "drawn flat, then ahead";
+        if (changed) {
+            plain.word->setText("dog");
+            ahead.word->setText("dog");
+        }
+        for (Card* c : {&plain, &ahead})
+            UIView::transitionWithView(c->card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [c] {
+                c->word->removeFromSuperview();
+                c->card->addSubview(FlipFixture::word("casa"));
+            });
+        EXPECT_EQ(same(), 0) << "the first frame";
+        EXPECT_EQ(ahead.card->draws, changed ? 3 : 2);
+        for (int frame = 1; frame <= 16; ++frame) {
+            advance(0.02);
+            ASSERT_EQ(same(), 0) << "frame " << frame;
+        }
+        advance(0.1);
+        EXPECT_EQ(same(), 0) << "flat again";
+        EXPECT_EQ(renderer.keptTurnedSides(), 0u);
+        advance(ViewRenderer::kAheadDelay);
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 1u) << "the side up now, for the next turn";
+    }
+}

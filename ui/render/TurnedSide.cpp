@@ -190,6 +190,69 @@ TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& d
         rows_ = height;
         columns_ = width;
     }
+    findRuns();
+}
+
+namespace {
+bool runsWhole = true;
+}  // namespace
+
+void TurnedSide::laysRunsWhole(bool whole) { runsWhole = whole; }
+
+void TurnedSide::findRuns() {
+    // A card is mostly its one background colour: a run of it comes out of the filter and the
+    // resampling as that colour again, so each frame lays it down as one.
+    pictureRuns_.clear();
+    rowRuns_.assign(1, 0);
+    for (int r = 0; r < rows_; ++r) {
+        const std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(r) * columns_;
+        for (int x = 0; x < columns_;) {
+            const int end = turned::runEnd(row, x, columns_);
+            if (end - x >= kShortestRun) pictureRuns_.push_back({x, end});
+            x = end;
+        }
+        rowRuns_.push_back(pictureRuns_.size());
+    }
+}
+
+void TurnedSide::fillRun(Run& run) {
+    if (run.filtered) return;
+    run.filtered = true;
+    std::uint16_t* row = row_.data() + 4;
+    const std::uint16_t* colour = row + static_cast<std::size_t>(run.from) * 4;
+    for (int c = run.from + 1; c < run.to - 1; ++c) std::copy_n(colour, 4, row + static_cast<std::size_t>(c) * 4);
+}
+
+void TurnedSide::mendSamples(int column) {
+    std::uint16_t* row = row_.data() + 4;
+    for (const Run& run : runs_)
+        for (const int c : {column, column + 1})
+            if (!run.filtered && c > run.from && c < run.to - 1)
+                std::copy_n(row + static_cast<std::size_t>(run.from) * 4, 4, row + static_cast<std::size_t>(c) * 4);
+}
+
+void TurnedSide::commonRuns() {
+    runs_.clear();
+    if (!runsWhole || weights_.empty()) return;
+    const auto rowRuns = [&](int r) {
+        return std::pair{pictureRuns_.begin() + static_cast<std::ptrdiff_t>(rowRuns_[r]),
+                         pictureRuns_.begin() + static_cast<std::ptrdiff_t>(rowRuns_[r + 1])};
+    };
+    const auto [first, last] = rowRuns(weights_.front().row);
+    runs_.assign(first, last);
+    for (std::size_t n = 1; n < weights_.size() && !runs_.empty(); ++n) {
+        // Where both have a run: the rows' weighed sum is one colour there too.
+        const auto [b, e] = rowRuns(weights_[n].row);
+        shared_.clear();
+        auto i = runs_.begin();
+        for (auto j = b; i != runs_.end() && j != e;) {
+            const int from = std::max(i->from, j->from), to = std::min(i->to, j->to);
+            if (to - from >= kShortestRun) shared_.push_back({from, to});
+            if (i->to < j->to) ++i;
+            else ++j;
+        }
+        std::swap(runs_, shared_);
+    }
 }
 
 // Fills row_ with the source rows under a filter of `width` rows about `centre` (in picture
@@ -212,9 +275,24 @@ bool TurnedSide::filterRow(double centre, double width, double coverage) {
         weights_.push_back({r, static_cast<unsigned>(weight)});
     }
     if (weights_.empty()) return false;
-    turned::filterRows(reinterpret_cast<const std::uint8_t*>(pixels_.data()), static_cast<std::size_t>(columns_) * 4,
-                       weights_.data(), static_cast<int>(weights_.size()), static_cast<std::size_t>(columns_) * 4,
-                       row_.data() + 4);
+    commonRuns();
+    // A run's ends are filtered and its middle left, as no sample there reads it (see layDown).
+    const auto* picture = reinterpret_cast<const std::uint8_t*>(pixels_.data());
+    const std::size_t rowBytes = static_cast<std::size_t>(columns_) * 4;
+    const auto filter = [&](int column, int end) {
+        if (end > column)
+            turned::filterRows(picture + static_cast<std::size_t>(column) * 4, rowBytes, weights_.data(),
+                               static_cast<int>(weights_.size()), static_cast<std::size_t>(end - column) * 4,
+                               row_.data() + 4 + static_cast<std::size_t>(column) * 4);
+    };
+    int done = 0;
+    for (const Run& run : runs_) {
+        filter(done, run.from + 1);
+        std::copy_n(row_.data() + 4 + static_cast<std::size_t>(run.from) * 4, 4,
+                    row_.data() + 4 + static_cast<std::size_t>(run.to - 1) * 4);
+        done = run.to;
+    }
+    filter(done, columns_);
     return true;
 }
 
@@ -367,11 +445,41 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
         const std::ptrdiff_t step = vertical ? 1 : target->stride;
         // The two end pixels are only partly covered; those between, wholly.
         const int inner0 = std::max(from, first + 1), inner1 = std::min(to, last - 1);
-        if (inner1 > inner0)
-            turned::resampleRow(row_.data(), positionAt(inner0), advance, inner1 - inner0, shade255, cell(inner0), step,
-                                target->write);
+        const auto resample = [&](int at, int count) {
+            if (count > 0)
+                turned::resampleRow(row_.data(), positionAt(at), advance, count, shade255, cell(at), step,
+                                    target->write);
+        };
+        // A sample reads row_'s pixels i and i + 1 (positions from i << 32), columns i - 1 and i.
+        // Pixels whose two samples lie in one run of one colour all come out as that colour
+        // sampled: it is written once and copied, unless it goes over what is under it.
+        const auto firstAt = [&](std::int64_t at) {  // the first pixel whose position is `at` or more
+            const std::int64_t ahead = at - position;
+            return first + static_cast<int>(ahead <= 0 ? -(-ahead / advance) : (ahead + advance - 1) / advance);
+        };
+        int next = inner0;
+        for (Run& run : runs_) {
+            const int lo = std::max(next, firstAt(static_cast<std::int64_t>(run.from + 1) << 32));
+            const int hi = std::min(inner1, firstAt(static_cast<std::int64_t>(run.to) << 32));
+            const std::uint16_t* colour = row_.data() + 4 + static_cast<std::size_t>(run.from) * 4;
+            if (hi <= lo) continue;  // no pixel samples its middle
+            if (hi - lo < 2 || (target->write == turned::Write::Over && colour[3] != 255)) {
+                fillRun(run);  // sampled pixel by pixel, as any other
+                continue;
+            }
+            resample(next, lo - next);
+            std::uint16_t pair[8];
+            std::copy_n(colour, 4, pair);
+            std::copy_n(colour, 4, pair + 4);
+            turned::resampleRow(pair, 0, advance, 1, shade255, cell(lo), step, target->write);
+            const std::uint32_t pixel = *cell(lo);
+            for (int at = lo + 1; at < hi; ++at) *cell(at) = pixel;
+            next = hi;
+        }
+        resample(next, inner1 - next);
         for (const int x : {first, last - 1}) {
             if (x < from || x >= to || (x == last - 1 && x == first)) continue;
+            mendSamples(static_cast<int>(positionAt(x) >> 32) - 1);
             const auto covered = static_cast<unsigned>(std::lround(coverage(x, row.start, row.end) * 256));
             turned::samplePixel(row_.data(), positionAt(x), covered, shade255, *cell(x), target->write);
         }

@@ -77,8 +77,27 @@ public:
     // context's transform must be the one the key was made under, up to whole device pixels.
     void layDown(cairo_t* cr, UIViewTransition kind, double progress);
 
+    // Whether runs of one colour are laid down as one (as every pixel of them would come out):
+    // on by default; tests turn it off to compare.
+    static void laysRunsWhole(bool whole);
+
 private:
+    // Columns [from, to) of a row of the picture, all of one colour.
+    struct Run {
+        int from, to;
+        bool filtered = false;  // its middle, in row_ (see filterRow)
+    };
+    // A run shorter than this is sampled pixel by pixel.
+    static constexpr int kShortestRun = 16;
+
+    void findRuns();
+    // The runs every row weighed in weights_ has, into runs_.
+    void commonRuns();
     bool filterRow(double centre, double width, double coverage);
+    // Fills the middle of a run in row_ with its colour, for samples that read it.
+    void fillRun(Run& run);
+    // The same for the two pixels of row_ a sample of columns `column` and `column + 1` reads.
+    void mendSamples(int column);
 
     TurnedSideKey key_;
     // The side, premultiplied ARGB, one row per device row along the turn (transposed when the
@@ -90,6 +109,11 @@ private:
     std::vector<std::uint32_t> turned_;
     std::vector<std::uint16_t> row_;
     std::vector<turned::RowWeight> weights_;
+    // Each picture row's runs of one colour (rowRuns_[r] to rowRuns_[r + 1] in pictureRuns_), and
+    // per frame row those the filtered row has.
+    std::vector<Run> pictureRuns_;
+    std::vector<std::size_t> rowRuns_;
+    std::vector<Run> runs_, shared_;
 };
 
 }  // namespace lexivo::render

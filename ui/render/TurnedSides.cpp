@@ -72,7 +72,7 @@ void TurnedSides::dropFinished() {
     });
     std::erase_if(ahead_, [this](Ahead& a) {
         const auto view = a.view.lock();
-        if (view && view->window() && view->turnsOver()) return false;
+        if (view && view->turnsOver()) return false;
         drop(std::move(a.side));
         return true;
     });

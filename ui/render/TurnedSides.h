@@ -54,7 +54,7 @@ public:
     TurnedSide* side(const UIView& view, TurnedSideKey key, const std::optional<FlatSignature>& signature,
                      const std::function<void(cairo_t*)>& draw);
     // Frees the pictures of views whose transition ended or that are gone, and those drawn ahead
-    // for views that left the window.
+    // for views gone or that no longer turn over.
     void dropFinished();
     std::size_t size() const { return entries_.size(); }
 

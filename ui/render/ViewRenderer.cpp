@@ -180,8 +180,8 @@ void ViewRenderer::drawSidesAhead() {
     if (depth_ != 0) return;  // never inside a drawing
     for (const auto& wanted : turnedSides_->wantedAhead()) {
         const UIView& view = *wanted.view;
-        // A view turning now, or gone from the window, is drawn ahead when it shows flat again.
-        if (!view.window() || view.activeTransition()) continue;
+        // A view turning now is drawn ahead when it shows flat again.
+        if (view.activeTransition()) continue;
         const ShownViews flat(view);
         if (flat.empty()) continue;
         auto signature = FlatSignature::of(flat, 0);
