@@ -80,16 +80,29 @@ void TurnedSides::dropFinished() {
     if (entries_.empty() && ahead_.empty()) pool_.clear();
 }
 
-bool TurnedSides::shownFlat(const UIView& view, const TurnedSideKey& key, const FlatSignature& signature) {
+TurnedSides::Ahead* TurnedSides::aheadOf(const UIView& view) {
     auto found = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
-    if (found == ahead_.end()) {
-        const auto owner = view.weak_from_this().lock();
-        if (!owner) return false;
-        found = ahead_.insert(ahead_.end(), Ahead{std::shared_ptr<const UIView>(owner, &view), {}, {}, {}, {}});
-    }
-    found->key = key;
-    found->signature = signature;
-    return !found->serves();
+    if (found != ahead_.end()) return &*found;
+    const auto owner = view.weak_from_this().lock();
+    if (!owner) return nullptr;
+    return &ahead_.emplace_back(Ahead{std::shared_ptr<const UIView>(owner, &view), {}, {}, {}, {}});
+}
+
+bool TurnedSides::shownFlat(const UIView& view, const TurnedSideKey& key, const FlatSignature& signature) {
+    Ahead* ahead = aheadOf(view);
+    if (!ahead) return false;
+    ahead->key = key;
+    ahead->signature = signature;
+    return !ahead->serves();
+}
+
+bool TurnedSides::turning(const UIView& view, const TurnedSideKey& key) {
+    Ahead* ahead = aheadOf(view);
+    if (!ahead || (ahead->side && ahead->key && ahead->key->samePicture(key))) return false;
+    // What the side coming up shows is known once it is drawn.
+    ahead->key = key;
+    ahead->signature.reset();
+    return true;
 }
 
 std::vector<TurnedSides::Wanted> TurnedSides::wantedAhead() const {

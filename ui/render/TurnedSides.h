@@ -61,7 +61,11 @@ public:
     // A view that turns over was drawn flat, its side's picture that of `key`, showing what
     // `signature` says: true when no side drawn ahead serves it yet.
     bool shownFlat(const UIView& view, const TurnedSideKey& key, const FlatSignature& signature);
-    // The views shown flat whose side is to be drawn ahead, with the key to draw it under.
+    // A view that turns over began a turn, its side's picture that of `key`: true when the side
+    // the turn brings up is not drawn ahead yet.
+    bool turning(const UIView& view, const TurnedSideKey& key);
+    // The views whose side is to be drawn ahead (the one they show flat, or the one their turn
+    // brings up), with the key to draw it under.
     struct Wanted {
         std::shared_ptr<const UIView> view;
         TurnedSideKey key;
@@ -89,6 +93,8 @@ private:
         bool serves() const;
     };
     void drop(std::unique_ptr<TurnedSide> side);
+    // The entry of a view that turns over, made when there is none (nothing for a view not shared).
+    Ahead* aheadOf(const UIView& view);
     // The side drawn ahead for `view` that serves `key` and `signature`, taken from its entry.
     std::unique_ptr<TurnedSide> takeAhead(const UIView& view, const TurnedSideKey& key,
                                           const std::optional<FlatSignature>& signature);

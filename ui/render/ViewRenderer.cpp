@@ -167,11 +167,14 @@ void ViewRenderer::shownFlat(cairo_t* cr, std::size_t i) {
     cairo_get_matrix(cr, &m);
     const auto key = TurnedSideKey::ahead(m, (*shown_)[i].frame.width, (*shown_)[i].frame.height);
     const auto signature = FlatSignature::of(*shown_, i);
-    if (!key || !signature || !turnedSides_->shownFlat(shown_->view(i), *key, *signature)) return;
-    if (!aheadTicket_.expired()) return;  // already asked for
+    if (key && signature && turnedSides_->shownFlat(shown_->view(i), *key, *signature)) askForSidesAhead(kAheadDelay);
+}
+
+void ViewRenderer::askForSidesAhead(double delay) {
+    if (!aheadTicket_.expired()) return;  // asked for already
     auto ticket = std::make_shared<char>();
     aheadTicket_ = ticket;
-    RunLoop::main().postAfter(kAheadDelay, [self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
+    RunLoop::main().postAfter(delay, [self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
         if (const auto renderer = self.lock()) (*renderer)->drawSidesAhead();
     });
 }
@@ -180,9 +183,9 @@ void ViewRenderer::drawSidesAhead() {
     if (depth_ != 0) return;  // never inside a drawing
     for (const auto& wanted : turnedSides_->wantedAhead()) {
         const UIView& view = *wanted.view;
-        // A view turning now is drawn ahead when it shows flat again.
-        if (view.activeTransition()) continue;
-        const ShownViews flat(view);
+        // As it shows flat, or will once its turn is over.
+        ShownViews flat;
+        flat.takeFlat(view);
         if (flat.empty()) continue;
         auto signature = FlatSignature::of(flat, 0);
         if (!signature) continue;
@@ -234,8 +237,11 @@ void ViewRenderer::drawTransition(cairo_t* cr, std::size_t i) {
             if (auto key = TurnedSideKey::make(cr, transition, width, height, subviews)) {
                 // A side drawn ahead serves when the view shows what it showed then.
                 const auto signature = view.turnsOver() ? FlatSignature::of(*shown_, i) : std::nullopt;
+                const auto flatKey = *key;
                 side = turnedSides_->side(view, std::move(*key), signature,
                                           [&](cairo_t* flat) { drawContents(flat, i); });
+                // The side coming up is drawn between this frame and the next.
+                if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead(0);
             }
             if (side) side->layDown(cr, transition.kind, transition.progress);
             else drawTurnedSideWithCairo(cr, i, transition);

@@ -51,8 +51,9 @@ public:
     // How long after a view that turns over showed its side is drawn ahead (on the main run
     // loop): an idle moment, past the frames of a panel sliding in, well before a tap can come.
     static constexpr double kAheadDelay = 0.1;
-    // Draws ahead the sides that views that turn over show now (the run loop calls it after
-    // kAheadDelay; tests may call it at once).
+    // Draws ahead the sides that views that turn over show now, or that their turn brings up
+    // (the run loop calls it kAheadDelay after such a view showed flat, and at once after a
+    // turn's first frame; tests may call it at once).
     void drawSidesAhead();
 
 private:
@@ -68,6 +69,8 @@ private:
     // The view at place i, one that turns over, is drawn flat: its side is drawn ahead soon
     // unless one drawn already shows the same.
     void shownFlat(cairo_t* cr, std::size_t i);
+    // Has the run loop call drawSidesAhead after `delay` unless a call is waiting.
+    void askForSidesAhead(double delay);
     // Draws the root of `flat` (a list of one view's tree) flat, in its own coordinates.
     void drawFlat(cairo_t* cr, const ShownViews& flat);
 
