@@ -15,6 +15,7 @@
 #include "storage/StoreOpening.h"
 #include "storage/StudyDays.h"
 #include "storage/SyncIds.h"
+#include "study/PlannedStep.h"
 #include "study/SyncMerge.h"
 #include "support/Diagnostics.h"
 
@@ -618,7 +619,7 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     StudyEvent kept = event;
     // Read in the same transaction as the write: whether the word is new is what the file says.
     if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
-    after = kept.grade ? scheduler_.review(before, *kept.grade, schedulingTime(kept.time)) : before;
+    after = kept.grade ? gradedMemory(before, kept) : before;
     // An event dated before one the word already has (a clock set back, or one taken from
     // another machine) takes its place in time: the word is replayed in that order, as every
     // machine holding these events replays it.
@@ -626,6 +627,16 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     writeWord(kept.english, after);
     insertEvent(kept, after);
     if (outOfOrder) after = replayWord(kept.english);
+}
+
+WordMemory ProgressStore::gradedMemory(const WordMemory& before, const StudyEvent& event) const {
+    const WallTime time = schedulingTime(event.time);
+    // The sitting stepped this very memory with this model at this time: its answer is the
+    // scheduler's, made once. Anything else (the row changed under the sitting, another model)
+    // is graded here, and the owner tells the sitting what was kept.
+    if (const auto& plan = event.planned; plan && plan->from == before && plan->model == model_ && time == event.time)
+        return plan->after;
+    return scheduler_.review(before, *event.grade, time);
 }
 
 bool ProgressStore::holdsEvent(const std::string& id) {

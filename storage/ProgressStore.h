@@ -109,9 +109,11 @@ public:
     static Expected<std::unique_ptr<ProgressStore>> open(const std::filesystem::path& file, const OpenOptions& options);
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
-    // from the word's memory as it is in the file at that moment. A game's grade of a word not
-    // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
-    // marks that grade undone and replays the word's other grades, in the same transaction.
+    // from the word's memory as it is in the file at that moment (a grade whose sitting planned
+    // its step from that very memory with this store's model keeps the plan's memory: the step
+    // is made once). A game's grade of a word not yet in review is kept as seen only
+    // (gradesNewWords). An event that undoes the last grade marks that grade undone and
+    // replays the word's other grades, in the same transaction.
     // Returns the memory after it, or why it could not be written; then nothing was written,
     // and the error is transient when another program held the lock. An event whose id the
     // store holds already (a grade, or an undo) is left out: the word's memory stays.
@@ -247,6 +249,10 @@ private:
     // Lays the days studied out afresh when events were written without them.
     void keepStudyDaysWhole();
     void recordIn(const StudyEvent& event, WordMemory& after);
+    // The memory the event's grade gives its word from `before`: the one its sitting planned
+    // (StudyEvent::planned) when that was worked out from `before` with this store's model at
+    // the event's own time, else the scheduler's step from `before`.
+    WordMemory gradedMemory(const WordMemory& before, const StudyEvent& event) const;
     void insertFit(const KeptFit& fit, const std::string& device);
     void undoIn(const StudyEvent& event, WordMemory& after);
     int takenUpSince(WallTime since, bool verbItems);
