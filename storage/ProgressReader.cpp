@@ -1,5 +1,7 @@
 #include "storage/ProgressReader.h"
 
+#include <sqlite3.h>
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -62,7 +64,8 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     p.words = store.words();
     p.starred = store.starredWords();
     p.newWordOrder = store.newWordOrder();
-    makeOwnWordsKnown(store);  // before anything asks for their Spanish
+    // Before anything asks for their Spanish; a failure is the read's, said as the store's.
+    if (const Expected<> known = makeOwnWordsKnown(store); !known) throw SqliteError(SQLITE_ERROR, known.error().message);
     const StudyDay today = studyDayOf(now);
     const WallTime dayStart = startOfStudyDay(today);
     p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);

@@ -176,7 +176,7 @@ TEST_F(FolderSyncTest, OwnWordsTravelBeforeTheirGradesAndTheFirstAddedWins) {
     study({0, "travelword", kNoon + hours(2), Grade::Good});
     sync(0), sync(1), sync(0);
     for (int machine = 0; machine < 2; ++machine) {
-        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords();
+        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords().value();
         ASSERT_EQ(words.size(), 1u);
         EXPECT_EQ(words[0].spanish, "viajera");
         EXPECT_TRUE(words[0].first);
@@ -369,7 +369,7 @@ TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
     auto store = storetest::openProgressStore(file);
     ASSERT_TRUE(store);
     SyncLedger ledger(*store);
-    const auto events = ledger.allEvents();
+    const auto events = ledger.allEvents().value();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, store->deviceId().substr(16, 16) + "0000000000000001");
     EXPECT_EQ(events[0].device, store->deviceId());
