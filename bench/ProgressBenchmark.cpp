@@ -380,7 +380,7 @@ void registerCloseBenchmarks() {
                     runInBackground([request, settings, &shown]() -> RunLoop::Task {
                         const auto reading = request.run();
                         const auto figures = StudyPlan::cardFigures(
-                            reading.progress.value_or(ProgressReader::nothingStudied(request.now())), settings,
+                            reading.value_or(ProgressReader::nothingStudied(request.now())), settings,
                             request.now());
                         return [&shown, figures] { shown += figures.due; };
                     });
@@ -407,7 +407,7 @@ void registerCloseBenchmarks() {
                     const ProgressReader::Request request;
                     const auto reading = request.run();
                     benchmark::DoNotOptimize(StudyPlan::cardFigures(
-                        reading.progress.value_or(ProgressReader::nothingStudied(kNow)), StudyPlan::Settings{}, kNow));
+                        reading.value_or(ProgressReader::nothingStudied(kNow)), StudyPlan::Settings{}, kNow));
                 });
             })
             ->Unit(benchmark::kMillisecond)

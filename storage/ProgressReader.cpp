@@ -97,8 +97,7 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
 ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
                                              ProgressStore::Check check, bool ownerFolds) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
-    Reading reading;
+    if (!std::filesystem::exists(file, ec) && !ec) return nothingStudied(now);
     auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = check});
     if (store && !ownerFolds && !(**store).foldedWith((**store).memoryModel())) {
         // Folded with another retention or parameters, and no recorder has folded it since (a
@@ -110,16 +109,12 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
             diag::systemLog("The progress store was read without its memories folded again: " + writer.error().message);
         store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = checked});
     }
-    if (!store) {
-        reading.problem = store.error().message;
-        return reading;
-    }
+    if (!store) return failure(store.error().message);
     try {
-        reading.progress = readIn(**store, now);
+        return readIn(**store, now);
     } catch (const SqliteError& e) {
-        reading.problem = file.string() + ": " + e.what();
+        return failure(file.string() + ": " + e.what());
     }
-    return reading;
 }
 
 Expected<ProgressReader::FitHistory> ProgressReader::readFitHistory(const std::filesystem::path& file) {
@@ -161,7 +156,7 @@ bool ProgressReader::Request::readsStore() const { return hold_->recorder != nul
 
 ProgressReader::Reading ProgressReader::Request::run() const {
     ProgressRecorder* recorder = hold_->recorder;
-    if (!recorder) return {nothingStudied(now_), {}};
+    if (!recorder) return nothingStudied(now_);
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
                 recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true);

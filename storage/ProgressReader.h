@@ -7,7 +7,7 @@
 // length of the history: the words' memories, their marks and order, and from the events
 // only today's and the chart's last days, through indexed queries (see LearnerProgress and
 // ProgressSummary::RecentReviews). A store that cannot be read (damaged, busy, written by a
-// newer Lexivo) gives a problem to show, never an exception; no store yet gives the progress
+// newer Lexivo) gives an Error to show, never an exception; no store yet gives the progress
 // of a learner who has not studied.
 //
 // The screen's reads go through a Request: taken on the screen's thread (the installed
@@ -33,10 +33,8 @@ class ProgressRecorder;
 
 class ProgressReader {
 public:
-    struct Reading {
-        std::optional<LearnerProgress> progress;
-        std::string problem;  // why there is no progress: the file and the store's message
-    };
+    // The progress, or why there is none: the file and the store's message.
+    using Reading = Expected<LearnerProgress>;
 
     // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
     // `check`: whether the open reads the whole file through (see ProgressStore::Check).

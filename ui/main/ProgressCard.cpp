@@ -89,14 +89,14 @@ void ProgressCard::refresh() {
     const auto figuresOf = [request, settings, drill] {
         const ProgressReader::Reading reading = request.run();
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
-        if (reading.progress) {
-            figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
+        if (reading) {
+            figures.counts = StudyPlan::cardFigures(*reading, settings, request.now());
             const auto verbs = VerbDrill::figures(
-                *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()), drill,
+                *reading, VerbDrill::knownVerbs(reading->words, VerbDrill::tablesLookup()), drill,
                 request.now());
             figures.verbForms = verbs.due;
         } else {
-            figures.problem = reading.problem;
+            figures.problem = reading.error().message;
         }
         return figures;
     };

@@ -144,8 +144,8 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
                           const GrammarTables* grammar) {
     using Order = ReviewQueue::NewWordOrder;
     readProblem_.reset();
-    if (!reading.progress) readProblem_ = reading.problem;
-    const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(now));
+    if (!reading) readProblem_ = reading.error().message;
+    const LearnerProgress progress = reading.value_or(ProgressReader::nothingStudied(now));
     // A learner's drawn order stays theirs; a new learner meets the most used words first.
     std::vector<std::string> order = progress.newWordOrder;
     const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());

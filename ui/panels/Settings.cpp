@@ -227,11 +227,11 @@ void Settings::estimateWorkload() {
         auto words = known;
         if (!words) {
             const ProgressReader::Reading reading = request.run();
-            if (!reading.progress) return {nullptr, ""};  // the card says why
+            if (!reading) return {nullptr, ""};  // the card says why
             auto read = std::make_shared<LearnerWords>();
-            read->words = reading.progress->words;
+            read->words = reading->words;
             read->now = request.now();
-            const int studied = reading.progress->summary.inReview;
+            const int studied = reading->summary.inReview;
             read->newWordsLeft = std::max(0, catalogueSize - studied);
             words = read;
         }

@@ -105,8 +105,8 @@ void Stats::refresh() {
     const int wordsToLearn = static_cast<int>(catalogueEnglishWords().size());
     const auto statsOf = [request, wordsToLearn]() -> std::pair<std::optional<StudyStats>, std::string> {
         const ProgressReader::Reading reading = request.run();
-        if (!reading.progress) return {std::nullopt, reading.problem};
-        return {StudyPlan::studyStats(*reading.progress, request.now(), wordsToLearn), ""};
+        if (!reading) return {std::nullopt, reading.error().message};
+        return {StudyPlan::studyStats(*reading, request.now(), wordsToLearn), ""};
     };
     const std::weak_ptr<Stats> self = sharedThis<Stats>();
     const auto showResult = [self, read](const std::optional<StudyStats>& stats, const std::string& problem) {

@@ -93,9 +93,9 @@ void Verbs::loadQueue() {
     const auto load = [request, settings] {
         Loaded loaded;
         const ProgressReader::Reading reading = request.run();
-        if (!reading.progress)
-            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.problem);
-        const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(request.now()));
+        if (!reading)
+            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.error().message);
+        const LearnerProgress progress = reading.value_or(ProgressReader::nothingStudied(request.now()));
         loaded.tables = GrammarTables::shared();
         if (!loaded.tables) loaded.problem = "Verb forms cannot be read: " + GrammarTables::sharedProblem();
         const auto known = VerbDrill::knownVerbs(progress.words, VerbDrill::tablesLookup());
