@@ -376,7 +376,7 @@ void registerCloseBenchmarks() {
                 int shown = 0;
                 for (auto _ : state) {
                     const auto start = Clock::now();
-                    const ProgressReader::Request request;  // what refresh() does on the screen's thread
+                    const ProgressReader::Request request(&recorder.recorder());  // what refresh() does on the screen's thread
                     runInBackground([request, settings, &shown]() -> RunLoop::Task {
                         const auto reading = request.run();
                         const auto figures = StudyPlan::cardFigures(
@@ -402,9 +402,9 @@ void registerCloseBenchmarks() {
                 // The worker's read as a panel's close makes it: through the recorder, whose own
                 // opening has read the file through once already (the first request waits for it).
                 ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
-                (void)ProgressReader::Request().run();
+                (void)ProgressReader::Request(&recorder.recorder()).run();
                 timeEach(state, [&] {
-                    const ProgressReader::Request request;
+                    const ProgressReader::Request request(&recorder.recorder());
                     const auto reading = request.run();
                     benchmark::DoNotOptimize(StudyPlan::cardFigures(
                         reading.value_or(ProgressReader::nothingStudied(kNow)), StudyPlan::Settings{}, kNow));

@@ -148,11 +148,13 @@ struct ProgressReader::Request::Hold {
     ProgressRecorder* recorder;
 };
 
-ProgressReader::Request::Request()
-    : hold_(std::make_shared<Hold>(ProgressRecorder::current())),
+ProgressReader::Request::Request(ProgressRecorder* recorder)
+    : hold_(std::make_shared<Hold>(recorder)),
       now_(hold_->recorder ? hold_->recorder->now() : systemWallTime()) {}
 
 bool ProgressReader::Request::readsStore() const { return hold_->recorder != nullptr; }
+
+ProgressRecorder* ProgressReader::Request::recorder() const { return hold_->recorder; }
 
 ProgressReader::Reading ProgressReader::Request::run() const {
     ProgressRecorder* recorder = hold_->recorder;
@@ -179,8 +181,7 @@ void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {
     outstanding().done.wait(lock, [recorder] { return !outstanding().count.contains(recorder); });
 }
 
-std::string ProgressReader::shortProblem(const std::string& problem) {
-    const auto* recorder = ProgressRecorder::current();
+std::string ProgressReader::shortProblem(const std::string& problem, const ProgressRecorder* recorder) {
     if (!recorder) return problem;
     const std::string prefix = recorder->file().string() + ": ";
     return problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;

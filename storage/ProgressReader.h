@@ -10,11 +10,11 @@
 // newer Lexivo) gives an Error to show, never an exception; no store yet gives the progress
 // of a learner who has not studied.
 //
-// The screen's reads go through a Request: taken on the screen's thread (the installed
-// recorder and the time), run on a worker, which first waits for what the recorder still has
+// The screen's reads go through a Request: taken on the screen's thread (the recorder the
+// panel was handed, and its time), run on a worker, which first waits for what the recorder still has
 // queued. The recorder stays installed until every request taken from it has run.
 //
-//     ProgressReader::Request request;
+//     const ProgressReader::Request request(recorder_);
 //     RunLoop::main().runInBackground([request]() mutable { auto reading = request.run(); ... });
 
 #include <filesystem>
@@ -45,9 +45,9 @@ public:
                         ProgressStore::Check check = ProgressStore::Check::WholeFile, bool ownerFolds = false);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
-    // A reading's problem without the installed recorder's file name in front, for a line on
-    // screen that has no room for it.
-    static std::string shortProblem(const std::string& problem);
+    // A reading's problem without the recorder's file name in front, for a line on screen that
+    // has no room for it.
+    static std::string shortProblem(const std::string& problem, const ProgressRecorder* recorder);
 
     // What the memory model's fit learns from: every graded review not undone, oldest first,
     // and the parameters the learner chose last, read at one moment of the store. The whole
@@ -60,9 +60,9 @@ public:
 
     class Request {
     public:
-        // The installed recorder's store at the recorder's time; with none installed (views
-        // tested alone) the read gives nothing studied.
-        Request();
+        // The recorder's store at the recorder's time; without one (views tested alone) the read
+        // gives nothing studied.
+        explicit Request(ProgressRecorder* recorder);
         Reading run() const;
         // The fit's history from the recorder's store, after what it has queued; no recorder:
         // no reviews.
@@ -71,6 +71,8 @@ public:
         std::optional<std::filesystem::path> file() const;
         // False without a recorder: run() then reads nothing and returns at once.
         bool readsStore() const;
+        // The recorder it reads after; nothing without one.
+        ProgressRecorder* recorder() const;
         WallTime now() const { return now_; }
 
     private:

@@ -580,10 +580,7 @@ void ProgressRecorder::tellProgressObserver() {
 
 ProgressRecorder* ProgressRecorder::current() { return installed(); }
 
-WallTime studyNow() {
-    const auto* recorder = ProgressRecorder::current();
-    return recorder ? recorder->now() : systemWallTime();
-}
+WallTime studyNow(const ProgressRecorder* recorder) { return recorder ? recorder->now() : systemWallTime(); }
 
 ProgressRecorder::Installed::Installed(std::filesystem::path file, WallClock clock)
     : recorder_(std::make_unique<ProgressRecorder>(std::move(file), std::move(clock))), previous_(installed()) {
@@ -604,13 +601,9 @@ void recordUndo(std::string_view english, StudySource source) {
     if (auto* recorder = ProgressRecorder::current()) recorder->recordUndo(std::string(english), source);
 }
 
-void requestSync() {
-    if (auto* recorder = ProgressRecorder::current()) recorder->requestSync();
-}
-
-void scheduleWith(const MemoryModel& model) {
+void scheduleWith(const MemoryModel& model, ProgressRecorder* recorder) {
     setCurrentMemoryModel(model);
-    if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
+    if (recorder) recorder->useMemoryModel(model);
 }
 
 }  // namespace lexivo

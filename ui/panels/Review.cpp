@@ -34,8 +34,8 @@ constexpr double kFieldToAccents = AnswerBlock::fieldToAccents;
 
 // Gives a drawn order of new words to the store's owner to keep as the learner's, and uses it
 // for this sitting (when another copy of the program kept one first, the next sitting has that).
-std::vector<std::string> keepDrawnOrder(std::vector<std::string> drawn) {
-    if (auto* recorder = ProgressRecorder::current()) recorder->keepNewWordOrder(drawn);
+std::vector<std::string> keepDrawnOrder(ProgressRecorder* recorder, std::vector<std::string> drawn) {
+    if (recorder) recorder->keepNewWordOrder(drawn);
     return drawn;
 }
 
@@ -72,10 +72,15 @@ ReviewSession::ReviewKey reviewKey(Key key) {
 
 }  // namespace
 
-void Review::init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord) {
+void Review::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
+void Review::init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord, ProgressRecorder* recorder) {
     choice_ = choice;
     firstWord_ = std::move(firstWord);
-    init(frame);
+    init(frame, recorder);
 }
 
 void Review::initWithFrame(CGRect frame) {
@@ -94,8 +99,8 @@ void Review::initWithFrame(CGRect frame) {
     showSavingState();
 }
 
-int Review::newWordsPerDay() {
-    return StudyPreferences::newWordsOn(NSUserDefaults::standardUserDefaults(), studyDayOf(studyNow()));
+int Review::newWordsPerDay() const {
+    return StudyPreferences::newWordsOn(NSUserDefaults::standardUserDefaults(), studyDayOf(studyNow(recorder_)));
 }
 
 void Review::forgetExtraNewWords() { StudyPreferences::forgetExtraNewWords(); }
@@ -110,7 +115,7 @@ std::optional<ReviewQueue::NewWordOrder> Review::newWordOrderPreference() {
 StudyChoice Review::studyChoice() { return StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults()); }
 
 void Review::loadQueue() {
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     const WallTime now = request.now();
     StudyPlan::Settings settings = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now);
     if (choice_) settings.choice = *choice_;
@@ -150,7 +155,7 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
     std::vector<std::string> order = progress.newWordOrder;
     const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
     if (use == Order::Frequency || use == Order::OwnWordsFirst) order = ReviewQueue::frequencyOrder();
-    else if (order.empty()) order = keepDrawnOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
+    else if (order.empty()) order = keepDrawnOrder(recorder_, ReviewQueue::drawNewWordOrder(&randomUInt32));
     // The learner's own words among the new ones.
     order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
@@ -252,7 +257,7 @@ void Review::toggleStar(UIButton&) {
     if (session_.finished()) return;
     const std::string& english = session_.current();
     const bool star = !starred_.contains(english);
-    if (!keepStar(english, star)) {
+    if (!keepStar(recorder_, english, star)) {
         count_->setText("The star could not be kept");
         return;
     }
@@ -443,7 +448,7 @@ void Review::showCheckedAnswer() {
 }
 
 void Review::showGradeButtons() {
-    const WallTime now = studyNow();
+    const WallTime now = studyNow(recorder_);
     grades_.show([&](Grade grade) { return queue().comesBackText(grade, now); });
     showSuggestion();
 }
@@ -456,9 +461,9 @@ void Review::showSuggestion() {
 void Review::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
     if (!grade) return;
-    const auto graded = session_.grade(*grade, studyNow());
+    const auto graded = session_.grade(*grade, studyNow(recorder_));
     if (!graded) return;
-    recordStudy(graded->english, StudySource::Review, graded->grade);
+    if (recorder_) recorder_->record(graded->english, StudySource::Review, graded->grade);
     showNext();
     showSavingState();
 }
@@ -466,23 +471,22 @@ void Review::gradeCard(UIButton& sender) {
 void Review::undoGrade(UIButton&) {
     const auto english = session_.undo();
     if (!english) return;
-    recordUndo(*english, StudySource::Review);
+    if (recorder_) recorder_->recordUndo(*english, StudySource::Review);
     showNext();
 }
 
 void Review::studyMore(UIButton&) {
     if (!session_.finished()) return;
     const int added = session_.studyMore();
-    StudyPreferences::addExtraNewWords(studyDayOf(studyNow()), added);
+    StudyPreferences::addExtraNewWords(studyDayOf(studyNow(recorder_)), added);
     showNext();
 }
 
 void Review::showSavingState() {
-    const auto* recorder = ProgressRecorder::current();
     std::optional<std::string> line;
-    if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
+    if (const auto reason = recorder_ ? recorder_->notSavingReason() : std::nullopt)
         line = "Progress is not being saved: " + *reason;
-    else if (readProblem_) line = "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_);
+    else if (readProblem_) line = "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_, recorder_);
     else if (grammarProblem_) line = *grammarProblem_;
     warning_->setHidden(!line);
     if (line) setFittedText(*warning_, *line, warning_->font(), 10);
@@ -512,7 +516,7 @@ void Review::showSummary() {
     star_->setHidden(true);
     count_->setText("");
     summary_->setHidden(false);
-    const auto lines = session_.summaryLines(studyNow());
+    const auto lines = session_.summaryLines(studyNow(recorder_));
     for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
     missed_->setWords(session_.missedWords());
     missed_->setHidden(false);

@@ -52,6 +52,11 @@ std::string hardWordText(const StudyStats::HardWord& word) {
 
 }  // namespace
 
+void Stats::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
 void Stats::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -100,7 +105,7 @@ std::shared_ptr<UILabel> Stats::addLabel(CGRect frame, double size, bool medium)
 
 void Stats::refresh() {
     const std::uint64_t read = ++reads_;
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     // Counted here: the catalogue's tables are the screen thread's to build.
     const int wordsToLearn = static_cast<int>(catalogueEnglishWords().size());
     const auto statsOf = [request, wordsToLearn]() -> std::pair<std::optional<StudyStats>, std::string> {

@@ -69,6 +69,11 @@ struct Verbs::Loaded {
     std::optional<std::string> problem;
 };
 
+void Verbs::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
 void Verbs::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -88,13 +93,13 @@ void Verbs::initWithFrame(CGRect frame) {
 // The progress, the verb tables and the sitting are all made on a worker: the tables are read
 // on first use, and a learner with hundreds of verbs has thousands of forms.
 void Verbs::loadQueue() {
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     const VerbDrill::Settings settings = settings_;
     const auto load = [request, settings] {
         Loaded loaded;
         const ProgressReader::Reading reading = request.run();
         if (!reading)
-            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.error().message);
+            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.error().message, request.recorder());
         const LearnerProgress progress = reading.value_or(ProgressReader::nothingStudied(request.now()));
         loaded.tables = GrammarTables::shared();
         if (!loaded.tables) loaded.problem = "Verb forms cannot be read: " + GrammarTables::sharedProblem();
@@ -352,7 +357,7 @@ void Verbs::showTenseTable(const VerbItem& item) {
 }
 
 void Verbs::showGradeButtons() {
-    const WallTime now = studyNow();
+    const WallTime now = studyNow(recorder_);
     grades_.show([&](Grade grade) { return queue_->comesBackText(grade, now); });
     grades_.suggest(suggestedGrade());
 }
@@ -360,8 +365,8 @@ void Verbs::showGradeButtons() {
 void Verbs::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
     if (!turned_ || !grade || queue_->finished()) return;
-    const WordGrade graded = queue_->grade(*grade, studyNow());
-    recordStudy(graded.english, StudySource::Verbs, graded.grade);
+    const WordGrade graded = queue_->grade(*grade, studyNow(recorder_));
+    if (recorder_) recorder_->record(graded.english, StudySource::Verbs, graded.grade);
     showNext();
     showWarning();
 }
@@ -369,14 +374,14 @@ void Verbs::gradeCard(UIButton& sender) {
 void Verbs::undoGrade(UIButton&) {
     const auto key = queue_->undo();
     if (!key) return;
-    recordUndo(*key, StudySource::Verbs);
+    if (recorder_) recorder_->recordUndo(*key, StudySource::Verbs);
     showNext();
 }
 
 void Verbs::openSettings(UIButton&) {
     auto* parent = superview();
     if (!parent || isClosing()) return;
-    auto page = create<Settings>(frame(), Settings::Page::VerbDrill);
+    auto page = create<Settings>(frame(), Settings::Page::VerbDrill, recorder_);
     const std::weak_ptr<Verbs> self = sharedThis<Verbs>();
     page->setLeaveAction([self] {
         const auto panel = self.lock();
@@ -435,13 +440,12 @@ void Verbs::showSummary() {
     std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / drilled);
     summaryLines_[0]->setText("Drilled " + plural(drilled, "verb form", "verb forms"));
     summaryLines_[1]->setText(share);
-    summaryLines_[2]->setText(plural(queue_->dueTomorrow(studyNow()), "form", "forms") + " due tomorrow");
+    summaryLines_[2]->setText(plural(queue_->dueTomorrow(studyNow(recorder_)), "form", "forms") + " due tomorrow");
 }
 
 void Verbs::showWarning() {
-    const auto* recorder = ProgressRecorder::current();
     std::optional<std::string> line;
-    if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
+    if (const auto reason = recorder_ ? recorder_->notSavingReason() : std::nullopt)
         line = "Progress is not being saved: " + *reason;
     else if (problem_) line = *problem_;
     warning_->setHidden(!line);
