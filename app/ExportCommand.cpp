@@ -104,8 +104,8 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
     // Their Spanish goes into the list.
     if (const Expected<> known = store ? makeOwnWordsKnown(*store) : Expected<>(); !known) {
         err << "lexivo export: " << escapeControls(known.error().message) << '\n';
-            return 1;
-        }
+        return 1;
+    }
     std::optional<SyncLedger> ledger;
     if (store) ledger.emplace(*store);
     const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;

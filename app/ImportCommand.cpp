@@ -92,8 +92,7 @@ void sayImported(const std::string& file, const std::vector<OwnWord>& words, con
     out << '\n';
     if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
         out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
-            << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)"
-                               : "")
+            << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)" : "")
             << '\n';
 }
 
@@ -168,8 +167,8 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
         }
         merged = batches->commit();
         // A newer choice of the file's schedules from now on.
-        written = merged.and_then([&](const SyncLedger::Merged&) { return ledger->followLatestFit(); })
-                      .map([](bool) {});
+        written =
+            merged.and_then([&](const SyncLedger::Merged&) { return ledger->followLatestFit(); }).map([](bool) {});
     }
     if (!written) {
         err << "lexivo import: cannot write the progress store: " << escapeControls(written.error().message) << '\n';

@@ -119,7 +119,7 @@ static int runLexivo(int argc, char** argv) {
     lexivo::ServiceShutdown::add([&progress] { progress.recorder().stop(); });
     lexivo::ServiceShutdown::add(lexivo::speech::stopSpeaker);
     int status = lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
-    lexivo::ServiceShutdown::run();  // a shell that never started has not run them
+    lexivo::ServiceShutdown::run();              // a shell that never started has not run them
     lexivo::BaseC::whenAnyPanelCloses(nullptr);  // it reaches the owner, which goes with this scope
     // Answers that did not reach the store are not "done", even when they wait in the journal.
     if (status == 0 && !progress.recorder().writtenAtStop()) status = 1;

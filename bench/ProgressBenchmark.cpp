@@ -376,12 +376,12 @@ void registerCloseBenchmarks() {
                 int shown = 0;
                 for (auto _ : state) {
                     const auto start = Clock::now();
-                    const ProgressReader::Request request(&recorder.recorder());  // what refresh() does on the screen's thread
+                    const ProgressReader::Request request(
+                        &recorder.recorder());  // what refresh() does on the screen's thread
                     runInBackground([request, settings, &shown]() -> RunLoop::Task {
                         const auto reading = request.run();
                         const auto figures = StudyPlan::cardFigures(
-                            reading.value_or(ProgressReader::nothingStudied(request.now())), settings,
-                            request.now());
+                            reading.value_or(ProgressReader::nothingStudied(request.now())), settings, request.now());
                         return [&shown, figures] { shown += figures.due; };
                     });
                     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

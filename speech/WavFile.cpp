@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cstdint>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "support/AtomicFile.h"
 

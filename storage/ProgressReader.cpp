@@ -65,7 +65,8 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
     p.starred = store.starredWords();
     p.newWordOrder = store.newWordOrder();
     // Before anything asks for their Spanish; a failure is the read's, said as the store's.
-    if (const Expected<> known = makeOwnWordsKnown(store); !known) throw SqliteError(SQLITE_ERROR, known.error().message);
+    if (const Expected<> known = makeOwnWordsKnown(store); !known)
+        throw SqliteError(SQLITE_ERROR, known.error().message);
     const StudyDay today = studyDayOf(now);
     const WallTime dayStart = startOfStudyDay(today);
     p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);
@@ -149,8 +150,7 @@ struct ProgressReader::Request::Hold {
 };
 
 ProgressReader::Request::Request(ProgressRecorder* recorder)
-    : hold_(std::make_shared<Hold>(recorder)),
-      now_(hold_->recorder ? hold_->recorder->now() : systemWallTime()) {}
+    : hold_(std::make_shared<Hold>(recorder)), now_(hold_->recorder ? hold_->recorder->now() : systemWallTime()) {}
 
 bool ProgressReader::Request::readsStore() const { return hold_->recorder != nullptr; }
 

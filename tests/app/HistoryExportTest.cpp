@@ -40,7 +40,8 @@ TEST(HistoryExport, AStreamedHistoryEqualsTheWholeDocumentFieldForField) {
     SyncLedger ledger(*store);
     std::vector<DeviceFit> fits;
     for (auto& [fit, device] : store->allFits()) fits.push_back({fit, device});
-    const nlohmann::json whole = historyJson(ledger.allEvents().value(), ledger.allMarks().value(), ledger.allOwnWords().value(), fits);
+    const nlohmann::json whole =
+        historyJson(ledger.allEvents().value(), ledger.allMarks().value(), ledger.allOwnWords().value(), fits);
     std::string streamed;
     writeHistoryJson([&ledger](const auto& take) { ASSERT_TRUE(ledger.forEachEvent(take)); }, ledger.allMarks().value(),
                      ledger.allOwnWords().value(), fits, [&streamed](std::string_view text) { streamed.append(text); });

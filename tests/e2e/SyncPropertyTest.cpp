@@ -228,7 +228,8 @@ TEST_F(SyncProperty, EveryMachineEndsWithTheSameStatsAndHistoryWhateverTheEngine
         for (auto& machine : machines_) {
             EXPECT_EQ(eventIds(*machine.store), made);
             EXPECT_EQ(SyncLedger(*machine.store).allEvents().value(), firstEvents);
-            EXPECT_EQ(SyncLedger(*machine.store).allUndos().value(), SyncLedger(*machines_[0].store).allUndos().value());
+            EXPECT_EQ(SyncLedger(*machine.store).allUndos().value(),
+                      SyncLedger(*machines_[0].store).allUndos().value());
             EXPECT_EQ(machine.store->starredWords(), firstStarred);
             const auto words = machine.store->words();
             ASSERT_EQ(words.size(), firstWords.size());

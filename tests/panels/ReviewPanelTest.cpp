@@ -42,7 +42,9 @@ protected:
         Review::forgetExtraNewWords();
     }
     UtcZone utc_;
-    std::shared_ptr<Review> open(double w = 375, double h = 667) { return openPanel<Review>(*window, w, h, ProgressRecorder::current()); }
+    std::shared_ptr<Review> open(double w = 375, double h = 667) {
+        return openPanel<Review>(*window, w, h, ProgressRecorder::current());
+    }
     std::vector<WordGrade> recordedGrades() {
         recorder_.recorder().flush();
         auto store = storetest::openProgressStore(dir_.path() / ProgressStore::kFileName);

@@ -42,7 +42,9 @@ protected:
             NSUserDefaults::standardUserDefaults().removeObjectForKey(k);
     }
     UtcZone utc_;
-    std::shared_ptr<Verbs> open(double w = 375, double h = 667) { return openPanel<Verbs>(*window, w, h, ProgressRecorder::current()); }
+    std::shared_ptr<Verbs> open(double w = 375, double h = 667) {
+        return openPanel<Verbs>(*window, w, h, ProgressRecorder::current());
+    }
     void answer(std::string_view typed) {
         window->textInput(typed);
         window->keyPress(Key::Return);

@@ -97,8 +97,7 @@ void ProgressCard::refresh() {
         if (reading) {
             figures.counts = StudyPlan::cardFigures(*reading, settings, request.now());
             const auto verbs = VerbDrill::figures(
-                *reading, VerbDrill::knownVerbs(reading->words, VerbDrill::tablesLookup()), drill,
-                request.now());
+                *reading, VerbDrill::knownVerbs(reading->words, VerbDrill::tablesLookup()), drill, request.now());
             figures.verbForms = verbs.due;
         } else {
             figures.problem = reading.error().message;

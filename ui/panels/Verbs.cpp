@@ -99,7 +99,8 @@ void Verbs::loadQueue() {
         Loaded loaded;
         const ProgressReader::Reading reading = request.run();
         if (!reading)
-            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.error().message, request.recorder());
+            loaded.problem =
+                "Progress cannot be read: " + ProgressReader::shortProblem(reading.error().message, request.recorder());
         const LearnerProgress progress = reading.value_or(ProgressReader::nothingStudied(request.now()));
         loaded.tables = GrammarTables::shared();
         if (!loaded.tables) loaded.problem = "Verb forms cannot be read: " + GrammarTables::sharedProblem();

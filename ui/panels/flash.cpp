@@ -82,7 +82,8 @@ void flash::addStarButton() {
 void flash::starPush(UIButton&) {
     const std::string english(card.english());
     const bool star = !starred_.contains(english);
-    if (!keepStar(ProgressRecorder::current(), english, star)) return;  // the star stays as it was: what shows is what is kept
+    if (!keepStar(ProgressRecorder::current(), english, star))
+        return;  // the star stays as it was: what shows is what is kept
     if (star) starred_.insert(english);
     else starred_.erase(english);
     star_->setStarred(star);
