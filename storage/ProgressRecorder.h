@@ -139,7 +139,7 @@ public:
     // aside. The card, an open review and the starred marks read again.
     void setProgressObserver(std::function<void()> observer);
 
-    // The installed one, for what the specified panels cannot be handed (recordStudy()).
+    // The installed one, for the panels made from their frame alone (recordStudy()).
     static ProgressRecorder* current();
 
     class Installed {
