@@ -5,14 +5,17 @@
 //   - "frame": the draw the window makes for the screen's typical change (a caret blink, a
 //     clock tick, one frame of a flip or of a flicked table, one scroll step): only what
 //     changed, drawn into the kept picture; the change itself not timed;
-//   - "first" (the flip only): the frames of the first flip of the process, the worst as p99;
+//   - "first" (the flip only): the frames of the first flip of the process, half a second
+//     after the card showed, the worst as p99;
 //   - "redraw": the same change drawn as a whole screen, as every frame was drawn before the
 //     window kept its picture (the baseline of "frame");
 // and prints the median and 99th percentile of each, in milliseconds and as a ratio to one
 // full-screen paint of an opaque picture of the same size measured in the same run (the floor
 // of any frame).
 //
-//   build-<you>/bench/frame_bench [--iterations N] [--screen NAME] [--device NAME]
+//   build-<you>/bench/frame_bench [--iterations N] [--screen NAME] [--device NAME] [--first-frames yes]
+//
+// --first-frames yes lists every frame of the first flip besides (which of them is the worst).
 //
 // Times are the CPU time of the drawing thread, so that other programs on a busy machine (a
 // build next to it) do not stretch them the way they stretch wall time. Run it from a Release
@@ -53,6 +56,7 @@ using namespace lexivo;
 
 constexpr double kScale = 2;
 constexpr int kFramesOfAFlip = 20;  // a flip lasts 0.3 s; a frame is 1/60 s
+constexpr double kReadingTime = 0.5;  // from a card showing to the learner's first tap on it
 
 // The change a screen typically sees between two frames.
 enum class Change { Tick, CaretBlink, FlipFrame, FlickFrame, ScrollStep };
@@ -100,9 +104,11 @@ struct Figures {
 struct Results {
     Figures floor, whole, frame, redraw;
     std::optional<Figures> first;  // a flip's frames, the first flip of the process
+    std::vector<double> firstFrames;
 };
 
-Figures figures(std::vector<double> samples) {
+Figures figures(std::vector<double> samples, std::vector<double>* kept = nullptr) {
+    if (kept) *kept = samples;
     std::sort(samples.begin(), samples.end());
     const auto at = [&](double q) {
         return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];
@@ -160,10 +166,13 @@ public:
 
         if (screen_.change == Change::FlipFrame) {
             // The first flip's frames, before anything of the turn is kept: what the learner
-            // sees the first time a card turns. Its worst frame is the p99 column.
+            // sees the first time a card turns. Its worst frame is the p99 column. The learner
+            // reads the card before tapping it: the loop runs what waits for an idle moment.
+            RunLoop::main().advance(kReadingTime);
+            capture.drawChanges(application);
             int flipFrame = 0;
-            results_.first =
-                time([&] { capture.drawChanges(application); }, [&] { change(player, flipFrame++); }, kFramesOfAFlip);
+            results_.first = time([&] { capture.drawChanges(application); }, [&] { change(player, flipFrame++); },
+                                  kFramesOfAFlip, &results_.firstFrames);
         }
         results_.floor = paintFloor(capture.draw(application), iterations_);
         results_.whole = time([&] { capture.draw(application); });
@@ -174,7 +183,8 @@ public:
     }
 
 private:
-    Figures time(const std::function<void()>& draw, const std::function<void()>& before = {}, int count = 0) {
+    Figures time(const std::function<void()>& draw, const std::function<void()>& before = {}, int count = 0,
+                 std::vector<double>* kept = nullptr) {
         std::vector<double> samples;
         for (int i = 0; i < (count > 0 ? count : iterations_); ++i) {
             if (before) before();
@@ -182,7 +192,7 @@ private:
             draw();
             samples.push_back(millisecondsSince(start));
         }
-        return figures(std::move(samples));
+        return figures(std::move(samples), kept);
     }
 
     // Plays a script written for the phone, its taps and drags moved to where the screen shows
@@ -236,13 +246,16 @@ void printRow(std::FILE* out, const char* device, const char* screen, const char
 int main(int argc, char** argv) {
     int iterations = 100;
     std::string onlyScreen, onlyDevice;
+    bool firstFrames = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--iterations") iterations = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--screen") onlyScreen = argv[i + 1];
         else if (option == "--device") onlyDevice = argv[i + 1];
+        else if (option == "--first-frames") firstFrames = std::string(argv[i + 1]) == "yes";
         else {
-            std::cerr << "usage: frame_bench [--iterations N] [--screen NAME] [--device phone|tablet]\n";
+            std::cerr << "usage: frame_bench [--iterations N] [--screen NAME] [--device phone|tablet]"
+                         " [--first-frames yes]\n";
             return 2;
         }
     }
@@ -277,6 +290,11 @@ int main(int argc, char** argv) {
             printRow(out, device, screen.name, "redraw", results.redraw, results.floor.median);
             printRow(out, device, screen.name, "frame", results.frame, results.floor.median);
             if (results.first) printRow(out, device, screen.name, "first", *results.first, results.floor.median);
+            if (firstFrames && !results.firstFrames.empty()) {
+                std::fprintf(out, "%-7s %-15s first frames (x paint):", device, screen.name);
+                for (const double ms : results.firstFrames) std::fprintf(out, " %.1f", ms / results.floor.median);
+                std::fprintf(out, "\n");
+            }
         }
     }
     std::filesystem::remove_all(data);

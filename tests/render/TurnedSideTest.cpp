@@ -256,3 +256,70 @@ TEST(TurnedSideTest, KeyRefusesWhatThePixelLoopsCannotServe) {
     cairo_scale(cr.get(), -1, 1);
     EXPECT_FALSE(TurnedSideKey::make(cr.get(), transition, 50, 50, {})) << "mirrored";
 }
+
+// A card as the panels draw one: mostly one colour, with a word, a translucent band across and a
+// translucent corner (runs of one colour long enough to be laid down whole, opaque and not).
+void drawCard(cairo_t* cr) {
+    const double r = 12;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, kWidth - r, r, r, -M_PI / 2, 0);
+    cairo_arc(cr, kWidth - r, kHeight - r, r, 0, M_PI / 2);
+    cairo_arc(cr, r, kHeight - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.8, 0.55);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    for (double at = 25; at < 65; at += 9) cairo_rectangle(cr, at, 30, 5.5, 11.25);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0.2, 0.2, 0.9, 0.5);
+    cairo_rectangle(cr, 0, 50, kWidth, 10);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 0, 0, 30, 12);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0.4, 0.1, 0.1, 0.6);
+    cairo_rectangle(cr, 0, 0, 30, 12);
+    cairo_fill(cr);
+}
+
+TEST(TurnedSideTest, RunsOfOneColourComeOutAsEachPixelSampled) {
+    // Laid down whole, a run gives every pixel it would give sampled one by one, in every
+    // direction and context, whatever the loops' instruction set.
+    std::vector<Case> cases;
+    for (const auto kind : {UIViewTransition::FlipFromBottom, UIViewTransition::FlipFromTop,
+                            UIViewTransition::FlipFromLeft, UIViewTransition::FlipFromRight})
+        for (const double progress : {-0.1, 0.0, 0.1, 0.3, 0.47, 0.5, 0.6, 0.85, 1.0}) {
+            cases.push_back({kind, progress, 2, 40, 30, Setting::Plain});
+            cases.push_back({kind, progress, 3, 40.5, 29.75, Setting::FadedGroup});
+            cases.push_back({kind, progress, 2, 40, 30, Setting::ClipOfPartPixels});
+            cases.push_back({kind, progress, 1, 40.25, 30.5, Setting::RoundedClip});
+        }
+    const auto lay = [](const Case& c) {
+        return drawCase(c, [&](cairo_t* cr) {
+            UIViewTransitionState transition;
+            transition.kind = c.kind;
+            transition.progress = c.progress;
+            transition.serial = 1;
+            auto key = TurnedSideKey::make(cr, transition, kWidth, kHeight, {});
+            ASSERT_TRUE(key);
+            TurnedSide side(std::move(*key), drawCard);
+            side.layDown(cr, c.kind, c.progress);
+        });
+    };
+    for (const auto kernel : {turned::Kernels::Portable, turned::widestKernels()}) {
+        KernelLimit limit(kernel);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(describe(c) + " kernels " + std::to_string(static_cast<int>(kernel)));
+            TurnedSide::laysRunsWhole(false);
+            const Canvas sampled = lay(c);
+            TurnedSide::laysRunsWhole(true);
+            const Canvas whole = lay(c);
+            const Difference d = compare(sampled, whole, drawCase(c, [](cairo_t*) {}));
+            EXPECT_EQ(d.largest, 0);
+            EXPECT_GT(d.inked, 0);
+        }
+    }
+}

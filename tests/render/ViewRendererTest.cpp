@@ -732,3 +732,74 @@ TEST_F(ViewRendererTest, FlipInsideAFlippingSideIsKeptBesideIt) {
     EXPECT_EQ(inner->draws, 1);
     EXPECT_EQ(renderer.keptTurnedSides(), 2u);
 }
+
+TEST_F(ViewRendererTest, SidesDrawnAheadServeTheFlipWhileTheCardShowsWhatTheyShow) {
+    // Two alike cards, one of them marked as turning over: both turn, and every frame of the
+    // two is the same picture. The sides drawn ahead (the one up, in an idle moment; the one
+    // coming up, after the turn's first frame) spare the frames their drawing, unless the card
+    // changed after they were drawn (a word's text set anew): then the frame draws the side.
+    struct Case {
+        const char* name;
+        bool upChanged, comingChanged;
+        int drawsInTheTurn;  // of the marked card, from its first frame on
+    };
+    const Case cases[] = {
+        {"as drawn ahead", false, false, 1},
+        {"the side up changed before the tap", true, false, 2},
+        {"the side coming up changed during the turn", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLoop::main().reset();
+        RunLoop::main().setClock(clock);
+        struct Card {
+            std::shared_ptr<UIView> root = create<UIView>(CGRect{0, 0, 200, 200});
+            std::shared_ptr<CountedCard> card = create<CountedCard>(CGRect{50, 50, 100, 100});
+            std::shared_ptr<UILabel> word = FlipFixture::word("house");
+            std::shared_ptr<UILabel> coming = FlipFixture::word("casa");
+            Card() {
+                card->layer().setCornerRadius(10);
+                card->setClipsToBounds(true);
+                card->addSubview(word);
+                root->addSubview(card);
+            }
+        } plain, ahead;
+        ahead.card->setTurnsOver(true);
+        ViewRenderer plainRenderer;
+        const auto differing = [&] {
+            Canvas a(200, 200, 2), b(200, 200, 2);
+            plainRenderer.render(*plain.root, a);
+            renderer.render(*ahead.root, b);
+            int count = 0;
+            for (int y = 0; y < a.pixelHeight(); ++y)
+                for (int x = 0; x < a.pixelWidth(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+            return count;
+        };
+
+        EXPECT_EQ(differing(), 0);
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 0u);
+        advance(ViewRenderer::kAheadDelay);  // an idle moment
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 1u);
+        EXPECT_EQ(ahead.card->draws, 2) << "drawn flat, then ahead";
+        for (Card* card : {&plain, &ahead}) {
+            if (c.upChanged) card->word->setText("dog");
+            UIView::transitionWithView(card->card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [card] {
+                card->word->removeFromSuperview();
+                card->card->addSubview(card->coming);
+            });
+        }
+        for (int frame = 0; frame < 14; ++frame) {  // to 0.26 s of the 0.3 s turn
+            ASSERT_EQ(differing(), 0) << "frame " << frame;
+            advance(0.02);  // the side coming up is drawn ahead after the first frame
+            if (frame == 1 && c.comingChanged)
+                for (Card* card : {&plain, &ahead}) card->coming->setText("perro");
+        }
+        EXPECT_EQ(ahead.card->draws, 2 + c.drawsInTheTurn);
+        advance(0.1);
+        EXPECT_EQ(differing(), 0) << "flat again";
+        EXPECT_EQ(renderer.keptTurnedSides(), 0u);
+        advance(ViewRenderer::kAheadDelay);
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 1u) << "the side up now, for the next turn";
+    }
+}

@@ -134,6 +134,11 @@ public:
     void setClipsToBounds(bool clips);
     CALayer& layer() { return layer_; }
     const CALayer& layer() const { return layer_; }
+    // A hint for the renderer: the view is turned over by flip transitions again and again (a
+    // flash card), so its side is drawn ahead in an idle moment after it shows, and a flip's
+    // first frame only lays that picture down. It changes nothing in the picture.
+    bool turnsOver() const { return turnsOver_; }
+    void setTurnsOver(bool turns) { turnsOver_ = turns; }
 
     // Drawing, in the view's own coordinates: `rect` is its bounds at the origin, at the size
     // shown now (an animating frame's). The renderer fills the background, clips to the
@@ -260,6 +265,7 @@ private:
     double alpha_ = 1;
     std::optional<UIColor> backgroundColor_;
     bool clipsToBounds_ = false;
+    bool turnsOver_ = false;
     bool userInteractionEnabled_ = true;
     std::weak_ptr<UIResponder> previousResponder_;
     bool holdsKeyboard_ = false;  // first responder through becomeFirstResponder above

@@ -41,6 +41,7 @@ void flash::initWithFrame(CGRect frame) {
     shareView1->layer().setCornerRadius(kCardRadius);
     shareView1->setClipsToBounds(true);
     shareView1->setBackgroundColor(ColorS::tone8());
+    shareView1->setTurnsOver(true);  // its side is drawn before a tap turns it
     addSubview(shareView1);
 
     card.draw();

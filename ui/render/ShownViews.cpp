@@ -49,7 +49,16 @@ struct ShownViews::Place {
 void ShownViews::take(const UIView& root) {
     clear();
     rootFrame_ = root.presentationFrame();
+    flatRoot_ = false;
     walk(root, nullptr, Place{});
+}
+
+void ShownViews::takeFlat(const UIView& root) {
+    clear();
+    rootFrame_ = root.presentationFrame();
+    flatRoot_ = true;
+    walk(root, nullptr, Place{});
+    flatRoot_ = false;
 }
 
 void ShownViews::clear() {
@@ -62,7 +71,7 @@ void ShownViews::walk(const UIView& view, std::shared_ptr<UIView> keep, const Pl
     if (view.isHidden() || ownAlpha <= 0) return;
     const CGRect frame = view.presentationFrame();
     const CGRect local{0, 0, frame.width, frame.height};
-    auto transition = view.activeTransition();
+    auto transition = flatRoot_ && views_.empty() ? std::nullopt : view.activeTransition();
     const bool transitioning = transition.has_value();
     const bool turning = transition && transition->kind != UIViewTransition::None;
 

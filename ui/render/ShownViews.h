@@ -97,6 +97,9 @@ public:
 
     // Lists what the tree shows now, in place of what the list held.
     void take(const UIView& root);
+    // The same for the tree as it shows once the root's own transition is over: flat, with its
+    // subviews of now (the side a turn brings up).
+    void takeFlat(const UIView& root);
     // Empties the list, letting go of its views.
     void clear();
 
@@ -125,6 +128,7 @@ private:
     void walk(const UIView& view, std::shared_ptr<UIView> keep, const Place& place);
 
     CGRect rootFrame_{};
+    bool flatRoot_ = false;  // the root's own transition left out
     std::vector<ShownView> views_;
     std::vector<Drawn> drawn_;
 };

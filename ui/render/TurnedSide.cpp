@@ -118,10 +118,17 @@ bool TurnedSideKey::operator==(const TurnedSideKey& other) const {
            std::equal(subviews.begin(), subviews.end(), other.subviews.begin(), other.subviews.end(), same);
 }
 
-std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransitionState& transition, double width,
-                                                 double height, const std::vector<std::shared_ptr<UIView>>& subviews) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+bool TurnedSideKey::samePicture(const TurnedSideKey& other) const {
+    return width == other.width && height == other.height && scaleX == other.scaleX && scaleY == other.scaleY &&
+           offsetX == other.offsetX && offsetY == other.offsetY && transposed == other.transposed;
+}
+
+std::size_t TurnedSideKey::pictureSize() const {
+    return static_cast<std::size_t>(pixelsFor(width, scaleX, offsetX)) *
+           static_cast<std::size_t>(pixelsFor(height, scaleY, offsetY));
+}
+
+std::optional<TurnedSideKey> TurnedSideKey::ahead(const cairo_matrix_t& m, double width, double height) {
     if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
     if (!(width > 0) || !(height > 0)) return std::nullopt;
     const double w = width * m.xx, h = height * m.yy;
@@ -129,24 +136,36 @@ std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransi
     if (!std::isfinite(m.x0) || !std::isfinite(m.y0)) return std::nullopt;
 
     TurnedSideKey key;
-    key.transition = transition.serial;
-    key.oldSide = transition.showsOldSide;
     key.width = width;
     key.height = height;
     key.scaleX = m.xx;
     key.scaleY = m.yy;
     key.offsetX = m.x0 - std::floor(m.x0);
     key.offsetY = m.y0 - std::floor(m.y0);
-    key.transposed =
-        transition.kind == UIViewTransition::FlipFromLeft || transition.kind == UIViewTransition::FlipFromRight;
-    key.subviews.assign(subviews.begin(), subviews.end());
     return key;
 }
 
-TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw) : key_(std::move(key)) {
+std::optional<TurnedSideKey> TurnedSideKey::make(cairo_t* cr, const UIViewTransitionState& transition, double width,
+                                                 double height, const std::vector<std::shared_ptr<UIView>>& subviews) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto key = ahead(m, width, height);
+    if (!key) return std::nullopt;
+    key->transition = transition.serial;
+    key->oldSide = transition.showsOldSide;
+    key->transposed =
+        transition.kind == UIViewTransition::FlipFromLeft || transition.kind == UIViewTransition::FlipFromRight;
+    key->subviews.assign(subviews.begin(), subviews.end());
+    return key;
+}
+
+TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw, PicturePool* memory)
+    : key_(std::move(key)) {
+    PicturePool own;
+    PicturePool& pool = memory ? *memory : own;
     const int width = pixelsFor(key_.width, key_.scaleX, key_.offsetX);
     const int height = pixelsFor(key_.height, key_.scaleY, key_.offsetY);
-    std::vector<std::uint32_t> flat(static_cast<std::size_t>(width) * height, 0);
+    std::vector<std::uint32_t> flat = pool.take(static_cast<std::size_t>(width) * height);
     {
         // The view's origin falls where it falls within its device pixel, so that the picture's
         // pixels are the device's.
@@ -161,14 +180,78 @@ TurnedSide::TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& d
         cairo_surface_flush(surface.get());
     }
     if (key_.transposed) {
-        pixels_.resize(flat.size());
+        pixels_ = pool.take(flat.size());
         transpose(flat.data(), height, width, pixels_.data());
+        pool.give(std::move(flat));
         rows_ = width;
         columns_ = height;
     } else {
         pixels_ = std::move(flat);
         rows_ = height;
         columns_ = width;
+    }
+    findRuns();
+}
+
+namespace {
+bool runsWhole = true;
+}  // namespace
+
+void TurnedSide::laysRunsWhole(bool whole) { runsWhole = whole; }
+
+void TurnedSide::findRuns() {
+    // A card is mostly its one background colour: a run of it comes out of the filter and the
+    // resampling as that colour again, so each frame lays it down as one.
+    pictureRuns_.clear();
+    rowRuns_.assign(1, 0);
+    for (int r = 0; r < rows_; ++r) {
+        const std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(r) * columns_;
+        for (int x = 0; x < columns_;) {
+            const int end = turned::runEnd(row, x, columns_);
+            if (end - x >= kShortestRun) pictureRuns_.push_back({x, end});
+            x = end;
+        }
+        rowRuns_.push_back(pictureRuns_.size());
+    }
+}
+
+void TurnedSide::fillRun(Run& run) {
+    if (run.filtered) return;
+    run.filtered = true;
+    std::uint16_t* row = row_.data() + 4;
+    const std::uint16_t* colour = row + static_cast<std::size_t>(run.from) * 4;
+    for (int c = run.from + 1; c < run.to - 1; ++c) std::copy_n(colour, 4, row + static_cast<std::size_t>(c) * 4);
+}
+
+void TurnedSide::mendSamples(int column) {
+    std::uint16_t* row = row_.data() + 4;
+    for (const Run& run : runs_)
+        for (const int c : {column, column + 1})
+            if (!run.filtered && c > run.from && c < run.to - 1)
+                std::copy_n(row + static_cast<std::size_t>(run.from) * 4, 4, row + static_cast<std::size_t>(c) * 4);
+}
+
+void TurnedSide::commonRuns() {
+    runs_.clear();
+    if (!runsWhole || weights_.empty()) return;
+    const auto rowRuns = [&](int r) {
+        return std::pair{pictureRuns_.begin() + static_cast<std::ptrdiff_t>(rowRuns_[r]),
+                         pictureRuns_.begin() + static_cast<std::ptrdiff_t>(rowRuns_[r + 1])};
+    };
+    const auto [first, last] = rowRuns(weights_.front().row);
+    runs_.assign(first, last);
+    for (std::size_t n = 1; n < weights_.size() && !runs_.empty(); ++n) {
+        // Where both have a run: the rows' weighed sum is one colour there too.
+        const auto [b, e] = rowRuns(weights_[n].row);
+        shared_.clear();
+        auto i = runs_.begin();
+        for (auto j = b; i != runs_.end() && j != e;) {
+            const int from = std::max(i->from, j->from), to = std::min(i->to, j->to);
+            if (to - from >= kShortestRun) shared_.push_back({from, to});
+            if (i->to < j->to) ++i;
+            else ++j;
+        }
+        std::swap(runs_, shared_);
     }
 }
 
@@ -192,9 +275,24 @@ bool TurnedSide::filterRow(double centre, double width, double coverage) {
         weights_.push_back({r, static_cast<unsigned>(weight)});
     }
     if (weights_.empty()) return false;
-    turned::filterRows(reinterpret_cast<const std::uint8_t*>(pixels_.data()), static_cast<std::size_t>(columns_) * 4,
-                       weights_.data(), static_cast<int>(weights_.size()), static_cast<std::size_t>(columns_) * 4,
-                       row_.data() + 4);
+    commonRuns();
+    // A run's ends are filtered and its middle left, as no sample there reads it (see layDown).
+    const auto* picture = reinterpret_cast<const std::uint8_t*>(pixels_.data());
+    const std::size_t rowBytes = static_cast<std::size_t>(columns_) * 4;
+    const auto filter = [&](int column, int end) {
+        if (end > column)
+            turned::filterRows(picture + static_cast<std::size_t>(column) * 4, rowBytes, weights_.data(),
+                               static_cast<int>(weights_.size()), static_cast<std::size_t>(end - column) * 4,
+                               row_.data() + 4 + static_cast<std::size_t>(column) * 4);
+    };
+    int done = 0;
+    for (const Run& run : runs_) {
+        filter(done, run.from + 1);
+        std::copy_n(row_.data() + 4 + static_cast<std::size_t>(run.from) * 4, 4,
+                    row_.data() + 4 + static_cast<std::size_t>(run.to - 1) * 4);
+        done = run.to;
+    }
+    filter(done, columns_);
     return true;
 }
 
@@ -347,11 +445,41 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
         const std::ptrdiff_t step = vertical ? 1 : target->stride;
         // The two end pixels are only partly covered; those between, wholly.
         const int inner0 = std::max(from, first + 1), inner1 = std::min(to, last - 1);
-        if (inner1 > inner0)
-            turned::resampleRow(row_.data(), positionAt(inner0), advance, inner1 - inner0, shade255, cell(inner0), step,
-                                target->write);
+        const auto resample = [&](int at, int count) {
+            if (count > 0)
+                turned::resampleRow(row_.data(), positionAt(at), advance, count, shade255, cell(at), step,
+                                    target->write);
+        };
+        // A sample reads row_'s pixels i and i + 1 (positions from i << 32), columns i - 1 and i.
+        // Pixels whose two samples lie in one run of one colour all come out as that colour
+        // sampled: it is written once and copied, unless it goes over what is under it.
+        const auto firstAt = [&](std::int64_t at) {  // the first pixel whose position is `at` or more
+            const std::int64_t ahead = at - position;
+            return first + static_cast<int>(ahead <= 0 ? -(-ahead / advance) : (ahead + advance - 1) / advance);
+        };
+        int next = inner0;
+        for (Run& run : runs_) {
+            const int lo = std::max(next, firstAt(static_cast<std::int64_t>(run.from + 1) << 32));
+            const int hi = std::min(inner1, firstAt(static_cast<std::int64_t>(run.to) << 32));
+            const std::uint16_t* colour = row_.data() + 4 + static_cast<std::size_t>(run.from) * 4;
+            if (hi <= lo) continue;  // no pixel samples its middle
+            if (hi - lo < 2 || (target->write == turned::Write::Over && colour[3] != 255)) {
+                fillRun(run);  // sampled pixel by pixel, as any other
+                continue;
+            }
+            resample(next, lo - next);
+            std::uint16_t pair[8];
+            std::copy_n(colour, 4, pair);
+            std::copy_n(colour, 4, pair + 4);
+            turned::resampleRow(pair, 0, advance, 1, shade255, cell(lo), step, target->write);
+            const std::uint32_t pixel = *cell(lo);
+            for (int at = lo + 1; at < hi; ++at) *cell(at) = pixel;
+            next = hi;
+        }
+        resample(next, inner1 - next);
         for (const int x : {first, last - 1}) {
             if (x < from || x >= to || (x == last - 1 && x == first)) continue;
+            mendSamples(static_cast<int>(positionAt(x) >> 32) - 1);
             const auto covered = static_cast<unsigned>(std::lround(coverage(x, row.start, row.end) * 256));
             turned::samplePixel(row_.data(), positionAt(x), covered, shade255, *cell(x), target->write);
         }
@@ -369,31 +497,6 @@ void TurnedSide::layDown(cairo_t* cr, UIViewTransition kind, double progress) {
                                            laid.bottom - laid.top);
     }
     cairo_restore(cr);
-}
-
-TurnedSide* TurnedSides::side(const UIView& view, TurnedSideKey key, const std::function<void(cairo_t*)>& draw) {
-    const auto entryOf = [&] {
-        return std::find_if(entries_.begin(), entries_.end(),
-                            [&](const Entry& e) { return e.view.lock().get() == &view; });
-    };
-    if (auto found = entryOf(); found != entries_.end() && found->side->key() == key) return found->side.get();
-    const auto owner = view.weak_from_this().lock();
-    if (!owner) return nullptr;
-    // Drawn before the list is touched: a flipping view inside the side adds its own entry.
-    auto side = std::make_unique<TurnedSide>(std::move(key), draw);
-    TurnedSide* drawn = side.get();
-    if (auto found = entryOf(); found != entries_.end()) found->side = std::move(side);
-    else entries_.push_back({std::shared_ptr<const UIView>(owner, &view), std::move(side)});
-    return drawn;
-}
-
-void TurnedSides::dropFinished() {
-    std::erase_if(entries_, [](const Entry& e) {
-        const auto view = e.view.lock();
-        if (!view) return true;
-        const auto transition = view->activeTransition();
-        return !transition || !isFlip(transition->kind) || transition->serial != e.side->key().transition;
-    });
 }
 
 }  // namespace lexivo::render

@@ -16,6 +16,7 @@
 #include "ui/kit/UIView.h"
 #include "ui/render/CairoHandles.h"
 #include "ui/render/FlipPerspective.h"
+#include "ui/render/PicturePool.h"
 #include "ui/render/TurnedSidePixels.h"
 
 #include <cstdint>
@@ -49,22 +50,54 @@ struct TurnedSideKey {
     // picture would be too large to keep.
     static std::optional<TurnedSideKey> make(cairo_t* cr, const UIViewTransitionState& transition, double width,
                                              double height, const std::vector<std::shared_ptr<UIView>>& subviews);
+    // The key for drawing a view's side flat under the transform `m`, outside any transition (a
+    // side drawn ahead of a turn, turning about the horizontal line), or nothing as above.
+    static std::optional<TurnedSideKey> ahead(const cairo_matrix_t& m, double width, double height);
+
+    // Whether a side drawn under the two keys is the same picture (for the same content).
+    bool samePicture(const TurnedSideKey& other) const;
+    // The pixels of the side's picture.
+    std::size_t pictureSize() const;
 };
 
 class TurnedSide {
 public:
-    // Draws the side flat: `draw` draws the view's content in its own coordinates on the context
-    // it is given.
-    TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw);
+    // Draws the side flat, in memory from `pool` when there is one: `draw` draws the view's
+    // content in its own coordinates on the context it is given.
+    TurnedSide(TurnedSideKey key, const std::function<void(cairo_t*)>& draw, PicturePool* pool = nullptr);
 
     const TurnedSideKey& key() const { return key_; }
+    // A side drawn ahead serves a transition: the key it is kept under from now on, its picture
+    // the same (samePicture).
+    void serve(TurnedSideKey key) { key_ = std::move(key); }
+    // The picture's memory, for the pool; the side is empty afterwards.
+    std::vector<std::uint32_t> release() { return std::move(pixels_); }
 
     // Lays the side down over what `cr` has drawn, turned as `kind` at `progress` gives; the
     // context's transform must be the one the key was made under, up to whole device pixels.
     void layDown(cairo_t* cr, UIViewTransition kind, double progress);
 
+    // Whether runs of one colour are laid down as one (as every pixel of them would come out):
+    // on by default; tests turn it off to compare.
+    static void laysRunsWhole(bool whole);
+
 private:
+    // Columns [from, to) of a row of the picture, all of one colour.
+    struct Run {
+        int from, to;
+        bool filtered = false;  // its middle, in row_ (see filterRow)
+    };
+    // A run shorter than this is sampled pixel by pixel.
+    static constexpr int kShortestRun = 16;
+
+    void findRuns();
+    // The runs every row weighed in weights_ has, into runs_.
+    void commonRuns();
     bool filterRow(double centre, double width, double coverage);
+    // Fills the middle of a run in row_ with its colour, for samples that read it.
+    void fillRun(Run& run);
+    // The same for the two pixels of row_ a sample of columns `column` and `column + 1` reads.
+    void mendSamples(int column);
 
     TurnedSideKey key_;
     // The side, premultiplied ARGB, one row per device row along the turn (transposed when the
@@ -76,24 +109,11 @@ private:
     std::vector<std::uint32_t> turned_;
     std::vector<std::uint16_t> row_;
     std::vector<turned::RowWeight> weights_;
-};
-
-// The side pictures of the views flipping now, one per view.
-class TurnedSides {
-public:
-    // The picture of `view`'s side under `key`, drawn by `draw` unless the one kept has that key.
-    // Nothing when the view is not shared (it cannot be told apart from a later one).
-    TurnedSide* side(const UIView& view, TurnedSideKey key, const std::function<void(cairo_t*)>& draw);
-    // Frees the pictures of views whose transition ended or that are gone.
-    void dropFinished();
-    std::size_t size() const { return entries_.size(); }
-
-private:
-    struct Entry {
-        std::weak_ptr<const UIView> view;
-        std::unique_ptr<TurnedSide> side;
-    };
-    std::vector<Entry> entries_;
+    // Each picture row's runs of one colour (rowRuns_[r] to rowRuns_[r + 1] in pictureRuns_), and
+    // per frame row those the filtered row has.
+    std::vector<Run> pictureRuns_;
+    std::vector<std::size_t> rowRuns_;
+    std::vector<Run> runs_, shared_;
 };
 
 }  // namespace lexivo::render

@@ -363,6 +363,23 @@ void samplePixel(const std::uint16_t* row, std::int64_t position, unsigned cover
     out = packed(write == Write::Over ? over(lanes, out) : lanes);
 }
 
+int runEnd(const std::uint32_t* pixels, int from, int count) {
+    const std::uint32_t colour = pixels[from];
+    int x = from + 1;
+#if defined(__SSE2__)
+    if (kernelLimit != Kernels::Portable) {
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
+        for (; x + 4 <= count; x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+            const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
+            if (same != 0xffff) return x + std::countr_one(same) / 4;
+        }
+    }
+#endif
+    while (x < count && pixels[x] == colour) ++x;
+    return x;
+}
+
 Kernels widestKernels() {
 #if defined(LEXIVO_TURNED_AVX2)
     if (hasAvx2()) return Kernels::Avx2;

@@ -35,6 +35,9 @@ enum class Kernels { Portable, Sse2, Avx2 };
 Kernels widestKernels();
 void limitKernels(Kernels widest);
 
+// The end of the run of pixels equal to pixels[from] in pixels[from, count).
+int runEnd(const std::uint32_t* pixels, int from, int count);
+
 // One pixel as resampleRow writes it, its sample first scaled by `coverage256` (256ths).
 void samplePixel(const std::uint16_t* row, std::int64_t position, unsigned coverage256, unsigned shade255,
                  std::uint32_t& out, Write write);

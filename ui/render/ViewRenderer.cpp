@@ -4,7 +4,9 @@
 #include "ui/render/CairoPainter.h"
 #include "ui/render/FontLibrary.h"
 #include "ui/render/ImageCache.h"
+#include "ui/kit/RunLoop.h"
 #include "ui/render/TurnedSide.h"
+#include "ui/render/TurnedSides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,28 @@ bool paintsAtMostOnce(const UIView& view, const ShownView& shown) {
     return counter.paints() <= 1;
 }
 
+// The list being drawn, for a drawing (of the tree, or inside a drawing of a side); the depth
+// counts the drawings under way.
+class ListBeingDrawn {
+public:
+    ListBeingDrawn(int& depth, const ShownViews*& list, const ShownViews& drawn)
+        : depth_(depth), list_(list), outer_(list) {
+        ++depth_;
+        list_ = &drawn;
+    }
+    ~ListBeingDrawn() {
+        --depth_;
+        list_ = outer_;
+    }
+    ListBeingDrawn(const ListBeingDrawn&) = delete;
+    ListBeingDrawn& operator=(const ListBeingDrawn&) = delete;
+
+private:
+    int& depth_;
+    const ShownViews*& list_;
+    const ShownViews* outer_;
+};
+
 // Whether a rectangle in user space can show inside the current clip at all.
 bool visibleInClip(cairo_t* cr, const CGRect& frame) {
     double x1, y1, x2, y2;
@@ -36,11 +60,16 @@ bool visibleInClip(cairo_t* cr, const CGRect& frame) {
 ViewRenderer::ViewRenderer() : ViewRenderer(FontLibrary::shared(), ImageCache::shared()) {}
 
 ViewRenderer::ViewRenderer(FontLibrary& fonts, ImageCache& images)
-    : images_(images), text_(fonts), turnedSides_(std::make_unique<TurnedSides>()) {}
+    : images_(images),
+      text_(fonts),
+      turnedSides_(std::make_unique<TurnedSides>()),
+      self_(std::make_shared<ViewRenderer*>(this)) {}
 
 ViewRenderer::~ViewRenderer() = default;
 
 std::size_t ViewRenderer::keptTurnedSides() const { return turnedSides_->size(); }
+
+std::size_t ViewRenderer::sidesDrawnAhead() const { return turnedSides_->keptAhead(); }
 
 void ViewRenderer::render(const UIView& root, Canvas& canvas, std::optional<UIColor> background) {
     canvas.clear();
@@ -59,17 +88,7 @@ void ViewRenderer::drawView(cairo_t* cr, const UIView& view) { draw(cr, ShownVie
 void ViewRenderer::draw(cairo_t* cr, const ShownViews& shown) {
     // A drawing of the whole tree begins: the flips that ended give their pictures back.
     if (depth_ == 0) turnedSides_->dropFinished();
-    ++depth_;
-    struct Leave {
-        int& depth;
-        const ShownViews*& list;
-        const ShownViews* outer;
-        ~Leave() {
-            --depth;
-            list = outer;
-        }
-    } leave{depth_, shown_, shown_};
-    shown_ = &shown;
+    const ListBeingDrawn drawing(depth_, shown_, shown);
     if (!shown.empty()) drawShown(cr, 0);
 }
 
@@ -100,6 +119,7 @@ void ViewRenderer::drawShown(cairo_t* cr, std::size_t i) {
         drawTransition(cr, i);
         occlusion_.putBack(std::move(covers));
     } else {
+        if (view.turnsOver() && shown.transition.kind == UIViewTransition::None) shownFlat(cr, i);
         drawContents(cr, i, paintsOnce ? alpha : 1);
     }
 
@@ -142,6 +162,45 @@ void ViewRenderer::drawSubviews(cairo_t* cr, std::size_t i, Occlusion::Mark cove
     cairo_restore(cr);
 }
 
+void ViewRenderer::shownFlat(cairo_t* cr, std::size_t i) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const auto key = TurnedSideKey::ahead(m, (*shown_)[i].frame.width, (*shown_)[i].frame.height);
+    const auto signature = FlatSignature::of(*shown_, i);
+    if (key && signature && turnedSides_->shownFlat(shown_->view(i), *key, *signature)) askForSidesAhead(kAheadDelay);
+}
+
+void ViewRenderer::askForSidesAhead(double delay) {
+    if (!aheadTicket_.expired()) return;  // asked for already
+    auto ticket = std::make_shared<char>();
+    aheadTicket_ = ticket;
+    RunLoop::main().postAfter(delay, [self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
+        if (const auto renderer = self.lock()) (*renderer)->drawSidesAhead();
+    });
+}
+
+void ViewRenderer::drawSidesAhead() {
+    if (depth_ != 0) return;  // never inside a drawing
+    for (const auto& wanted : turnedSides_->wantedAhead()) {
+        const UIView& view = *wanted.view;
+        // As it shows flat, or will once its turn is over.
+        ShownViews flat;
+        flat.takeFlat(view);
+        if (flat.empty()) continue;
+        auto signature = FlatSignature::of(flat, 0);
+        if (!signature) continue;
+        turnedSides_->drawAhead(view, wanted.key, std::move(*signature), [&](cairo_t* cr) { drawFlat(cr, flat); });
+    }
+}
+
+void ViewRenderer::drawFlat(cairo_t* cr, const ShownViews& flat) {
+    const ListBeingDrawn drawing(depth_, shown_, flat);
+    // Drawn as a turning side is: nothing outside it covers it.
+    auto covers = occlusion_.setAside();
+    drawContents(cr, 0);
+    occlusion_.putBack(std::move(covers));
+}
+
 void ViewRenderer::drawTurnedSideWithCairo(cairo_t* cr, std::size_t i, const UIViewTransitionState& transition) {
     const double width = (*shown_)[i].frame.width, height = (*shown_)[i].frame.height;
     // Drawn anew each frame into a group, for a context the kept pictures cannot serve.
@@ -175,8 +234,15 @@ void ViewRenderer::drawTransition(cairo_t* cr, std::size_t i) {
             // turned.
             const auto& subviews = oldSide ? transition.oldSubviews : view.subviews();
             TurnedSide* side = nullptr;
-            if (auto key = TurnedSideKey::make(cr, transition, width, height, subviews))
-                side = turnedSides_->side(view, std::move(*key), [&](cairo_t* flat) { drawContents(flat, i); });
+            if (auto key = TurnedSideKey::make(cr, transition, width, height, subviews)) {
+                // A side drawn ahead serves when the view shows what it showed then.
+                const auto signature = view.turnsOver() ? FlatSignature::of(*shown_, i) : std::nullopt;
+                const auto flatKey = *key;
+                side = turnedSides_->side(view, std::move(*key), signature,
+                                          [&](cairo_t* flat) { drawContents(flat, i); });
+                // The side coming up is drawn between this frame and the next.
+                if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead(0);
+            }
             if (side) side->layDown(cr, transition.kind, transition.progress);
             else drawTurnedSideWithCairo(cr, i, transition);
             return;

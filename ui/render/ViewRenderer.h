@@ -45,6 +45,16 @@ public:
     TextPainter& text() { return text_; }
     // How many flipping sides are kept drawn (freed once their transition ended).
     std::size_t keptTurnedSides() const;
+    // How many sides of views that turn over (UIView::turnsOver) are drawn ahead of their turn.
+    std::size_t sidesDrawnAhead() const;
+
+    // How long after a view that turns over showed its side is drawn ahead (on the main run
+    // loop): an idle moment, past the frames of a panel sliding in, well before a tap can come.
+    static constexpr double kAheadDelay = 0.1;
+    // Draws ahead the sides that views that turn over show now, or that their turn brings up
+    // (the run loop calls it kAheadDelay after such a view showed flat, and at once after a
+    // turn's first frame; tests may call it at once).
+    void drawSidesAhead();
 
 private:
     // The view at place i of the list being drawn, in its parent's coordinates.
@@ -56,6 +66,13 @@ private:
     void drawSubviews(cairo_t* cr, std::size_t i, Occlusion::Mark covers);
     void drawTransition(cairo_t* cr, std::size_t i);
     void drawTurnedSideWithCairo(cairo_t* cr, std::size_t i, const UIViewTransitionState& transition);
+    // The view at place i, one that turns over, is drawn flat: its side is drawn ahead soon
+    // unless one drawn already shows the same.
+    void shownFlat(cairo_t* cr, std::size_t i);
+    // Has the run loop call drawSidesAhead after `delay` unless a call is waiting.
+    void askForSidesAhead(double delay);
+    // Draws the root of `flat` (a list of one view's tree) flat, in its own coordinates.
+    void drawFlat(cairo_t* cr, const ShownViews& flat);
 
     ImageCache& images_;
     TextPainter text_;
@@ -64,6 +81,10 @@ private:
     int depth_ = 0;  // of drawView calls: 0 between drawings of a tree
     Occlusion occlusion_;
     const ShownViews* shown_ = nullptr;  // the list being drawn
+    // For the run loop's task that draws sides ahead: it runs only while the renderer lives,
+    // and is waiting while the ticket it holds lives.
+    std::shared_ptr<ViewRenderer*> self_;
+    std::weak_ptr<void> aheadTicket_;
 };
 
 }  // namespace lexivo::render
