@@ -72,6 +72,9 @@ protected:
     }
 
     void TearDown() override {
+        // A read a test left running on a worker ends before the screen and the loop go: the
+        // program does not end under a detached thread still using them.
+        waitForBackgroundWork();
         window.reset();
         controller.reset();
         AdService::setSharedInstance(previousAds_);
