@@ -616,14 +616,6 @@ void recordStudy(std::string_view english, StudySource source, std::optional<Gra
     if (auto* recorder = ProgressRecorder::current()) recorder->record(std::string(english), source, grade);
 }
 
-void recordStudy(StudyEvent event, ProgressRecorder::SettledObserver onSettled) {
-    if (auto* recorder = ProgressRecorder::current()) recorder->record(std::move(event), std::move(onSettled));
-}
-
-void recordUndo(std::string_view english, StudySource source) {
-    if (auto* recorder = ProgressRecorder::current()) recorder->recordUndo(std::string(english), source);
-}
-
 void scheduleWith(const MemoryModel& model, ProgressRecorder* recorder) {
     setCurrentMemoryModel(model);
     if (recorder) recorder->useMemoryModel(model);

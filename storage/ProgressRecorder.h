@@ -254,7 +254,5 @@ void scheduleWith(const MemoryModel& model, ProgressRecorder* recorder);
 // Records through the installed recorder, if there is one: for the panels that are given
 // nothing but their frame.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);
-void recordStudy(StudyEvent event, ProgressRecorder::SettledObserver onSettled);
-void recordUndo(std::string_view english, StudySource source);
 
 }  // namespace lexivo

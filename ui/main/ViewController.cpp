@@ -115,7 +115,7 @@ void ViewController::viewDidLoad() {
     SearchResult1 = buildResultLabel(layout.firstResult());
     SearchResult2 = buildResultLabel(layout.secondResult());
     view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
-    // Added after the specified views, so that they keep their places in the tree.
+    // Added after the interface description's views, so that they keep their places in the tree.
     watchSaving();
     buildProgressCard(layout);
     buildSettingsButton(layout);
