@@ -119,7 +119,8 @@ void ViewRenderer::drawShown(cairo_t* cr, std::size_t i) {
         drawTransition(cr, i);
         occlusion_.putBack(std::move(covers));
     } else {
-        if (view.turnsOver() && shown.transition.kind == UIViewTransition::None) shownFlat(cr, i);
+        // Shown on the screen flat, not inside a side drawn ahead.
+        if (view.turnsOver() && shown.transition.kind == UIViewTransition::None && !drawingAhead_) shownFlat(cr, i);
         drawContents(cr, i, paintsOnce ? alpha : 1);
     }
 
@@ -195,10 +196,12 @@ void ViewRenderer::drawSidesAhead() {
 
 void ViewRenderer::drawFlat(cairo_t* cr, const ShownViews& flat) {
     const ListBeingDrawn drawing(depth_, shown_, flat);
+    drawingAhead_ = true;
     // Drawn as a turning side is: nothing outside it covers it.
     auto covers = occlusion_.setAside();
     drawContents(cr, 0);
     occlusion_.putBack(std::move(covers));
+    drawingAhead_ = false;
 }
 
 void ViewRenderer::drawTurnedSideWithCairo(cairo_t* cr, std::size_t i, const UIViewTransitionState& transition) {

@@ -85,6 +85,7 @@ private:
     // and is waiting while the ticket it holds lives.
     std::shared_ptr<ViewRenderer*> self_;
     std::weak_ptr<void> aheadTicket_;
+    bool drawingAhead_ = false;  // in drawFlat
 };
 
 }  // namespace lexivo::render
