@@ -1,9 +1,9 @@
 #include "app/ProgressChart.h"
 
-#include <array>
 #include <cstdio>
 
 #include "study/ProgressSummary.h"
+#include "study/StudyDay.h"
 #include "ui/render/BarChart.h"
 
 namespace lexivo {
@@ -14,14 +14,6 @@ constexpr int kHeight = 600;
 constexpr int kLabelEvery = 5;  // days between two date labels
 
 constexpr render::Rgba rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0, 1}; }
-
-std::string dateText(StudyDay day) {
-    static constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::chrono::year_month_day date(day);
-    return std::string(months[static_cast<unsigned>(date.month()) - 1]) + " " +
-           std::to_string(static_cast<unsigned>(date.day()));
-}
 
 render::BarChart reviewsChart(const ProgressSummary& s) {
     render::BarChart chart;
@@ -35,7 +27,7 @@ render::BarChart reviewsChart(const ProgressSummary& s) {
     const StudyDay first = s.today - std::chrono::days(ProgressSummary::kChartDays - 1);
     for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
         const bool labelled = (ProgressSummary::kChartDays - 1 - i) % kLabelEvery == 0;  // today has one
-        chart.categories.push_back(labelled ? dateText(first + std::chrono::days(i)) : "");
+        chart.categories.push_back(labelled ? shortDateText(first + std::chrono::days(i)) : "");
         const auto& byGrade = s.reviewsByDay[static_cast<std::size_t>(i)];
         chart.values.push_back({double(byGrade[0]), double(byGrade[1]), double(byGrade[2]), double(byGrade[3])});
     }
@@ -57,7 +49,7 @@ render::BarChart dueChart(const ProgressSummary& s) {
     for (int i = 0; i < ProgressSummary::kChartDays; ++i) {
         // Every fifth day from the fifth, clear of today's label.
         const bool labelled = i % kLabelEvery == kLabelEvery - 1;
-        chart.categories.push_back(labelled ? dateText(s.today + std::chrono::days(i + 1)) : "");
+        chart.categories.push_back(labelled ? shortDateText(s.today + std::chrono::days(i + 1)) : "");
         chart.values.push_back({0, double(s.dueByDay[static_cast<std::size_t>(i)])});
     }
     return chart;
@@ -68,7 +60,7 @@ render::BarChart dueChart(const ProgressSummary& s) {
 Expected<> writeProgressChart(const ProgressSummary& summary, const std::filesystem::path& file) {
     const std::chrono::year_month_day today(summary.today);
     const std::string heading =
-        "Lexivo progress, " + dateText(summary.today) + " " + std::to_string(static_cast<int>(today.year()));
+        "Lexivo progress, " + shortDateText(summary.today) + " " + std::to_string(static_cast<int>(today.year()));
     return render::writeBarChartsPng({reviewsChart(summary), dueChart(summary)}, heading, kWidth, kHeight, file);
 }
 

@@ -244,6 +244,17 @@ const std::filesystem::path& emptyFolder() {
     return dir.path();
 }
 
+// A learner who has not studied yet, as the first launch leaves them: a store with no event.
+const std::filesystem::path& emptyStore() {
+    static TempDir dir;
+    static const bool made = [] {
+        std::filesystem::create_directories(dir.path() / "Documents");
+        return ProgressStore::open(dir.path() / "Documents" / ProgressStore::kFileName).has_value();
+    }();
+    if (!made) throw std::runtime_error("could not make the empty store");
+    return dir.path();
+}
+
 // Space and Good fifty times, then Escape.
 const std::filesystem::path& reviewOf50Cards() {
     static TempDir dir;
@@ -346,7 +357,10 @@ void registerCloseBenchmarks() {
     const struct {
         const char* suffix;
         const std::filesystem::path& (*history)();
-    } histories[] = {{"_NoStore", emptyFolder}, {"_100000Events", threeYearsOfStudy}, {"_3000000Events", longHistory}};
+    } histories[] = {{"_NoStore", emptyFolder},
+                     {"_EmptyStore", emptyStore},
+                     {"_100000Events", threeYearsOfStudy},
+                     {"_3000000Events", longHistory}};
     for (const auto& history : histories) {
         const std::string suffix = history.suffix;
         const bool stored = history.history != emptyFolder;
@@ -395,26 +409,41 @@ void registerCloseBenchmarks() {
             ->Iterations(1)
             ->Repetitions(kCloseRepetitions)
             ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(
-            ("BM_CardReadOnWorker_After" + suffix).c_str(),
-            [folderOf](benchmark::State& state) {
-                const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
-                // The worker's read as a panel's close makes it: through the recorder, whose own
-                // opening has read the file through once already (the first request waits for it).
-                ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
-                (void)ProgressReader::Request().run();
-                timeEach(state, [&] {
-                    const ProgressReader::Request request;
-                    const auto reading = request.run();
-                    benchmark::DoNotOptimize(StudyPlan::cardFigures(
-                        reading.progress.value_or(ProgressReader::nothingStudied(kNow)), StudyPlan::Settings{}, kNow));
-                });
-            })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(kCloseRepetitions)
-            ->ReportAggregatesOnly(true);
+        // The worker's reads as a panel's close makes them: through the recorder, whose own
+        // opening has read the file through once already (the first request waits for it).
+        //  - Before: the whole read, the days in a row asked of the events a day at a time (the
+        //    days studied the writer keeps are marked not whole, as a store written by a tool is);
+        //  - After: the card's read, and the review's (the whole read, its queue built).
+        const auto registerRead = [folderOf, stored](const std::string& name, bool keptDaysWhole,
+                                                     ProgressReader::Part part, bool review) {
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [folderOf, stored, keptDaysWhole, part, review](benchmark::State& state) {
+                    const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
+                    ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
+                    (void)ProgressReader::Request().run();
+                    if (stored && !keptDaysWhole)
+                        SqliteDatabase(file, SqliteDatabase::Mode::ReadWrite).exec("DELETE FROM study_days_kept");
+                    const StudyPlan::Settings settings;
+                    timeEach(state, [&] {
+                        const ProgressReader::Request request;
+                        const auto reading = request.run(part);
+                        const auto progress = reading.progress.value_or(ProgressReader::nothingStudied(kNow));
+                        if (review)
+                            benchmark::DoNotOptimize(
+                                StudyPlan::reviewQueue(progress, settings, progress.newWordOrder, kNow).remaining());
+                        else benchmark::DoNotOptimize(StudyPlan::cardFigures(progress, settings, kNow));
+                    });
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(kCloseRepetitions)
+                ->ReportAggregatesOnly(true);
+        };
+        registerRead("BM_CardReadOnWorker_Before" + suffix, false, ProgressReader::Part::Whole, false);
+        registerRead("BM_CardReadOnWorker_After" + suffix, true, ProgressReader::Part::Card, false);
+        registerRead("BM_ReviewReadOnWorker_After" + suffix, true, ProgressReader::Part::Whole, true);
     }
 }
 

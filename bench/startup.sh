@@ -19,6 +19,9 @@
 #
 # LEXIVO_STARTUP_EVENTS=N gives lexivo a learner with a history of N events (made by
 # lexivo-progress-seed) instead of a new one, to see what the length of the history costs.
+# LEXIVO_STARTUP_BEFORE=DIR, the build folder of an older version (its lexivo and its
+# lexivo-progress-seed built), measures that lexivo too in the same run, on a data folder its own
+# seed made (an older program does not open a newer store), each against its bare program.
 #
 # BUILD_DIR is configured (Release, benchmarks on) and the three programs are built if needed.
 set -euo pipefail
@@ -105,5 +108,23 @@ pair lexivo-screenshot bare-png -- \
   "$lexivo" --data-dir "$data" --scale 2 --screenshot "$shot" -- \
   "$build/bench/bare_png" "$shot" 2
 
+if [[ -n ${LEXIVO_STARTUP_BEFORE:-} ]]; then
+  before=$(realpath "$LEXIVO_STARTUP_BEFORE")
+  before_data=$work/before-data
+  if [[ -n ${LEXIVO_STARTUP_EVENTS:-} ]]; then
+    "$before/tools/progress-seed/lexivo-progress-seed" "$before_data" --events "$LEXIVO_STARTUP_EVENTS" >/dev/null
+  fi
+  pair before-window bare-window-2 -- \
+    env LEXIVO_EXIT_AFTER_FIRST_FRAME=1 "$before/app/lexivo" --data-dir "$before_data" --scale 2 -- \
+    "$build/bench/bare_window" 2
+  pair before-screenshot bare-png-2 -- \
+    "$before/app/lexivo" --data-dir "$before_data" --scale 2 --screenshot "$shot" -- \
+    "$build/bench/bare_png" "$shot" 2
+fi
+
 report "launch -> first frame in a window, 375 x 667 at scale 2 (Xvfb)" lexivo-window bare-window 1.3 25
 report "headless screenshot, 375 x 667 at scale 2" lexivo-screenshot bare-png 1.3 10
+if [[ -n ${LEXIVO_STARTUP_BEFORE:-} ]]; then
+  report "before: launch -> first frame in a window" before-window bare-window-2 1.3 25
+  report "before: headless screenshot" before-screenshot bare-png-2 1.3 10
+fi

@@ -56,7 +56,30 @@ RecentReviews recentReviews(ProgressStore& store, WallTime now) {
     return recent;
 }
 
-LearnerProgress readIn(ProgressStore& store, WallTime now) {
+// The days in a row up to today (or yesterday, while today has no grade yet), as the summary
+// counts them over the whole history.
+int daysInARow(ProgressStore& store, WallTime now) {
+    ProgressStore::GradeDays days(store);
+    // Each day's start is the end of the day before: looked up once a day.
+    StudyDay day = studyDayOf(now);
+    WallTime end = startOfStudyDay(day + std::chrono::days(1));
+    WallTime start = startOfStudyDay(day);
+    if (!days.anyBetween(start, end)) {  // a streak still stands on a day not yet studied
+        day -= std::chrono::days(1);
+        end = start;
+        start = startOfStudyDay(day);
+    }
+    int streak = 0;
+    while (days.anyBetween(start, end)) {
+        ++streak;
+        day -= std::chrono::days(1);
+        end = start;
+        start = startOfStudyDay(day);
+    }
+    return streak;
+}
+
+LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part part) {
     const ProgressStore::ReadTransaction snapshot(store);
     LearnerProgress p;
     p.words = store.words();
@@ -71,6 +94,14 @@ LearnerProgress readIn(ProgressStore& store, WallTime now) {
          ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
         (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
     p.eventsAhead = store.eventsAheadOf(now);
+    if (part == ProgressReader::Part::Card) {
+        p.summary = summaryFromRecent(p.words, RecentReviews{}, now);
+        p.summary.dayStreak = daysInARow(store, now);
+        p.verbItems = store.verbItems();
+        p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
+        p.verbSummary = summaryFromRecent(p.verbItems, RecentReviews{}, now);
+        return p;
+    }
     const RecentReviews recent = recentReviews(store, now);
     // The day's counts, the streak and the chart count every grade; the words' retention, theirs.
     p.summary = summaryFromRecent(p.words, recent, now);
@@ -92,7 +123,7 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
 }
 
 ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
-                                             ProgressStore::Check check, bool ownerFolds) {
+                                             ProgressStore::Check check, bool ownerFolds, Part part) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
     Reading reading;
@@ -112,7 +143,7 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
         return reading;
     }
     try {
-        reading.progress = readIn(**store, now);
+        reading.progress = readIn(**store, now, part);
     } catch (const SqliteError& e) {
         reading.problem = file.string() + ": " + e.what();
     }
@@ -156,12 +187,13 @@ ProgressReader::Request::Request()
 
 bool ProgressReader::Request::readsStore() const { return hold_->recorder != nullptr; }
 
-ProgressReader::Reading ProgressReader::Request::run() const {
+ProgressReader::Reading ProgressReader::Request::run(Part part) const {
     ProgressRecorder* recorder = hold_->recorder;
     if (!recorder) return {nothingStudied(now_), {}};
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
-                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true);
+                recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true,
+                part);
 }
 
 Expected<ProgressReader::FitHistory> ProgressReader::Request::runFitHistory() const {

@@ -38,13 +38,20 @@ public:
         std::string problem;  // why there is no progress: the file and the store's message
     };
 
+    // How much of the progress a read takes. Card: what the progress card shows (the words,
+    // today's counts, the days in a row, the drill's items), without the chart's days and the
+    // retention, which read a month of events and ask the history of each word in it: the
+    // summary's chart and retention (the drill's summary's too) are left empty.
+    enum class Part { Whole, Card };
+
     // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
     // `check`: whether the open reads the whole file through (see ProgressStore::Check).
     // A store folded with another model than the program's (a report run alone after the
     // retention changed) is folded by a writer first, unless `ownerFolds`: then the store's
     // owner does it, and the read takes the store as it is.
     static Reading read(const std::filesystem::path& file, WallTime now,
-                        ProgressStore::Check check = ProgressStore::Check::WholeFile, bool ownerFolds = false);
+                        ProgressStore::Check check = ProgressStore::Check::WholeFile, bool ownerFolds = false,
+                        Part part = Part::Whole);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
     // A reading's problem without the installed recorder's file name in front, for a line on
@@ -65,7 +72,7 @@ public:
         // The installed recorder's store at the recorder's time; with none installed (views
         // tested alone) the read gives nothing studied.
         Request();
-        Reading run() const;
+        Reading run(Part part = Part::Whole) const;
         // The fit's history from the recorder's store, after what it has queued; no recorder:
         // no reviews.
         Expected<FitHistory> runFitHistory() const;

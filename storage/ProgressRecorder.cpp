@@ -8,6 +8,7 @@
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
+#include "study/PlannedStep.h"
 #include "support/Diagnostics.h"
 #include "support/PrintableText.h"
 
@@ -76,7 +77,7 @@ std::optional<std::filesystem::path> ProgressRecorder::journalAtStop() const {
     return journal_;
 }
 
-void ProgressRecorder::enqueue(ProgressWrite write) {
+void ProgressRecorder::enqueue(ProgressWrite write, SettledObserver onSettled) {
     {
         std::lock_guard lock(mutex_);
         if (queue_.size() + keptCount_ < kMaxKept) {
@@ -85,6 +86,8 @@ void ProgressRecorder::enqueue(ProgressWrite write) {
                 applyStar(starred_, write);
             }
             giveId(write);  // the same id in the store and in a journal kept while it waits
+            if (const auto* event = std::get_if<StudyEvent>(&write); event && event->planned && onSettled)
+                settledObservers_[event->id] = std::move(onSettled);
             queue_.push_back(std::move(write));
             ++queued_;
         } else {
@@ -97,6 +100,21 @@ void ProgressRecorder::enqueue(ProgressWrite write) {
 
 void ProgressRecorder::record(std::string english, StudySource source, std::optional<Grade> grade) {
     enqueue(StudyEvent{std::move(english), clock_(), source, grade});
+}
+
+void ProgressRecorder::record(StudyEvent event, SettledObserver onSettled) {
+    enqueue(std::move(event), std::move(onSettled));
+}
+
+void ProgressRecorder::tellSettled(const StudyEvent& event, const WordMemory& kept) {
+    SettledObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        auto node = settledObservers_.extract(event.id);
+        if (node.empty()) return;
+        observer = std::move(node.mapped());
+    }
+    if (kept != event.planned->after) observer(event.english, event.planned->after, kept);
 }
 
 void ProgressRecorder::recordUndo(std::string english, StudySource source) {
@@ -463,6 +481,7 @@ bool ProgressRecorder::write() {
         Expected<> made;
         if (const auto* event = std::get_if<StudyEvent>(&next)) {
             if (auto recorded = store_->record(*event); !recorded) made = tl::unexpected(recorded.error());
+            else if (event->planned) tellSettled(*event, *recorded);
         } else if (const auto* star = std::get_if<StarChange>(&next)) {
             made = store_->setStarred(star->english, star->starred, star->time, star->id);
         } else if (const auto* choice = std::get_if<NewWordOrderChoice>(&next)) {
@@ -598,6 +617,10 @@ ProgressRecorder::Installed::~Installed() {
 
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade) {
     if (auto* recorder = ProgressRecorder::current()) recorder->record(std::string(english), source, grade);
+}
+
+void recordStudy(StudyEvent event, ProgressRecorder::SettledObserver onSettled) {
+    if (auto* recorder = ProgressRecorder::current()) recorder->record(std::move(event), std::move(onSettled));
 }
 
 void recordUndo(std::string_view english, StudySource source) {

@@ -40,6 +40,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -84,6 +85,14 @@ public:
     ProgressRecorder& operator=(const ProgressRecorder&) = delete;
 
     void record(std::string english, StudySource source, std::optional<Grade> grade);
+    // What the store kept for an event that says what its sitting planned (StudyEvent::planned),
+    // told when it is not the plan's memory (the word's row had changed under the sitting, or
+    // the model); called on the owner's thread, which the screen leaves at once (a post).
+    using SettledObserver =
+        std::function<void(const std::string& english, const WordMemory& planned, const WordMemory& kept)>;
+    // Records an event as a sitting made it (its time, and its plan if it has one); `onSettled`
+    // hears once the store has it, if what it kept is not what was planned.
+    void record(StudyEvent event, SettledObserver onSettled);
     // Takes back the word's last grade from `source`, in order after what is queued.
     void recordUndo(std::string english, StudySource source);
     // Stars or unstars a word: starredWords() has it at once, the store after what is queued.
@@ -165,7 +174,9 @@ private:
     void syncPass();
     // Makes the kept writes in order; false when some could not be made (they stay kept).
     bool write();
-    void enqueue(ProgressWrite write);
+    void enqueue(ProgressWrite write, SettledObserver onSettled = {});
+    // After an event with a plan was written: its observer, told if the store kept another memory.
+    void tellSettled(const StudyEvent& event, const WordMemory& kept);
     // Folds the store with model_ if it was not yet; false when it could not be (tried again).
     bool foldWithModel();
     void keepInJournal();
@@ -212,6 +223,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<ProgressWrite> queue_;
+    std::map<std::string, SettledObserver, std::less<>> settledObservers_;  // by event id, until written
     std::size_t keptCount_ = 0;  // unsaved_.size() as of the owner's last look
     std::uint64_t queued_ = 0;   // writes ever queued
     std::uint64_t tried_ = 0;    // of which tried at least once
@@ -235,6 +247,7 @@ void scheduleWith(const MemoryModel& model);
 
 // Records through the installed recorder, if there is one.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);
+void recordStudy(StudyEvent event, ProgressRecorder::SettledObserver onSettled);
 void recordUndo(std::string_view english, StudySource source);
 // Asks the installed recorder for a sync pass, if there is one (and a sync folder is set).
 void requestSync();

@@ -13,7 +13,9 @@
 #include "storage/SqliteError.h"
 #include "storage/SqliteTransaction.h"
 #include "storage/StoreOpening.h"
+#include "storage/StudyDays.h"
 #include "storage/SyncIds.h"
+#include "study/PlannedStep.h"
 #include "study/SyncMerge.h"
 #include "support/Diagnostics.h"
 
@@ -170,6 +172,11 @@ const std::vector<std::function<void(SqliteDatabase&)>>& migrations() {
                 "CREATE TABLE IF NOT EXISTS memory_fits (time INTEGER NOT NULL, reviews INTEGER NOT NULL,"
                 " weights TEXT NOT NULL, device TEXT NOT NULL DEFAULT '', logged INTEGER NOT NULL DEFAULT 0)");
         },
+        // The days studied, kept by the writer (storage/StudyDays), made here from the events kept.
+        [](SqliteDatabase& db) {
+            studydays::createTables(db);
+            studydays::rebuild(db);
+        },
     };
     return steps;
 }
@@ -274,6 +281,7 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
             } else {
                 store->migrate();
                 store->mendMissingTables();
+                store->keepStudyDaysWhole();
                 // The parameters are the learner's, kept in the store with their history (and
                 // travelling with it); the retention is this machine's setting.
                 if (auto fit = store->latestFit(); fit && options.keptFitWeights) store->model_.weights = fit->weights;
@@ -527,6 +535,7 @@ void ProgressStore::mendMissingTables() {
         db_->exec(
             "INSERT INTO starred (english) SELECT english FROM star_marks AS m WHERE starred = 1 AND NOT EXISTS"
             " (SELECT 1 FROM star_marks AS n WHERE n.english = m.english AND (n.time, n.uid) > (m.time, m.uid))");
+    if (lost("study_days")) studydays::forget(*db_);  // laid out empty: made again after
     if (lost("words")) {
         std::vector<std::string> words;
         auto rows = db_->prepare("SELECT DISTINCT english FROM events");
@@ -554,11 +563,27 @@ void ProgressStore::interrupt() { sqlite3_interrupt(db_->handle()); }
 
 int ProgressStore::schemaVersion() { return static_cast<int>(db_->queryInt64("PRAGMA user_version")); }
 
+void ProgressStore::keepStudyDaysWhole() {
+    try {
+        if (studydays::current(*db_)) return;
+        // Events written without their days (a tool, or the table lost): one pass over them.
+        SqliteTransaction transaction(*db_);
+        studydays::rebuild(*db_);
+        transaction.commit();
+    } catch (const SqliteError& e) {
+        // Left as they are: the readers ask the events until a later open or write lays them out.
+        diag::systemLog("The progress store's days studied were not laid out again: " + plainStoreError(file_, e));
+    }
+}
+
 Expected<WordMemory> ProgressStore::record(const StudyEvent& event) {
     try {
         SqliteTransaction transaction(*db_);
+        StudyDayChanges days(*db_);
+        const ChangesIn changing(dayChanges_, days);
         WordMemory after;
         recordIn(event, after);
+        days.apply();
         transaction.commit();
         return after;
     } catch (const SqliteError& e) {
@@ -569,8 +594,11 @@ Expected<WordMemory> ProgressStore::record(const StudyEvent& event) {
 Expected<> ProgressStore::recordAll(const std::vector<StudyEvent>& events) {
     try {
         SqliteTransaction transaction(*db_);
+        StudyDayChanges days(*db_);
+        const ChangesIn changing(dayChanges_, days);
         WordMemory after;
         for (const auto& event : events) recordIn(event, after);
+        days.apply();
         transaction.commit();
         return {};
     } catch (const SqliteError& e) {
@@ -591,7 +619,7 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     StudyEvent kept = event;
     // Read in the same transaction as the write: whether the word is new is what the file says.
     if (kept.grade && before.state == MemoryState::New && !gradesNewWords(kept.source)) kept.grade.reset();
-    after = kept.grade ? scheduler_.review(before, *kept.grade, schedulingTime(kept.time)) : before;
+    after = kept.grade ? gradedMemory(before, kept) : before;
     // An event dated before one the word already has (a clock set back, or one taken from
     // another machine) takes its place in time: the word is replayed in that order, as every
     // machine holding these events replays it.
@@ -599,6 +627,16 @@ void ProgressStore::recordIn(const StudyEvent& event, WordMemory& after) {
     writeWord(kept.english, after);
     insertEvent(kept, after);
     if (outOfOrder) after = replayWord(kept.english);
+}
+
+WordMemory ProgressStore::gradedMemory(const WordMemory& before, const StudyEvent& event) const {
+    const WallTime time = schedulingTime(event.time);
+    // The sitting stepped this very memory with this model at this time: its answer is the
+    // scheduler's, made once. Anything else (the row changed under the sitting, another model)
+    // is graded here, and the owner tells the sitting what was kept.
+    if (const auto& plan = event.planned; plan && plan->from == before && plan->model == model_ && time == event.time)
+        return plan->after;
+    return scheduler_.review(before, *event.grade, time);
 }
 
 bool ProgressStore::holdsEvent(const std::string& id) {
@@ -649,6 +687,7 @@ void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after
     insert.bind(9, std::string_view(uid));
     insert.bind(10, std::string_view(deviceId()));
     insert.run();
+    if (event.grade && dayChanges_) dayChanges_->add(event.time, +1);
 }
 
 // Marks the word's last grade from the event's source on this machine undone and gives the
@@ -658,8 +697,8 @@ void ProgressStore::insertEvent(const StudyEvent& event, const WordMemory& after
 // it was first studied.
 void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     auto last = db_->prepare(
-        "SELECT id, uid FROM events WHERE english = ? AND source = ? AND grade IS NOT NULL AND undone = 0"
-        " AND device = ? ORDER BY id DESC LIMIT 1");
+        "SELECT id, uid, time, grade BETWEEN 1 AND 4 FROM events WHERE english = ? AND source = ?"
+        " AND grade IS NOT NULL AND undone = 0 AND device = ? ORDER BY id DESC LIMIT 1");
     last.bind(1, std::string_view(event.english));
     last.bind(2, sourceName(event.source));
     last.bind(3, std::string_view(deviceId()));
@@ -681,6 +720,7 @@ void ProgressStore::undoIn(const StudyEvent& event, WordMemory& after) {
     auto mark = db_->prepare("UPDATE events SET undone = 1 WHERE id = ?");
     mark.bind(1, row);
     mark.run();
+    if (last.columnInt64(3) != 0 && dayChanges_) dayChanges_->add(wallTimeFromUnix(last.columnInt64(2)), -1);
     after = replayWord(event.english);
 }
 
@@ -763,24 +803,27 @@ std::optional<WordMemory> ProgressStore::word(std::string_view english) {
     return memoryFrom(statement, 0);
 }
 
-// A verb item's key holds U+001F (study/VerbItem), which no word has.
-std::vector<StudiedWord> ProgressStore::words() {
-    auto statement = db_->prepare(
-        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
-        " WHERE instr(english, char(31)) = 0 ORDER BY english");
+namespace {
+
+// The rows in byte order of their key: read in the table's own order and sorted here, which
+// costs less than SQLite's walk of the index by key, a seek into the table for each row.
+std::vector<StudiedWord> wordRows(SqliteDatabase& db, const char* where) {
+    auto statement = db.prepare(
+        std::string("SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
+                    " NOT INDEXED WHERE ") +
+        where);
     std::vector<StudiedWord> rows;
     while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.english < b.english; });
     return rows;
 }
 
-std::vector<StudiedWord> ProgressStore::verbItems() {
-    auto statement = db_->prepare(
-        "SELECT english, state, stability, difficulty, last_review, due, reviews, lapses FROM words"
-        " WHERE instr(english, char(31)) > 0 ORDER BY english");
-    std::vector<StudiedWord> rows;
-    while (statement.step()) rows.push_back({statement.columnText(0), memoryFrom(statement, 1)});
-    return rows;
-}
+}  // namespace
+
+// A verb item's key holds U+001F (study/VerbItem), which no word has.
+std::vector<StudiedWord> ProgressStore::words() { return wordRows(*db_, "instr(english, char(31)) = 0"); }
+
+std::vector<StudiedWord> ProgressStore::verbItems() { return wordRows(*db_, "instr(english, char(31)) > 0"); }
 
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
@@ -971,11 +1014,13 @@ std::set<std::string, std::less<>> ProgressStore::gradedBefore(const std::set<st
 bool ProgressStore::anyGradeBetween(WallTime from, WallTime to) { return GradeDays(*this).anyBetween(from, to); }
 
 ProgressStore::GradeDays::GradeDays(ProgressStore& store)
-    : statement_(store.db_->prepare(
+    : days_(*store.db_),
+      statement_(store.db_->prepare(
           "SELECT EXISTS (SELECT 1 FROM events WHERE time >= ? AND time < ? AND grade BETWEEN 1 AND 4"
           " AND undone = 0)")) {}
 
 bool ProgressStore::GradeDays::anyBetween(WallTime from, WallTime to) {
+    if (const auto kept = days_.studied(from, to)) return *kept;
     statement_.reset();
     statement_.bind(1, unixSeconds(from));
     statement_.bind(2, unixSeconds(to));

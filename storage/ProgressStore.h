@@ -12,6 +12,7 @@
 //   star_marks, own_words, sync_peers    stars and own words as they travel, and how far the
 //   sync_waiting                         logs were read, and lines waiting for their word
 //                                        (SyncLedger, FolderSync)
+//   study_days, study_days_kept          the days with a grade, kept with every grade (StudyDays)
 //
 // one row per word and one per graded (or seen) event, with the word's memory after it (the
 // events indexed by time and by word, so that a question of a day or of a word reads only
@@ -46,6 +47,7 @@
 
 #include "storage/SqliteDatabase.h"
 #include "storage/SqliteStatement.h"
+#include "storage/StudyDays.h"
 #include "study/FsrsFit.h"
 #include "study/FsrsScheduler.h"
 #include "study/MemoryModel.h"
@@ -62,7 +64,7 @@ class ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.sqlite";
     static constexpr std::int64_t kApplicationId = 0x4C787670;  // "Lxvp"
-    static constexpr int kSchemaVersion = 8;
+    static constexpr int kSchemaVersion = 9;
     // Read only, a store of this version or later is read as it is; an older one is laid out
     // first (the reader's queries need the ids and the index by word of the latest step).
     static constexpr int kOldestReadableVersion = kSchemaVersion;
@@ -107,9 +109,11 @@ public:
     static Expected<std::unique_ptr<ProgressStore>> open(const std::filesystem::path& file, const OpenOptions& options);
 
     // Records an event and the word's new memory in one transaction: the scheduler grades it
-    // from the word's memory as it is in the file at that moment. A game's grade of a word not
-    // yet in review is kept as seen only (gradesNewWords). An event that undoes the last grade
-    // marks that grade undone and replays the word's other grades, in the same transaction.
+    // from the word's memory as it is in the file at that moment (a grade whose sitting planned
+    // its step from that very memory with this store's model keeps the plan's memory: the step
+    // is made once). A game's grade of a word not yet in review is kept as seen only
+    // (gradesNewWords). An event that undoes the last grade marks that grade undone and
+    // replays the word's other grades, in the same transaction.
     // Returns the memory after it, or why it could not be written; then nothing was written,
     // and the error is transient when another program held the lock. An event whose id the
     // store holds already (a grade, or an undo) is left out: the word's memory stays.
@@ -189,15 +193,18 @@ public:
     // Whether any word has a graded event (not undone) at `from` or later and before `to`.
     bool anyGradeBetween(WallTime from, WallTime to);
 
-    // The same question asked again and again with one statement, prepared once: the days in a
-    // row ask it for each day studied, back to the first day without a grade, and preparing it
-    // each time cost more than the question. Lives no longer than its store.
+    // The same question asked again and again: the days in a row ask it for each day studied,
+    // back to the first day without a grade. The days studied the writer keeps answer a day's
+    // question (asked newest first, they are read in one pass); the events answer what they
+    // cannot (a span that is not one of their days), with one statement prepared once. Lives no
+    // longer than the read transaction it is made in.
     class GradeDays {
     public:
         explicit GradeDays(ProgressStore& store);
         bool anyBetween(WallTime from, WallTime to);
 
     private:
+        StudyDayWalk days_;
         SqliteStatement statement_;
     };
 
@@ -239,7 +246,13 @@ private:
     bool checkIsOurs();
     void migrate();
     void mendMissingTables();
+    // Lays the days studied out afresh when events were written without them.
+    void keepStudyDaysWhole();
     void recordIn(const StudyEvent& event, WordMemory& after);
+    // The memory the event's grade gives its word from `before`: the one its sitting planned
+    // (StudyEvent::planned) when that was worked out from `before` with this store's model at
+    // the event's own time, else the scheduler's step from `before`.
+    WordMemory gradedMemory(const WordMemory& before, const StudyEvent& event) const;
     void insertFit(const KeptFit& fit, const std::string& device);
     void undoIn(const StudyEvent& event, WordMemory& after);
     int takenUpSince(WallTime since, bool verbItems);
@@ -270,6 +283,15 @@ private:
     MemoryModel model_;
     FsrsScheduler scheduler_;
     std::string deviceId_;
+    // The days studied that the write under way changes (record, recordAll); none outside one.
+    StudyDayChanges* dayChanges_ = nullptr;
+    struct ChangesIn {
+        ChangesIn(StudyDayChanges*& slot, StudyDayChanges& changes) : slot_(slot) { slot_ = &changes; }
+        ~ChangesIn() { slot_ = nullptr; }
+        ChangesIn(const ChangesIn&) = delete;
+        ChangesIn& operator=(const ChangesIn&) = delete;
+        StudyDayChanges*& slot_;
+    };
 
     friend class SyncLedger;  // merges events from other machines in the same tables
 };

@@ -13,6 +13,7 @@
 #include "storage/ProgressStore.h"
 #include "storage/SqliteError.h"
 #include "storage/SqliteTransaction.h"
+#include "storage/StudyDays.h"
 #include "storage/SyncIds.h"
 
 namespace lexivo {
@@ -357,6 +358,7 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     auto undoOf = db.prepare("SELECT uid, device, english FROM undos WHERE target = ?");
     auto forget = db.prepare("DELETE FROM undos WHERE uid = ?");
     auto markUndone = db.prepare("UPDATE events SET undone = 1 WHERE uid = ? AND undone = 0");
+    StudyDayChanges days(db);  // the grades kept and taken back, by day, written at the end
     const bool anyUndo = db.queryInt64("SELECT EXISTS (SELECT 1 FROM undos)") != 0 || !batch.undos.empty();
     // Whether an undo already kept takes the new event back; an undo that does not match it was forged.
     auto takenBack = [&](const SyncedEvent& event) {
@@ -425,12 +427,14 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
             }
             ++merged.taken;
             anyTaken = true;
-            if (takenBack(*event)) {
+            const bool back = takenBack(*event);
+            if (back) {
                 markUndone.reset();
                 markUndone.bind(1, std::string_view(event->id));
                 markUndone.run();
                 inOrder = false;
             }
+            if (event->grade && !back) days.add(event->time, +1);
         }
         if (anyTaken) {
             if (inOrder) store_.writeWord(english, memory);
@@ -442,16 +446,20 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     auto insertUndo = db.prepare(
         "INSERT OR IGNORE INTO undos (uid, target, english, time, device, logged) VALUES (?, ?, ?, ?, ?, ?)");
     auto inOwnLogUndo = db.prepare("UPDATE undos SET logged = 1 WHERE uid = ? AND logged = 0");
-    auto target = db.prepare("SELECT english, device, undone FROM events WHERE uid = ?");
+    auto target =
+        db.prepare("SELECT english, device, undone, time, grade BETWEEN 1 AND 4 FROM events WHERE uid = ?");
     for (const auto& undo : batch.undos) {
         target.reset();
         target.bind(1, std::string_view(undo.target));
         std::optional<std::pair<SyncedEvent, bool>> grade;
+        bool counted = false;  // a grade the days studied count
         if (target.step()) {
+            counted = target.columnInt64(4) != 0;
             SyncedEvent event;
             event.id = undo.target;
             event.english = target.columnText(0);
             event.device = target.columnText(1);
+            event.time = wallTimeFromUnix(target.columnInt64(3));
             grade.emplace(std::move(event), target.columnInt64(2) != 0);
         }
         // Naming a grade of another word, or of another machine: not an undo of it.
@@ -476,10 +484,12 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
         markUndone.reset();
         markUndone.bind(1, std::string_view(undo.target));
         markUndone.run();
+        if (counted) days.add(grade->first.time, -1);
         ++merged.undone;
         replayed.insert(undo.english);
     }
     for (const auto& english : replayed) store_.replayWord(english);
+    days.apply();
 }
 
 void SyncLedger::mergeMarks(const SyncBatch& batch, Merged& merged) {

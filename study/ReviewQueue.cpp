@@ -128,7 +128,7 @@ const WordMemory& ReviewQueue::memoryOf(const std::string& english) const {
 }
 
 int ReviewQueue::intervalDaysFor(Grade grade, WallTime now) const {
-    const WordMemory after = scheduler_.review(memoryOf(current()), grade, now);
+    const WordMemory after = currentMemoryModel().scheduler().review(memoryOf(current()), grade, now);
     return static_cast<int>(std::chrono::duration_cast<std::chrono::days>(*after.due - now).count());
 }
 
@@ -163,8 +163,12 @@ std::vector<std::string> ReviewQueue::failedToday(const std::vector<GradedReview
 
 WordGrade ReviewQueue::grade(Grade grade, WallTime now) {
     const std::string english = cards_[next_];
-    Step step{english, memoryOf(english), next_, reviewed_, notAgain_, std::nullopt};
-    words_[english] = scheduler_.review(memoryOf(english), grade, now);
+    const MemoryModel model = currentMemoryModel();
+    const WordMemory before = memoryOf(english);
+    const WordMemory after = model.scheduler().review(before, grade, now);
+    auto plan = std::make_shared<const PlannedStep>(PlannedStep{before, after, model});
+    Step step{english, before, next_, reviewed_, notAgain_, std::nullopt, grade, now, std::move(plan)};
+    words_[english] = after;
     ++reviewed_;
     if (grade != Grade::Again) ++notAgain_;
     ++next_;
@@ -189,6 +193,36 @@ std::optional<std::string> ReviewQueue::undo() {
     reviewed_ = step.reviewed;
     notAgain_ = step.notAgain;
     return step.english;
+}
+
+StudyEvent ReviewQueue::gradeEvent(StudySource source) const {
+    const Step& latest = steps_.back();
+    return {.english = latest.english,
+            .time = latest.time,
+            .source = source,
+            .grade = latest.grade,
+            .undoesLastGrade = false,
+            .id = {},
+            .planned = latest.plan};
+}
+
+StudyEvent ReviewQueue::undoEvent(const std::string& english, StudySource source, WallTime now) const {
+    const WordMemory& back = memoryOf(english);
+    return {.english = english,
+            .time = now,
+            .source = source,
+            .grade = std::nullopt,
+            .undoesLastGrade = true,
+            .id = {},
+            .planned = std::make_shared<const PlannedStep>(PlannedStep{back, back, currentMemoryModel()})};
+}
+
+void ReviewQueue::settle(const std::string& english, const WordMemory& planned, const WordMemory& kept) {
+    // A later grade of the word, taken back, goes back to what the store kept, not to the plan.
+    for (Step& step : steps_)
+        if (step.english == english && step.before == planned) step.before = kept;
+    const auto found = words_.find(english);
+    if (found != words_.end() && found->second == planned) found->second = kept;
 }
 
 int ReviewQueue::dueTomorrow(WallTime now) const {

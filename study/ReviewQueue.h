@@ -7,7 +7,8 @@
 // sitting, after kAgainGap other cards (or at the end). The grades of the sitting can be taken
 // back one by one, latest first: the card and the word's memory are as before that grade.
 // Plain rules: the panel shows the current card, passes the grades and the time, and records
-// what grade() and undo() return.
+// the events gradeEvent() and undoEvent() make of what grade() and undo() did; the store's
+// owner tells it (settle()) when the store kept another memory than the queue planned.
 // A word failed earlier in the learner's day (graded Again, and not above Again since) is due
 // again that same day: bringBackFirst() puts such words before all others in a later sitting;
 // their schedule stays as the scheduler left it (due the next day).
@@ -16,6 +17,7 @@
 //     while (!queue.finished()) queue.grade(Grade::Good, now);
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,9 +26,11 @@
 #include "study/FsrsScheduler.h"
 #include "study/Grade.h"
 #include "study/MemoryModel.h"
+#include "study/PlannedStep.h"
 #include "study/ProgressSummary.h"
 #include "study/RandomDraw.h"
 #include "study/StudyChoice.h"
+#include "study/StudyEvent.h"
 
 namespace lexivo {
 
@@ -81,13 +85,26 @@ public:
     // The words whose last graded event of `now`'s learner's day is Again, in the order of
     // those events. `events` are oldest first; events of other days are passed over.
     static std::vector<std::string> failedToday(const std::vector<GradedReview>& events, WallTime now);
-    // Grades the current card and moves on; returns the grade to record.
+    // Grades the current card and moves on; returns the grade to record. The word's memory
+    // is stepped with the program's model as it is now (currentMemoryModel), so a retention or
+    // a fit chosen during the sitting counts from its next grade on.
     WordGrade grade(Grade grade, WallTime now);
     // Whether a grade of this sitting is left to take back.
     bool canUndo() const { return !steps_.empty(); }
     // Takes back the latest grade: its card is current again, the word's memory and the counts
     // are as before it. Returns the word whose grade to take back from the record.
     std::optional<std::string> undo();
+    // The events that record the latest grade (only while canUndo()) and the undo of `english`
+    // just made, each with what the queue worked out (study/PlannedStep), so that the store
+    // makes the grade's step once and its owner can say when it kept something else.
+    StudyEvent gradeEvent(StudySource source) const;
+    StudyEvent undoEvent(const std::string& english, StudySource source, WallTime now) const;
+    // The store kept `kept` where this queue planned `planned` for the word (its row had
+    // changed under the sitting: a grade taken in by sync, another model): the word's memory
+    // is the store's from here on, for its cards still to come and for an undo that goes back
+    // to it. A word graded again since keeps the memory of that later grade: the store's
+    // answer to it follows. A queue that never held `planned` (started afresh) is left as it is.
+    void settle(const std::string& english, const WordMemory& planned, const WordMemory& kept);
     // Study more: up to `count` more new words at the end of the sitting, in the learner's
     // order; returns how many there were left to add.
     int addNewWords(int count);
@@ -125,7 +142,7 @@ private:
                          const Selection& selection);
     static bool chosen(const std::string& english, const WordMemory& memory, const Selection& selection);
 
-    // What a grade changed, to take it back.
+    // What a grade changed, to take it back, and what it planned, to record it.
     struct Step {
         std::string english;
         WordMemory before;
@@ -133,9 +150,11 @@ private:
         int reviewed;
         int notAgain;
         std::optional<std::size_t> cameBackAt;  // where an Again put the card again
+        Grade grade;
+        WallTime time;
+        std::shared_ptr<const PlannedStep> plan;
     };
 
-    FsrsScheduler scheduler_ = currentMemoryModel().scheduler();  // the grade buttons' intervals follow it
     std::map<std::string, WordMemory> words_;
     std::vector<std::string> cards_;
     std::vector<std::string> newWordOrder_;  // new words not yet in review

@@ -97,6 +97,10 @@ public:
     std::optional<WordGrade> grade(Grade grade, WallTime now);
     // Takes back the sitting's latest grade: the word whose grade to take back from the record.
     std::optional<std::string> undo();
+    // The store kept another memory for the word than the sitting planned (ReviewQueue::settle).
+    void settle(const std::string& english, const WordMemory& planned, const WordMemory& kept) {
+        queue_.settle(english, planned, kept);
+    }
     // Up to kStudyMoreWords more new words once the queue is done: how many came.
     int studyMore();
 

@@ -92,4 +92,12 @@ StudyDay studyDayOf(WallTime time) {
 
 WallTime startOfStudyDay(StudyDay day) { return dayStarts().of(day); }
 
+std::string shortDateText(StudyDay day) {
+    static constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::chrono::year_month_day date(day);
+    return std::string(months[static_cast<unsigned>(date.month()) - 1]) + " " +
+           std::to_string(static_cast<unsigned>(date.day()));
+}
+
 }  // namespace lexivo

@@ -3,6 +3,7 @@
 // evening before. Days are numbered as calendar dates (the local date of the day's start).
 
 #include <chrono>
+#include <string>
 
 #include "study/WallTime.h"
 
@@ -16,5 +17,7 @@ inline constexpr int kStudyDayStartHour = 4;
 StudyDay studyDayOf(WallTime time);
 // When `day` starts: 04:00 local time on that date (as UTC).
 WallTime startOfStudyDay(StudyDay day);
+// The date as the charts label their days: "Dec 14".
+std::string shortDateText(StudyDay day);
 
 }  // namespace lexivo

@@ -4,6 +4,7 @@
 // take back the last grade the word had from its source (undo): the grade is kept, marked
 // undone, and the word's memory is what the grades not undone give.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "study/WordMemory.h"
 
 namespace lexivo {
+
+struct PlannedStep;  // study/PlannedStep.h
 
 // Verbs: the conjugation drill, whose events are of verb items (study/VerbItem), not words.
 enum class StudySource { Quiz, Match, Flash, Review, Verbs };
@@ -30,6 +33,10 @@ struct StudyEvent {
     // The event's id (storage/SyncIds), or empty: the store makes one when it records the
     // event. One given already (a journal line) makes recording it twice record it once.
     std::string id{};
+    // What the sitting that graded the word worked out for it (study/PlannedStep), or nothing:
+    // the store grades the word from its row. Held, not copied, by the copies of the event its
+    // owner makes; never kept in a file (a journal line, a sync log): an event read back has none.
+    std::shared_ptr<const PlannedStep> planned{};
 };
 
 // Whether a grade from `source` may bring a new word into review: only the review's. The games

@@ -31,6 +31,22 @@ int failedNotDue(const std::vector<StudiedWord>& words, const std::vector<std::s
     return count;
 }
 
+// Today's due words under the day's cap, counted as ReviewQueue::dueWords takes them: the card
+// needs how many, not which (nor how likely each is to be recalled).
+int dueCount(const std::vector<StudiedWord>& words, WallTime now) {
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    int count = 0;
+    for (const auto& word : words)
+        if (word.memory.state == MemoryState::Review && word.memory.due && *word.memory.due < tomorrow) ++count;
+    return count;
+}
+
+// The catalogue is built in: its size is counted once.
+int catalogueSize() {
+    static const int size = static_cast<int>(catalogueEnglishWords().size());
+    return size;
+}
+
 std::optional<WallTime> nextDueOf(const std::vector<StudiedWord>& words) {
     std::optional<WallTime> next;
     for (const auto& word : words)
@@ -71,12 +87,14 @@ StudyStats StudyPlan::studyStats(const LearnerProgress& progress, WallTime now, 
 
 StudyPlan::CardFigures StudyPlan::cardFigures(const LearnerProgress& progress, const Settings& settings, WallTime now) {
     CardFigures c;
-    const DueFigures due = dueFigures(progress, settings, now);
-    c.due = due.today;
-    c.heldBack = due.heldBack;
+    // Today's due words as dueFigures counts them; the card does not say tomorrow's.
+    const int due = dueCount(progress.words, now);
+    const int room = std::max(0, settings.reviewsPerDay - progress.reviewsDoneToday);
+    c.due = std::min(due, room) + failedNotDue(progress.words, progress.failedToday, now);
+    c.heldBack = std::max(0, due - room);
     c.learnt = progress.summary.mature;
     c.streak = progress.summary.dayStreak;
-    const int unseen = static_cast<int>(catalogueEnglishWords().size()) - progress.summary.inReview;
+    const int unseen = catalogueSize() - progress.summary.inReview;
     c.newLeft = std::clamp(settings.newWordsPerDay - progress.newTakenUpToday, 0, std::max(0, unseen));
     if (settings.choice.kind() != StudyChoice::Kind::All) {
         // The queue the review would build, counted: the choice's cards that are not new, and

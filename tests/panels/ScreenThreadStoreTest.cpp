@@ -1,6 +1,7 @@
 // The screens and the progress store's one owner: nothing the screen's thread does in a review
 // or on the flash cards (reading the cards, turning, grading, taking back, starring) makes an
-// SQLite call there, and an open review follows progress that changed by other means.
+// SQLite call there, an open review follows progress that changed by other means, and it takes
+// the memory the store kept for a grade it had planned from a row that changed under it.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,30 @@ TEST_F(ScreenThreadStoreTest, AnOpenReviewFollowsProgressChangedElsewhere) {
     settle();
     EXPECT_EQ(review->countLabel()->text(), "2 to review");
     EXPECT_NE(review->wordLabel()->text(), first) << "graded elsewhere: not asked again today";
+}
+
+// The card's word graded elsewhere while it was up, before the review heard of it: the store
+// grades its own row, not the review's plan, and its owner's word reaches the open review
+// through the run loop, so that the Again card still to come is the store's memory.
+TEST_F(ScreenThreadStoreTest, AGradeTheStoreKeptOtherwiseReachesTheOpenReview) {
+    auto review = openReview();
+    const std::string first = review->wordLabel()->text();
+    {
+        auto elsewhere = storetest::openProgressStore(file());
+        ASSERT_TRUE(elsewhere);
+        ASSERT_TRUE(elsewhere->record({first, kMorning - std::chrono::minutes(5), StudySource::Review, Grade::Good}));
+    }
+    window->keyPress(Key::Space);
+    window->keyPress(Key::Digit1);  // Again, planned as the word's first grade
+    EXPECT_EQ(review->queue().memoryOf(first).reviews, 1) << "the plan, until the owner speaks";
+    recorder_.recorder().flush();
+    settle();
+    auto store = storetest::openProgressStore(file());
+    ASSERT_TRUE(store);
+    const auto kept = store->word(first);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->reviews, 2);
+    EXPECT_EQ(review->queue().memoryOf(first), *kept);
 }
 
 }  // namespace

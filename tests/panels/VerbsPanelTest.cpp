@@ -1,7 +1,7 @@
 // The verb drill's panel on the view model, with the program's verb tables: its frames on
 // three screens, a form typed and judged (right, another tense, an accent missing), the grades
-// recorded as verb items, Again back later in the sitting, undo, the keys, the summary, and the
-// review summary's Verbs button.
+// recorded as verb items, Again back later in the sitting, undo, the keys, the summary, the
+// review summary's Verbs button, and the store's memory of a grade it kept otherwise.
 
 #include "tests/kit/KitFixture.h"
 #include "tests/main/MainScreenFixture.h"
@@ -133,6 +133,30 @@ TEST_F(VerbsPanelTest, ASittingJudgesEachFormRecordsItsGradeAndBringsAgainBack) 
                                   {key(DrillTense::Imperfecto), Grade::Good},
                                   {key(DrillTense::Futuro), Grade::Good},
                                   {key(DrillTense::Preterito), Grade::Good}}));
+}
+
+// The form on the card drilled elsewhere while it was up: the store grades its own row, and the
+// drill takes what the store kept once the owner's word comes through the run loop.
+TEST_F(VerbsPanelTest, AGradeTheStoreKeptOtherwiseReachesTheOpenDrill) {
+    auto panel = open();
+    ASSERT_EQ(panel->currentItem()->tense, DrillTense::Presente);
+    {
+        auto elsewhere = storetest::openProgressStore(dir_.path() / ProgressStore::kFileName);
+        ASSERT_TRUE(elsewhere);
+        ASSERT_TRUE(elsewhere->record(
+            {key(DrillTense::Presente), kMorning - std::chrono::minutes(5), StudySource::Verbs, Grade::Again}));
+    }
+    answer("tengo");
+    window->keyPress(Key::Return);  // Good, planned as the form's first grade
+    EXPECT_EQ(panel->queue().memoryOf(key(DrillTense::Presente)).reviews, 1);
+    recorder_.recorder().flush();
+    waitForBackgroundWork();
+    RunLoop::main().runDue();
+    const auto kept =
+        storetest::openProgressStore(dir_.path() / ProgressStore::kFileName)->word(key(DrillTense::Presente));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->reviews, 2);
+    EXPECT_EQ(panel->queue().memoryOf(key(DrillTense::Presente)), *kept);
 }
 
 TEST_F(VerbsPanelTest, WithoutAVerbInReviewOrWithTheDrillOffTheSummarySaysWhy) {

@@ -2,6 +2,8 @@
 // (undone grades left out, words failed today, counts of the day, the summary's figures, a
 // streak longer than the chart), all from one state of the file; a store it cannot read is a
 // problem to show, not an exception; a store of the layout before the index is still read.
+// The days studied the writer keeps equal the days of the graded events after every kind of
+// write, and the days in a row they give equal those of the whole history.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +11,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "storage/ProgressReader.h"
 #include "storage/ProgressStore.h"
 #include "storage/SqliteDatabase.h"
+#include "storage/SyncLedger.h"
 #include "study/OwnWords.h"
 #include "study/ReviewQueue.h"
 #include "study/StudyDay.h"
@@ -323,6 +330,255 @@ TEST_F(ProgressReaderTest, DaysInARowStopAtTheFirstDayWithoutAGradeOnALongHistor
         const ProgressSummary whole = ProgressSummary::of(s->words(), s->reviews(), kMorning);
         EXPECT_EQ(reading.progress->summary.dayStreak, c.streak);
         EXPECT_EQ(reading.progress->summary.dayStreak, whole.dayStreak);
+    }
+}
+
+// ---- The days studied the writer keeps --------------------------------------------------------
+
+using KeptDay = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // start, end, grades
+
+class StudyDaysTest : public ProgressReaderTest {
+protected:
+    static constexpr int kDays = 50;
+    static constexpr int kGap = 20;  // twenty days back: inside the chart, as the walk's older days are not
+
+    StudyDay today() const { return studyDayOf(kMorning); }
+    WallTime startOf(int daysBack) const { return startOfStudyDay(today() - days(daysBack)); }
+
+    // Two grades on each of the last kDays days, today's included; none `gap` days back, if given.
+    void studyEveryDay(std::optional<int> gap, int firstDay = kDays) {
+        std::vector<StudyEvent> history;
+        for (int d = firstDay; d >= 0; --d) {
+            if (d == gap) continue;
+            for (int i = 0; i < 2; ++i)
+                history.push_back(
+                    {numbered("w", d % 7 + i), startOf(d) + hours(6 + i), StudySource::Review, Grade::Good});
+        }
+        ASSERT_TRUE(store()->recordAll(history));
+    }
+
+    std::vector<KeptDay> keptDays() {
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadOnly);
+        auto rows = db.prepare("SELECT start, end, grades FROM study_days ORDER BY start");
+        std::vector<KeptDay> kept;
+        while (rows.step()) kept.emplace_back(rows.columnInt64(0), rows.columnInt64(1), rows.columnInt64(2));
+        return kept;
+    }
+    // The same counted from the graded events, in this process's zone.
+    std::vector<KeptDay> daysOfTheEvents() {
+        std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> byStart;
+        for (const auto& review : store()->reviews()) {
+            const StudyDay day = studyDayOf(review.time);
+            auto& row = byStart[unixSeconds(startOfStudyDay(day))];
+            row.first = unixSeconds(startOfStudyDay(day + days(1)));
+            ++row.second;
+        }
+        std::vector<KeptDay> rows;
+        for (const auto& [start, row] : byStart) rows.emplace_back(start, row.first, row.second);
+        return rows;
+    }
+    // The days in a row of the card's read and of the whole read, each as the whole history
+    // counts them; returns the card's.
+    int daysInARow(WallTime now = kMorning) {
+        int shown = -1;
+        for (const auto part : {ProgressReader::Part::Card, ProgressReader::Part::Whole}) {
+            const auto reading =
+                ProgressReader::read(file(), now, ProgressStore::Check::WholeFile, false, part);
+            EXPECT_TRUE(reading.progress) << reading.problem;
+            if (!reading.progress) return -1;
+            auto s = store();
+            EXPECT_EQ(reading.progress->summary.dayStreak, ProgressSummary::of(s->words(), s->reviews(), now).dayStreak)
+                << (part == ProgressReader::Part::Card ? "the card's read" : "the whole read");
+            if (part == ProgressReader::Part::Card) shown = reading.progress->summary.dayStreak;
+        }
+        return shown;
+    }
+};
+
+TEST_F(StudyDaysTest, DaysInARowFollowEveryWayAGradeComesAndGoes) {
+    const struct {
+        const char* label;
+        std::optional<int> gap;
+        std::function<void(ProgressStore&)> then;
+        int streak;
+    } cases[] = {
+        {"every day", std::nullopt, [](ProgressStore&) {}, kDays + 1},
+        {"a day without a grade", kGap, [](ProgressStore&) {}, kGap},
+        {"a grade a second before the day after the gap starts, on the gap's study day", kGap,
+         [&](ProgressStore& s) { record(s, "late", startOf(kGap - 1) - std::chrono::seconds(1), Grade::Good); },
+         kDays + 1},
+        {"a grade as the day after the gap starts, on that day", kGap,
+         [&](ProgressStore& s) { record(s, "early", startOf(kGap - 1), Grade::Good); }, kGap},
+        {"the gap's only grade taken back", std::nullopt,
+         [&](ProgressStore& s) {
+             record(s, "only", startOf(kDays + 1) + hours(8), Grade::Good);  // a day before all others
+             undo(s, "only", startOf(kDays + 1) + hours(9));
+         },
+         kDays + 1},
+        {"a card only seen on the gap's day", kGap,
+         [&](ProgressStore& s) { record(s, "seen", startOf(kGap) + hours(8), std::nullopt, StudySource::Flash); },
+         kGap},
+        {"a refold with another retention", kGap,
+         [&](ProgressStore& s) {
+             MemoryModel model = s.memoryModel();
+             model.retention = 0.8;
+             ASSERT_TRUE(s.useMemoryModel(model));
+         },
+         kGap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(file());
+        studyEveryDay(c.gap);
+        c.then(*store());
+        EXPECT_EQ(daysInARow(), c.streak);
+        EXPECT_EQ(keptDays(), daysOfTheEvents());
+    }
+}
+
+TEST_F(StudyDaysTest, TheDaysOnlyGradeTakenBackEndsTheDaysAtYesterday) {
+    // Today's only grade, then taken back: the days in a row count up to yesterday; a day in the
+    // middle whose only grade goes ends them there.
+    std::vector<StudyEvent> history;
+    for (int d = kDays; d >= 1; --d)
+        history.push_back({numbered("w", d % 7), startOf(d) + hours(6), StudySource::Review, Grade::Good});
+    ASSERT_TRUE(store()->recordAll(history));
+    record(*store(), "today", kMorning - hours(1), Grade::Good);
+    EXPECT_EQ(daysInARow(), kDays + 1);
+    undo(*store(), "today", kMorning);
+    EXPECT_EQ(daysInARow(), kDays) << "up to yesterday";
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+    record(*store(), "w3", startOf(kGap) + hours(7), Grade::Good);  // the gap's day gets a second grade
+    EXPECT_EQ(daysInARow(), kDays);
+    undo(*store(), "w3", startOf(kGap) + hours(8));
+    EXPECT_EQ(daysInARow(), kDays) << "one grade of the day is left";
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+}
+
+TEST_F(StudyDaysTest, AMergeThatBringsAnOlderDayFillsTheGap) {
+    studyEveryDay(kGap);
+    EXPECT_EQ(daysInARow(), kGap);
+    storetest::TempDir other;
+    {
+        auto elsewhere = storetest::openProgressStore(other.path() / ProgressStore::kFileName);
+        record(*elsewhere, "from afar", startOf(kGap) + hours(9), Grade::Hard);
+        record(*elsewhere, "taken back", startOf(kGap + 3) + hours(9), Grade::Good);
+        undo(*elsewhere, "taken back", startOf(kGap + 3) + hours(10));
+        auto s = store();
+        const auto merged = SyncLedger(*s).merge(SyncLedger(*elsewhere).allEvents(), {});
+        EXPECT_EQ(merged.taken, 2);
+    }
+    EXPECT_EQ(daysInARow(), kDays + 1);
+    EXPECT_EQ(keptDays(), daysOfTheEvents()) << "the grade taken back elsewhere is no day studied";
+    // The same lines again change nothing.
+    {
+        auto s = store();
+        auto elsewhere = storetest::openProgressStore(other.path() / ProgressStore::kFileName);
+        EXPECT_EQ(SyncLedger(*s).merge(SyncLedger(*elsewhere).allEvents(), {}).taken, 0);
+    }
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+}
+
+TEST_F(StudyDaysTest, EventsWrittenWithoutTheirDaysAreCountedFromTheEventsUntilTheWriterLaysThemOut) {
+    studyEveryDay(kGap);
+    const auto insertRaw = [this](WallTime time) {
+        // As a tool writes events (the seed's padding): straight into the table.
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
+        auto insert = db.prepare(
+            "INSERT INTO events (english, time, source, grade, state, stability, difficulty, uid, device)"
+            " VALUES ('raw', ?, 'review', 3, 1, 3.0, 5.0, hex(randomblob(16)), 'tool')");
+        insert.bind(1, unixSeconds(time));
+        insert.run();
+    };
+    insertRaw(startOf(kGap) + hours(5));
+    {
+        // A reader alone (nothing writes): the events say what the rows cannot.
+        const auto reading = ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false,
+                                                  ProgressReader::Part::Card);
+        ASSERT_TRUE(reading.progress) << reading.problem;
+        EXPECT_EQ(reading.progress->summary.dayStreak, kDays + 1);
+    }
+    (void)store();  // the writer's open lays them out again
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+    insertRaw(startOf(kDays + 1) + hours(5));
+    record(*store(), "next", kMorning, Grade::Good);  // a grade over rows not whole: all of them again
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+    EXPECT_EQ(daysInARow(), kDays + 2);
+}
+
+TEST_F(StudyDaysTest, AStoreOfThePreviousLayoutGetsItsDaysFromItsEvents) {
+    studyEveryDay(kGap);
+    {
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
+        db.exec("DROP TABLE study_days; DROP TABLE study_days_kept; PRAGMA user_version=8");
+    }
+    EXPECT_EQ(daysInARow(), kGap);
+    EXPECT_EQ(store()->schemaVersion(), ProgressStore::kSchemaVersion);
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+    // A table lost from a store of this layout is made again, and its rows with it.
+    SqliteDatabase(file(), SqliteDatabase::Mode::ReadWrite).exec("DROP TABLE study_days");
+    (void)store();
+    EXPECT_EQ(keptDays(), daysOfTheEvents());
+}
+
+TEST_F(StudyDaysTest, DaysKeptInAnotherZoneAreLeftToTheEvents) {
+    studyEveryDay(kGap);  // in UTC: the days start at 04:00 UTC
+    const auto inZone = [](const char* zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    };
+    inZone("EST5");  // the days start at 09:00 UTC: the grades at 06:00 and 07:00 UTC fall on the day before
+    EXPECT_GT(daysInARow(), 0);
+    // The writer moves too: its new rows are its own days, the old ones they touch counted again.
+    record(*store(), "west", kMorning, Grade::Good);
+    EXPECT_GT(daysInARow(), 0);
+    inZone("UTC0");
+    EXPECT_EQ(daysInARow(), kGap) << "read where it was written";
+}
+
+// The card's figures from its read equal those worked out from every event, over random histories.
+TEST_F(StudyDaysTest, TheCardsFiguresAreThoseOfAPlainRecountOverTheEvents) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::filesystem::remove(file());
+        std::mt19937 random(seed);
+        const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        {
+            auto s = store();
+            for (int i = 0; i < 300; ++i) {
+                const std::string english = numbered("w", below(60));
+                // Most of the last 40 days, some hours into each (some before 04:00), today's too.
+                const WallTime time = kMorning - days(below(40)) - hours(below(30)) - std::chrono::minutes(i % 60);
+                const int kind = below(20);
+                if (kind == 0) undo(*s, english, time + std::chrono::minutes(1));
+                else if (kind == 1) record(*s, english, time, std::nullopt, StudySource::Flash);
+                else if (kind == 2) record(*s, english, time, Grade::Good, StudySource::Match);
+                else record(*s, english, time, gradeFromValue(1 + below(4)).value());
+            }
+        }
+        const auto reading = ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false,
+                                                  ProgressReader::Part::Card);
+        ASSERT_TRUE(reading.progress) << reading.problem;
+        auto s = store();
+        const WholeHistory whole = readWholeHistory(*s, kMorning);
+        LearnerProgress plain;
+        plain.words = whole.words;
+        plain.newTakenUpToday = whole.newTakenUpToday;
+        plain.reviewsDoneToday = whole.reviewsDoneToday;
+        plain.failedToday = ReviewQueue::failedToday(whole.reviews, kMorning);
+        plain.summary = ProgressSummary::of(whole.words, whole.reviews, kMorning);
+        for (const int reviewsPerDay : {200, 3}) {
+            const StudyPlan::Settings settings{.newWordsPerDay = 20, .reviewsPerDay = reviewsPerDay, .choice = {}};
+            const auto read = StudyPlan::cardFigures(*reading.progress, settings, kMorning);
+            const auto recount = StudyPlan::cardFigures(plain, settings, kMorning);
+            EXPECT_EQ(read.due, recount.due);
+            EXPECT_EQ(read.heldBack, recount.heldBack);
+            EXPECT_EQ(read.newLeft, recount.newLeft);
+            EXPECT_EQ(read.learnt, recount.learnt);
+            EXPECT_EQ(read.streak, recount.streak);
+            EXPECT_EQ(read.nextDue, recount.nextDue);
+        }
+        EXPECT_EQ(keptDays(), daysOfTheEvents());
     }
 }
 

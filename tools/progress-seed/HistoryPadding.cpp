@@ -1,6 +1,7 @@
 #include "tools/progress-seed/HistoryPadding.h"
 
 #include "storage/SqliteDatabase.h"
+#include "storage/StudyDays.h"
 
 namespace lexivo {
 
@@ -26,6 +27,9 @@ std::int64_t padHistory(const std::filesystem::path& store, std::int64_t total) 
     insert.bind(2, words);
     insert.run();
     db.exec("DROP TABLE padding_words");
+    // The days studied the store keeps, as its writer would leave them (else its next open lays
+    // them out, and a launch's first read waits for that).
+    studydays::rebuild(db);
     db.exec("COMMIT");
     return missing;
 }

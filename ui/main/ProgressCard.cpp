@@ -87,14 +87,18 @@ void ProgressCard::refresh() {
     const StudyPlan::Settings settings = StudyPreferences::planSettings(defaults, request.now());
     const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults);
     const auto figuresOf = [request, settings, drill] {
-        const ProgressReader::Reading reading = request.run();
+        const ProgressReader::Reading reading = request.run(ProgressReader::Part::Card);
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading.progress) {
             figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
-            const auto verbs = VerbDrill::figures(
-                *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()), drill,
-                request.now());
-            figures.verbForms = verbs.due;
+            // The known verbs read the grammar tables (half a megabyte parsed on first use): only
+            // for a drill that is on.
+            if (drill.drills()) {
+                const auto verbs = VerbDrill::figures(
+                    *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()),
+                    drill, request.now());
+                figures.verbForms = verbs.due;
+            }
         } else {
             figures.problem = reading.problem;
         }

@@ -11,11 +11,12 @@
 #include "ui/kit/RandomSource.h"
 #include "ui/kit/RunLoop.h"
 #include "ui/panels/Pronunciation.h"
+#include "ui/panels/SettledOnScreen.h"
 #include "ui/panels/StudyPanelMetrics.h"
 #include "ui/widgets/AssetNames.h"
+#include "ui/widgets/CentredLabel.h"
 #include "ui/widgets/ColorS.h"
 #include "ui/widgets/FittedText.h"
-#include "ui/widgets/SpeakerButton.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,15 +38,6 @@ constexpr double kFieldToAccents = AnswerBlock::fieldToAccents;
 std::vector<std::string> keepDrawnOrder(std::vector<std::string> drawn) {
     if (auto* recorder = ProgressRecorder::current()) recorder->keepNewWordOrder(drawn);
     return drawn;
-}
-
-std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
-                               const char* font = assets::fontAvenirMedium) {
-    auto l = create<UILabel>(frame);
-    l->setTextAlignment(NSTextAlignment::Center);
-    l->setFont(UIFont::fontWithName(font, size));
-    l->setTextColor(color);
-    return l;
 }
 
 // The card's word; a long Spanish answer is set smaller to fit the card.
@@ -175,25 +167,8 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
 // Undo at the left, the count, the "Flip | Type" switch in the right corner, and below them
 // the line that says when progress is not being written.
 void Review::buildTopRow(double W) {
-    const double countLeft = 12 + kUndoWidth + 8;
-    count_ = label(CGRectMake(countLeft, kTop, W - 20 - kSwitchWidth - 8 - countLeft, kCountHeight), 16,
-                   UIColor::grayColor());
-    addSubview(count_);
-    undo_ = create<UIButton>(CGRectMake(12, kTop, kUndoWidth, kCountHeight));
-    undo_->setTitle("Undo", UIControlStateNormal);
-    undo_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
-    undo_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
-    undo_->layer().setCornerRadius(kCountHeight / 2);
-    undo_->layer().setBorderColor(ColorS::tone8().CGColor());
-    undo_->layer().setBorderWidth(1);
-    undo_->setTag(kUndoButtonTag);
-    undo_->addTarget(this, &Review::undoGrade, UIControlEventTouchUpInside);
-    addSubview(undo_);
     buildModeSwitch(W);
-    warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor(),
-                     assets::fontAvenirMedium);
-    warning_->setHidden(true);
-    addSubview(warning_);
+    top_.build(*this, W, W - 20 - kSwitchWidth - 8, switch_, kUndoButtonTag, this, &Review::undoGrade);
 }
 
 void Review::buildModeSwitch(double W) {
@@ -206,42 +181,26 @@ void Review::buildModeSwitch(double W) {
         StudyPreferences::setReviewMode(NSUserDefaults::standardUserDefaults(), mode);
         setMode(mode);
     });
-    addSubview(switch_);
 }
 
 void Review::buildCard(double W) {
     // The grade row and its intervals sit above the Done button; the card takes what is left.
     gradeTop_ = doneb->frame().y - kGap - kIntervalHeight - kGradeHeight;
     cardTop_ = kTop + kCountHeight + kWarningHeight + 4;
-    cardSide_ = W > 700 ? kWideCard : W - 40;
-    card_ = create<UIView>(CGRectMake((W - cardSide_) / 2, cardTop_, cardSide_, cardSide_));
-    card_->layer().setCornerRadius(kCardRadius);
-    card_->setClipsToBounds(true);
-    card_->setBackgroundColor(ColorS::tone8());
-    addSubview(card_);
-    word_ = label(CGRectZero, kWordFontSize, UIColor::whiteColor());
-    card_->addSubview(word_);
-    english_ = label(CGRectZero, 17, UIColor::whiteColor(), assets::fontAvenirBook);
-    card_->addSubview(english_);
+    cardSide_ = StudyCard::sideFor(W);
+    card_.build(*this, W, cardTop_, kCardButtonTag, kSpeakerButtonTag, this, &Review::turnCard, &Review::speakWord);
+    const auto& card = card_.view();
+    word_ = centredLabel(CGRectZero, kWordFontSize, UIColor::whiteColor());
+    card->addSubview(word_);
+    english_ = centredLabel(CGRectZero, 17, UIColor::whiteColor(), assets::fontAvenirBook);
+    card->addSubview(english_);
     diff_ = create<AnswerDiffView>(CGRectMake(0, 0, cardSide_ - 24, 40));
-    card_->addSubview(diff_);
-    note_ = label(CGRectZero, 15, UIColor::whiteColor(), assets::fontAvenirMedium);
+    card->addSubview(diff_);
+    note_ = centredLabel(CGRectZero, 15, UIColor::whiteColor(), assets::fontAvenirMedium);
     note_->setHidden(true);
-    card_->addSubview(note_);
+    card->addSubview(note_);
 
-    turn_ = create<UIButton>(card_->frame());
-    turn_->setTag(kCardButtonTag);
-    turn_->addTarget(this, &Review::turnCard, UIControlEventTouchUpInside);
-    addSubview(turn_);
-
-    // In the card's top right corner, over the card's own button, so that a tap on it says the
-    // word without turning the card.
-    speaker_ = create<SpeakerButton>(CGRectZero);
-    speaker_->setTag(kSpeakerButtonTag);
-    speaker_->addTarget(this, &Review::speakWord, UIControlEventTouchUpInside);
-    addSubview(speaker_);
-
-    // The star in the opposite corner, as far from the word as the speaker (placed with it).
+    // The star in the card's top left corner, as far from the word as the speaker (placed with it).
     star_ = create<StarButton>(CGRectMake(0, 0, StarButton::size, StarButton::size));
     star_->setTag(kStarButtonTag);
     star_->addTarget(this, &Review::toggleStar, UIControlEventTouchUpInside);
@@ -253,7 +212,7 @@ void Review::toggleStar(UIButton&) {
     const std::string& english = session_.current();
     const bool star = !starred_.contains(english);
     if (!keepStar(english, star)) {
-        count_->setText("The star could not be kept");
+        top_.count()->setText("The star could not be kept");
         return;
     }
     if (star) starred_.insert(english);
@@ -263,14 +222,14 @@ void Review::toggleStar(UIButton&) {
 
 // The answer field and the accent keys, as wide as the card, just above the grade row.
 void Review::buildAnswerArea() {
-    const CGRect gradeLine = CGRectMake(card_->frame().x, gradeTop_, cardSide_, 0);
+    const CGRect gradeLine = CGRectMake(card_.view()->frame().x, gradeTop_, cardSide_, 0);
     answer_.build(*this, "Type the Spanish", gradeLine, kGap, this, &Review::typeAccent);
 }
 
 // The answer block in Type mode: on a tablet right under the card, so that card, field, accent
 // row and grades stand together; elsewhere above the Done button, the card taking what is left.
 void Review::placeAnswerBlock(double gradeTop) {
-    answer_.place(CGRectMake(card_->frame().x, gradeTop, cardSide_, 0), kGap);
+    answer_.place(CGRectMake(card_.view()->frame().x, gradeTop, cardSide_, 0), kGap);
     grades_.setTop(gradeTop);
 }
 
@@ -281,11 +240,8 @@ void Review::layoutCard() {
     double bottom = grades_.top();
     if (mode() == Mode::Type) bottom = answer_.field()->frame().y;
     const double height = std::min(cardSide_, bottom - kGap - cardTop_);
-    const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
-    card_->setFrame(frame);
-    turn_->setFrame(frame);
-    const double side = std::min(SpeakerButton::size, height / 4);
-    speaker_->setFrame(CGRectMake(frame.x + frame.width - side - 8, frame.y + 8, side, side));
+    const double side = card_.setHeight(height);
+    const CGRect frame = card_.view()->frame();
     star_->setFrame(CGRectMake(frame.x + 8, frame.y + 8, side, side));
     layoutCardContent(mode() == Mode::Type && cardTurned());
 }
@@ -294,7 +250,7 @@ void Review::layoutCard() {
 // Spanish word above the middle, the English word small under it, then the letters.
 void Review::layoutCardContent(bool typedAndTurned) {
     const double S = cardSide_;
-    const double h = card_->frame().height;
+    const double h = card_.view()->frame().height;
     if (!typedAndTurned) {
         word_->setFrame(CGRectMake(5, (h - 50) / 2, S - 10, 50));
         return;
@@ -322,20 +278,9 @@ void Review::buildGradeButtons(double W) {
 }
 
 void Review::buildSummary(double W) {
-    const CGRect cardFrame = card_->frame();
-    summary_ = create<UIView>(CGRectMake(20, cardFrame.y, W - 40, std::min(cardFrame.height, 220.0)));
-    summary_->setBackgroundColor(ColorS::tone8());
-    summary_->layer().setCornerRadius(25);
-    summary_->setClipsToBounds(true);
-    summary_->setHidden(true);
+    const CGRect cardFrame = card_.view()->frame();
+    summary_ = create<SummaryCard>(CGRectMake(20, cardFrame.y, W - 40, std::min(cardFrame.height, 220.0)), 4, 26, 18);
     addSubview(summary_);
-    const double lineHeight = summary_->frame().height / 5;
-    for (int i = 0; i < 4; ++i) {
-        auto line =
-            label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 26 : 18, UIColor::whiteColor());
-        summary_->addSubview(line);
-        summaryLines_.push_back(line);
-    }
     // Between the summary and the Verbs button above the grade row's place.
     const double missedTop = CGRectGetMaxY(summary_->frame()) + 8;
     const double missedBottom = gradeTop_ - kGap - kGradeHeight - 6;
@@ -344,7 +289,7 @@ void Review::buildSummary(double W) {
     addSubview(missed_);
     // The front of a new card says how to turn it, in the grade row's place, quietly.
     turnHint_ =
-        label(CGRectMake(10, gradeTop_, W - 20, kGradeHeight), 15, UIColor::grayColor(), assets::fontAvenirBook);
+        centredLabel(CGRectMake(10, gradeTop_, W - 20, kGradeHeight), 15, UIColor::grayColor(), assets::fontAvenirBook);
     turnHint_->setText(kTurnHint);
     turnHint_->setHidden(true);
     addSubview(turnHint_);
@@ -371,7 +316,7 @@ void Review::openVerbs(UIButton&) {
 void Review::showNext() {
     answer_.field()->setText("");
     grades_.hide();
-    undo_->setHidden(!queue().canUndo());
+    top_.undo()->setHidden(!queue().canUndo());
     const bool typing = mode() == Mode::Type && !session_.finished();
     answer_.field()->setHidden(!typing);
     answer_.field()->setShowsCaret(typing);  // where the next letter goes, though the panel has the keys
@@ -382,31 +327,31 @@ void Review::showNext() {
     missed_->setHidden(true);
     turnHint_->setHidden(typing || session_.loading() || session_.finished() || !session_.currentIsNew());
     if (session_.loading()) {
-        card_->setHidden(true);
-        speaker_->setHidden(true);
+        card_.view()->setHidden(true);
+        card_.speaker()->setHidden(true);
         star_->setHidden(true);
         summary_->setHidden(true);
         studyMore_->setHidden(true);
         verbs_->setHidden(true);
-        count_->setText("");
+        top_.count()->setText("");
         return;
     }
     if (session_.finished()) {
         showSummary();
         return;
     }
-    card_->setHidden(false);
-    speaker_->setHidden(false);
+    card_.view()->setHidden(false);
+    card_.speaker()->setHidden(false);
     star_->setHidden(false);
     summary_->setHidden(true);
     studyMore_->setHidden(true);
     verbs_->setHidden(true);
-    count_->setText(std::to_string(queue().remaining()) + " to review");
+    top_.count()->setText(std::to_string(queue().remaining()) + " to review");
     layoutCardContent(false);
     word_->setFont(wordFont());  // a long answer before was set smaller
     word_->setText(session_.current());
     star_->setStarred(starred_.contains(session_.current()));
-    card_->setBackgroundColor(ColorS::tone8());
+    card_.view()->setBackgroundColor(ColorS::tone8());
 }
 
 void Review::turnCard(UIButton&) {
@@ -416,7 +361,7 @@ void Review::turnCard(UIButton&) {
     turnHint_->setHidden(true);
     if (typing) showCheckedAnswer();
     else
-        UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+        UIView::transitionWithView(card_.view(), flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
                                    [this] { setFittedText(*word_, session_.shownAnswer(), wordFont(), 18); });
     showGradeButtons();
 }
@@ -426,20 +371,21 @@ void Review::showCheckedAnswer() {
     answer_.field()->setHidden(true);
     answer_.field()->setShowsCaret(false);
     answer_.accents()->setHidden(true);
-    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this, english] {
-        const GrammarJudge::Judgement& judged = *judgement();
-        // A typed word that shares little with the answer is shown whole, struck through,
-        // above the answer: a letter diff would merge the two into a non-word.
-        if (judged.sharesLittle) diff_->setWords(judged.typed, judged.answer);
-        else diff_->setPieces(judged.diff);
-        layoutCardContent(true);
-        setFittedText(*word_, judged.answer, wordFont(), 18);
-        english_->setText(english);
-        english_->setHidden(false);
-        diff_->setHidden(false);
-        setFittedText(*note_, judged.note, UIFont::fontWithName(assets::fontAvenirMedium, 15), 10);
-        note_->setHidden(judged.note.empty());
-    });
+    UIView::transitionWithView(
+        card_.view(), flipDuration, UIViewAnimationOptionTransitionFlipFromBottom, [this, english] {
+            const GrammarJudge::Judgement& judged = *judgement();
+            // A typed word that shares little with the answer is shown whole, struck through,
+            // above the answer: a letter diff would merge the two into a non-word.
+            if (judged.sharesLittle) diff_->setWords(judged.typed, judged.answer);
+            else diff_->setPieces(judged.diff);
+            layoutCardContent(true);
+            setFittedText(*word_, judged.answer, wordFont(), 18);
+            english_->setText(english);
+            english_->setHidden(false);
+            diff_->setHidden(false);
+            setFittedText(*note_, judged.note, UIFont::fontWithName(assets::fontAvenirMedium, 15), 10);
+            note_->setHidden(judged.note.empty());
+        });
 }
 
 void Review::showGradeButtons() {
@@ -458,7 +404,7 @@ void Review::gradeCard(UIButton& sender) {
     if (!grade) return;
     const auto graded = session_.grade(*grade, studyNow());
     if (!graded) return;
-    recordStudy(graded->english, StudySource::Review, graded->grade);
+    recordStudy(queue().gradeEvent(StudySource::Review), settledOnScreen(sharedThis<Review>()));
     showNext();
     showSavingState();
 }
@@ -466,8 +412,17 @@ void Review::gradeCard(UIButton& sender) {
 void Review::undoGrade(UIButton&) {
     const auto english = session_.undo();
     if (!english) return;
-    recordUndo(*english, StudySource::Review);
+    recordStudy(queue().undoEvent(*english, StudySource::Review, studyNow()), settledOnScreen(sharedThis<Review>()));
     showNext();
+}
+
+void Review::settle(const std::string& english, const WordMemory& planned, const WordMemory& kept) {
+    session_.settle(english, planned, kept);
+    // What the store's memory changes on screen: the summary's figures (the missed word shown
+    // stays), or the turned card's grade buttons when it is the word.
+    if (session_.loading()) return;
+    if (session_.finished()) showSummaryLines();
+    else if (session_.turned() && session_.current() == english) showGradeButtons();
 }
 
 void Review::studyMore(UIButton&) {
@@ -479,13 +434,9 @@ void Review::studyMore(UIButton&) {
 
 void Review::showSavingState() {
     const auto* recorder = ProgressRecorder::current();
-    std::optional<std::string> line;
-    if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
-        line = "Progress is not being saved: " + *reason;
-    else if (readProblem_) line = "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_);
-    else if (grammarProblem_) line = *grammarProblem_;
-    warning_->setHidden(!line);
-    if (line) setFittedText(*warning_, *line, warning_->font(), 10);
+    top_.warn(
+        recorder ? recorder->notSavingReason() : std::nullopt,
+        readProblem_ ? "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_) : grammarProblem_);
 }
 
 // The current card starts again in the new mode, unturned; nothing is graded.
@@ -507,18 +458,22 @@ void Review::removeLastTyped() {
 }
 
 void Review::showSummary() {
-    card_->setHidden(true);
-    speaker_->setHidden(true);
+    card_.view()->setHidden(true);
+    card_.speaker()->setHidden(true);
     star_->setHidden(true);
-    count_->setText("");
+    top_.count()->setText("");
     summary_->setHidden(false);
-    const auto lines = session_.summaryLines(studyNow());
-    for (std::size_t i = 0; i < lines.size(); ++i) summaryLines_[i]->setText(lines[i]);
+    showSummaryLines();
     missed_->setWords(session_.missedWords());
     missed_->setHidden(false);
     turnHint_->setHidden(true);
     studyMore_->setHidden(false);
     verbs_->setHidden(!verbsAction_);
+}
+
+void Review::showSummaryLines() {
+    const auto lines = session_.summaryLines(studyNow());
+    for (std::size_t i = 0; i < lines.size(); ++i) summary_->lines()[i]->setText(lines[i]);
 }
 
 bool Review::keyDown(Key key) {

@@ -57,6 +57,9 @@
 #include "ui/panels/GradeRow.h"
 #include "ui/panels/MissedWordsView.h"
 #include "ui/panels/StarredWords.h"
+#include "ui/panels/StudyCard.h"
+#include "ui/panels/StudyTopRow.h"
+#include "ui/panels/SummaryCard.h"
 #include "ui/widgets/AccentRow.h"
 #include "ui/widgets/AnswerField.h"
 #include "ui/widgets/BaseC.h"
@@ -124,6 +127,8 @@ public:
     // The learner's progress changed by other means (a sync pass took in another machine's
     // grades): the queue is read again, the sitting going on from what the store now holds.
     void progressChanged();
+    // The store kept another memory for the word than the sitting planned: the sitting takes it.
+    void settle(const std::string& english, const WordMemory& planned, const WordMemory& kept);
     // The star's action: stars or unstars the word on the card.
     void toggleStar(UIButton& sender);
     // What the summary's Verbs button (and V there) opens: the verb drill, set by the main screen.
@@ -159,29 +164,29 @@ public:
     // The grade Return takes on a turned card: the judgement's in Type mode, Good in Flip.
     Grade suggestedGrade() const { return session_.suggestedGrade(); }
 
-    const std::shared_ptr<UIView>& card() const { return card_; }
+    const std::shared_ptr<UIView>& card() const { return card_.view(); }
     const std::shared_ptr<UILabel>& wordLabel() const { return word_; }
     const std::shared_ptr<UILabel>& englishLabel() const { return english_; }
     const std::shared_ptr<AnswerDiffView>& diffView() const { return diff_; }
     // The checked card's line under the letters: "with its article: la casa", "also right ·
     // this card asks for saber", "tu is another word: tú".
     const std::shared_ptr<UILabel>& noteLabel() const { return note_; }
-    const std::shared_ptr<UIButton>& cardButton() const { return turn_; }
-    const std::shared_ptr<UIButton>& speakerButton() const { return speaker_; }
+    const std::shared_ptr<UIButton>& cardButton() const { return card_.button(); }
+    const std::shared_ptr<UIButton>& speakerButton() const { return card_.speaker(); }
     const std::shared_ptr<StarButton>& starButton() const { return star_; }
     const StarredSet& starredWords() const { return starred_; }
-    const std::shared_ptr<UILabel>& countLabel() const { return count_; }
+    const std::shared_ptr<UILabel>& countLabel() const { return top_.count(); }
     const std::shared_ptr<SegmentedChoice>& modeSwitch() const { return switch_; }
-    const std::shared_ptr<UIButton>& undoButton() const { return undo_; }
-    const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
+    const std::shared_ptr<UIButton>& undoButton() const { return top_.undo(); }
+    const std::shared_ptr<UILabel>& warningLabel() const { return top_.warning(); }
     const std::shared_ptr<MenuButton>& studyMoreButton() const { return studyMore_; }
     const std::shared_ptr<MenuButton>& verbsButton() const { return verbs_; }
     const std::shared_ptr<AnswerField>& answerField() const { return answer_.field(); }
     const std::shared_ptr<AccentRow>& accentRow() const { return answer_.accents(); }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_.buttons(); }
     const std::array<std::shared_ptr<UILabel>, 4>& intervalLabels() const { return grades_.intervals(); }
-    const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
-    const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
+    const std::shared_ptr<SummaryCard>& summaryCard() const { return summary_; }
+    const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summary_->lines(); }
     // The words missed in the sitting, under the summary.
     const std::shared_ptr<MissedWordsView>& missedWords() const { return missed_; }
     // "tap or Space to turn", under the front of a new card in Flip mode.
@@ -209,6 +214,8 @@ private:
     // Shows the current card unturned in the current mode, or the summary when the queue is done.
     void showNext();
     void showSummary();
+    // The summary card's figures, which the words' memories make.
+    void showSummaryLines();
     void setMode(Mode mode);
     void showGradeButtons();
     void showSuggestion();
@@ -228,25 +235,20 @@ private:
     double cardTop_ = 0;
     double gradeTop_ = 0;
     double cardSide_ = 0;
-    std::shared_ptr<UILabel> count_;
+    StudyTopRow top_;
     std::shared_ptr<SegmentedChoice> switch_;
-    std::shared_ptr<UIButton> undo_;
-    std::shared_ptr<UILabel> warning_;
     std::shared_ptr<MenuButton> studyMore_;
     std::shared_ptr<MenuButton> verbs_;  // above study more, on the summary
     std::function<void()> verbsAction_;
-    std::shared_ptr<UIView> card_;
+    StudyCard card_;
     std::shared_ptr<UILabel> word_;
     std::shared_ptr<UILabel> english_;
     std::shared_ptr<AnswerDiffView> diff_;
     std::shared_ptr<UILabel> note_;
-    std::shared_ptr<UIButton> turn_;
-    std::shared_ptr<UIButton> speaker_;
     AnswerBlock answer_;
     std::shared_ptr<StarButton> star_;
     GradeRow grades_;
-    std::shared_ptr<UIView> summary_;
-    std::vector<std::shared_ptr<UILabel>> summaryLines_;
+    std::shared_ptr<SummaryCard> summary_;
     std::shared_ptr<MissedWordsView> missed_;
     std::shared_ptr<UILabel> turnHint_;
 };

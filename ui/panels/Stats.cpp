@@ -1,12 +1,12 @@
 #include "ui/panels/Stats.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "storage/ProgressReader.h"
 #include "study/CatalogueWords.h"
+#include "study/StudyDay.h"
 #include "study/StudyPlan.h"
 #include "study/StudyStats.h"
 #include "ui/kit/BackgroundWork.h"
@@ -23,14 +23,6 @@ constexpr double kFigureHeight = 20;
 constexpr double kHardestRowHeight = 17;
 constexpr int kHardestRows = (StudyStats::kHardestWords + 1) / 2;  // two columns
 constexpr double kGap = 8;
-
-std::string dateText(StudyDay day) {
-    static constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::chrono::year_month_day date(day);
-    return std::string(months[static_cast<unsigned>(date.month()) - 1]) + " " +
-           std::to_string(static_cast<unsigned>(date.day()));
-}
 
 std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
@@ -129,9 +121,10 @@ void Stats::refresh() {
 void Stats::show(const StudyStats& s) {
     const int days = StudyStats::kDays;
     reviews_->setBars("Reviews a day, last 30 days", {s.reviewsByDay.begin(), s.reviewsByDay.end()},
-                      static_cast<std::size_t>(days - 1), dateText(s.today - std::chrono::days(days - 1)), "today");
+                      static_cast<std::size_t>(days - 1), shortDateText(s.today - std::chrono::days(days - 1)),
+                      "today");
     due_->setBars("Due a day, next 30 days", {s.dueByDay.begin(), s.dueByDay.end()}, 0, "today",
-                  dateText(s.today + std::chrono::days(days - 1)));
+                  shortDateText(s.today + std::chrono::days(days - 1)));
     figures_[0]->setText(retentionLine(s));
     figures_[1]->setText(plural(s.dayStreak, "day in a row", "days in a row"));
     setFittedText(*figures_[2],

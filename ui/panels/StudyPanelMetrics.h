@@ -4,15 +4,15 @@
 // gaps between card, answer block and grade row.
 
 #include "ui/panels/GradeRow.h"
+#include "ui/panels/StudyCard.h"
+#include "ui/panels/StudyTopRow.h"
 
 namespace lexivo::study_panel {
 
-inline constexpr double kTop = 20;
-inline constexpr double kCountHeight = 30;
-inline constexpr double kUndoWidth = 64;
-inline constexpr double kWarningHeight = 22;
-inline constexpr double kCardRadius = 15;
-inline constexpr double kWideCard = 400;  // the card's width where the screen is wider
+inline constexpr double kTop = StudyTopRow::top;
+inline constexpr double kCountHeight = StudyTopRow::height;
+inline constexpr double kWarningHeight = StudyTopRow::warningHeight;
+inline constexpr double kWideCard = StudyCard::wideSide;
 inline constexpr double kGradeHeight = GradeRow::buttonHeight;
 inline constexpr double kIntervalHeight = GradeRow::intervalHeight;
 inline constexpr double kGap = 14;

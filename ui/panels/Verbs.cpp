@@ -9,11 +9,11 @@
 #include "ui/kit/TextClusters.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Settings.h"
+#include "ui/panels/SettledOnScreen.h"
 #include "ui/panels/StudyPanelMetrics.h"
 #include "ui/widgets/AssetNames.h"
-#include "ui/widgets/ColorS.h"
+#include "ui/widgets/CentredLabel.h"
 #include "ui/widgets/FittedText.h"
-#include "ui/widgets/SpeakerButton.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,15 +25,6 @@ using namespace study_panel;
 constexpr double kTableRow = 22;
 
 const char* const kMiddleDot = " \u00b7 ";
-
-std::shared_ptr<UILabel> label(CGRect frame, double size, const UIColor& color,
-                               const char* font = assets::fontAvenirMedium) {
-    auto l = create<UILabel>(frame);
-    l->setTextAlignment(NSTextAlignment::Center);
-    l->setFont(UIFont::fontWithName(font, size));
-    l->setTextColor(color);
-    return l;
-}
 
 // The person asked, in the tense's table: a pale yellow that reads on the card's blue.
 const UIColor& askedColor() {
@@ -130,67 +121,41 @@ void Verbs::take(const Loaded& loaded) {
     problem_ = loaded.problem;
 }
 
+// Undo, the count between it and the gear, the gear, and the warning line under them.
 void Verbs::buildTopRow(double W) {
-    const double countLeft = 12 + kUndoWidth + 8;
-    count_ = label(CGRectMake(countLeft, kTop, W - 2 * countLeft, kCountHeight), 16, UIColor::grayColor());
-    addSubview(count_);
-    undo_ = create<UIButton>(CGRectMake(12, kTop, kUndoWidth, kCountHeight));
-    undo_->setTitle("Undo", UIControlStateNormal);
-    undo_->setTitleColor(ColorS::tone8(), UIControlStateNormal);
-    undo_->titleLabel()->setFont(UIFont::fontWithName(assets::fontAvenirMedium, 15));
-    undo_->layer().setCornerRadius(kCountHeight / 2);
-    undo_->layer().setBorderColor(ColorS::tone8().CGColor());
-    undo_->layer().setBorderWidth(1);
-    undo_->setTag(kUndoButtonTag);
-    undo_->addTarget(this, &Verbs::undoGrade, UIControlEventTouchUpInside);
-    addSubview(undo_);
     gear_ = create<UIButton>(CGRectMake(W - 12 - kCountHeight, kTop, kCountHeight, kCountHeight));
     gear_->setTitle("\u2699", UIControlStateNormal);
     gear_->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
     gear_->titleLabel()->setFont(UIFont::fontWithName("DejaVu Sans", kCountHeight * 0.75));
     gear_->setTag(kSettingsButtonTag);
     gear_->addTarget(this, &Verbs::openSettings, UIControlEventTouchUpInside);
-    addSubview(gear_);
-    warning_ = label(CGRectMake(10, kTop + kCountHeight, W - 20, kWarningHeight), 13, warningTextColor());
-    warning_->setHidden(true);
-    addSubview(warning_);
+    top_.build(*this, W, W - StudyTopRow::countLeft, gear_, kUndoButtonTag, this, &Verbs::undoGrade);
 }
 
 void Verbs::buildCard(double W) {
     gradeTop_ = doneb->frame().y - kGap - kIntervalHeight - kGradeHeight;
     cardTop_ = kTop + kCountHeight + kWarningHeight + 4;
-    cardSide_ = W > 700 ? kWideCard : W - 40;
-    card_ = create<UIView>(CGRectMake((W - cardSide_) / 2, cardTop_, cardSide_, cardSide_));
-    card_->layer().setCornerRadius(kCardRadius);
-    card_->setClipsToBounds(true);
-    card_->setBackgroundColor(ColorS::tone8());
-    addSubview(card_);
-    verb_ = label(CGRectZero, 24, UIColor::whiteColor());
-    card_->addSubview(verb_);
-    ask_ = label(CGRectZero, 20, UIColor::whiteColor(), assets::fontAvenirBook);
-    card_->addSubview(ask_);
-    form_ = label(CGRectZero, 32, UIColor::whiteColor());
-    card_->addSubview(form_);
+    cardSide_ = StudyCard::sideFor(W);
+    card_.build(*this, W, cardTop_, kCardButtonTag, kSpeakerButtonTag, this, &Verbs::turnCard, &Verbs::speakForm);
+    const auto& card = card_.view();
+    verb_ = centredLabel(CGRectZero, 24, UIColor::whiteColor());
+    card->addSubview(verb_);
+    ask_ = centredLabel(CGRectZero, 20, UIColor::whiteColor(), assets::fontAvenirBook);
+    card->addSubview(ask_);
+    form_ = centredLabel(CGRectZero, 32, UIColor::whiteColor());
+    card->addSubview(form_);
     diff_ = create<AnswerDiffView>(CGRectMake(0, 0, cardSide_ - 24, 40));
-    card_->addSubview(diff_);
-    note_ = label(CGRectZero, 14, askedColor(), assets::fontAvenirBook);
-    card_->addSubview(note_);
+    card->addSubview(diff_);
+    note_ = centredLabel(CGRectZero, 14, askedColor(), assets::fontAvenirBook);
+    card->addSubview(note_);
     for (auto& row : table_) {
-        row = label(CGRectZero, 15, UIColor::whiteColor(), assets::fontAvenirBook);
-        card_->addSubview(row);
+        row = centredLabel(CGRectZero, 15, UIColor::whiteColor(), assets::fontAvenirBook);
+        card->addSubview(row);
     }
-    turn_ = create<UIButton>(card_->frame());
-    turn_->setTag(kCardButtonTag);
-    turn_->addTarget(this, &Verbs::turnCard, UIControlEventTouchUpInside);
-    addSubview(turn_);
-    speaker_ = create<SpeakerButton>(CGRectZero);
-    speaker_->setTag(kSpeakerButtonTag);
-    speaker_->addTarget(this, &Verbs::speakForm, UIControlEventTouchUpInside);
-    addSubview(speaker_);
 }
 
 void Verbs::buildAnswerArea() {
-    const CGRect gradeLine = CGRectMake(card_->frame().x, gradeTop_, cardSide_, 0);
+    const CGRect gradeLine = CGRectMake(card_.view()->frame().x, gradeTop_, cardSide_, 0);
     answer_.build(*this, "Type the form", gradeLine, kGap, this, &Verbs::typeAccent);
 }
 
@@ -199,19 +164,8 @@ void Verbs::buildGradeButtons(double W) {
 }
 
 void Verbs::buildSummary(double W) {
-    summary_ = create<UIView>(CGRectMake(20, cardTop_, W - 40, 180));
-    summary_->setBackgroundColor(ColorS::tone8());
-    summary_->layer().setCornerRadius(25);
-    summary_->setClipsToBounds(true);
-    summary_->setHidden(true);
+    summary_ = create<SummaryCard>(CGRectMake(20, cardTop_, W - 40, 180), 3, 24, 17);
     addSubview(summary_);
-    const double lineHeight = summary_->frame().height / 4;
-    for (int i = 0; i < 3; ++i) {
-        auto line =
-            label(CGRectMake(10, lineHeight * (i + 0.5), W - 60, lineHeight), i == 0 ? 24 : 17, UIColor::whiteColor());
-        summary_->addSubview(line);
-        summaryLines_.push_back(line);
-    }
 }
 
 // Asked, the card ends above the answer field; turned, it takes the field's room too, for the
@@ -220,11 +174,7 @@ void Verbs::layoutCard() {
     // On a tall screen no taller than wide asked, a third more turned.
     const double bottom = turned_ ? gradeTop_ : answer_.field()->frame().y;
     const double height = std::min(bottom - kGap - cardTop_, cardSide_ * (turned_ ? 1.3 : 1.0));
-    const CGRect frame = CGRectMake(card_->frame().x, cardTop_, cardSide_, height);
-    card_->setFrame(frame);
-    turn_->setFrame(frame);
-    const double side = std::min(SpeakerButton::size, height / 4);
-    speaker_->setFrame(CGRectMake(frame.x + frame.width - side - 8, frame.y + 8, side, side));
+    card_.setHeight(height);
     const double S = cardSide_;
     if (!turned_) {
         verb_->setFrame(CGRectMake(10, height / 2 - 44, S - 20, 36));
@@ -263,7 +213,7 @@ void Verbs::showNext() {
     answer_.field()->setText("");
     layoutCard();
     grades_.hide();
-    undo_->setHidden(!queue_->canUndo());
+    top_.undo()->setHidden(!queue_->canUndo());
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{form_, diff_, note_}) view->setHidden(true);
     for (auto& row : table_) row->setHidden(true);
     const auto item = currentItem();
@@ -271,11 +221,11 @@ void Verbs::showNext() {
     answer_.field()->setHidden(!asking);
     answer_.field()->setShowsCaret(asking);
     answer_.accents()->setHidden(!asking);
-    card_->setHidden(!asking);
-    speaker_->setHidden(!asking);
+    card_.view()->setHidden(!asking);
+    card_.speaker()->setHidden(!asking);
     summary_->setHidden(true);
     if (loading_) {
-        count_->setText("");
+        top_.count()->setText("");
         return;
     }
     if (!asking) {
@@ -288,7 +238,7 @@ void Verbs::showNext() {
 void Verbs::showCard(const VerbItem& item) {
     const VerbParadigm& paradigm = *paradigmOf(item);
     person_ = VerbDrill::drawPerson(paradigm, item.tense, settings_, &randomUInt32);
-    count_->setText(plural(static_cast<int>(queue_->remaining()), "verb form", "verb forms"));
+    top_.count()->setText(plural(static_cast<int>(queue_->remaining()), "verb form", "verb forms"));
     const auto english = english_.find(item.verb);
     verb_->setHidden(false);
     setFittedText(*verb_, verbLine(item, english == english_.end() ? std::string() : english->second),
@@ -297,7 +247,9 @@ void Verbs::showCard(const VerbItem& item) {
     ask_->setText(askLine(item, person_));
 }
 
-bool Verbs::answering() const { return !turned_ && !loading_ && currentItem() && card_ && !card_->isHidden(); }
+bool Verbs::answering() const {
+    return !turned_ && !loading_ && currentItem() && card_.view() && !card_.view()->isHidden();
+}
 
 void Verbs::turnCard(UIButton&) {
     if (!answering()) return;
@@ -307,7 +259,7 @@ void Verbs::turnCard(UIButton&) {
     answer_.field()->setHidden(true);
     answer_.field()->setShowsCaret(false);
     answer_.accents()->setHidden(true);
-    UIView::transitionWithView(card_, flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
+    UIView::transitionWithView(card_.view(), flipDuration, UIViewAnimationOptionTransitionFlipFromBottom,
                                [this] { showAnswer(); });
     showGradeButtons();
 }
@@ -360,8 +312,8 @@ void Verbs::showGradeButtons() {
 void Verbs::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
     if (!turned_ || !grade || queue_->finished()) return;
-    const WordGrade graded = queue_->grade(*grade, studyNow());
-    recordStudy(graded.english, StudySource::Verbs, graded.grade);
+    queue_->grade(*grade, studyNow());
+    recordStudy(queue_->gradeEvent(StudySource::Verbs), settledOnScreen(sharedThis<Verbs>()));
     showNext();
     showWarning();
 }
@@ -369,8 +321,16 @@ void Verbs::gradeCard(UIButton& sender) {
 void Verbs::undoGrade(UIButton&) {
     const auto key = queue_->undo();
     if (!key) return;
-    recordUndo(*key, StudySource::Verbs);
+    recordStudy(queue_->undoEvent(*key, StudySource::Verbs, studyNow()), settledOnScreen(sharedThis<Verbs>()));
     showNext();
+}
+
+void Verbs::settle(const std::string& key, const WordMemory& planned, const WordMemory& kept) {
+    if (!queue_) return;
+    queue_->settle(key, planned, kept);
+    if (loading_) return;
+    if (queue_->finished()) showSummary();
+    else if (turned_ && queue_->current() == key) showGradeButtons();
 }
 
 void Verbs::openSettings(UIButton&) {
@@ -420,32 +380,27 @@ void Verbs::removeLastTyped() {
 }
 
 void Verbs::showSummary() {
-    count_->setText("");
+    top_.count()->setText("");
     summary_->setHidden(false);
     const int drilled = queue_->reviewed();
     if (drilled == 0) {
-        summaryLines_[0]->setText(settings_.drills() ? "No verb forms to drill" : "Verb drills are off");
-        setFittedText(*summaryLines_[1],
+        summary_->lines()[0]->setText(settings_.drills() ? "No verb forms to drill" : "Verb drills are off");
+        setFittedText(*summary_->lines()[1],
                       settings_.drills() ? "A verb's forms open once you review it" : "Set new verb forms a day",
                       UIFont::fontWithName(assets::fontAvenirMedium, 17), 11);
-        summaryLines_[2]->setText("");
+        summary_->lines()[2]->setText("");
         return;
     }
     char share[64];
     std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / drilled);
-    summaryLines_[0]->setText("Drilled " + plural(drilled, "verb form", "verb forms"));
-    summaryLines_[1]->setText(share);
-    summaryLines_[2]->setText(plural(queue_->dueTomorrow(studyNow()), "form", "forms") + " due tomorrow");
+    summary_->lines()[0]->setText("Drilled " + plural(drilled, "verb form", "verb forms"));
+    summary_->lines()[1]->setText(share);
+    summary_->lines()[2]->setText(plural(queue_->dueTomorrow(studyNow()), "form", "forms") + " due tomorrow");
 }
 
 void Verbs::showWarning() {
     const auto* recorder = ProgressRecorder::current();
-    std::optional<std::string> line;
-    if (const auto reason = recorder ? recorder->notSavingReason() : std::nullopt)
-        line = "Progress is not being saved: " + *reason;
-    else if (problem_) line = *problem_;
-    warning_->setHidden(!line);
-    if (line) setFittedText(*warning_, *line, warning_->font(), 10);
+    top_.warn(recorder ? recorder->notSavingReason() : std::nullopt, problem_);
 }
 
 bool Verbs::keyDown(Key key) {

@@ -29,6 +29,9 @@
 #include "ui/panels/AnswerBlock.h"
 #include "ui/panels/AnswerDiffView.h"
 #include "ui/panels/GradeRow.h"
+#include "ui/panels/StudyCard.h"
+#include "ui/panels/StudyTopRow.h"
+#include "ui/panels/SummaryCard.h"
 #include "ui/widgets/AccentRow.h"
 #include "ui/widgets/AnswerField.h"
 #include "ui/widgets/BaseC.h"
@@ -65,6 +68,9 @@ public:
     // sitting is made again from what it leaves.
     void openSettings(UIButton& sender);
 
+    // The store kept another memory for the item than the sitting planned: the sitting takes it.
+    void settle(const std::string& key, const WordMemory& planned, const WordMemory& kept);
+
     bool keyDown(Key key) override;
     bool typeText(std::string_view text) override;
     bool pasteText(std::string_view text) override;
@@ -85,13 +91,13 @@ public:
     const std::shared_ptr<UILabel>& noteLabel() const { return note_; }
     const std::array<std::shared_ptr<UILabel>, kDrillPersonCount>& tenseLabels() const { return table_; }
     const std::shared_ptr<AnswerDiffView>& diffView() const { return diff_; }
-    const std::shared_ptr<UILabel>& countLabel() const { return count_; }
+    const std::shared_ptr<UILabel>& countLabel() const { return top_.count(); }
     const std::shared_ptr<UIButton>& settingsButton() const { return gear_; }
-    const std::shared_ptr<UILabel>& warningLabel() const { return warning_; }
+    const std::shared_ptr<UILabel>& warningLabel() const { return top_.warning(); }
     const std::shared_ptr<AnswerField>& answerField() const { return answer_.field(); }
     const std::array<std::shared_ptr<MenuButton>, 4>& gradeButtons() const { return grades_.buttons(); }
-    const std::shared_ptr<UIView>& summaryCard() const { return summary_; }
-    const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summaryLines_; }
+    const std::shared_ptr<SummaryCard>& summaryCard() const { return summary_; }
+    const std::vector<std::shared_ptr<UILabel>>& summaryLines() const { return summary_->lines(); }
 
 private:
     // What the worker hands the panel: the sitting, the English of each verb, and why there
@@ -130,23 +136,18 @@ private:
     double cardTop_ = 0;
     double gradeTop_ = 0;
     double cardSide_ = 0;
-    std::shared_ptr<UILabel> count_;
-    std::shared_ptr<UIButton> undo_;
+    StudyTopRow top_;
     std::shared_ptr<UIButton> gear_;
-    std::shared_ptr<UILabel> warning_;
-    std::shared_ptr<UIView> card_;
+    StudyCard card_;
     std::shared_ptr<UILabel> verb_;
     std::shared_ptr<UILabel> ask_;
     std::shared_ptr<UILabel> form_;
     std::shared_ptr<UILabel> note_;
     std::array<std::shared_ptr<UILabel>, kDrillPersonCount> table_;
     std::shared_ptr<AnswerDiffView> diff_;
-    std::shared_ptr<UIButton> turn_;
-    std::shared_ptr<UIButton> speaker_;
     AnswerBlock answer_;
     GradeRow grades_;
-    std::shared_ptr<UIView> summary_;
-    std::vector<std::shared_ptr<UILabel>> summaryLines_;
+    std::shared_ptr<SummaryCard> summary_;
 };
 
 }  // namespace lexivo
