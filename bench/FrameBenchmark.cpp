@@ -55,7 +55,7 @@ namespace {
 using namespace lexivo;
 
 constexpr double kScale = 2;
-constexpr int kFramesOfAFlip = 20;  // a flip lasts 0.3 s; a frame is 1/60 s
+constexpr int kFramesOfAFlip = 20;    // a flip lasts 0.3 s; a frame is 1/60 s
 constexpr double kReadingTime = 0.5;  // from a card showing to the learner's first tap on it
 
 // The change a screen typically sees between two frames.

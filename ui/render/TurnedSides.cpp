@@ -95,7 +95,8 @@ void TurnedSides::dropFinished() {
 }
 
 TurnedSides::Ahead* TurnedSides::aheadOf(const UIView& view) {
-    auto found = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
+    auto found =
+        std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
     if (found != ahead_.end()) return &*found;
     const auto owner = view.weak_from_this().lock();
     if (!owner) return nullptr;
@@ -128,8 +129,8 @@ std::vector<TurnedSides::Wanted> TurnedSides::wantedAhead() const {
 
 void TurnedSides::drawAhead(const UIView& view, TurnedSideKey key, FlatSignature signature,
                             const std::function<void(cairo_t*)>& draw) {
-    auto found = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
-    if (found == ahead_.end()) return;
+    Ahead* found = aheadOf(view);
+    if (!found) return;
     drop(std::move(found->side));
     const std::size_t pixels = key.pictureSize();
     found->side = std::make_unique<TurnedSide>(key, draw, &pool_);
@@ -141,7 +142,8 @@ void TurnedSides::drawAhead(const UIView& view, TurnedSideKey key, FlatSignature
 }
 
 std::size_t TurnedSides::keptAhead() const {
-    return static_cast<std::size_t>(std::count_if(ahead_.begin(), ahead_.end(), [](const Ahead& a) { return a.side != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(ahead_.begin(), ahead_.end(), [](const Ahead& a) { return a.side != nullptr; }));
 }
 
 }  // namespace lexivo::render

@@ -1,10 +1,10 @@
 #include "ui/render/ViewRenderer.h"
 
+#include "ui/kit/RunLoop.h"
 #include "ui/kit/UIView.h"
 #include "ui/render/CairoPainter.h"
 #include "ui/render/FontLibrary.h"
 #include "ui/render/ImageCache.h"
-#include "ui/kit/RunLoop.h"
 #include "ui/render/TurnedSide.h"
 #include "ui/render/TurnedSides.h"
 
@@ -241,8 +241,8 @@ void ViewRenderer::drawTransition(cairo_t* cr, std::size_t i) {
                 // A side drawn ahead serves when the view shows what it showed then.
                 const auto signature = view.turnsOver() ? FlatSignature::of(*shown_, i) : std::nullopt;
                 const auto flatKey = *key;
-                side = turnedSides_->side(view, std::move(*key), signature,
-                                          [&](cairo_t* flat) { drawContents(flat, i); });
+                side =
+                    turnedSides_->side(view, std::move(*key), signature, [&](cairo_t* flat) { drawContents(flat, i); });
                 // The side coming up is drawn between this frame and the next.
                 if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead(0);
             }
