@@ -779,7 +779,7 @@ TEST_F(ViewRendererTest, SidesDrawnAheadServeTheFlipWhileTheCardShowsWhatTheySho
 
         EXPECT_EQ(differing(), 0);
         EXPECT_EQ(renderer.sidesDrawnAhead(), 0u);
-        advance(ViewRenderer::kAheadDelay);  // an idle moment
+        RunLoop::main().runDue();  // the loop's next turn
         EXPECT_EQ(renderer.sidesDrawnAhead(), 1u);
         EXPECT_EQ(ahead.card->draws, 2) << "drawn flat, then ahead";
         for (Card* card : {&plain, &ahead}) {

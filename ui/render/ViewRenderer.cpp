@@ -48,6 +48,13 @@ private:
     const ShownViews* outer_;
 };
 
+// Whether a view moves with an animation of a view it lies in.
+bool carriedByAnimation(const UIView& view) {
+    for (const UIView* up = view.superview(); up; up = up->superview())
+        if (up->isAnimating()) return true;
+    return false;
+}
+
 // Whether a rectangle in user space can show inside the current clip at all.
 bool visibleInClip(cairo_t* cr, const CGRect& frame) {
     double x1, y1, x2, y2;
@@ -168,14 +175,14 @@ void ViewRenderer::shownFlat(cairo_t* cr, std::size_t i) {
     cairo_get_matrix(cr, &m);
     const auto key = TurnedSideKey::ahead(m, (*shown_)[i].frame.width, (*shown_)[i].frame.height);
     const auto signature = FlatSignature::of(*shown_, i);
-    if (key && signature && turnedSides_->shownFlat(shown_->view(i), *key, *signature)) askForSidesAhead(kAheadDelay);
+    if (key && signature && turnedSides_->shownFlat(shown_->view(i), *key, *signature)) askForSidesAhead();
 }
 
-void ViewRenderer::askForSidesAhead(double delay) {
+void ViewRenderer::askForSidesAhead() {
     if (!aheadTicket_.expired()) return;  // asked for already
     auto ticket = std::make_shared<char>();
     aheadTicket_ = ticket;
-    RunLoop::main().postAfter(delay, [self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
+    RunLoop::main().post([self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
         if (const auto renderer = self.lock()) (*renderer)->drawSidesAhead();
     });
 }
@@ -184,6 +191,7 @@ void ViewRenderer::drawSidesAhead() {
     if (depth_ != 0) return;  // never inside a drawing
     for (const auto& wanted : turnedSides_->wantedAhead()) {
         const UIView& view = *wanted.view;
+        if (carriedByAnimation(view)) continue;  // asked for again by the frames that move it
         // As it shows flat, or will once its turn is over.
         ShownViews flat;
         flat.takeFlat(view);
@@ -244,7 +252,7 @@ void ViewRenderer::drawTransition(cairo_t* cr, std::size_t i) {
                 side =
                     turnedSides_->side(view, std::move(*key), signature, [&](cairo_t* flat) { drawContents(flat, i); });
                 // The side coming up is drawn between this frame and the next.
-                if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead(0);
+                if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead();
             }
             if (side) side->layDown(cr, transition.kind, transition.progress);
             else drawTurnedSideWithCairo(cr, i, transition);
