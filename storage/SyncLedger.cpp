@@ -493,8 +493,7 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     auto insertUndo = db.prepare(
         "INSERT OR IGNORE INTO undos (uid, target, english, time, device, logged) VALUES (?, ?, ?, ?, ?, ?)");
     auto inOwnLogUndo = db.prepare("UPDATE undos SET logged = 1 WHERE uid = ? AND logged = 0");
-    auto target =
-        db.prepare("SELECT english, device, undone, time, grade BETWEEN 1 AND 4 FROM events WHERE uid = ?");
+    auto target = db.prepare("SELECT english, device, undone, time, grade BETWEEN 1 AND 4 FROM events WHERE uid = ?");
     for (const auto& undo : batch.undos) {
         target.reset();
         target.bind(1, std::string_view(undo.target));
