@@ -100,16 +100,22 @@ protected:
     void mergeEach(const std::filesystem::path& at, const std::vector<SyncedEvent>& first) {
         auto store = storetest::openProgressStore(at, clocked());
         SyncLedger ledger(*store);
-        if (!first.empty()) ledger.merge(first, {});
-        for (const auto& piece : pieces()) ledger.merge(piece, {});
+        if (!first.empty()) {
+            ASSERT_TRUE(ledger.merge(first, {}));
+        }
+        for (const auto& piece : pieces()) ASSERT_TRUE(ledger.merge(piece, {}));
     }
     SyncLedger::Merged mergeInOne(const std::filesystem::path& at, const std::vector<SyncedEvent>& first) {
         auto store = storetest::openProgressStore(at, clocked());
         SyncLedger ledger(*store);
-        if (!first.empty()) ledger.merge(first, {});
+        if (!first.empty()) {
+            EXPECT_TRUE(ledger.merge(first, {}));
+        }
         SyncLedger::Batches batches(ledger);
-        for (const auto& piece : pieces()) batches.merge(piece, {});
-        return batches.commit();
+        for (const auto& piece : pieces()) EXPECT_TRUE(batches.merge(piece, {}));
+        const auto merged = batches.commit();
+        EXPECT_TRUE(merged) << merged.error().message;
+        return merged.value_or(SyncLedger::Merged{});
     }
     static ProgressStore::OpenOptions clocked() {
         ProgressStore::OpenOptions options;
@@ -150,7 +156,7 @@ TEST_F(BulkMergeTest, NotCommittedLeavesTheEmptyStoreAsItWasWithItsIndexByWord) 
         auto store = storetest::openProgressStore(at, clocked());
         SyncLedger ledger(*store);
         SyncLedger::Batches batches(ledger);
-        for (const auto& piece : pieces()) batches.merge(piece, {});
+        for (const auto& piece : pieces()) ASSERT_TRUE(batches.merge(piece, {}));
     }  // a failure before the commit
     EXPECT_TRUE(rowsOf(at).events.empty());
     EXPECT_TRUE(hasIndexByWord(at));

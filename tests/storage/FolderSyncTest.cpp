@@ -176,7 +176,7 @@ TEST_F(FolderSyncTest, OwnWordsTravelBeforeTheirGradesAndTheFirstAddedWins) {
     study({0, "travelword", kNoon + hours(2), Grade::Good});
     sync(0), sync(1), sync(0);
     for (int machine = 0; machine < 2; ++machine) {
-        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords();
+        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords().value();
         ASSERT_EQ(words.size(), 1u);
         EXPECT_EQ(words[0].spanish, "viajera");
         EXPECT_TRUE(words[0].first);
@@ -394,10 +394,44 @@ TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
     auto store = storetest::openProgressStore(file);
     ASSERT_TRUE(store);
     SyncLedger ledger(*store);
-    const auto events = ledger.allEvents();
+    const auto events = ledger.allEvents().value();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, store->deviceId().substr(16, 16) + "0000000000000001");
     EXPECT_EQ(events[0].device, store->deviceId());
+}
+
+// The ledger's calls answer with the store's failure instead of throwing it: another program
+// holding the write lock gives a transient error in the store's words, and what a batch of an
+// import would have brought is not half kept. A pass over the folder says it as the store's.
+TEST(SyncLedgerEdge, AStoreHeldByAnotherProgramIsAnErrorAndKeepsNothing) {
+    storetest::TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    auto store = storetest::openProgressStore(file, {.busyTimeoutMs = 50});
+    ASSERT_TRUE(store);
+    SqliteDatabase other(file, SqliteDatabase::Mode::ReadWrite);
+    other.exec("BEGIN IMMEDIATE");
+
+    SyncLedger ledger(*store);
+    const Expected<int> added = ledger.addOwnWords({{"heldword", "palabra", false}}, kNoon);
+    ASSERT_FALSE(added);
+    EXPECT_TRUE(added.error().transient);
+    EXPECT_NE(added.error().message.find("locked"), std::string::npos) << added.error().message;
+
+    SyncLedger::Batches batches(ledger);
+    EXPECT_FALSE(batches.merge({}, {},
+                               {{"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef", "heldword",
+                                 "palabra", kNoon, false}}));
+    other.exec("ROLLBACK");
+    EXPECT_FALSE(batches.merge({}, {}, {})) << "nothing more is merged after a piece that failed";
+    EXPECT_FALSE(batches.commit()) << "all or none";
+    EXPECT_TRUE(ledger.allOwnWords().value().empty());
+
+    other.exec("BEGIN IMMEDIATE");
+    std::filesystem::create_directories(dir.path() / "shared");
+    const SyncReport report = FolderSync(*store, dir.path() / "shared").run();
+    ASSERT_TRUE(report.problem);
+    EXPECT_TRUE(report.problem->starts_with("the progress store: ")) << *report.problem;
+    other.exec("ROLLBACK");
 }
 
 }  // namespace
