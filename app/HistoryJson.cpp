@@ -287,7 +287,7 @@ void appendEvent(std::string& out, const SyncedEvent& e) {
 void writeHistoryJson(const std::function<void(const std::function<void(const SyncedEvent&)>&)>& eachEvent,
                       const std::vector<StarMark>& marks, const std::vector<OwnWordMark>& words,
                       const std::vector<DeviceFit>& fits, const std::function<void(std::string_view)>& write) {
-    // One entry a line, in the order of the keys a whole document is written in.
+    // One entry a line.
     auto list = [&write](const char* key, const char* after, auto&& eachEntry) {
         write(std::string(" \"") + key + "\": [");
         bool first = true;
@@ -299,7 +299,13 @@ void writeHistoryJson(const std::function<void(const std::function<void(const Sy
         write(first ? "]" : "\n ]");
         write(after);
     };
-    write("{\n \"events\": [");
+    // The form and the own words first, so that a reader can take the events as they come.
+    write(std::string("{\n \"format\": \"") + kFormat + "\",\n");
+    write(" \"version\": " + std::to_string(kVersion) + ",\n");
+    list("words", ",\n", [&](auto&& put) {
+        for (const auto& w : words) put(wordJson(w));
+    });
+    write(" \"events\": [");
     bool firstEvent = true;
     std::string line;
     eachEvent([&](const SyncedEvent& e) {
@@ -312,13 +318,8 @@ void writeHistoryJson(const std::function<void(const std::function<void(const Sy
     list("fits", ",\n", [&](auto&& put) {
         for (const auto& f : fits) put(fitJson(f));
     });
-    write(std::string(" \"format\": \"") + kFormat + "\",\n");
-    list("stars", ",\n", [&](auto&& put) {
+    list("stars", "\n", [&](auto&& put) {
         for (const auto& m : marks) put(starJson(m));
-    });
-    write(" \"version\": " + std::to_string(kVersion) + ",\n");
-    list("words", "\n", [&](auto&& put) {
-        for (const auto& w : words) put(wordJson(w));
     });
     write("}\n");
 }
@@ -336,11 +337,23 @@ class HistoryPass {
 public:
     using Take = std::function<void(const std::string& list, std::size_t index, const nlohmann::json& entry)>;
     using TakeEvent = std::function<void(std::size_t index, const EventFields& entry)>;
-    HistoryPass(std::set<std::string> documents, Take take, TakeEvent takeEvent = nullptr)
-        : documents_(std::move(documents)), take_(std::move(take)), takeEvent_(std::move(takeEvent)) {}
+    // Asked when the first list of events or stars opens, with what came before it at hand:
+    // false stops the pass there (`stopped`), before anything of the body is handed over.
+    using BeginBody = std::function<bool()>;
+    HistoryPass(std::set<std::string> documents, Take take, TakeEvent takeEvent = nullptr, BeginBody beginBody = nullptr)
+        : documents_(std::move(documents)),
+          take_(std::move(take)),
+          takeEvent_(std::move(takeEvent)),
+          beginBody_(std::move(beginBody)) {}
 
     bool isObject_ = false;
     std::map<std::string, nlohmann::json> scalars;  // "format", "version" and any other
+    std::set<std::string, std::less<>> keys;        // the top object's keys met so far
+    bool bodyBegun = false;
+    // The pass stopped on its own: at the body's start, or (`again`) on a form key or own words
+    // met again after the body began, which a read in one go cannot take as two passes would.
+    bool stopped = false;
+    bool again = false;
     std::string problem;
     std::optional<std::size_t> brokenAt;  // where the text stops being JSON
     bool wrongKind = false;               // a value JSON cannot hold (a number out of range)
@@ -373,7 +386,9 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(std::string& name) {
+        if (depth_ == 1 && beginBody_ && !admitKey(name)) return false;
         if (depth_ == 1) {
+            keys.insert(name);
             key_ = name;
             listed_ = key_ == "events" || key_ == "stars" || key_ == "words" || key_ == "fits";
             inList_ = false;
@@ -393,6 +408,19 @@ public:
 
 private:
     enum class Entry { None, Event, Document, Passed };
+
+    // Whether the pass goes on past this top key (a pass given a beginBody only).
+    bool admitKey(std::string_view name) {
+        const bool body = name == "events" || name == "stars";
+        const bool form = name == "format" || name == "version" || name == "words";
+        if (!bodyBegun && body) {
+            stopped = !beginBody_();
+            bodyBegun = !stopped;
+        } else if (bodyBegun && form) {
+            stopped = again = true;
+        }
+        return !stopped;
+    }
 
     bool inEvent() const { return entry_ == Entry::Event; }
     // The field of an event entry a value at hand goes to (-1: none, or a value nested deeper).
@@ -491,6 +519,7 @@ private:
     std::set<std::string> documents_;
     Take take_;
     TakeEvent takeEvent_;
+    BeginBody beginBody_;
     int depth_ = 0;
     std::string key_;
     bool listed_ = false;
@@ -531,81 +560,147 @@ std::string runPass(const std::filesystem::path& file, HistoryPass& pass) {
 
 }  // namespace
 
-HistoryStreamed streamHistoryJson(
-    const std::filesystem::path& file, const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
-    const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch) {
+namespace {
+
+using TakeWords = std::function<void(std::vector<OwnWordMark>&&)>;
+using TakeBatch = std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>;
+
+// What one read of a history file gathers and hands over, whether in one pass or two: each
+// entry checked, the own words kept to check the events and stars against, the events and
+// stars handed over in batches, the skipped counted.
+class HistoryTaker {
+public:
+    explicit HistoryTaker(const TakeBatch& takeBatch) : takeBatch_(takeBatch) {}
+
     HistoryStreamed read;
-    auto skip = [&read](const std::string& list, std::size_t index, const std::string& why) {
-        if (read.skipped++ == 0) read.firstSkipped = list + "[" + std::to_string(index) + "]: " + why;
-    };
-    // First the form and the own words: the events and stars may name them, wherever they stand.
-    std::set<std::string, std::less<>> ownWords;
     std::vector<OwnWordMark> words;
-    HistoryPass first({"words"}, [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
-        if (list != "words") return;
+
+    void skip(const std::string& list, std::size_t index, const std::string& why) {
+        if (read.skipped++ == 0) read.firstSkipped = list + "[" + std::to_string(index) + "]: " + why;
+    }
+    void takeWord(std::size_t index, const nlohmann::json& entry) {
         OwnWordMark word;
         if (auto why = wordProblem(entry, word); !why.empty()) {
-            skip(list, index, why);
+            skip("words", index, why);
             return;
         }
-        ownWords.insert(word.english);
+        ownWords_.insert(word.english);
         words.push_back(std::move(word));
+    }
+    void takeStarOrFit(const std::string& list, std::size_t index, const nlohmann::json& entry) {
+        if (list == "stars") {
+            StarMark mark;
+            if (auto why = starProblem(entry, mark, ownWords_); !why.empty()) skip(list, index, why);
+            else marks_.push_back(std::move(mark));
+        } else if (list == "fits") {
+            DeviceFit fit;
+            if (auto why = fitProblem(entry, fit); !why.empty()) skip(list, index, why);
+            else read.fits.push_back(std::move(fit));
+        }
+        handIfFull();
+    }
+    void takeEvent(std::size_t index, const EventFields& entry) {
+        SyncedEvent event;
+        if (auto why = eventProblem(entry, event, ownWords_); !why.empty()) skip(eventsList_, index, why);
+        else events_.push_back(std::move(event));
+        handIfFull();
+    }
+    // The rest, at the end of the file.
+    void hand() {
+        if (events_.empty() && marks_.empty()) return;
+        takeBatch_(std::move(events_), std::move(marks_));
+        events_.clear();
+        marks_.clear();
+    }
+
+private:
+    void handIfFull() {
+        if (events_.size() + marks_.size() >= kHistoryBatch) hand();
+    }
+
+    const TakeBatch& takeBatch_;
+    const std::string eventsList_ = "events";
+    std::set<std::string, std::less<>> ownWords_;
+    std::vector<SyncedEvent> events_;
+    std::vector<StarMark> marks_;
+};
+
+// Why the top object's scalars are not a history's this program reads; empty when they are.
+std::string formProblem(const std::map<std::string, nlohmann::json>& scalars) {
+    const auto format = scalars.find("format");
+    if (format == scalars.end() || !format->second.is_string() || format->second.get<std::string>() != kFormat)
+        return ": not a Lexivo history (no \"format\": \"lexivo-history\")";
+    const auto version = scalars.find("version");
+    if (version == scalars.end() || version->second != kVersion)
+        return ": a history of a version this program does not read";
+    return {};
+}
+
+// The read in one pass, for a file whose form and own words come before its events and stars
+// (as the export writes them): those are handed over as they are read. Nothing when the file
+// is not so; `handed` tells whether anything was handed over before the pass gave up.
+std::optional<HistoryStreamed> readInOnePass(const std::filesystem::path& file, const TakeWords& takeWords,
+                                             const TakeBatch& takeBatch, bool& handed) {
+    HistoryTaker taker(takeBatch);
+    std::optional<HistoryPass> pass;
+    pass.emplace(
+        std::set<std::string>{"words", "stars", "fits"},
+        [&taker](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+            if (list == "words") taker.takeWord(index, entry);
+            else taker.takeStarOrFit(list, index, entry);
+        },
+        [&taker](std::size_t index, const EventFields& entry) { taker.takeEvent(index, entry); },
+        [&] {
+            if (!pass->keys.contains("words") || !formProblem(pass->scalars).empty()) return false;
+            handed = true;
+            takeWords(std::move(taker.words));
+            return true;
+        });
+    const std::string problem = runPass(file, *pass);
+    if (pass->stopped || !pass->bodyBegun) return std::nullopt;
+    taker.read.problem = problem;
+    if (problem.empty()) taker.hand();
+    return std::move(taker.read);
+}
+
+// The read in two passes: the form and own words first, the events, stars and fits after.
+HistoryStreamed readInTwoPasses(const std::filesystem::path& file, const TakeWords& takeWords,
+                                const TakeBatch& takeBatch) {
+    HistoryTaker taker(takeBatch);
+    HistoryPass first({"words"}, [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+        if (list == "words") taker.takeWord(index, entry);
     });
     if (auto problem = runPass(file, first); !problem.empty()) {
-        read.problem = problem;
-        return read;
+        taker.read.problem = problem;
+        return std::move(taker.read);
     }
-    const auto format = first.scalars.find("format");
-    if (format == first.scalars.end() || !format->second.is_string() || format->second.get<std::string>() != kFormat) {
-        read.problem = ": not a Lexivo history (no \"format\": \"lexivo-history\")";
-        return read;
+    if (auto problem = formProblem(first.scalars); !problem.empty()) {
+        taker.read.problem = problem;
+        return std::move(taker.read);
     }
-    const auto version = first.scalars.find("version");
-    if (version == first.scalars.end() || version->second != kVersion) {
-        read.problem = ": a history of a version this program does not read";
-        return read;
-    }
-    takeWords(std::move(words));
-
-    std::vector<SyncedEvent> events;
-    std::vector<StarMark> marks;
-    auto hand = [&] {
-        if (events.empty() && marks.empty()) return;
-        takeBatch(std::move(events), std::move(marks));
-        events.clear();
-        marks.clear();
-    };
-    auto handIfFull = [&] {
-        if (events.size() + marks.size() >= kHistoryBatch) hand();
-    };
-    const std::string eventsList = "events";
-    auto takeEvent = [&](std::size_t index, const EventFields& entry) {
-        SyncedEvent event;
-        if (auto why = eventProblem(entry, event, ownWords); !why.empty()) skip(eventsList, index, why);
-        else events.push_back(std::move(event));
-        handIfFull();
-    };
+    takeWords(std::move(taker.words));
     HistoryPass second(
         {"stars", "fits"},
         [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
-            if (list == "stars") {
-                StarMark mark;
-                if (auto why = starProblem(entry, mark, ownWords); !why.empty()) skip(list, index, why);
-                else marks.push_back(std::move(mark));
-            } else if (list == "fits") {
-                DeviceFit fit;
-                if (auto why = fitProblem(entry, fit); !why.empty()) skip(list, index, why);
-                else read.fits.push_back(std::move(fit));
-            }
-            handIfFull();
+            taker.takeStarOrFit(list, index, entry);
         },
-        takeEvent);
+        [&](std::size_t index, const EventFields& entry) { taker.takeEvent(index, entry); });
     if (auto problem = runPass(file, second); !problem.empty()) {
-        read.problem = problem;
-        return read;
+        taker.read.problem = problem;
+        return std::move(taker.read);
     }
-    hand();
-    return read;
+    taker.hand();
+    return std::move(taker.read);
+}
+
+}  // namespace
+
+HistoryStreamed streamHistoryJson(const std::filesystem::path& file, const TakeWords& takeWords,
+                                  const TakeBatch& takeBatch, const std::function<void()>& dropHanded) {
+    bool handed = false;
+    if (auto read = readInOnePass(file, takeWords, takeBatch, handed)) return std::move(*read);
+    if (handed) dropHanded();
+    return readInTwoPasses(file, takeWords, takeBatch);
 }
 
 HistoryRead readHistoryJson(const nlohmann::json& document) {

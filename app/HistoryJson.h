@@ -59,19 +59,25 @@ struct HistoryStreamed {
     int skipped = 0;
     std::string firstSkipped;
     // Why the file is no history, to follow its name ("is not JSON (...)", ": not a Lexivo
-    // history ..."); then the events may be handed over in part only if the file changed
-    // between the passes, never otherwise.
+    // history ..."); then events may have been handed over in part (a file read in one pass,
+    // or one that changed between the passes), to be dropped.
     std::string problem;
 };
 inline constexpr std::size_t kHistoryBatch = 5000;
 
-// Reads the history in `file` as readHistoryJson reads a document, without holding it: a first
-// pass checks its form and gives its own words to `takeWords`, a second gives its events and
-// star marks to `takeBatch`, at most kHistoryBatch at a time, and keeps its memory model
-// choices in the result. Nothing is handed over when the
-// first pass finds a problem. The file is opened without waiting and must be a regular file.
+// Reads the history in `file` as readHistoryJson reads a document, without holding it: its own
+// words go to `takeWords`, then its events and star marks to `takeBatch`, at most kHistoryBatch
+// at a time, and its memory model choices stay in the result. A file whose "format", "version"
+// and "words" come before its events and stars (as writeHistoryJson writes them) is read in one
+// pass, handed over as it is read: a problem met later is in the result, and what was handed
+// over must then be dropped whole (the import's one transaction). Any other file is read in two
+// passes, the first checking its form and gathering its own words, and nothing is handed over
+// when that one finds a problem. Should the one pass give up after handing something over (a
+// form key met again after the events), `dropHanded` is called before the two passes begin.
+// The file is opened without waiting and must be a regular file.
 HistoryStreamed streamHistoryJson(
     const std::filesystem::path& file, const std::function<void(std::vector<OwnWordMark>&&)>& takeWords,
-    const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch);
+    const std::function<void(std::vector<SyncedEvent>&&, std::vector<StarMark>&&)>& takeBatch,
+    const std::function<void()>& dropHanded);
 
 }  // namespace lexivo

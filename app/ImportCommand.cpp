@@ -137,9 +137,10 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
 }
 
 int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
-    // Streamed: the file is read twice (its form and own words, then its events and fits) and merged in
-    // batches, so that a history of millions of events never stands in memory whole. The store
-    // is opened once the first pass found a history.
+    // Streamed and merged in batches, so that a history of millions of events never stands in
+    // memory whole; the store is opened once the file's form is known to be a history's. A file
+    // the export wrote is read once, merged as it is read: a fault met later drops the one
+    // transaction, so nothing of the file is kept, as when a first pass finds it.
     std::unique_ptr<ProgressStore> store;
     std::optional<SyncLedger> ledger;
     std::optional<SyncLedger::Batches> batches;  // one transaction: all or none
@@ -157,6 +158,12 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
         },
         [&](std::vector<SyncedEvent>&& events, std::vector<StarMark>&& marks) {
             if (batches && written) written = batches->merge(events, marks);
+        },
+        [&] {  // the one pass gave up: what it merged goes, and the two passes start afresh
+            batches.reset();
+            ledger.reset();
+            store.reset();
+            written = {};
         });
     if (batches && written && history.problem.empty()) {
         // The file's memory model choices go in with its events, in the same transaction.

@@ -5,6 +5,8 @@
 #include "tests/e2e/LexivoProcess.h"
 
 #include <sys/stat.h>
+
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 using namespace lexivo::e2e;
@@ -101,6 +103,45 @@ TEST_F(TravelEndToEnd, ADamagedHistoryIsRefusedWithItsReasonAndBadEntriesAreSkip
         << "a noun goes out with its article: " << readFile(dir / "words.tsv");
     ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
     EXPECT_EQ(lexivo("data", {"import", "--json", "fifo.json"}).status, 1);  // refused at once, no hang
+}
+
+TEST_F(TravelEndToEnd, AHistoryReadInOnePassThatFailsLaterKeepsNothingOfItAndSaysWhy) {
+    // Its form first, as the export writes it, then more events than one batch holds.
+    std::string events;
+    for (int i = 0; i < 12000; ++i) {
+        char id[40];
+        std::snprintf(id, sizeof id, "%032x", i + 1);
+        events += std::string(i == 0 ? "" : ",") + R"({"id": ")" + id +
+                  R"(", "device": "0123456789abcdef0123456789abcdef", "english": "house", "time": )" +
+                  std::to_string(1797242400 + i) + R"(, "source": "review", "grade": 3, "undone": false})";
+    }
+    const std::string head = R"({"format": "lexivo-history", "version": 1, "words": [], "events": [)" + events;
+    const std::string cut = head.substr(0, head.size() / 2);
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"cut.json", cut, "lexivo import: the file cut.json is not JSON (it breaks off at byte "},
+        {"late.json", head + R"(], "stars": 5})", "lexivo import: late.json: \"stars\" is not a list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, c.text);
+        const auto result = lexivo("data", {"import", "--json", c.file});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.starts_with(c.said)) << result.err;
+        EXPECT_EQ(result.out, "");
+        ASSERT_EQ(lexivo("data", {"export", "--json", "back.json"}).status, 0);
+        const auto back = nlohmann::json::parse(readFile(dir / "back.json"), nullptr, false);
+        ASSERT_FALSE(back.is_discarded());
+        EXPECT_EQ(back["events"].size(), 0u) << "nothing of the file is kept";
+    }
+    // The whole of it goes in.
+    write("whole.json", head + "]}");
+    const auto result = lexivo("data", {"import", "--json", "whole.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("12000 new event(s)"), std::string::npos) << result.out;
 }
 
 TEST_F(TravelEndToEnd, TwoDataFoldersSyncThroughOneFolder) {
