@@ -91,14 +91,10 @@ void ProgressCard::refresh() {
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading.progress) {
             figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
-            // The known verbs read the grammar tables (half a megabyte parsed on first use): only
-            // for a drill that is on.
-            if (drill.drills()) {
-                const auto verbs = VerbDrill::figures(
-                    *reading.progress, VerbDrill::knownVerbs(reading.progress->words, VerbDrill::tablesLookup()),
-                    drill, request.now());
-                figures.verbForms = verbs.due;
-            }
+            // From the drill's items and the verb table's first column: the whole grammar tables
+            // (half a megabyte parsed on first use) would keep the first figures waiting.
+            figures.verbForms =
+                VerbDrill::dueForms(*reading.progress, drill, request.now(), VerbDrill::tablesVerbCheck());
         } else {
             figures.problem = reading.problem;
         }
