@@ -8,7 +8,8 @@
 //
 // A durable write costs a disk sync (several milliseconds), more than a frame can spare, so
 // writes are queued and written in order; each event is stamped with the wall clock when it is
-// queued. A store left by an earlier run is opened when the owner starts (fast: the header and
+// queued (a sitting's grade comes with the time it was graded at, read from the same clock). A
+// store left by an earlier run is opened when the owner starts (fast: the header and
 // the layout, mended if a table it needs is missing), and a journal left by an earlier run
 // (ProgressJournal) is taken in; then, a moment later (kWholeCheckDelay) or at the first write
 // if that comes sooner, the whole file is read through once (SQLite's quick check) on the
