@@ -79,10 +79,29 @@ int daysInARow(ProgressStore& store, WallTime now) {
     return streak;
 }
 
+// The card's word figures from the store's count, the words left unread.
+void countWords(ProgressStore& store, LearnerProgress& p, WallTime now) {
+    const StudyDay today = studyDayOf(now);
+    const WallTime tomorrow = startOfStudyDay(today + std::chrono::days(1));
+    const auto counts =
+        store.wordCounts(tomorrow, startOfStudyDay(today + std::chrono::days(2)), ProgressSummary::kMatureStability);
+    p.summary.wordsSeen = counts.seen;
+    p.summary.inReview = counts.inReview;
+    p.summary.mature = counts.mature;
+    p.summary.dueToday = counts.dueToday;
+    p.summary.dueTomorrow = counts.dueTomorrow;
+    p.wordCounts = LearnerProgress::WordCounts{
+        .dueToday = counts.dueToday, .failedNotDue = store.notDueAmong(p.failedToday, tomorrow), .nextDue = counts.nextDue};
+}
+
 LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part part) {
     const ProgressStore::ReadTransaction snapshot(store);
     LearnerProgress p;
-    p.words = store.words();
+    const bool card = part != ProgressReader::Part::Whole;
+    if (card) p.verbItems = store.verbItems();
+    // The card counts the words unless it needs them: a choice's queue, or the drill's known verbs.
+    const bool counted = part == ProgressReader::Part::Card && p.verbItems.empty();
+    if (!counted) p.words = store.words();
     p.starred = store.starredWords();
     p.newWordOrder = store.newWordOrder();
     makeOwnWordsKnown(store);  // before anything asks for their Spanish
@@ -94,10 +113,10 @@ LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part 
          ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
         (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
     p.eventsAhead = store.eventsAheadOf(now);
-    if (part == ProgressReader::Part::Card) {
+    if (card) {
         p.summary = summaryFromRecent(p.words, RecentReviews{}, now);
+        if (counted) countWords(store, p, now);
         p.summary.dayStreak = daysInARow(store, now);
-        p.verbItems = store.verbItems();
         p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
         p.verbSummary = summaryFromRecent(p.verbItems, RecentReviews{}, now);
         return p;

@@ -825,6 +825,42 @@ std::vector<StudiedWord> ProgressStore::words() { return wordRows(*db_, "instr(e
 
 std::vector<StudiedWord> ProgressStore::verbItems() { return wordRows(*db_, "instr(english, char(31)) > 0"); }
 
+ProgressStore::WordCounts ProgressStore::wordCounts(WallTime tomorrow, WallTime dayAfter, double matureStability) {
+    // A scan of the table, not of its key's index: every row is asked, and the table is smaller.
+    auto statement = db_->prepare(
+        "SELECT count(*), count(r.due), count(CASE WHEN r.due IS NOT NULL AND r.stability >= ?3 THEN 1 END),"
+        " count(CASE WHEN r.due < ?1 THEN 1 END), count(CASE WHEN r.due >= ?1 AND r.due < ?2 THEN 1 END), min(r.due)"
+        " FROM (SELECT CASE WHEN state = 1 THEN due END AS due, stability FROM words NOT INDEXED"
+        " WHERE instr(english, char(31)) = 0) AS r");
+    statement.bind(1, unixSeconds(tomorrow));
+    statement.bind(2, unixSeconds(dayAfter));
+    statement.bind(3, matureStability);
+    WordCounts counts;
+    if (!statement.step()) return counts;
+    const auto count = [&statement](int column) { return static_cast<int>(statement.columnInt64(column)); };
+    counts.seen = count(0);
+    counts.inReview = count(1);
+    counts.dueToday = count(3);
+    counts.dueTomorrow = count(4);
+    counts.mature = count(2);
+    counts.nextDue = columnTime(statement, 5);
+    return counts;
+}
+
+int ProgressStore::notDueAmong(const std::vector<std::string>& words, WallTime tomorrow) {
+    const std::set<std::string_view> distinct(words.begin(), words.end());
+    auto statement = db_->prepare("SELECT due FROM words WHERE english = ?");
+    int count = 0;
+    for (const auto english : distinct) {
+        statement.reset();
+        statement.bind(1, english);
+        if (!statement.step()) continue;
+        const auto due = columnTime(statement, 0);
+        if (!(due && *due < tomorrow)) ++count;
+    }
+    return count;
+}
+
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
         "SELECT english, time, source, grade, state, stability, difficulty, due, undone FROM events WHERE time >= ?"

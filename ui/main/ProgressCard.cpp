@@ -87,7 +87,10 @@ void ProgressCard::refresh() {
     const StudyPlan::Settings settings = StudyPreferences::planSettings(defaults, request.now());
     const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults);
     const auto figuresOf = [request, settings, drill] {
-        const ProgressReader::Reading reading = request.run(ProgressReader::Part::Card);
+        // A choice of words builds the queue the review would, over the words read whole.
+        const auto part = settings.choice.kind() == StudyChoice::Kind::All ? ProgressReader::Part::Card
+                                                                            : ProgressReader::Part::CardWithWords;
+        const ProgressReader::Reading reading = request.run(part);
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading.progress) {
             figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
