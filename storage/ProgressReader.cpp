@@ -102,8 +102,10 @@ LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part 
     // The card counts the words unless it needs them: a choice's queue, or the drill's known verbs.
     const bool counted = part == ProgressReader::Part::Card && p.verbItems.empty();
     if (!counted) p.words = store.words();
-    p.starred = store.starredWords();
-    p.newWordOrder = store.newWordOrder();
+    if (part != ProgressReader::Part::Card) {  // a review of all words asks neither the marks nor the order
+        p.starred = store.starredWords();
+        p.newWordOrder = store.newWordOrder();
+    }
     makeOwnWordsKnown(store);  // before anything asks for their Spanish
     const StudyDay today = studyDayOf(now);
     const WallTime dayStart = startOfStudyDay(today);

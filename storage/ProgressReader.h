@@ -43,8 +43,10 @@ public:
     // without the chart's days and the retention, which read a month of events and ask the
     // history of each word in it: the summary's chart and retention (the drill's summary's
     // too) are left empty. The words are counted in the store (LearnerProgress::wordCounts),
-    // and read only when the drill has items (its known verbs are words in review).
-    // CardWithWords: the same with the words read, for a card showing a choice of words.
+    // and read only when the drill has items (its known verbs are words in review); the starred
+    // words and the order of new words, which only a choice asks, are left empty.
+    // CardWithWords: the same with the words, the stars and the order read, for a card showing
+    // a choice of words.
     enum class Part { Whole, Card, CardWithWords };
 
     // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
