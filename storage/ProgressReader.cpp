@@ -79,17 +79,25 @@ int daysInARow(ProgressStore& store, WallTime now) {
     return streak;
 }
 
-// The card's word figures from the store's count, the words left unread.
-void countWords(ProgressStore& store, LearnerProgress& p, WallTime now) {
+// The words' counts of a card's read, or nothing when the card needs the words themselves: a
+// choice's queue, or the drill's known verbs (words in review) when it has items.
+std::optional<ProgressStore::WordCounts> cardCounts(ProgressStore& store, ProgressReader::Part part, WallTime now) {
+    if (part != ProgressReader::Part::Card) return std::nullopt;
     const StudyDay today = studyDayOf(now);
-    const WallTime tomorrow = startOfStudyDay(today + std::chrono::days(1));
-    const auto counts =
-        store.wordCounts(tomorrow, startOfStudyDay(today + std::chrono::days(2)), ProgressSummary::kMatureStability);
+    auto counts = store.wordCounts(startOfStudyDay(today + std::chrono::days(1)),
+                                   startOfStudyDay(today + std::chrono::days(2)), ProgressSummary::kMatureStability);
+    if (counts.verbItems > 0) return std::nullopt;
+    return counts;
+}
+
+// The card's word figures from the store's count, the words left unread.
+void useCounts(const ProgressStore::WordCounts& counts, ProgressStore& store, LearnerProgress& p, WallTime now) {
     p.summary.wordsSeen = counts.seen;
     p.summary.inReview = counts.inReview;
     p.summary.mature = counts.mature;
     p.summary.dueToday = counts.dueToday;
     p.summary.dueTomorrow = counts.dueTomorrow;
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
     p.wordCounts = LearnerProgress::WordCounts{
         .dueToday = counts.dueToday, .failedNotDue = store.notDueAmong(p.failedToday, tomorrow), .nextDue = counts.nextDue};
 }
@@ -98,10 +106,11 @@ LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part 
     const ProgressStore::ReadTransaction snapshot(store);
     LearnerProgress p;
     const bool card = part != ProgressReader::Part::Whole;
-    if (card) p.verbItems = store.verbItems();
-    // The card counts the words unless it needs them: a choice's queue, or the drill's known verbs.
-    const bool counted = part == ProgressReader::Part::Card && p.verbItems.empty();
-    if (!counted) p.words = store.words();
+    const auto counted = cardCounts(store, part, now);  // no verb item among the rows counted
+    if (!counted) {
+        p.words = store.words();
+        if (card) p.verbItems = store.verbItems();
+    }
     if (part != ProgressReader::Part::Card) {  // a review of all words asks neither the marks nor the order
         p.starred = store.starredWords();
         p.newWordOrder = store.newWordOrder();
@@ -117,7 +126,7 @@ LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part 
     p.eventsAhead = store.eventsAheadOf(now);
     if (card) {
         p.summary = summaryFromRecent(p.words, RecentReviews{}, now);
-        if (counted) countWords(store, p, now);
+        if (counted) useCounts(*counted, store, p, now);
         p.summary.dayStreak = daysInARow(store, now);
         p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
         p.verbSummary = summaryFromRecent(p.verbItems, RecentReviews{}, now);

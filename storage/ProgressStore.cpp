@@ -828,22 +828,25 @@ std::vector<StudiedWord> ProgressStore::verbItems() { return wordRows(*db_, "ins
 ProgressStore::WordCounts ProgressStore::wordCounts(WallTime tomorrow, WallTime dayAfter, double matureStability) {
     // A scan of the table, not of its key's index: every row is asked, and the table is smaller.
     auto statement = db_->prepare(
-        "SELECT count(*), count(r.due), count(CASE WHEN r.due IS NOT NULL AND r.stability >= ?3 THEN 1 END),"
-        " count(CASE WHEN r.due < ?1 THEN 1 END), count(CASE WHEN r.due >= ?1 AND r.due < ?2 THEN 1 END), min(r.due)"
-        " FROM (SELECT CASE WHEN state = 1 THEN due END AS due, stability FROM words NOT INDEXED"
-        " WHERE instr(english, char(31)) = 0) AS r");
+        "SELECT count(*) - count(r.word), count(r.word), count(r.due),"
+        " count(CASE WHEN r.due IS NOT NULL AND r.stability >= ?3 THEN 1 END), count(CASE WHEN r.due < ?1 THEN 1 END),"
+        " count(CASE WHEN r.due >= ?1 AND r.due < ?2 THEN 1 END), min(r.due)"
+        " FROM (SELECT CASE WHEN instr(english, char(31)) = 0 THEN 1 END AS word,"
+        " CASE WHEN state = 1 AND instr(english, char(31)) = 0 THEN due END AS due, stability"
+        " FROM words NOT INDEXED) AS r");
     statement.bind(1, unixSeconds(tomorrow));
     statement.bind(2, unixSeconds(dayAfter));
     statement.bind(3, matureStability);
     WordCounts counts;
     if (!statement.step()) return counts;
     const auto count = [&statement](int column) { return static_cast<int>(statement.columnInt64(column)); };
-    counts.seen = count(0);
-    counts.inReview = count(1);
-    counts.dueToday = count(3);
-    counts.dueTomorrow = count(4);
-    counts.mature = count(2);
-    counts.nextDue = columnTime(statement, 5);
+    counts.verbItems = count(0);
+    counts.seen = count(1);
+    counts.inReview = count(2);
+    counts.mature = count(3);
+    counts.dueToday = count(4);
+    counts.dueTomorrow = count(5);
+    counts.nextDue = columnTime(statement, 6);
     return counts;
 }
 

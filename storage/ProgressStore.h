@@ -154,8 +154,10 @@ public:
     // The conjugation drill's items, by key, with their memories.
     std::vector<StudiedWord> verbItems();
     // The words' figures the progress card shows, counted in one statement instead of read
-    // row by row (verb items left out). A word is in review when graded and scheduled.
+    // row by row (verb items left out but counted). A word is in review when graded and
+    // scheduled.
     struct WordCounts {
+        int verbItems = 0;    // the drill's rows, counted in none of the others
         int seen = 0;         // every word with a row
         int inReview = 0;
         int mature = 0;       // in review with a stability of `matureStability` days or more

@@ -224,6 +224,7 @@ TEST_F(ProgressReaderTest, TheCardsWordCountsAreThoseOfTheWordsReadWhole) {
     const ProgressSummary whole = ProgressSummary::of(words, {}, kMorning);
     const auto counts = s->wordCounts(startOfStudyDay(today + days(1)), startOfStudyDay(today + days(2)),
                                       ProgressSummary::kMatureStability);
+    EXPECT_EQ(counts.verbItems, 1);
     EXPECT_EQ(counts.seen, whole.wordsSeen);
     EXPECT_EQ(counts.inReview, whole.inReview);
     EXPECT_EQ(counts.mature, whole.mature);
