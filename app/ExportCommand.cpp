@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -42,15 +43,33 @@ std::string tsvLine(const std::string& english, const WordMemory& m, bool starre
     return spreadsheetSafeCell(english) + '\t' + spreadsheetSafeCell(spanish) + '\t' + tags + '\n';
 }
 
-std::string tsvText(ProgressStore& store) {
+Expected<std::string> tsvText(SyncLedger& ledger) {
+    const auto listed = ledger.wordsAndStars();
+    if (!listed) return tl::unexpected(listed.error());
     std::map<std::string, WordMemory> words;
-    for (auto& word : store.words()) words[word.english] = word.memory;
-    const auto starredList = store.starredWords();
-    const std::set<std::string> starred(starredList.begin(), starredList.end());
+    for (const auto& word : listed->words) words[word.english] = word.memory;
+    const std::set<std::string> starred(listed->starred.begin(), listed->starred.end());
     for (const auto& english : starred) words.try_emplace(english);
     std::string text = "#separator:tab\n#columns:English\tSpanish\tTags\n";
     for (const auto& [english, memory] : words) text += tsvLine(english, memory, starred.contains(english));
     return text;
+}
+
+// The whole history from one state of the store, its events streamed to `write`.
+Expected<> writeHistory(SyncLedger& ledger, const std::function<void(std::string_view)>& write) {
+    return ledger.readOnce([&]() -> Expected<> {
+        const auto kept = ledger.allFits();
+        if (!kept) return tl::unexpected(kept.error());
+        std::vector<DeviceFit> fits;
+        for (const auto& [fit, device] : *kept) fits.push_back({fit, device});
+        const auto marks = ledger.allMarks();
+        if (!marks) return tl::unexpected(marks.error());
+        const auto words = ledger.allOwnWords();
+        if (!words) return tl::unexpected(words.error());
+        Expected<> events;
+        writeHistoryJson([&](const auto& take) { events = ledger.forEachEvent(take); }, *marks, *words, fits, write);
+        return events;
+    });
 }
 
 }  // namespace
@@ -82,33 +101,31 @@ int ExportCommand::run(std::ostream& out, std::ostream& err) const {
         }
         store = std::move(*opened);
     }
-    try {
-        if (store) makeOwnWordsKnown(*store);  // their Spanish goes into the list
-        const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
-        // Streamed: the events go from one state of the store to the file one at a time.
-        const FileContent content = [&](const std::function<void(std::string_view)>& write) {
-            if (tsvFile_) {
-                write(store ? tsvText(*store) : "#separator:tab\n#columns:English\tSpanish\tTags\n");
-            } else if (store) {
-                ProgressStore::ReadTransaction reading(*store);
-                SyncLedger ledger(*store);
-                std::vector<DeviceFit> fits;
-                for (auto& [fit, device] : store->allFits()) fits.push_back({fit, device});
-                writeHistoryJson([&ledger](const auto& take) { ledger.forEachEvent(take); }, ledger.allMarks(),
-                                 ledger.allOwnWords(), fits, write);
-            } else {
-                writeHistoryJson([](const auto&) {}, {}, {}, {}, write);
-            }
-        };
-        if (const Expected<> written = replaceFileStreamed(target, content); !written) {
-            err << "lexivo export: " << escapeControls(written.error().message) << '\n';
-            return outputFileProblem(target) ? 2 : 1;  // a refused target is a bad argument
-        }
-        out << "Wrote " << escapeControls(target) << '\n';
-    } catch (const std::exception& e) {
-        err << "lexivo export: " << escapeControls(e.what()) << '\n';
+    // Their Spanish goes into the list.
+    if (const Expected<> known = store ? makeOwnWordsKnown(*store) : Expected<>(); !known) {
+        err << "lexivo export: " << escapeControls(known.error().message) << '\n';
         return 1;
     }
+    std::optional<SyncLedger> ledger;
+    if (store) ledger.emplace(*store);
+    const std::string target = tsvFile_ ? *tsvFile_ : *jsonFile_;
+    // Streamed: the events go from one state of the store to the file one at a time.
+    const FileContent content = [&](const std::function<void(std::string_view)>& write) -> Expected<> {
+        if (tsvFile_) {
+            const Expected<std::string> text =
+                ledger ? tsvText(*ledger) : Expected<std::string>("#separator:tab\n#columns:English\tSpanish\tTags\n");
+            if (text) write(*text);
+            return text.map([](const std::string&) {});
+        }
+        if (ledger) return writeHistory(*ledger, write);
+        writeHistoryJson([](const auto&) {}, {}, {}, {}, write);
+        return {};
+    };
+    if (const Expected<> written = replaceFileStreamed(target, content); !written) {
+        err << "lexivo export: " << escapeControls(written.error().message) << '\n';
+        return outputFileProblem(target) ? 2 : 1;  // a refused target is a bad argument
+    }
+    out << "Wrote " << escapeControls(target) << '\n';
     return 0;
 }
 

@@ -7,9 +7,11 @@
 #include <ext/stdio_filebuf.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -23,52 +25,128 @@ namespace {
 constexpr const char* kFormat = "lexivo-history";
 constexpr int kVersion = 1;
 
-bool isText(const nlohmann::json& entry, const char* key) { return entry.contains(key) && entry[key].is_string(); }
-bool isWhole(const nlohmann::json& entry, const char* key) {
-    return entry.contains(key) && entry[key].is_number_integer();
-}
+// An entry as the checks below read it: its fields by name, each a text, a whole number, a
+// flag or null (or something else). Two kinds: a document's value, and an event's fields as a
+// streamed read takes them (EventFields), without building a document for each.
+struct DocumentEntry {
+    const nlohmann::json& entry;
+    bool isObject() const { return entry.is_object(); }
+    bool contains(const char* key) const { return entry.contains(key); }
+    bool isText(const char* key) const { return contains(key) && entry[key].is_string(); }
+    bool isWhole(const char* key) const { return contains(key) && entry[key].is_number_integer(); }
+    bool isFlag(const char* key) const { return contains(key) && entry[key].is_boolean(); }
+    bool isNull(const char* key) const { return contains(key) && entry[key].is_null(); }
+    std::string text(const char* key) const { return entry[key].get<std::string>(); }
+    std::int64_t whole(const char* key) const { return entry[key].get<std::int64_t>(); }
+    bool flag(const char* key) const { return entry[key].get<bool>(); }
+};
+
+bool isText(const nlohmann::json& entry, const char* key) { return DocumentEntry{entry}.isText(key); }
+bool isFlag(const nlohmann::json& entry, const char* key) { return DocumentEntry{entry}.isFlag(key); }
+
+// The fields of an event entry, as they are read; the last of a name that comes twice stands,
+// as in a document.
+class EventFields {
+public:
+    enum class Kind { Missing, Text, Whole, Flag, Null, Other };
+    static constexpr const char* kNames[] = {"id", "device", "english", "time", "source", "grade", "undone"};
+
+    void clear(bool isObject) {
+        for (auto& field : fields_) field.kind = Kind::Missing;
+        object_ = isObject;
+    }
+    // The field a key names, or nothing for a key no check reads.
+    static int slot(std::string_view key) {
+        for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i)
+            if (key == kNames[i]) return i;
+        return -1;
+    }
+    void setText(int slot, std::string&& text) {
+        fields_[slot].kind = Kind::Text;
+        fields_[slot].text = std::move(text);
+    }
+    void setWhole(int slot, std::int64_t value) {
+        fields_[slot].kind = Kind::Whole;
+        fields_[slot].whole = value;
+    }
+    void setFlag(int slot, bool value) {
+        fields_[slot].kind = Kind::Flag;
+        fields_[slot].flag = value;
+    }
+    void setKind(int slot, Kind kind) { fields_[slot].kind = kind; }
+
+    bool isObject() const { return object_; }
+    bool contains(const char* key) const { return field(key).kind != Kind::Missing; }
+    bool isText(const char* key) const { return field(key).kind == Kind::Text; }
+    bool isWhole(const char* key) const { return field(key).kind == Kind::Whole; }
+    bool isFlag(const char* key) const { return field(key).kind == Kind::Flag; }
+    bool isNull(const char* key) const { return field(key).kind == Kind::Null; }
+    std::string text(const char* key) const { return field(key).text; }
+    std::int64_t whole(const char* key) const { return field(key).whole; }
+    bool flag(const char* key) const { return field(key).flag; }
+
+private:
+    struct Field {
+        Kind kind = Kind::Missing;
+        std::string text;
+        std::int64_t whole = 0;
+        bool flag = false;
+    };
+    const Field& field(const char* key) const { return fields_[static_cast<std::size_t>(slot(key))]; }
+    std::array<Field, std::size(kNames)> fields_;
+    bool object_ = false;
+};
+
 // 2000-01-01 and 2101-01-01, UTC: a time outside them is a damaged or forged entry, and one
 // taken would be shown and exported as a date no day of study has.
 constexpr std::int64_t kEarliestTime = 946684800;
 constexpr std::int64_t kLatestTime = 4133980800;
-bool inStudyYears(const nlohmann::json& entry, const char* key) {
-    const auto time = entry[key].get<std::int64_t>();
+template <typename Entry>
+bool inStudyYears(const Entry& entry, const char* key) {
+    const auto time = entry.whole(key);
     return time >= kEarliestTime && time < kLatestTime;
 }
-bool isFlag(const nlohmann::json& entry, const char* key) { return entry.contains(key) && entry[key].is_boolean(); }
 
 // What is wrong with the common fields of an event, star or own word entry, or nothing. An
 // event's or star's word must be known: a catalogue word, an own word or one of `ownWords`.
-std::string commonProblem(const nlohmann::json& entry, const std::set<std::string, std::less<>>* ownWords) {
-    if (!entry.is_object()) return "not an object";
-    if (!isText(entry, "id") || !isSyncId(entry["id"].get<std::string>())) return "no id of 32 hexadecimal digits";
-    if (!isText(entry, "device") || !isSyncId(entry["device"].get<std::string>())) return "no device id";
-    if (!isText(entry, "english")) return "no English word";
-    const auto english = entry["english"].get<std::string>();
+template <typename Entry>
+std::string commonProblem(const Entry& entry, const std::set<std::string, std::less<>>* ownWords) {
+    if (!entry.isObject()) return "not an object";
+    if (!entry.isText("id") || !isSyncId(entry.text("id"))) return "no id of 32 hexadecimal digits";
+    if (!entry.isText("device") || !isSyncId(entry.text("device"))) return "no device id";
+    if (!entry.isText("english")) return "no English word";
+    const auto english = entry.text("english");
     if (ownWords && spanishFor(english).empty() && !ownWords->contains(english) && !parseVerbItemKey(english))
         return "no word of the catalogue or of the own words";
-    if (!isWhole(entry, "time")) return "no time in Unix seconds";
+    if (!entry.isWhole("time")) return "no time in Unix seconds";
     if (!inStudyYears(entry, "time")) return "a time outside the years 2000 to 2100";
     return {};
 }
+std::string commonProblem(const nlohmann::json& entry, const std::set<std::string, std::less<>>* ownWords) {
+    return commonProblem(DocumentEntry{entry}, ownWords);
+}
 
+template <typename Entry>
+std::string eventProblem(const Entry& entry, SyncedEvent& event, const std::set<std::string, std::less<>>& ownWords) {
+    if (auto problem = commonProblem(entry, &ownWords); !problem.empty()) return problem;
+    const auto source = entry.isText("source") ? sourceFromName(entry.text("source")) : std::nullopt;
+    if (!source) return "no source (quiz, match, flash, review or verbs)";
+    if (!entry.contains("grade") || !(entry.isNull("grade") || entry.isWhole("grade")))
+        return "no grade (1 to 4, or null)";
+    if (!entry.isFlag("undone")) return "no undone flag";
+    event.id = entry.text("id");
+    event.device = entry.text("device");
+    event.english = entry.text("english");
+    event.time = wallTimeFromUnix(entry.whole("time"));
+    event.source = *source;
+    event.undone = entry.flag("undone");
+    if (entry.isNull("grade")) return {};
+    event.grade = gradeFromValue(static_cast<long>(entry.whole("grade")));
+    return event.grade ? std::string() : "no grade (1 to 4, or null)";
+}
 std::string eventProblem(const nlohmann::json& entry, SyncedEvent& event,
                          const std::set<std::string, std::less<>>& ownWords) {
-    if (auto problem = commonProblem(entry, &ownWords); !problem.empty()) return problem;
-    const auto source = isText(entry, "source") ? sourceFromName(entry["source"].get<std::string>()) : std::nullopt;
-    if (!source) return "no source (quiz, match, flash, review or verbs)";
-    if (!entry.contains("grade") || !(entry["grade"].is_null() || entry["grade"].is_number_integer()))
-        return "no grade (1 to 4, or null)";
-    if (!isFlag(entry, "undone")) return "no undone flag";
-    event.id = entry["id"].get<std::string>();
-    event.device = entry["device"].get<std::string>();
-    event.english = entry["english"].get<std::string>();
-    event.time = wallTimeFromUnix(entry["time"].get<std::int64_t>());
-    event.source = *source;
-    event.undone = entry["undone"].get<bool>();
-    if (entry["grade"].is_null()) return {};
-    event.grade = gradeFromValue(static_cast<long>(entry["grade"].get<std::int64_t>()));
-    return event.grade ? std::string() : "no grade (1 to 4, or null)";
+    return eventProblem(DocumentEntry{entry}, event, ownWords);
 }
 
 std::string starProblem(const nlohmann::json& entry, StarMark& mark,
@@ -247,49 +325,183 @@ void writeHistoryJson(const std::function<void(const std::function<void(const Sy
 
 namespace {
 
-// One pass over a history file: the top object's keys and, for each entry of its four lists,
-// the entry once it is read whole (then let go of). A list that is no list, or a top value
-// that is no object, is the document's problem.
+// One pass over a history file, read as a stream of tokens (nlohmann's SAX reader): the top
+// object's keys and scalars and, for each entry of its four lists, the entry once it is read
+// whole. The lists in `documents` have each entry built as a document (own words, stars, fits:
+// a few, or their checks read nested values); the events' entries, given a `takeEvent`, are
+// taken as their fields alone (EventFields), since a history is mostly events; any other list's
+// entries are passed over. A list that is no list, or a top value that is no object, is the
+// document's problem.
 class HistoryPass {
 public:
     using Take = std::function<void(const std::string& list, std::size_t index, const nlohmann::json& entry)>;
-    explicit HistoryPass(Take take) : take_(std::move(take)) {}
-
-    bool operator()(int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        if (depth == 0 && event == Event::object_start) isObject_ = true;
-        if (depth == 1 && event == Event::key) {
-            key_ = parsed.get<std::string>();
-            listed_ = key_ == "events" || key_ == "stars" || key_ == "words" || key_ == "fits";
-            inList_ = false;
-            index_ = 0;
-        }
-        if (depth == 1 && listed_ && event != Event::key) {
-            if (event == Event::array_start) inList_ = true;
-            else if (!inList_ && problem.empty()) problem = "\"" + key_ + "\" is not a list";
-            if (event == Event::array_end) return false;  // its entries were taken one by one
-            if (event != Event::array_start) return false;
-        }
-        if (depth == 1 && event == Event::value && !listed_) scalars[key_] = parsed;
-        // An entry of a list is whole at its end (an object, a list) or as it is read (a value).
-        const bool whole = event == Event::object_end || event == Event::array_end || event == Event::value;
-        if (depth == 2 && inList_ && whole) {
-            take_(key_, index_++, parsed);
-            return false;
-        }
-        return true;
-    }
+    using TakeEvent = std::function<void(std::size_t index, const EventFields& entry)>;
+    HistoryPass(std::set<std::string> documents, Take take, TakeEvent takeEvent = nullptr)
+        : documents_(std::move(documents)), take_(std::move(take)), takeEvent_(std::move(takeEvent)) {}
 
     bool isObject_ = false;
     std::map<std::string, nlohmann::json> scalars;  // "format", "version" and any other
     std::string problem;
+    std::optional<std::size_t> brokenAt;  // where the text stops being JSON
+    bool wrongKind = false;               // a value JSON cannot hold (a number out of range)
+
+    // The reader's calls.
+    bool null() { return value(nullptr, EventFields::Kind::Null); }
+    bool boolean(bool flag) {
+        if (eventField() >= 0) event_.setFlag(field_, flag);
+        return value(flag, EventFields::Kind::Flag);
+    }
+    bool number_integer(std::int64_t number) {
+        if (eventField() >= 0) event_.setWhole(field_, number);
+        return value(number, EventFields::Kind::Whole);
+    }
+    bool number_unsigned(std::uint64_t number) {
+        if (eventField() >= 0) event_.setWhole(field_, static_cast<std::int64_t>(number));
+        return value(number, EventFields::Kind::Whole);
+    }
+    bool number_float(double number, const std::string&) { return value(number, EventFields::Kind::Other); }
+    bool string(std::string& text) {
+        if (eventField() >= 0) {
+            event_.setText(field_, std::move(text));
+            return value(nullptr, EventFields::Kind::Text);
+        }
+        return value(text, EventFields::Kind::Text);
+    }
+    bool binary(nlohmann::json::binary_t&) { return true; }  // JSON text has none
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& name) {
+        if (depth_ == 1) {
+            key_ = name;
+            listed_ = key_ == "events" || key_ == "stars" || key_ == "words" || key_ == "fits";
+            inList_ = false;
+            index_ = 0;
+        } else if (depth_ == 3 && inEvent()) {
+            field_ = EventFields::slot(name);
+        } else if (building()) {
+            field_key_ = name;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+        if (dynamic_cast<const nlohmann::json::parse_error*>(&error)) brokenAt = position;
+        else wrongKind = true;
+        return false;
+    }
 
 private:
+    enum class Entry { None, Event, Document, Passed };
+
+    bool inEvent() const { return entry_ == Entry::Event; }
+    // The field of an event entry a value at hand goes to (-1: none, or a value nested deeper).
+    int eventField() const { return inEvent() && depth_ == 3 ? field_ : -1; }
+    bool building() const { return entry_ == Entry::Document; }
+
+    // A listed key's value at the top must open a list.
+    bool listValue(bool opensList) {
+        if (opensList) inList_ = true;
+        else if (!inList_ && problem.empty()) problem = "\"" + key_ + "\" is not a list";
+        return true;
+    }
+
+    template <typename Value>
+    bool value(Value&& v, EventFields::Kind kind) {
+        if (depth_ == 1) {
+            if (listed_) return listValue(false);
+            scalars[key_] = nlohmann::json(std::forward<Value>(v));
+        } else if (depth_ == 2 && inList_) {
+            entryOf(std::forward<Value>(v));  // a value as a whole entry: not an object
+        } else if (depth_ == 3 && inEvent()) {
+            if (field_ >= 0 && kind != EventFields::Kind::Text && kind != EventFields::Kind::Whole &&
+                kind != EventFields::Kind::Flag)
+                event_.setKind(field_, kind);
+        } else if (building()) {
+            put(nlohmann::json(std::forward<Value>(v)));
+        }
+        return true;
+    }
+
+    template <typename Value>
+    void entryOf(Value&& v) {
+        if (key_ == "events" && takeEvent_) {
+            event_.clear(false);
+            takeEvent_(index_++, event_);
+        } else if (documents_.contains(key_)) {
+            take_(key_, index_++, nlohmann::json(std::forward<Value>(v)));
+        } else {
+            ++index_;
+        }
+    }
+
+    bool open(bool object) {
+        if (depth_ == 0) {
+            isObject_ = object;
+            if (!object) entry_ = Entry::Passed;  // no history: its insides are passed over
+        } else if (depth_ == 1 && listed_) {
+            listValue(!object);
+        } else if (depth_ == 2 && inList_ && entry_ == Entry::None) {
+            if (key_ == "events" && takeEvent_) {
+                entry_ = Entry::Event;
+                event_.clear(object);
+                field_ = -1;
+            } else if (documents_.contains(key_)) {
+                entry_ = Entry::Document;
+                document_ = object ? nlohmann::json::object() : nlohmann::json::array();
+                stack_.assign(1, &document_);
+            } else {
+                entry_ = Entry::Passed;
+            }
+        } else if (depth_ == 3 && inEvent()) {
+            if (field_ >= 0) event_.setKind(field_, EventFields::Kind::Other);
+        } else if (building()) {
+            nlohmann::json* inside = put(object ? nlohmann::json::object() : nlohmann::json::array());
+            stack_.push_back(inside);
+        }
+        ++depth_;
+        return true;
+    }
+
+    bool close() {
+        --depth_;
+        if (building() && depth_ > 2) stack_.pop_back();
+        if (depth_ == 2 && inList_ && entry_ != Entry::None) {
+            if (entry_ == Entry::Event) takeEvent_(index_++, event_);
+            else if (entry_ == Entry::Document) take_(key_, index_++, document_);
+            else ++index_;
+            entry_ = Entry::None;
+            stack_.clear();
+        }
+        if (depth_ == 1 && listed_) inList_ = false;
+        return true;
+    }
+
+    // A value into the document being built; where it went.
+    nlohmann::json* put(nlohmann::json v) {
+        nlohmann::json& into = *stack_.back();
+        if (into.is_object()) {
+            into[field_key_] = std::move(v);
+            return &into[field_key_];
+        }
+        into.push_back(std::move(v));
+        return &into.back();
+    }
+
+    std::set<std::string> documents_;
     Take take_;
+    TakeEvent takeEvent_;
+    int depth_ = 0;
     std::string key_;
     bool listed_ = false;
     bool inList_ = false;
     std::size_t index_ = 0;
+    Entry entry_ = Entry::None;
+    EventFields event_;
+    int field_ = -1;
+    nlohmann::json document_;
+    std::vector<nlohmann::json*> stack_;
+    std::string field_key_;
 };
 
 // Runs a pass over the file; an empty string, or why it is not a history.
@@ -306,13 +518,12 @@ std::string runPass(const std::filesystem::path& file, HistoryPass& pass) {
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in, 1 << 16);  // closes fd
     std::istream in(&buffer);
     try {
-        const nlohmann::json top = nlohmann::json::parse(in, std::ref(pass));  // its lists emptied
-        (void)top;
-    } catch (const nlohmann::json::parse_error& e) {
-        return "is not JSON (it breaks off at byte " + std::to_string(e.byte) + ")";
+        nlohmann::json::sax_parse(in, &pass);
     } catch (const nlohmann::json::exception&) {
-        return "is not a Lexivo history (a value of the wrong kind)";
+        pass.wrongKind = true;
     }
+    if (pass.brokenAt) return "is not JSON (it breaks off at byte " + std::to_string(*pass.brokenAt) + ")";
+    if (pass.wrongKind) return "is not a Lexivo history (a value of the wrong kind)";
     if (!pass.isObject_) return ": not a Lexivo history (no \"format\": \"lexivo-history\")";
     if (!pass.problem.empty()) return ": " + pass.problem;
     return {};
@@ -330,7 +541,7 @@ HistoryStreamed streamHistoryJson(
     // First the form and the own words: the events and stars may name them, wherever they stand.
     std::set<std::string, std::less<>> ownWords;
     std::vector<OwnWordMark> words;
-    HistoryPass first([&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+    HistoryPass first({"words"}, [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
         if (list != "words") return;
         OwnWordMark word;
         if (auto why = wordProblem(entry, word); !why.empty()) {
@@ -364,22 +575,31 @@ HistoryStreamed streamHistoryJson(
         events.clear();
         marks.clear();
     };
-    HistoryPass second([&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
-        if (list == "events") {
-            SyncedEvent event;
-            if (auto why = eventProblem(entry, event, ownWords); !why.empty()) skip(list, index, why);
-            else events.push_back(std::move(event));
-        } else if (list == "stars") {
-            StarMark mark;
-            if (auto why = starProblem(entry, mark, ownWords); !why.empty()) skip(list, index, why);
-            else marks.push_back(std::move(mark));
-        } else if (list == "fits") {
-            DeviceFit fit;
-            if (auto why = fitProblem(entry, fit); !why.empty()) skip(list, index, why);
-            else read.fits.push_back(std::move(fit));
-        }
+    auto handIfFull = [&] {
         if (events.size() + marks.size() >= kHistoryBatch) hand();
-    });
+    };
+    const std::string eventsList = "events";
+    auto takeEvent = [&](std::size_t index, const EventFields& entry) {
+        SyncedEvent event;
+        if (auto why = eventProblem(entry, event, ownWords); !why.empty()) skip(eventsList, index, why);
+        else events.push_back(std::move(event));
+        handIfFull();
+    };
+    HistoryPass second(
+        {"stars", "fits"},
+        [&](const std::string& list, std::size_t index, const nlohmann::json& entry) {
+            if (list == "stars") {
+                StarMark mark;
+                if (auto why = starProblem(entry, mark, ownWords); !why.empty()) skip(list, index, why);
+                else marks.push_back(std::move(mark));
+            } else if (list == "fits") {
+                DeviceFit fit;
+                if (auto why = fitProblem(entry, fit); !why.empty()) skip(list, index, why);
+                else read.fits.push_back(std::move(fit));
+            }
+            handIfFull();
+        },
+        takeEvent);
     if (auto problem = runPass(file, second); !problem.empty()) {
         read.problem = problem;
         return read;

@@ -8,7 +8,6 @@
 #include "storage/DataPaths.h"
 #include "storage/ProgressJournal.h"
 #include "storage/ProgressStore.h"
-#include "storage/SqliteError.h"
 #include "storage/SyncLedger.h"
 #include "study/CatalogueWords.h"
 #include "study/WordList.h"
@@ -83,6 +82,20 @@ NounArticles countNounArticles(const std::vector<OwnWord>& words) {
     return counted;
 }
 
+// What a word list brought, and how many of its nouns came without an article.
+void sayImported(const std::string& file, const std::vector<OwnWord>& words, const WordListRead& list, int moved,
+                 int added, std::ostream& out) {
+    const int duplicates = list.duplicates + static_cast<int>(words.size()) - added;
+    out << "Imported " << added << " word(s) from " << escapeControls(file) << "; skipped " << duplicates
+        << " already known and " << list.badLines.size() << " bad line(s)";
+    if (moved > 0) out << "; moved " << moved << " own word(s) imported before to the front of the new words";
+    out << '\n';
+    if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
+        out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
+            << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)" : "")
+            << '\n';
+}
+
 }  // namespace
 
 bool ImportCommand::selected() const { return command_->parsed(); }
@@ -112,24 +125,14 @@ int ImportCommand::importWordList(WallTime now, std::ostream& out, std::ostream&
     if (!store) return 1;
     std::vector<OwnWord> words;
     for (const auto& pair : list.pairs) words.push_back({pair.english, pair.spanish, first_});
-    try {
-        SyncLedger ledger(*store);
-        const int moved = first_ ? ledger.putOwnWordsFirst(earlier) : 0;
-        const int added = ledger.addOwnWords(words, now);
-        const int duplicates = list.duplicates + static_cast<int>(words.size()) - added;
-        out << "Imported " << added << " word(s) from " << escapeControls(*wordList_) << "; skipped " << duplicates
-            << " already known and " << list.badLines.size() << " bad line(s)";
-        if (moved > 0) out << "; moved " << moved << " own word(s) imported before to the front of the new words";
-        out << '\n';
-        if (const NounArticles nouns = countNounArticles(words); nouns.nouns > 0)
-            out << nouns.bare << " of the " << nouns.nouns << " imported nouns came without an article"
-                << (nouns.bare > 0 ? " (the review takes them without one; write \"el girasol\" to be asked for it)"
-                                   : "")
-                << '\n';
-    } catch (const SqliteError& e) {
-        err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
+    SyncLedger ledger(*store);
+    const Expected<int> moved = first_ ? ledger.putOwnWordsFirst(earlier) : Expected<int>(0);
+    const Expected<int> added = moved.and_then([&](int) { return ledger.addOwnWords(words, now); });
+    if (!added) {
+        err << "lexivo import: cannot write the progress store: " << escapeControls(added.error().message) << '\n';
         return 1;
     }
+    sayImported(*wordList_, words, list, *moved, *added, out);
     return 0;
 }
 
@@ -140,30 +143,35 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
     std::unique_ptr<ProgressStore> store;
     std::optional<SyncLedger> ledger;
     std::optional<SyncLedger::Batches> batches;  // one transaction: all or none
-    SyncLedger::Merged merged;
+    Expected<SyncLedger::Merged> merged;
+    Expected<> written;  // the first failure of the store ends the merge: nothing of the file is kept
     int fits = 0;
-    HistoryStreamed history;
-    try {
-        history = streamHistoryJson(
-            *jsonFile_,
-            [&](std::vector<OwnWordMark>&& words) {
-                store = openStore(err);
-                if (!store) return;
-                ledger.emplace(*store);
-                batches.emplace(*ledger);
-                batches->merge({}, {}, words);
-            },
-            [&](std::vector<SyncedEvent>&& events, std::vector<StarMark>&& marks) {
-                if (batches) batches->merge(events, marks);
-            });
-        if (batches && history.problem.empty()) {
-            // The file's memory model choices go in with its events, in the same transaction.
-            for (const DeviceFit& f : history.fits) fits += store->mergeFit(f.fit, f.device) ? 1 : 0;
-            merged = batches->commit();
-            store->followLatestFit();  // a newer choice of the file's schedules from now on
+    const HistoryStreamed history = streamHistoryJson(
+        *jsonFile_,
+        [&](std::vector<OwnWordMark>&& words) {
+            store = openStore(err);
+            if (!store) return;
+            ledger.emplace(*store);
+            batches.emplace(*ledger);
+            written = batches->merge({}, {}, words);
+        },
+        [&](std::vector<SyncedEvent>&& events, std::vector<StarMark>&& marks) {
+            if (batches && written) written = batches->merge(events, marks);
+        });
+    if (batches && written && history.problem.empty()) {
+        // The file's memory model choices go in with its events, in the same transaction.
+        for (const DeviceFit& f : history.fits) {
+            const Expected<bool> fit = batches->mergeFit(f.fit, f.device);
+            if (!fit) break;
+            fits += *fit ? 1 : 0;
         }
-    } catch (const SqliteError& e) {
-        err << "lexivo import: cannot write the progress store: " << escapeControls(e.what()) << '\n';
+        merged = batches->commit();
+        // A newer choice of the file's schedules from now on.
+        written =
+            merged.and_then([&](const SyncLedger::Merged&) { return ledger->followLatestFit(); }).map([](bool) {});
+    }
+    if (!written) {
+        err << "lexivo import: cannot write the progress store: " << escapeControls(written.error().message) << '\n';
         return 1;
     }
     if (!history.problem.empty()) {
@@ -173,8 +181,8 @@ int ImportCommand::importHistory(std::ostream& out, std::ostream& err) const {
         return 1;
     }
     if (!store) return 1;  // openStore said why
-    out << "Merged " << escapeControls(*jsonFile_) << ": " << merged.taken << " new event(s), " << merged.undone
-        << " taken back, " << merged.marks << " star mark(s), " << merged.words << " own word(s)";
+    out << "Merged " << escapeControls(*jsonFile_) << ": " << merged->taken << " new event(s), " << merged->undone
+        << " taken back, " << merged->marks << " star mark(s), " << merged->words << " own word(s)";
     if (fits > 0) out << ", " << fits << " memory model choice(s)";
     if (history.skipped > 0)
         out << "; skipped " << history.skipped << " entr" << (history.skipped == 1 ? "y" : "ies") << " (first "

@@ -101,13 +101,12 @@ bool LookupCommand::lookUp(std::string_view query, const std::string& where, std
             << escapeControls(UnicodeText::repairedUtf8(query)) << "\" (bad bytes shown as U+FFFD)\n";
         return false;
     }
-    SearchResult result;
-    try {
-        result = WordSearch::catalogue().search(query);
-    } catch (const std::exception& error) {  // ICU out of memory, a query too long for ICU
-        err << "lexivo lookup: " << where << " could not be searched: " << error.what() << "\n";
+    const Expected<SearchResult> found = WordSearch::catalogue().search(query);
+    if (!found) {  // ICU out of memory, a query too long for ICU
+        err << "lexivo lookup: " << where << " could not be searched: " << found.error().message << "\n";
         return false;
     }
+    const SearchResult& result = *found;
     switch (result.effect) {
         case SearchEffect::ShowMatch: printMatch(result, out); return true;
         case SearchEffect::ClearAll:

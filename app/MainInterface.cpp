@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/InterfaceBuilder.h"
@@ -22,7 +23,7 @@ void MainInterface::registerClasses() {
     ClassRegistry::registerClass<UIView, BannerView>("BannerView");
 }
 
-bool MainInterface::install(std::ostream& errors) {
+bool MainInterface::install(std::ostream& errors, std::function<ProgressRecorder*()> storeOwner) {
     registerClasses();
     std::shared_ptr<InterfaceBuilder> builder;
     try {
@@ -39,8 +40,11 @@ bool MainInterface::install(std::ostream& errors) {
                << fault.what() << '\n';
         return false;
     }
-    UIApplication::setLaunchHandler([builder](UIApplication&, UIWindow& window) {
-        window.setRootViewController(builder->instantiateInitialViewController(window.bounds().size()));
+    UIApplication::setLaunchHandler([builder, storeOwner = std::move(storeOwner)](UIApplication&, UIWindow& window) {
+        auto controller = builder->instantiateInitialViewController(window.bounds().size());
+        if (auto screen = std::dynamic_pointer_cast<ViewController>(controller); screen && storeOwner)
+            screen->useProgressRecorder(storeOwner());
+        window.setRootViewController(std::move(controller));
     });
     ClassRegistry::registerClass<UIApplicationDelegate, AppDelegate>(AppDelegate::kClassName);
     // The ad service starts once the first frame is on screen: that frame has no ad in it.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <ostream>
 #include <thread>
-#include <variant>
 
 #include "speech/EspeakSynthesizer.h"
 #include "speech/SdlAudioOutput.h"
@@ -49,9 +48,9 @@ int writeFile(const speech::Utterance& utterance, const std::string& file, std::
         err << "lexivo say: " << escapeControls(clip.error().message) << '\n';
         return 1;
     }
-    if (auto problem = speech::writeWav(*clip, file)) {
-        err << "lexivo say: " << escapeControls(problem->message) << '\n';
-        return problem->refused ? 2 : 1;
+    if (const Expected<> written = speech::writeWav(*clip, file); !written) {
+        err << "lexivo say: " << escapeControls(written.error().message) << '\n';
+        return outputFileProblem(file) ? 2 : 1;  // a refused target is a bad argument
     }
     return 0;
 }
@@ -78,12 +77,12 @@ int SayCommand::run(std::ostream& err) const {
         err << "lexivo say: unknown voice \"" << escapeControls(voice_) << "\" (use " << speech::voiceNames() << ")\n";
         return 2;
     }
-    auto prepared = speech::speakableText(text);
-    if (const auto* problem = std::get_if<speech::TextProblem>(&prepared)) {
-        err << "lexivo say: " << problem->message << '\n';
+    Expected<std::string> prepared = speech::speakableText(text);
+    if (!prepared) {
+        err << "lexivo say: " << prepared.error().message << '\n';
         return 2;
     }
-    speech::Utterance utterance{std::move(std::get<std::string>(prepared)), *voice};
+    speech::Utterance utterance{std::move(*prepared), *voice};
     if (utterance.text.size() < text.size() && text.size() > speech::kMaximumTextBytes)
         err << "lexivo say: the text is cut to its first " << utterance.text.size() << " bytes\n";
     return wavFile_ ? writeFile(utterance, *wavFile_, err) : play(utterance, err);

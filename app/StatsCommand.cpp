@@ -225,10 +225,9 @@ int StatsCommand::run(const WallClock& clock, std::ostream& out, std::ostream& e
     const auto documents = DataPaths::resolve().documentsDirectory;
     const WallTime now = clock();
     // One read: the figures and the words come from one state of the store.
-    const ProgressReader::Reading reading = ProgressReader::read(documents / ProgressStore::kFileName, now);
-    const auto& progress = reading.progress;
+    const ProgressReader::Reading progress = ProgressReader::read(documents / ProgressStore::kFileName, now);
     if (!progress) {
-        err << "lexivo stats: cannot read the progress store: " << escapeControls(reading.problem) << '\n';
+        err << "lexivo stats: cannot read the progress store: " << escapeControls(progress.error().message) << '\n';
         return 1;
     }
     const ProgressSummary& summary = progress->summary;

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -99,15 +100,18 @@ static int runLexivo(int argc, char** argv) {
         lexivo::diag::error(installed.error().message);
         return 2;
     }
-    if (!lexivo::MainInterface::install(std::cerr)) return 1;
     // Every change to the progress store goes through its one owner, on a thread of its own;
     // what is still queued when the application returns is written before the program ends.
-    lexivo::ProgressRecorder::Installed progress(storeFile, *wallClock);
+    // The main screen is handed it as the window opens.
+    std::optional<lexivo::ProgressRecorder::Installed> installed;
+    if (!lexivo::MainInterface::install(std::cerr, [&installed] { return installed ? installed->get() : nullptr; }))
+        return 1;
+    auto& progress = installed.emplace(storeFile, *wallClock);
     // With a sync folder set, the window's progress is kept in step with it by the same owner:
     // at launch, when a panel closes, every minute, and once more after its last writes.
     if (const auto folder = lexivo::SyncPreferences::folder(lexivo::NSUserDefaults::standardUserDefaults())) {
         progress.recorder().syncThrough(*folder);
-        lexivo::BaseC::whenAnyPanelCloses(lexivo::requestSync);
+        lexivo::BaseC::whenAnyPanelCloses([&progress] { progress.recorder().requestSync(); });
     }
     // The shell ends these before the window system goes, the speaker first: its worker plays
     // through SDL's audio. The owner's stop writes what was recorded (or keeps it in the
@@ -115,7 +119,8 @@ static int runLexivo(int argc, char** argv) {
     lexivo::ServiceShutdown::add([&progress] { progress.recorder().stop(); });
     lexivo::ServiceShutdown::add(lexivo::speech::stopSpeaker);
     int status = lexivo::UIApplicationMain(argc, argv, std::nullopt, lexivo::AppDelegate::kClassName);
-    lexivo::ServiceShutdown::run();  // a shell that never started has not run them
+    lexivo::ServiceShutdown::run();              // a shell that never started has not run them
+    lexivo::BaseC::whenAnyPanelCloses(nullptr);  // it reaches the owner, which goes with this scope
     // Answers that did not reach the store are not "done", even when they wait in the journal.
     if (status == 0 && !progress.recorder().writtenAtStop()) status = 1;
     return status;

@@ -75,7 +75,7 @@ void openPanel(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto panel = create<Panel>(CGRectMake(0, 0, 375, 667));
+        auto panel = create<Panel>(CGRectMake(0, 0, 375, 667), ProgressRecorder::current());
         screen.window->addSubview(panel);
         const auto made = Clock::now();
         waitForBackgroundWork();  // the worker's, not the screen's

@@ -5,7 +5,7 @@
 //   - "frame": the draw the window makes for the screen's typical change (a caret blink, a
 //     clock tick, one frame of a flip or of a flicked table, one scroll step): only what
 //     changed, drawn into the kept picture; the change itself not timed;
-//   - "first" (the flip only): the frames of the first flip of the process, half a second
+//   - "first" (the flip only): the frames of the first flip of the process, tapped a frame
 //     after the card showed, the worst as p99;
 //   - "redraw": the same change drawn as a whole screen, as every frame was drawn before the
 //     window kept its picture (the baseline of "frame");
@@ -56,7 +56,6 @@ using namespace lexivo;
 
 constexpr double kScale = 2;
 constexpr int kFramesOfAFlip = 20;  // a flip lasts 0.3 s; a frame is 1/60 s
-constexpr double kReadingTime = 0.5;  // from a card showing to the learner's first tap on it
 
 // The change a screen typically sees between two frames.
 enum class Change { Tick, CaretBlink, FlipFrame, FlickFrame, ScrollStep };
@@ -166,9 +165,9 @@ public:
 
         if (screen_.change == Change::FlipFrame) {
             // The first flip's frames, before anything of the turn is kept: what the learner
-            // sees the first time a card turns. Its worst frame is the p99 column. The learner
-            // reads the card before tapping it: the loop runs what waits for an idle moment.
-            RunLoop::main().advance(kReadingTime);
+            // sees the first time a card turns. Its worst frame is the p99 column. The tap comes
+            // a frame after the card showed at the earliest: the loop has turned once.
+            RunLoop::main().advance(RunLoop::frameInterval);
             capture.drawChanges(application);
             int flipFrame = 0;
             results_.first = time([&] { capture.drawChanges(application); }, [&] { change(player, flipFrame++); },

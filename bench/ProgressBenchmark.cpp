@@ -390,12 +390,12 @@ void registerCloseBenchmarks() {
                 int shown = 0;
                 for (auto _ : state) {
                     const auto start = Clock::now();
-                    const ProgressReader::Request request;  // what refresh() does on the screen's thread
+                    const ProgressReader::Request request(
+                        &recorder.recorder());  // what refresh() does on the screen's thread
                     runInBackground([request, settings, &shown]() -> RunLoop::Task {
                         const auto reading = request.run();
                         const auto figures = StudyPlan::cardFigures(
-                            reading.progress.value_or(ProgressReader::nothingStudied(request.now())), settings,
-                            request.now());
+                            reading.value_or(ProgressReader::nothingStudied(request.now())), settings, request.now());
                         return [&shown, figures] { shown += figures.due; };
                     });
                     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -421,14 +421,14 @@ void registerCloseBenchmarks() {
                 [folderOf, stored, keptDaysWhole, part, review](benchmark::State& state) {
                     const auto file = folderOf() / "Documents" / ProgressStore::kFileName;
                     ProgressRecorder::Installed recorder(file, fixedWallClock(kNow));
-                    (void)ProgressReader::Request().run();
+                    (void)ProgressReader::Request(&recorder.recorder()).run();
                     if (stored && !keptDaysWhole)
                         SqliteDatabase(file, SqliteDatabase::Mode::ReadWrite).exec("DELETE FROM study_days_kept");
                     const StudyPlan::Settings settings;
                     timeEach(state, [&] {
-                        const ProgressReader::Request request;
+                        const ProgressReader::Request request(&recorder.recorder());
                         const auto reading = request.run(part);
-                        const auto progress = reading.progress.value_or(ProgressReader::nothingStudied(kNow));
+                        const auto progress = reading.value_or(ProgressReader::nothingStudied(kNow));
                         if (review)
                             benchmark::DoNotOptimize(
                                 StudyPlan::reviewQueue(progress, settings, progress.newWordOrder, kNow).remaining());

@@ -4,6 +4,7 @@
 //  - a plain import of the same lines: each line split at its tabs and inserted into a table
 //    with the same columns and indexes as the store's events, in transactions of the merge's
 //    batch size, with the store's pragmas (WAL, full syncs);
+//  - the same merge into a store holding a third machine's 100,000 events (batch by batch);
 //  - recording 100,000 events locally (ProgressStore::recordAll, the scheduler run for each)
 //    beside a plain insert of the same rows into the same tables in one transaction.
 // Each is a median over whole runs (time) and the peak resident memory of a child process that
@@ -79,17 +80,22 @@ const std::vector<StudyEvent>& history() {
 struct OtherMachinesLog {
     Folder dir;
     std::filesystem::path shared = dir.path() / "shared";
-    std::filesystem::path log = shared / deviceLogName(kDevice);
-    explicit OtherMachinesLog(std::size_t count) {
+    std::string device;
+    std::filesystem::path log = shared / deviceLogName(device);
+    // `device` and `firstId` tell two machines' logs apart: a third machine's reviews of the same
+    // days, with ids of their own.
+    explicit OtherMachinesLog(std::size_t count, const std::string& machine = kDevice,
+                              std::uint64_t firstId = 0x1000000)
+        : device(machine) {
         std::filesystem::create_directories(shared);
         std::ofstream out(log, std::ios::binary);
-        out << logHeaderLine(kDevice);
+        out << logHeaderLine(device);
         const auto words = catalogueEnglishWords();
         std::mt19937 random(7);
         const WallTime first = kNow - std::chrono::seconds(static_cast<std::int64_t>(count) * 90);
         for (std::size_t i = 0; i < count; ++i) {
             char id[33];
-            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(i) + 0x1000000,
+            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(i + firstId),
                           static_cast<unsigned long long>(random()));
             const Grade grade = random() % 6 == 0 ? Grade::Again : random() % 5 == 0 ? Grade::Hard : Grade::Good;
             out << encodeLogLine(SyncedEvent{id,
@@ -110,12 +116,32 @@ const OtherMachinesLog& otherLog(std::size_t count) {
     return *log;
 }
 
+// A third machine's log of 100,000 reviews over the same days, to fill a store before the merge.
+const OtherMachinesLog& thirdLog() {
+    static const OtherMachinesLog log(100000, "fedcba9876543210fedcba9876543210", 0x1000000 + 0x800000);
+    return log;
+}
+
 std::unique_ptr<ProgressStore> freshStore(const Folder& dir, int n) {
     return ProgressStore::open(dir.path() / ("store" + std::to_string(n) + ".sqlite")).value();
 }
 
 void mergeFromTheLog(const Folder& dir, int n, std::size_t count) {
     auto store = freshStore(dir, n);
+    const auto report = FolderSync(*store, otherLog(count).shared).run();
+    if (report.merged.taken != static_cast<int>(count)) throw std::runtime_error("the merge took too little");
+}
+
+// The same merge into a store that holds 100,000 events already (a machine with a history of
+// its own joining the folder), which goes batch by batch: made before the timing starts.
+void fillWithAThirdMachinesLog(const Folder& dir, int n) {
+    auto store = freshStore(dir, n);
+    if (FolderSync(*store, thirdLog().shared).run().merged.taken != 100000)
+        throw std::runtime_error("the store was not filled");
+}
+
+void mergeIntoAStoreWithEvents(const Folder& dir, int n, std::size_t count) {
+    auto store = ProgressStore::open(dir.path() / ("store" + std::to_string(n) + ".sqlite")).value();
     const auto report = FolderSync(*store, otherLog(count).shared).run();
     if (report.merged.taken != static_cast<int>(count)) throw std::runtime_error("the merge took too little");
 }
@@ -229,21 +255,33 @@ long peakKilobytes(const std::function<void()>& work) {
     return usage.ru_maxrss;
 }
 
-void measure(benchmark::State& state, void (*work)(const Folder&, int, std::size_t)) {
+// `prepare`, when given, runs on the same store before each timing (and in the child).
+void measure(benchmark::State& state, void (*work)(const Folder&, int, std::size_t),
+             void (*prepare)(const Folder&, int) = nullptr) {
     const auto count = static_cast<std::size_t>(state.range(0));
     otherLog(count);  // made before the first timing and the first child
     history();
+    if (prepare) thirdLog();
     Folder dir;
     int n = 0;
     for (auto _ : state) {
+        ++n;
+        if (prepare) prepare(dir, n);
         const auto start = Clock::now();
-        work(dir, ++n, count);
+        work(dir, n, count);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["peak_kB"] = static_cast<double>(peakKilobytes([&] { work(dir, ++n, count); }));
+    ++n;
+    state.counters["peak_kB"] = static_cast<double>(peakKilobytes([&] {
+        if (prepare) prepare(dir, n);
+        work(dir, n, count);
+    }));
 }
 
 void BM_SyncMergeFromAnotherMachinesLog(benchmark::State& state) { measure(state, mergeFromTheLog); }
+void BM_SyncMergeIntoAStoreWithEvents(benchmark::State& state) {
+    measure(state, mergeIntoAStoreWithEvents, fillWithAThirdMachinesLog);
+}
 void BM_SyncBaselinePlainImportOfTheLines(benchmark::State& state) { measure(state, plainImportOfTheLines); }
 void BM_SyncRecordLocally(benchmark::State& state) { measure(state, recordLocally); }
 void BM_SyncBaselinePlainInsertOfTheRows(benchmark::State& state) { measure(state, plainInsertOfTheRows); }
@@ -255,6 +293,7 @@ benchmark::internal::Benchmark* wholeRuns(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_SyncBaselinePlainImportOfTheLines)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });
 BENCHMARK(BM_SyncMergeFromAnotherMachinesLog)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });
+BENCHMARK(BM_SyncMergeIntoAStoreWithEvents)->Apply([](auto* b) { wholeRuns(b)->Arg(100000)->Arg(1000000); });
 BENCHMARK(BM_SyncBaselinePlainInsertOfTheRows)->Apply([](auto* b) { wholeRuns(b)->Arg(kLocalEvents); });
 BENCHMARK(BM_SyncRecordLocally)->Apply([](auto* b) { wholeRuns(b)->Arg(kLocalEvents); });
 

@@ -3,7 +3,6 @@
 #include "support/Diagnostics.h"
 
 #include <utility>
-#include <variant>
 
 namespace lexivo::speech {
 
@@ -21,15 +20,15 @@ SpeechService::~SpeechService() {
 }
 
 void SpeechService::speak(std::string_view text, Voice voice) {
-    auto prepared = speakableText(text);
-    if (auto* problem = std::get_if<TextProblem>(&prepared)) {
-        diag::trace("Speech: not said: " + problem->message);
+    Expected<std::string> prepared = speakableText(text);
+    if (!prepared) {
+        diag::trace("Speech: not said: " + prepared.error().message);
         return;
     }
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        Utterance utterance{std::move(std::get<std::string>(prepared)), voice};
+        Utterance utterance{std::move(*prepared), voice};
         recent_.push_back(utterance);
         if (recent_.size() > kRememberedRequests) recent_.pop_front();
         ++requests_;

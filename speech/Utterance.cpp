@@ -59,13 +59,13 @@ std::optional<std::string> unsayableCharacter(std::string_view text) {
 
 }  // namespace
 
-std::variant<std::string, TextProblem> speakableText(std::string_view text) {
-    if (!UnicodeText::isValidUtf8(text)) return TextProblem{"the text is not valid UTF-8"};
+Expected<std::string> speakableText(std::string_view text) {
+    if (!UnicodeText::isValidUtf8(text)) return failure("the text is not valid UTF-8");
     const auto words = trimmed(text);
-    if (words.empty()) return TextProblem{"there is no text to say"};
+    if (words.empty()) return failure("there is no text to say");
     const auto kept = cutAtCharacter(words, kMaximumTextBytes);
     if (const auto character = unsayableCharacter(kept))
-        return TextProblem{"the text has a character the voices cannot say (" + *character + ")"};
+        return failure("the text has a character the voices cannot say (" + *character + ")");
     return std::string(kept);
 }
 

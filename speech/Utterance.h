@@ -3,11 +3,11 @@
 // learner or a script hands over to a bounded job for the synthesiser.
 
 #include "speech/Voice.h"
+#include "support/Expected.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace lexivo::speech {
 
@@ -28,9 +28,6 @@ inline constexpr double kMaximumSeconds = 60;
 // kMaximumTextBytes), or the reason it cannot be spoken: empty, not valid UTF-8, or holding a
 // character of a script the voices do not speak (Latin, and the marks, digits and punctuation
 // all scripts share, are spoken).
-struct TextProblem {
-    std::string message;
-};
-std::variant<std::string, TextProblem> speakableText(std::string_view text);
+Expected<std::string> speakableText(std::string_view text);
 
 }  // namespace lexivo::speech

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "support/AtomicFile.h"
@@ -37,12 +38,10 @@ std::string header(const AudioClip& clip) {
 
 }  // namespace
 
-std::optional<WavWriteProblem> writeWav(const AudioClip& clip, const std::filesystem::path& file) {
+Expected<> writeWav(const AudioClip& clip, const std::filesystem::path& file) {
     std::string bytes = header(clip);
     bytes.append(reinterpret_cast<const char*>(clip.samples.data()), clip.samples.size() * sizeof(std::int16_t));
-    if (const Expected<> written = replaceFile(file, bytes); !written)
-        return WavWriteProblem{written.error().message, outputFileProblem(file).has_value()};
-    return std::nullopt;
+    return replaceFile(file, bytes);
 }
 
 }  // namespace lexivo::speech

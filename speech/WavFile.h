@@ -4,18 +4,14 @@
 #include "speech/AudioClip.h"
 
 #include <filesystem>
-#include <optional>
-#include <string>
+#include "support/Expected.h"
 
 namespace lexivo::speech {
 
-struct WavWriteProblem {
-    std::string message;   // one line: the file and the reason
-    bool refused = false;  // the target is no file to replace (a folder, a device...)
-};
-
 // Writes `clip` to `file` through replaceFile: the old file stays whole on any failure and
-// nothing but a regular file is replaced. The problem when it cannot.
-std::optional<WavWriteProblem> writeWav(const AudioClip& clip, const std::filesystem::path& file);
+// nothing but a regular file is replaced. When it cannot, one line naming the file and the
+// reason; a target that is no file to replace (a folder, a device...) is the one
+// outputFileProblem(file) names.
+Expected<> writeWav(const AudioClip& clip, const std::filesystem::path& file);
 
 }  // namespace lexivo::speech

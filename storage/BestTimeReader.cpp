@@ -6,6 +6,7 @@
 #include "storage/DataSaverC.h"
 #include "storage/SqliteDatabase.h"
 #include "storage/SqliteError.h"
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 
@@ -20,8 +21,11 @@ std::optional<double> readBestMatchTime(const std::filesystem::path& documentsDi
         const double best = statement.columnDouble(0);
         if (!std::isfinite(best) || best == DataSaverC::kNewRecordTime) return std::nullopt;
         return best;
-    } catch (const SqliteError&) {
-        return std::nullopt;  // no table yet, damaged, or busy: the report goes on without it
+    } catch (const SqliteError& e) {
+        // Damaged or busy: the report goes on without it, and says so where a developer looks.
+        diag::systemLog("The best time could not be read from " + file.string() + " (" + e.what() +
+                        "); the report goes on without it.");
+        return std::nullopt;
     }
 }
 

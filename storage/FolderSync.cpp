@@ -43,6 +43,23 @@ bool stillAsRead(const std::filesystem::path& file, std::int64_t size, const Syn
     return true;
 }
 
+// The ledger's failure, carried out of the pass to run(), which says it as the store's: what
+// was merged before it stays merged.
+class LedgerFailure : public std::runtime_error {
+public:
+    explicit LedgerFailure(const Error& error) : std::runtime_error(error.message) {}
+};
+
+template <class T>
+T must(Expected<T> result) {
+    if (!result) throw LedgerFailure(result.error());
+    return std::move(*result);
+}
+
+void must(const Expected<>& result) {
+    if (!result) throw LedgerFailure(result.error());
+}
+
 }  // namespace
 
 FolderSync::FolderSync(ProgressStore& store, std::filesystem::path folder)
@@ -58,10 +75,10 @@ SyncReport FolderSync::run() {
     try {
         // A line of a log is taken when its word is known: the own words this store keeps
         // (their lines taken at an earlier pass) are known before any log is read.
-        makeOwnWordsKnown(store_);
+        must(makeOwnWordsKnown(store_));
         claimDevice(report);
         for (const auto& log : logsInFolder(report)) readLog(log, report);
-        report.merged += ledger_.takeWaiting();
+        report.merged += must(ledger_.takeWaiting());
         if (report.fits > 0) followNewestFit(report);
         try {
             writeOwnLog(report);
@@ -69,6 +86,8 @@ SyncReport FolderSync::run() {
             // Nothing of ours goes out this time (kept for the next pass); what came in is taken.
             report.problem = e.what();
         }
+    } catch (const LedgerFailure& e) {
+        report.problem = "the progress store: " + std::string(e.what());
     } catch (const SqliteError& e) {
         report.problem = "the progress store: " + std::string(e.what());
     } catch (const std::filesystem::filesystem_error& e) {
@@ -80,18 +99,18 @@ SyncReport FolderSync::run() {
 }
 
 void FolderSync::claimDevice(SyncReport& report) {
-    const std::string before = ledger_.deviceId();
-    report.oldDevice = ledger_.claimDevice(SyncLedger::placeOf(store_.file()));
+    const std::string before = must(ledger_.deviceId());
+    report.oldDevice = must(ledger_.claimDevice(SyncLedger::placeOf(store_.file())));
     if (report.oldDevice)
         diag::systemLog("This progress store was synced from another place as device " + before +
-                        " (a copied data folder); it syncs as device " + ledger_.deviceId() +
+                        " (a copied data folder); it syncs as device " + must(ledger_.deviceId()) +
                         " from now on, so that the two never share one log.");
 }
 
 // The logs and their conflict copies, in the order of their names (the folder's own order is
 // the file system's): what is taken does not depend on it.
 std::vector<FolderSync::LogFile> FolderSync::logsInFolder(SyncReport& report) {
-    const std::string own = ledger_.deviceId();
+    const std::string own = must(ledger_.deviceId());
     std::vector<LogFile> logs;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
@@ -108,14 +127,14 @@ std::vector<FolderSync::LogFile> FolderSync::logsInFolder(SyncReport& report) {
 }
 
 void FolderSync::writeOwnLog(SyncReport& report) {
-    const std::string own = ledger_.deviceId();
+    const std::string own = must(ledger_.deviceId());
     const auto file = folder_ / deviceLogName(own);
     // Gone from the folder (deleted, or never copied back): everything it held goes in again.
-    if (!regularFileSize(file) && ledger_.peer(own).offset > 0) {
-        ledger_.forgetOwnLog();
+    if (!regularFileSize(file) && must(ledger_.peer(own)).offset > 0) {
+        must(ledger_.forgetOwnLog());
         store_.forgetLoggedFits();
     }
-    const auto outgoing = ledger_.outgoing();
+    const auto outgoing = must(ledger_.outgoing());
     // The memory model's choices made here go after the events, on lines of their own.
     const auto fits = store_.fitsToLog();
     if (outgoing.empty() && fits.empty()) return;
@@ -126,7 +145,7 @@ void FolderSync::writeOwnLog(SyncReport& report) {
         fitRows.push_back(row);
     }
     const std::int64_t before = regularFileSize(file).value_or(0);
-    const auto peer = ledger_.peer(own);
+    const auto peer = must(ledger_.peer(own));
     const std::int64_t size = appendToDeviceLog(file, logHeaderLine(own), lines);
     // Read up to its end already: what was just written need not be read back.
     std::optional<SyncLedger::Peer> after;
@@ -135,7 +154,7 @@ void FolderSync::writeOwnLog(SyncReport& report) {
         after->offset = size;
         after->tailCrc = tailChecksum(file, size);
     }
-    ledger_.markLogged(outgoing, after);
+    must(ledger_.markLogged(outgoing, after));
     store_.markFitsLogged(fitRows);
     report.written += static_cast<int>(outgoing.count() + fitRows.size());
 }
@@ -149,11 +168,11 @@ void FolderSync::followNewestFit(SyncReport& report) {
 void FolderSync::readLog(const LogFile& log, SyncReport& report) {
     const auto size = regularFileSize(log.path);
     if (!size) return;  // a folder, a link or a FIFO with a log's name: nothing of ours
-    auto peer = ledger_.peer(log.key);
+    auto peer = must(ledger_.peer(log.key));
     if (!stillAsRead(log.path, *size, peer)) {
         // This machine's log lost what was written to it: it all goes in again, bar what is there.
         if (log.origin == Origin::OwnLog) {
-            ledger_.forgetOwnLog();
+            must(ledger_.forgetOwnLog());
             store_.forgetLoggedFits();
         }
         peer = {};
@@ -175,10 +194,16 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
     std::string firstRefusal;
     int refused = 0;
     int damaged = 0;
+    // What is new in the log goes in as one transaction (SyncLedger::Batches), read a batch at a
+    // time: a word it takes out of order is replayed once at the end, not once a batch (which
+    // grew with the square of a long log that interleaves with the store's history), and into a
+    // store that holds no events the index by word is built once at the end. Cut short, nothing
+    // is kept and the next pass reads the log from where it was read before.
+    SyncLedger::Batches whole(ledger_);
     auto flush = [&] {
         after.offset = reader->offset();
         after.tailCrc = tailChecksum(log.path, after.offset);
-        report.merged += ledger_.merge(batch, log.key, after);
+        must(whole.merge(batch));
         batch.clear();
     };
     for (;;) {
@@ -232,6 +257,7 @@ void FolderSync::readLog(const LogFile& log, SyncReport& report) {
         if (batch.size() >= kBatchEvents) flush();
     }
     flush();
+    report.merged += must(whole.commit(log.key, after));
     report.refused += refused;
     report.damaged += damaged;
     if (damaged > 0)

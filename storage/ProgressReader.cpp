@@ -1,5 +1,7 @@
 #include "storage/ProgressReader.h"
 
+#include <sqlite3.h>
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -115,7 +117,9 @@ LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part 
         p.starred = store.starredWords();
         p.newWordOrder = store.newWordOrder();
     }
-    makeOwnWordsKnown(store);  // before anything asks for their Spanish
+    // Before anything asks for their Spanish; a failure is the read's, said as the store's.
+    if (const Expected<> known = makeOwnWordsKnown(store); !known)
+        throw SqliteError(SQLITE_ERROR, known.error().message);
     const StudyDay today = studyDayOf(now);
     const WallTime dayStart = startOfStudyDay(today);
     p.newTakenUpToday = store.newWordsTakenUpSince(dayStart);
@@ -155,8 +159,7 @@ LearnerProgress ProgressReader::nothingStudied(WallTime now) {
 ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, WallTime now,
                                              ProgressStore::Check check, bool ownerFolds, Part part) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return {nothingStudied(now), {}};
-    Reading reading;
+    if (!std::filesystem::exists(file, ec) && !ec) return nothingStudied(now);
     auto store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = check});
     if (store && !ownerFolds && !(**store).foldedWith((**store).memoryModel())) {
         // Folded with another retention or parameters, and no recorder has folded it since (a
@@ -168,16 +171,12 @@ ProgressReader::Reading ProgressReader::read(const std::filesystem::path& file, 
             diag::systemLog("The progress store was read without its memories folded again: " + writer.error().message);
         store = ProgressStore::open(file, {.mode = ProgressStore::OpenMode::ReadOnly, .check = checked});
     }
-    if (!store) {
-        reading.problem = store.error().message;
-        return reading;
-    }
+    if (!store) return failure(store.error().message);
     try {
-        reading.progress = readIn(**store, now, part);
+        return readIn(**store, now, part);
     } catch (const SqliteError& e) {
-        reading.problem = file.string() + ": " + e.what();
+        return failure(file.string() + ": " + e.what());
     }
-    return reading;
 }
 
 Expected<ProgressReader::FitHistory> ProgressReader::readFitHistory(const std::filesystem::path& file) {
@@ -211,15 +210,16 @@ struct ProgressReader::Request::Hold {
     ProgressRecorder* recorder;
 };
 
-ProgressReader::Request::Request()
-    : hold_(std::make_shared<Hold>(ProgressRecorder::current())),
-      now_(hold_->recorder ? hold_->recorder->now() : systemWallTime()) {}
+ProgressReader::Request::Request(ProgressRecorder* recorder)
+    : hold_(std::make_shared<Hold>(recorder)), now_(hold_->recorder ? hold_->recorder->now() : systemWallTime()) {}
 
 bool ProgressReader::Request::readsStore() const { return hold_->recorder != nullptr; }
 
+ProgressRecorder* ProgressReader::Request::recorder() const { return hold_->recorder; }
+
 ProgressReader::Reading ProgressReader::Request::run(Part part) const {
     ProgressRecorder* recorder = hold_->recorder;
-    if (!recorder) return {nothingStudied(now_), {}};
+    if (!recorder) return nothingStudied(now_);
     recorder->flush();  // what was recorded before the request counts (and the store is open)
     return read(recorder->file(), now_,
                 recorder->storeChecked() ? ProgressStore::Check::PassedThisRun : ProgressStore::Check::WholeFile, true,
@@ -243,8 +243,7 @@ void ProgressReader::waitForRequestsOf(const ProgressRecorder* recorder) {
     outstanding().done.wait(lock, [recorder] { return !outstanding().count.contains(recorder); });
 }
 
-std::string ProgressReader::shortProblem(const std::string& problem) {
-    const auto* recorder = ProgressRecorder::current();
+std::string ProgressReader::shortProblem(const std::string& problem, const ProgressRecorder* recorder) {
     if (!recorder) return problem;
     const std::string prefix = recorder->file().string() + ": ";
     return problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem;

@@ -7,14 +7,14 @@
 // length of the history: the words' memories, their marks and order, and from the events
 // only today's and the chart's last days, through indexed queries (see LearnerProgress and
 // ProgressSummary::RecentReviews). A store that cannot be read (damaged, busy, written by a
-// newer Lexivo) gives a problem to show, never an exception; no store yet gives the progress
+// newer Lexivo) gives an Error to show, never an exception; no store yet gives the progress
 // of a learner who has not studied.
 //
-// The screen's reads go through a Request: taken on the screen's thread (the installed
-// recorder and the time), run on a worker, which first waits for what the recorder still has
+// The screen's reads go through a Request: taken on the screen's thread (the recorder the
+// panel was handed, and its time), run on a worker, which first waits for what the recorder still has
 // queued. The recorder stays installed until every request taken from it has run.
 //
-//     ProgressReader::Request request;
+//     const ProgressReader::Request request(recorder_);
 //     RunLoop::main().runInBackground([request]() mutable { auto reading = request.run(); ... });
 
 #include <filesystem>
@@ -33,10 +33,8 @@ class ProgressRecorder;
 
 class ProgressReader {
 public:
-    struct Reading {
-        std::optional<LearnerProgress> progress;
-        std::string problem;  // why there is no progress: the file and the store's message
-    };
+    // The progress, or why there is none: the file and the store's message.
+    using Reading = Expected<LearnerProgress>;
 
     // How much of the progress a read takes. Card: what the progress card shows of a review of
     // all words (the words' counts, today's counts, the days in a row, the drill's items),
@@ -59,9 +57,9 @@ public:
                         Part part = Part::Whole);
     // The progress of a learner who has not studied, as of `now`.
     static LearnerProgress nothingStudied(WallTime now);
-    // A reading's problem without the installed recorder's file name in front, for a line on
-    // screen that has no room for it.
-    static std::string shortProblem(const std::string& problem);
+    // A reading's problem without the recorder's file name in front, for a line on screen that
+    // has no room for it.
+    static std::string shortProblem(const std::string& problem, const ProgressRecorder* recorder);
 
     // What the memory model's fit learns from: every graded review not undone, oldest first,
     // and the parameters the learner chose last, read at one moment of the store. The whole
@@ -74,9 +72,9 @@ public:
 
     class Request {
     public:
-        // The installed recorder's store at the recorder's time; with none installed (views
-        // tested alone) the read gives nothing studied.
-        Request();
+        // The recorder's store at the recorder's time; without one (views tested alone) the read
+        // gives nothing studied.
+        explicit Request(ProgressRecorder* recorder);
         Reading run(Part part = Part::Whole) const;
         // The fit's history from the recorder's store, after what it has queued; no recorder:
         // no reviews.
@@ -85,6 +83,8 @@ public:
         std::optional<std::filesystem::path> file() const;
         // False without a recorder: run() then reads nothing and returns at once.
         bool readsStore() const;
+        // The recorder it reads after; nothing without one.
+        ProgressRecorder* recorder() const;
         WallTime now() const { return now_; }
 
     private:

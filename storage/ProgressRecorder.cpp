@@ -599,10 +599,7 @@ void ProgressRecorder::tellProgressObserver() {
 
 ProgressRecorder* ProgressRecorder::current() { return installed(); }
 
-WallTime studyNow() {
-    const auto* recorder = ProgressRecorder::current();
-    return recorder ? recorder->now() : systemWallTime();
-}
+WallTime studyNow(const ProgressRecorder* recorder) { return recorder ? recorder->now() : systemWallTime(); }
 
 ProgressRecorder::Installed::Installed(std::filesystem::path file, WallClock clock)
     : recorder_(std::make_unique<ProgressRecorder>(std::move(file), std::move(clock))), previous_(installed()) {
@@ -619,21 +616,9 @@ void recordStudy(std::string_view english, StudySource source, std::optional<Gra
     if (auto* recorder = ProgressRecorder::current()) recorder->record(std::string(english), source, grade);
 }
 
-void recordStudy(StudyEvent event, ProgressRecorder::SettledObserver onSettled) {
-    if (auto* recorder = ProgressRecorder::current()) recorder->record(std::move(event), std::move(onSettled));
-}
-
-void recordUndo(std::string_view english, StudySource source) {
-    if (auto* recorder = ProgressRecorder::current()) recorder->recordUndo(std::string(english), source);
-}
-
-void requestSync() {
-    if (auto* recorder = ProgressRecorder::current()) recorder->requestSync();
-}
-
-void scheduleWith(const MemoryModel& model) {
+void scheduleWith(const MemoryModel& model, ProgressRecorder* recorder) {
     setCurrentMemoryModel(model);
-    if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
+    if (recorder) recorder->useMemoryModel(model);
 }
 
 }  // namespace lexivo

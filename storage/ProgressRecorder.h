@@ -27,11 +27,14 @@
 // still not be written in the journal, synced, saying where on standard error; writtenAtStop()
 // tells the program so that its exit status says it.
 //
-// The program installs one owner for its run (Installed); the panels record through
-// recordStudy(), which does nothing while none is installed (tests of views alone).
+// The program makes one owner for its run (Installed) and hands it to the main screen, which
+// hands it to each panel it makes. The panels whose frame initialiser is all they are given
+// (the flash cards, the quiz, the matching game, the word group's review) record through
+// recordStudy(), which reaches the installed one and does nothing while none is installed
+// (tests of views alone).
 //
 //     ProgressRecorder::Installed recorder(documents / ProgressStore::kFileName, systemWallTime);
-//     recordStudy("house", StudySource::Quiz, Grade::Good);
+//     recorder.recorder().record("house", StudySource::Quiz, Grade::Good);
 
 #include <atomic>
 #include <chrono>
@@ -146,6 +149,7 @@ public:
     // aside. The card, an open review and the starred marks read again.
     void setProgressObserver(std::function<void()> observer);
 
+    // The installed one, for the panels made from their frame alone (recordStudy()).
     static ProgressRecorder* current();
 
     class Installed {
@@ -155,6 +159,7 @@ public:
         Installed(const Installed&) = delete;
         Installed& operator=(const Installed&) = delete;
         ProgressRecorder& recorder() { return *recorder_; }
+        ProgressRecorder* get() { return recorder_.get(); }
 
     private:
         std::unique_ptr<ProgressRecorder> recorder_;
@@ -239,18 +244,15 @@ private:
     std::thread owner_;
 };
 
-// The installed recorder's wall time, or the system's.
-WallTime studyNow();
+// The recorder's wall time, or the system's without one.
+WallTime studyNow(const ProgressRecorder* recorder);
 
 // Schedules with `model` from now on: the program's current model (the review's intervals)
-// and, through the installed recorder if there is one, every word of the store folded again.
-void scheduleWith(const MemoryModel& model);
+// and, through `recorder` if there is one, every word of the store folded again.
+void scheduleWith(const MemoryModel& model, ProgressRecorder* recorder);
 
-// Records through the installed recorder, if there is one.
+// Records through the installed recorder, if there is one: for the panels that are given
+// nothing but their frame.
 void recordStudy(std::string_view english, StudySource source, std::optional<Grade> grade);
-void recordStudy(StudyEvent event, ProgressRecorder::SettledObserver onSettled);
-void recordUndo(std::string_view english, StudySource source);
-// Asks the installed recorder for a sync pass, if there is one (and a sync folder is set).
-void requestSync();
 
 }  // namespace lexivo

@@ -319,6 +319,8 @@ Expected<std::unique_ptr<ProgressStore>> ProgressStore::open(const std::filesyst
 }
 
 void ProgressStore::openFile() {
+    selectWord_.reset();  // of the connection before
+    upsertWord_.reset();
     const auto mode =
         options_.mode == OpenMode::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWriteCreate;
     // FULL syncs the WAL at every commit: an event that was recorded survives a power cut.
@@ -655,10 +657,14 @@ bool ProgressStore::hasEventAfter(const std::string& english, WallTime time) {
 }
 
 void ProgressStore::writeWord(const std::string& english, const WordMemory& after) {
-    auto upsert = db_->prepare(
-        "INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (english) DO UPDATE SET state = ?2,"
-        " stability = ?3, difficulty = ?4, last_review = ?5, due = ?6, reviews = ?7, lapses = ?8");
+    // Prepared once: a merge writes each word of every batch, thousands a batch.
+    if (!upsertWord_)
+        upsertWord_.emplace(
+            db_->prepare("INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (english) DO UPDATE SET state = ?2,"
+                         " stability = ?3, difficulty = ?4, last_review = ?5, due = ?6, reviews = ?7, lapses = ?8"));
+    auto& upsert = *upsertWord_;
+    upsert.reset();
     upsert.bind(1, std::string_view(english));
     upsert.bind(2, static_cast<std::int64_t>(after.state));
     upsert.bind(3, after.stability);
@@ -796,11 +802,16 @@ const std::string& ProgressStore::deviceId() {
 }
 
 std::optional<WordMemory> ProgressStore::word(std::string_view english) {
-    auto statement = db_->prepare(
-        "SELECT state, stability, difficulty, last_review, due, reviews, lapses FROM words WHERE english = ?");
+    if (!selectWord_)
+        selectWord_.emplace(db_->prepare(
+            "SELECT state, stability, difficulty, last_review, due, reviews, lapses FROM words WHERE english = ?"));
+    auto& statement = *selectWord_;
+    statement.reset();
     statement.bind(1, english);
-    if (!statement.step()) return std::nullopt;
-    return memoryFrom(statement, 0);
+    std::optional<WordMemory> memory;
+    if (statement.step()) memory = memoryFrom(statement, 0);
+    statement.reset();  // no read left open: a schema change or a checkpoint waits for none
+    return memory;
 }
 
 namespace {

@@ -298,6 +298,9 @@ private:
     MemoryModel model_;
     FsrsScheduler scheduler_;
     std::string deviceId_;
+    // A word's memory read and written, prepared once (after db_: finalized before it closes).
+    std::optional<SqliteStatement> selectWord_;
+    std::optional<SqliteStatement> upsertWord_;
     // The days studied that the write under way changes (record, recordAll); none outside one.
     StudyDayChanges* dayChanges_ = nullptr;
     struct ChangesIn {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <type_traits>
 
 #include "storage/DeviceLog.h"
 #include "storage/ProgressStore.h"
@@ -15,6 +16,7 @@
 #include "storage/SqliteTransaction.h"
 #include "storage/StudyDays.h"
 #include "storage/SyncIds.h"
+#include "support/Diagnostics.h"
 
 namespace lexivo {
 namespace {
@@ -42,6 +44,21 @@ void splitUndone(SyncBatch& batch) {
             event.undone = false;
             batch.undos.push_back(legacyUndoOf(event));
         }
+}
+
+// Runs `work`, the store's failure made the Error of the ledger's edge.
+template <class Work>
+auto guarded(Work&& work) -> Expected<decltype(work())> {
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            return {};
+        } else {
+            return work();
+        }
+    } catch (const SqliteError& e) {
+        return failure(e.what(), e.primaryCode() == SQLITE_BUSY || e.primaryCode() == SQLITE_LOCKED);
+    }
 }
 
 std::string machineId() {
@@ -95,7 +112,9 @@ SyncLedger::Merged& SyncLedger::Merged::operator+=(const Merged& other) {
 
 SyncLedger::SyncLedger(ProgressStore& store) : store_(store) {}
 
-const std::string& SyncLedger::deviceId() { return store_.deviceId(); }
+Expected<std::string> SyncLedger::deviceId() {
+    return guarded([&] { return store_.deviceId(); });
+}
 
 std::string SyncLedger::placeOf(const std::filesystem::path& storeFile) {
     std::error_code ec;
@@ -104,7 +123,7 @@ std::string SyncLedger::placeOf(const std::filesystem::path& storeFile) {
     return machineId() + '\n' + path.string();
 }
 
-std::optional<std::string> SyncLedger::claimDevice(const std::string& place) {
+std::optional<std::string> SyncLedger::claimDeviceIn(const std::string& place) {
     auto& db = *store_.db_;
     const std::string known = db.queryText("SELECT coalesce(place, '') FROM device");
     if (known == place) return std::nullopt;
@@ -113,7 +132,7 @@ std::optional<std::string> SyncLedger::claimDevice(const std::string& place) {
     if (!known.empty()) {
         // Somewhere else than where it synced last: a copy. The log of its old id is the
         // original's from now on, read like any other machine's.
-        replaced = deviceId();
+        replaced = store_.deviceId();
         const std::string fresh = newSyncId();
         auto id = db.prepare("UPDATE device SET id = ?");
         id.bind(1, std::string_view(fresh));
@@ -129,10 +148,10 @@ std::optional<std::string> SyncLedger::claimDevice(const std::string& place) {
     return replaced;
 }
 
-SyncLedger::Outgoing SyncLedger::outgoing() {
+SyncLedger::Outgoing SyncLedger::outgoingIn() {
     Outgoing out;
     auto& db = *store_.db_;
-    const std::string own = deviceId();
+    const std::string own = store_.deviceId();
     // Own words first: a reader takes a word, then its grades.
     auto words = db.prepare("SELECT uid, device, english, spanish, time, first FROM own_words WHERE logged = 0");
     while (words.step()) {
@@ -171,7 +190,7 @@ SyncLedger::Outgoing SyncLedger::outgoing() {
     return out;
 }
 
-void SyncLedger::markLogged(const Outgoing& written, const std::optional<Peer>& after) {
+void SyncLedger::markLoggedIn(const Outgoing& written, const std::optional<Peer>& after) {
     auto& db = *store_.db_;
     SqliteTransaction transaction(db);
     auto event = db.prepare("UPDATE events SET logged = 1 WHERE id = ?");
@@ -193,20 +212,20 @@ void SyncLedger::markLogged(const Outgoing& written, const std::optional<Peer>& 
             update.run();
         }
     }
-    if (after) setPeer(deviceId(), *after);
+    if (after) setPeer(store_.deviceId(), *after);
     transaction.commit();
 }
 
-void SyncLedger::forgetOwnLog() {
+void SyncLedger::forgetOwnLogIn() {
     auto& db = *store_.db_;
     SqliteTransaction transaction(db);
     for (const char* table : {"events", "undos", "star_marks", "own_words"})
         db.exec(std::string("UPDATE ") + table + " SET logged = 0 WHERE logged = 1");
-    setPeer(deviceId(), {});
+    setPeer(store_.deviceId(), {});
     transaction.commit();
 }
 
-SyncLedger::Peer SyncLedger::peer(const std::string& key) {
+SyncLedger::Peer SyncLedger::peerIn(const std::string& key) {
     auto select = store_.db_->prepare(
         "SELECT offset, tail_crc, damaged_at, damaged_end, damaged_crc FROM sync_peers WHERE device = ?");
     select.bind(1, std::string_view(key));
@@ -256,37 +275,103 @@ SyncBatch importedBatch(const std::vector<SyncedEvent>& events, const std::vecto
 
 }  // namespace
 
-SyncLedger::Merged SyncLedger::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                                     const std::vector<OwnWordMark>& words) {
-    SyncBatch batch = importedBatch(events, marks, words);
-    SqliteTransaction transaction(*store_.db_);
-    const Merged merged = mergeIn(batch);
-    transaction.commit();
+Expected<SyncLedger::Merged> SyncLedger::merge(const std::vector<SyncedEvent>& events,
+                                               const std::vector<StarMark>& marks,
+                                               const std::vector<OwnWordMark>& words) {
+    return guarded([&] {
+        SyncBatch batch = importedBatch(events, marks, words);
+        SqliteTransaction transaction(*store_.db_);
+        const Merged merged = mergeIn(batch);
+        transaction.commit();
+        return merged;
+    });
+}
+
+SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger) {}
+
+SyncLedger::Batches::~Batches() { ledger_.deferred_.reset(); }
+
+Expected<> SyncLedger::Batches::begun() {
+    if (failed_) return tl::unexpected(*failed_);
+    if (transaction_) return {};
+    Expected<> begun = guarded([&] {
+        transaction_.emplace(*ledger_.store_.db_);
+        // Once checkpointed, a log grown by a long merge is cut back when it starts over.
+        ledger_.store_.db_->exec("PRAGMA journal_size_limit=" + std::to_string(kWalKeptBytes));
+        ledger_.beginDeferred();
+    });
+    if (!begun) failed_ = begun.error();
+    return begun;
+}
+
+Expected<> SyncLedger::Batches::merge(SyncBatch& batch) {
+    Expected<> merged = begun().and_then([&] { return guarded([&] { merged_ += ledger_.mergeIn(batch); }); });
+    if (!merged) failed_ = merged.error();
     return merged;
 }
 
-SyncLedger::Batches::Batches(SyncLedger& ledger) : ledger_(ledger), transaction_(*ledger.store_.db_) {}
-
-void SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                                const std::vector<OwnWordMark>& words) {
-    SyncBatch batch = importedBatch(events, marks, words);
-    merged_ += ledger_.mergeIn(batch);
-}
-
-SyncLedger::Merged SyncLedger::Batches::commit() {
-    transaction_.commit();
-    return merged_;
-}
-
-SyncLedger::Merged SyncLedger::merge(SyncBatch& batch, const std::string& key, const Peer& after) {
-    SqliteTransaction transaction(*store_.db_);
-    const Merged merged = mergeIn(batch);
-    setPeer(key, after);
-    transaction.commit();
+Expected<> SyncLedger::Batches::merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                                      const std::vector<OwnWordMark>& words) {
+    Expected<> merged = begun().and_then([&] {
+        return guarded([&] {
+            SyncBatch batch = importedBatch(events, marks, words);
+            merged_ += ledger_.mergeIn(batch);
+        });
+    });
+    if (!merged) failed_ = merged.error();
     return merged;
 }
 
-SyncLedger::Merged SyncLedger::takeWaiting() {
+Expected<bool> SyncLedger::Batches::mergeFit(const KeptFit& fit, const std::string& device) {
+    Expected<bool> merged =
+        begun().and_then([&] { return guarded([&] { return ledger_.store_.mergeFit(fit, device); }); });
+    if (!merged) failed_ = merged.error();
+    return merged;
+}
+
+Expected<SyncLedger::Merged> SyncLedger::Batches::commit() {
+    return begun().and_then([&] {
+        return guarded([&] {
+            ledger_.finishDeferred();
+            transaction_->commit();
+            return merged_;
+        });
+    });
+}
+
+Expected<SyncLedger::Merged> SyncLedger::Batches::commit(const std::string& key, const Peer& after) {
+    return begun().and_then([&] { return guarded([&] { ledger_.setPeer(key, after); }); }).and_then([&] {
+        return commit();
+    });
+}
+
+bool SyncLedger::holdsNoEventsIn() { return store_.db_->queryInt64("SELECT EXISTS (SELECT 1 FROM events)") == 0; }
+
+void SyncLedger::beginDeferred() {
+    deferred_.emplace();
+    if (!holdsNoEventsIn()) return;
+    auto& db = *store_.db_;
+    auto index = db.prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'events_by_word'");
+    if (!index.step() || index.isNull(0)) return;
+    deferred_->byWordIndex = index.columnText(0);
+    index.reset();
+    db.exec("DROP INDEX events_by_word");
+}
+
+void SyncLedger::finishDeferred() {
+    if (!deferred_) return;
+    const Deferred deferred = std::move(*deferred_);
+    deferred_.reset();
+    if (!deferred.byWordIndex.empty()) {
+        // The index's one sort, on helper threads of SQLite's sorter; each holds a buffer of its own.
+        store_.db_->exec("PRAGMA threads=" + std::to_string(Batches::kSortThreads));
+        store_.db_->exec(deferred.byWordIndex);
+        store_.db_->exec("PRAGMA threads=0");
+    }
+    for (const auto& english : deferred.replays) store_.replayWord(english);
+}
+
+SyncLedger::Merged SyncLedger::takeWaitingIn() {
     auto& db = *store_.db_;
     auto select = db.prepare(
         "SELECT uid, device, logged, line FROM sync_waiting WHERE english IN (SELECT english FROM own_words)");
@@ -387,14 +472,28 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     std::sort(batch.events.begin(), batch.events.end(), [](const SyncedEvent& a, const SyncedEvent& b) {
         return std::tie(a.english, a.time, a.id) < std::tie(b.english, b.time, b.id);
     });
+    // Without the index by word (a store that held no events), a word's events so far are this
+    // merge's, none later than the latest before this batch: a word whose events all come after
+    // that continues; any other is replayed whole at the end, as an out-of-order one is.
+    const bool byWordLeftOut = deferred_ && !deferred_->byWordIndex.empty();
+    const auto latestBefore = deferred_ ? deferred_->latest : std::nullopt;
     for (auto group = batch.events.begin(); group != batch.events.end();) {
         const std::string& english = group->english;
         const auto groupEnd =
             std::find_if(group, batch.events.end(), [&](const auto& e) { return e.english != english; });
-        last.reset();
-        last.bind(1, std::string_view(english));
-        bool inOrder = !last.step() || std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
-                                           std::make_pair(group->time, group->id);
+        bool inOrder = false;
+        if (byWordLeftOut) {
+            inOrder = !latestBefore || *latestBefore < std::make_pair(group->time, group->id);
+        } else {
+            last.reset();
+            last.bind(1, std::string_view(english));
+            inOrder = !last.step() || std::make_pair(wallTimeFromUnix(last.columnInt64(0)), last.columnText(1)) <
+                                          std::make_pair(group->time, group->id);
+        }
+        if (deferred_)
+            for (auto event = group; event != groupEnd; ++event)
+                if (!deferred_->latest || *deferred_->latest < std::make_pair(event->time, event->id))
+                    deferred_->latest = std::make_pair(event->time, event->id);
         WordMemory memory = inOrder ? store_.word(english).value_or(WordMemory{}) : WordMemory{};
         bool anyTaken = false;
         for (auto event = group; event != groupEnd; ++event) {
@@ -446,8 +545,7 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
     auto insertUndo = db.prepare(
         "INSERT OR IGNORE INTO undos (uid, target, english, time, device, logged) VALUES (?, ?, ?, ?, ?, ?)");
     auto inOwnLogUndo = db.prepare("UPDATE undos SET logged = 1 WHERE uid = ? AND logged = 0");
-    auto target =
-        db.prepare("SELECT english, device, undone, time, grade BETWEEN 1 AND 4 FROM events WHERE uid = ?");
+    auto target = db.prepare("SELECT english, device, undone, time, grade BETWEEN 1 AND 4 FROM events WHERE uid = ?");
     for (const auto& undo : batch.undos) {
         target.reset();
         target.bind(1, std::string_view(undo.target));
@@ -488,7 +586,9 @@ void SyncLedger::mergeEvents(SyncBatch& batch, Merged& merged) {
         ++merged.undone;
         replayed.insert(undo.english);
     }
-    for (const auto& english : replayed) store_.replayWord(english);
+    if (deferred_) deferred_->replays.merge(replayed);
+    else
+        for (const auto& english : replayed) store_.replayWord(english);
     days.apply();
 }
 
@@ -550,6 +650,7 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
     if (known) {
         const OwnWordMark current{
             select.columnText(0), {}, word.english, {}, wallTimeFromUnix(select.columnInt64(1)), false};
+        select.reset();  // no read left open over the schema's changes (Batches)
         if (current.id == word.id && origin == Origin::OwnLog) {
             auto inOwnLog = db.prepare("UPDATE own_words SET logged = 1 WHERE uid = ? AND logged = 0");
             inOwnLog.bind(1, std::string_view(word.id));
@@ -576,23 +677,26 @@ bool SyncLedger::mergeOwnWord(const OwnWordMark& word, Origin origin) {
     return !known;
 }
 
-int SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
+int SyncLedger::addOwnWordsIn(const std::vector<OwnWord>& words, WallTime time) {
     // One transaction, merged a piece at a time: a list of a million words never stands in
     // memory twice more as marks and as a batch.
     constexpr std::size_t kPiece = 10000;
-    Batches batches(*this);
+    SqliteTransaction transaction(*store_.db_);
+    Merged merged;
     std::vector<OwnWordMark> marks;
     for (std::size_t start = 0; start < words.size(); start += kPiece) {
         marks.clear();
         const std::size_t end = std::min(words.size(), start + kPiece);
         for (std::size_t i = start; i < end; ++i)
-            marks.push_back({newSyncId(), deviceId(), words[i].english, words[i].spanish, time, words[i].first});
-        batches.merge({}, {}, marks);
+            marks.push_back({newSyncId(), store_.deviceId(), words[i].english, words[i].spanish, time, words[i].first});
+        SyncBatch batch = importedBatch({}, {}, marks);
+        merged += mergeIn(batch);
     }
-    return batches.commit().words;
+    transaction.commit();
+    return merged.words;
 }
 
-std::vector<OwnWordMark> SyncLedger::allOwnWords() {
+std::vector<OwnWordMark> SyncLedger::allOwnWordsIn() {
     auto select =
         store_.db_->prepare("SELECT uid, device, english, spanish, time, first FROM own_words ORDER BY time, uid");
     std::vector<OwnWordMark> words;
@@ -602,19 +706,19 @@ std::vector<OwnWordMark> SyncLedger::allOwnWords() {
     return words;
 }
 
-std::vector<SyncedEvent> SyncLedger::allEvents() {
+std::vector<SyncedEvent> SyncLedger::allEventsIn() {
     auto select = store_.db_->prepare(std::string("SELECT ") + kEventColumns + " FROM events ORDER BY time, uid");
     std::vector<SyncedEvent> events;
     while (select.step()) events.push_back(eventFrom(select, 0));
     return events;
 }
 
-void SyncLedger::forEachEvent(const std::function<void(const SyncedEvent&)>& take) {
+void SyncLedger::forEachEventIn(const std::function<void(const SyncedEvent&)>& take) {
     auto select = store_.db_->prepare(std::string("SELECT ") + kEventColumns + " FROM events ORDER BY time, uid");
     while (select.step()) take(eventFrom(select, 0));
 }
 
-int SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
+int SyncLedger::putOwnWordsFirstIn(const std::vector<std::string>& english) {
     SqliteTransaction transaction(*store_.db_);
     auto update = store_.db_->prepare("UPDATE own_words SET first = 1 WHERE english = ? AND first = 0");
     int moved = 0;
@@ -628,7 +732,7 @@ int SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
     return moved;
 }
 
-std::vector<UndoMark> SyncLedger::allUndos() {
+std::vector<UndoMark> SyncLedger::allUndosIn() {
     auto select = store_.db_->prepare("SELECT uid, device, target, english, time FROM undos ORDER BY time, uid");
     std::vector<UndoMark> undos;
     while (select.step())
@@ -637,7 +741,7 @@ std::vector<UndoMark> SyncLedger::allUndos() {
     return undos;
 }
 
-std::vector<StarMark> SyncLedger::allMarks() {
+std::vector<StarMark> SyncLedger::allMarksIn() {
     auto select = store_.db_->prepare(
         "SELECT uid, device, english, time, starred, clock FROM star_marks ORDER BY time, clock, device, uid");
     std::vector<StarMark> marks;
@@ -647,22 +751,84 @@ std::vector<StarMark> SyncLedger::allMarks() {
     return marks;
 }
 
+// What each call of the ledger's edge does with the store's failure: its message, transient
+// when another program held the lock.
+Expected<std::optional<std::string>> SyncLedger::claimDevice(const std::string& place) {
+    return guarded([&] { return claimDeviceIn(place); });
+}
+Expected<SyncLedger::Outgoing> SyncLedger::outgoing() {
+    return guarded([&] { return outgoingIn(); });
+}
+Expected<> SyncLedger::markLogged(const Outgoing& written, const std::optional<Peer>& after) {
+    return guarded([&] { markLoggedIn(written, after); });
+}
+Expected<> SyncLedger::forgetOwnLog() {
+    return guarded([&] { forgetOwnLogIn(); });
+}
+Expected<SyncLedger::Peer> SyncLedger::peer(const std::string& key) {
+    return guarded([&] { return peerIn(key); });
+}
+Expected<SyncLedger::Merged> SyncLedger::takeWaiting() {
+    return guarded([&] { return takeWaitingIn(); });
+}
+Expected<int> SyncLedger::addOwnWords(const std::vector<OwnWord>& words, WallTime time) {
+    return guarded([&] { return addOwnWordsIn(words, time); });
+}
+Expected<int> SyncLedger::putOwnWordsFirst(const std::vector<std::string>& english) {
+    return guarded([&] { return putOwnWordsFirstIn(english); });
+}
+Expected<std::vector<OwnWordMark>> SyncLedger::allOwnWords() {
+    return guarded([&] { return allOwnWordsIn(); });
+}
+Expected<std::vector<SyncedEvent>> SyncLedger::allEvents() {
+    return guarded([&] { return allEventsIn(); });
+}
+Expected<> SyncLedger::forEachEvent(const std::function<void(const SyncedEvent&)>& take) {
+    return guarded([&] { forEachEventIn(take); });
+}
+Expected<std::vector<UndoMark>> SyncLedger::allUndos() {
+    return guarded([&] { return allUndosIn(); });
+}
+Expected<std::vector<StarMark>> SyncLedger::allMarks() {
+    return guarded([&] { return allMarksIn(); });
+}
+Expected<std::vector<std::pair<KeptFit, std::string>>> SyncLedger::allFits() {
+    return guarded([&] { return store_.allFits(); });
+}
+Expected<bool> SyncLedger::followLatestFit() {
+    return guarded([&] { return store_.followLatestFit(); });
+}
+Expected<SyncLedger::WordsAndStars> SyncLedger::wordsAndStars() {
+    return guarded([&] { return WordsAndStars{store_.words(), store_.starredWords()}; });
+}
+
+Expected<> SyncLedger::readOnce(const std::function<Expected<>()>& work) {
+    Expected<> done;
+    Expected<> read = guarded([&] {
+        ProgressStore::ReadTransaction reading(store_);
+        done = work();
+    });
+    return read ? done : read;
+}
+
 void loadOwnWords(const std::filesystem::path& storeFile) {
     std::error_code ec;
     if (!std::filesystem::exists(storeFile, ec)) return;
     auto store = ProgressStore::open(storeFile, {.mode = ProgressStore::OpenMode::ReadOnly});
-    if (!store) return;
-    try {
-        makeOwnWordsKnown(**store);
-    } catch (const SqliteError&) {
+    if (!store) return;  // its opening to write says why
+    if (const Expected<> known = makeOwnWordsKnown(**store); !known)
         // A store that cannot be read now says so where it is opened to be written.
-    }
+        diag::systemLog("Could not read the own words of " + storeFile.string() + " (" + known.error().message +
+                        "); they are unknown until the store opens.");
 }
 
-void makeOwnWordsKnown(ProgressStore& store) {
+Expected<> makeOwnWordsKnown(ProgressStore& store) {
+    auto kept = SyncLedger(store).allOwnWords();
+    if (!kept) return tl::unexpected(kept.error());
     std::vector<OwnWord> words;
-    for (const auto& word : SyncLedger(store).allOwnWords()) words.push_back({word.english, word.spanish, word.first});
+    for (const auto& word : *kept) words.push_back({word.english, word.spanish, word.first});
     addOwnWords(words);
+    return {};
 }
 
 }  // namespace lexivo

@@ -4,19 +4,26 @@
 // read and whether the file still is what was read, the lines waiting for a word not known
 // yet, and the merge of what logs and histories bring (by the rules of study/SyncMerge) into
 // the store's tables, one transaction per batch. Every call is a short piece of work on the
-// thread that owns the store's writes; FolderSync strings them into a pass.
+// thread that owns the store's writes; FolderSync strings them into a pass. A call that reads
+// or writes the store returns Expected: the store's failure in its own words (transient when
+// another program held the lock), and nothing half written.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/SqliteStatement.h"
 #include "storage/SqliteTransaction.h"
+#include "study/FsrsFit.h"
 #include "study/OwnWords.h"
+#include "study/ProgressSummary.h"
 #include "study/SyncMerge.h"
+#include "support/Expected.h"
 
 namespace lexivo {
 
@@ -59,14 +66,15 @@ class SyncLedger {
 public:
     explicit SyncLedger(ProgressStore& store);
 
-    const std::string& deviceId();
+    // This store's machine: the name of its log in the folder.
+    Expected<std::string> deviceId();
 
     // Where this store is: a machine and a path. A store found somewhere else than where it last
     // synced is a copy (a data folder copied to another machine or folder): it takes a new
     // device id, so that the two never share one log, and returns the old one. The first call
     // of a store only notes its place.
     static std::string placeOf(const std::filesystem::path& storeFile);
-    std::optional<std::string> claimDevice(const std::string& place);
+    Expected<std::optional<std::string>> claimDevice(const std::string& place);
 
     // How far a log was read, with checksums of what was read, to tell whether the file still is
     // that: of the bytes before `offset` (at most kTailBytes) and of the first damaged line found.
@@ -88,14 +96,14 @@ public:
         bool empty() const { return lines.empty(); }
         std::size_t count() const { return events.size() + undos.size() + marks.size() + ownWords.size(); }
     };
-    Outgoing outgoing();
+    Expected<Outgoing> outgoing();
     // Notes `written` as in this machine's log; with `after`, the log has been read up to there.
-    void markLogged(const Outgoing& written, const std::optional<Peer>& after);
+    Expected<> markLogged(const Outgoing& written, const std::optional<Peer>& after);
     // This machine's log no longer holds what was written to it: all of that goes in again.
-    void forgetOwnLog();
+    Expected<> forgetOwnLog();
 
     // By the log's key: its device, or a conflict copy's file name.
-    Peer peer(const std::string& key);
+    Expected<Peer> peer(const std::string& key);
 
     struct Merged {
         int taken = 0;    // events not known before
@@ -107,48 +115,93 @@ public:
         Merged& operator+=(const Merged& other);
     };
     // Merges an imported history (its undone flags taken as undos) in one transaction.
-    Merged merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                 const std::vector<OwnWordMark>& words = {});
-    // Merges a batch, and notes the log `key` as read up to `after`, in one transaction.
-    Merged merge(SyncBatch& batch, const std::string& key, const Peer& after);
+    Expected<Merged> merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                           const std::vector<OwnWordMark>& words = {});
     // Merges the waiting lines whose word is known now.
-    Merged takeWaiting();
+    Expected<Merged> takeWaiting();
 
-    // An imported history merged a batch at a time in one transaction, all or none: a long one
-    // is handed over in pieces and committed once (a commit a batch would sync the disk for
-    // each). Rolled back unless committed.
+    // An imported history (or what a log brings) merged a batch at a time in one transaction,
+    // all or none: a long one is handed over in pieces and committed once (a commit a batch
+    // would sync the disk for each). The transaction begins with the first piece; rolled back
+    // unless committed, and after a piece that failed nothing more is merged. The words a batch
+    // leaves to be replayed whole are replayed once, at the commit, rather than once a batch.
+    // Into a store that held no events the index by word is left out until the commit and built
+    // there in one sort: kept up a batch at a time it cost a page write for most words of every
+    // batch, which grew with the history. What is kept is the same as batch by batch, row for
+    // row. The write-ahead log such a transaction grows is cut back to kWalKeptBytes afterwards.
     class Batches {
     public:
         explicit Batches(SyncLedger& ledger);
-        void merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
-                   const std::vector<OwnWordMark>& words = {});
-        // What was merged, once committed.
-        Merged commit();
+        ~Batches();
+        Batches(const Batches&) = delete;
+        Batches& operator=(const Batches&) = delete;
+        Expected<> merge(const std::vector<SyncedEvent>& events, const std::vector<StarMark>& marks,
+                         const std::vector<OwnWordMark>& words = {});
+        Expected<> merge(SyncBatch& batch);
+        // A memory model choice made on `device` (false when it is known already), in the
+        // same transaction.
+        Expected<bool> mergeFit(const KeptFit& fit, const std::string& device);
+        // What was merged, once committed; with a key, the log `key` is noted as read up to `after`.
+        Expected<Merged> commit();
+        Expected<Merged> commit(const std::string& key, const Peer& after);
+        static constexpr std::int64_t kWalKeptBytes = 64 << 20;
+        static constexpr int kSortThreads = 2;
 
     private:
+        Expected<> begun();
+
         SyncLedger& ledger_;
-        SqliteTransaction transaction_;
+        std::optional<SqliteTransaction> transaction_;
+        std::optional<Error> failed_;
         Merged merged_;
     };
 
     // Adds own words imported on this machine (as of `time`); returns how many were new.
-    int addOwnWords(const std::vector<OwnWord>& words, WallTime time);
+    Expected<int> addOwnWords(const std::vector<OwnWord>& words, WallTime time);
     // Marks these own words, imported earlier, to come before the catalogue's new words (as an
     // import with --first adds them); returns how many were not so before.
-    int putOwnWordsFirst(const std::vector<std::string>& english);
+    Expected<int> putOwnWordsFirst(const std::vector<std::string>& english);
     // Every own word, in the order they were added (time, then id).
-    std::vector<OwnWordMark> allOwnWords();
+    Expected<std::vector<OwnWordMark>> allOwnWords();
 
     // The whole history, oldest first (time, then id): every event (undone ones marked), every
     // undo and every star mark.
-    std::vector<SyncedEvent> allEvents();
+    Expected<std::vector<SyncedEvent>> allEvents();
     // The same events handed over one at a time, none of them held after: an export of a long
-    // history streams (in one read transaction of the caller's, for one state of the store).
-    void forEachEvent(const std::function<void(const SyncedEvent&)>& take);
-    std::vector<UndoMark> allUndos();
-    std::vector<StarMark> allMarks();
+    // history streams (inside readOnce, for one state of the store).
+    Expected<> forEachEvent(const std::function<void(const SyncedEvent&)>& take);
+    Expected<std::vector<UndoMark>> allUndos();
+    Expected<std::vector<StarMark>> allMarks();
+    // Every memory model choice kept, oldest first, with the machine it was made on.
+    Expected<std::vector<std::pair<KeptFit, std::string>>> allFits();
+    // Folds the words with the newest choice kept when the store schedules with other weights
+    // (an imported history brought a newer one); true when it changed them.
+    Expected<bool> followLatestFit();
+    // The words studied and the words starred (byte order), as a word list exports them.
+    struct WordsAndStars {
+        std::vector<StudiedWord> words;
+        std::vector<std::string> starred;
+    };
+    Expected<WordsAndStars> wordsAndStars();
+
+    // Runs `work` in one read transaction: everything it reads is of one state of the store,
+    // whatever another program records meanwhile. Its own failure is handed back as it is.
+    Expected<> readOnce(const std::function<Expected<>()>& work);
 
 private:
+    std::optional<std::string> claimDeviceIn(const std::string& place);
+    Outgoing outgoingIn();
+    void markLoggedIn(const Outgoing& written, const std::optional<Peer>& after);
+    void forgetOwnLogIn();
+    Peer peerIn(const std::string& key);
+    Merged takeWaitingIn();
+    int addOwnWordsIn(const std::vector<OwnWord>& words, WallTime time);
+    int putOwnWordsFirstIn(const std::vector<std::string>& english);
+    std::vector<OwnWordMark> allOwnWordsIn();
+    std::vector<SyncedEvent> allEventsIn();
+    void forEachEventIn(const std::function<void(const SyncedEvent&)>& take);
+    std::vector<UndoMark> allUndosIn();
+    std::vector<StarMark> allMarksIn();
     Merged mergeIn(SyncBatch& batch);
     void mergeEvents(SyncBatch& batch, Merged& merged);
     void mergeMarks(const SyncBatch& batch, Merged& merged);
@@ -156,16 +209,29 @@ private:
     void settleStar(const std::string& english);
     void setPeer(const std::string& key, const Peer& peer);
 
+    // What Batches leaves to its commit: the words to replay whole and, when the store held no
+    // events, the index by word (its CREATE statement) with the latest event merged so far.
+    struct Deferred {
+        std::set<std::string> replays;
+        std::string byWordIndex;
+        std::optional<std::pair<WallTime, std::string>> latest;
+    };
+    bool holdsNoEventsIn();
+    void beginDeferred();
+    void finishDeferred();
+
     ProgressStore& store_;
+    std::optional<Deferred> deferred_;
     // Prepared once per ledger: a word list of a million lines asks each a million times.
     std::optional<SqliteStatement> selectOwnWord_;
     std::optional<SqliteStatement> upsertOwnWord_;
 };
 
 // Makes the own words kept in the store at `storeFile` known for this run (study/OwnWords);
-// nothing when there is no store yet or it cannot be read (its opening says why, later).
+// nothing when there is no store yet or it cannot be read (a system-log line; its opening to
+// write says why, later).
 void loadOwnWords(const std::filesystem::path& storeFile);
-// The same from a store already open (the progress reader's); throws SqliteError.
-void makeOwnWordsKnown(ProgressStore& store);
+// The same from a store already open (the progress reader's).
+Expected<> makeOwnWordsKnown(ProgressStore& store);
 
 }  // namespace lexivo

@@ -12,7 +12,7 @@
 //     MemoryModel model = currentMemoryModel();
 //     model.weights = fitted;                                // FsrsScheduler::Weights
 //     setCurrentMemoryModel(model);                          // the review's intervals follow
-//     if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
+//     if (recorder) recorder->useMemoryModel(model);         // the store's owner, handed down:
 //                                                            // every word refolded on its thread
 //
 //     std::vector<SyncedEvent> history = ...;                // one word's events

@@ -183,12 +183,13 @@ Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileCont
         constexpr std::size_t kBlock = std::size_t{256} * 1024;
         std::string block;
         block.reserve(kBlock);
-        produce([&](std::string_view piece) {
+        Expected<> produced = produce([&](std::string_view piece) {
             block.append(piece);
             if (block.size() < kBlock) return;
             out.write(block);
             block.clear();
         });
+        if (!produced) return produced;  // the temporary goes with the writer
         out.write(block);
         out.commit();
     } catch (const FileWriteError& e) {

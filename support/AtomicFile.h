@@ -97,8 +97,9 @@ Expected<> replaceFile(const std::filesystem::path& file, std::string_view bytes
 
 // The same for content made piece by piece, never whole in memory (an export of a long
 // history): `produce` hands the pieces to the writer it is given, which writes them in blocks.
-// An exception `produce` throws leaves the old file as it was and goes on to the caller.
-using FileContent = std::function<void(const std::function<void(std::string_view)>& write)>;
+// A failure `produce` returns (the history could not be read) leaves the old file as it was and
+// is handed back as it is.
+using FileContent = std::function<Expected<>(const std::function<void(std::string_view)>& write)>;
 Expected<> replaceFileStreamed(const std::filesystem::path& file, const FileContent& produce,
                                Durability durability = Durability::Plain);
 

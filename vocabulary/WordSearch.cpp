@@ -1,6 +1,7 @@
 #include "vocabulary/WordSearch.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "support/Diagnostics.h"
 #include "vocabulary/LiteralSearch.h"
@@ -59,7 +60,7 @@ bool WordSearch::collect(const std::vector<Entry>& entries, std::size_t characte
     return true;
 }
 
-SearchResult WordSearch::search(std::string_view query) const {
+SearchResult WordSearch::searchIn(std::string_view query) const {
     SearchResult result;
     if (query.empty()) {
         result.effect = SearchEffect::ClearAll;
@@ -83,18 +84,31 @@ SearchResult WordSearch::search(std::string_view query) const {
     return result;
 }
 
-SearchResult searchCatalogue(std::string_view query) {
+Expected<SearchResult> WordSearch::search(std::string_view query) const {
+    try {
+        return searchIn(query);
+    } catch (const std::runtime_error& icu) {  // UnicodeText's: ICU could not fold the query
+        return failure(icu.what());
+    }
+}
+
+Expected<SearchResult> searchCatalogue(std::string_view query) {
     const auto matchLine = [query](const SearchMatch& match) {
         diag::console("match " + match.prefix + "   " + std::string(query));
     };
     if (diag::tracing()) {
         // The plain scan, so that the trace shows every compared prefix in scan order.
         const LiteralSearch literal(WordCatalogue::englishGroups(), WordCatalogue::spanishGroups());
-        return literal.search(query,
-                              {.compared = [](std::string_view prefix) { diag::trace(prefix); }, .matched = matchLine});
+        try {
+            return literal.search(
+                query, {.compared = [](std::string_view prefix) { diag::trace(prefix); }, .matched = matchLine});
+        } catch (const std::runtime_error& icu) {
+            return failure(icu.what());
+        }
     }
-    SearchResult result = WordSearch::catalogue().search(query);
-    for (const SearchMatch& match : result.matches) matchLine(match);
+    Expected<SearchResult> result = WordSearch::catalogue().search(query);
+    if (result)
+        for (const SearchMatch& match : result->matches) matchLine(match);
     return result;
 }
 

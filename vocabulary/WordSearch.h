@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/Expected.h"
 #include "vocabulary/SearchResult.h"
 #include "vocabulary/WordGroups.h"
 
@@ -31,10 +32,12 @@ public:
     // The index over the compiled-in catalogue, built on first use.
     static const WordSearch& catalogue();
 
-    // Pure: no console lines. Queries that are not well-formed UTF-8 match nothing.
-    SearchResult search(std::string_view query) const;
+    // Pure: no console lines. Queries that are not well-formed UTF-8 match nothing. Fails only
+    // when ICU cannot fold the query (it ran out of memory), saying so.
+    Expected<SearchResult> search(std::string_view query) const;
 
 private:
+    SearchResult searchIn(std::string_view query) const;
     struct Entry {
         std::uint32_t group;
         std::uint32_t index;
@@ -59,6 +62,7 @@ private:
 // The program's search over the compiled-in catalogue, as the main screen runs it on every
 // edit of its search field. Writes "match " + prefix + "   " + query to the console for every
 // match; with tracing on it runs the plain scan, which also traces every compared prefix.
-SearchResult searchCatalogue(std::string_view query);
+// Fails as WordSearch::search does.
+Expected<SearchResult> searchCatalogue(std::string_view query);
 
 }  // namespace lexivo

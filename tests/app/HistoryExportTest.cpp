@@ -29,7 +29,7 @@ TEST(HistoryExport, AStreamedHistoryEqualsTheWholeDocumentFieldForField) {
         ASSERT_TRUE(store->setStarred("house", true, noon));
         ASSERT_TRUE(store->setStarred("cat", true, noon));
         ASSERT_TRUE(store->setStarred("cat", false, noon + std::chrono::hours(1)));
-        SyncLedger(*store).addOwnWords({{"ownword", "palabrita \"con\" comillas", true}}, noon);
+        ASSERT_TRUE(SyncLedger(*store).addOwnWords({{"ownword", "palabrita \"con\" comillas", true}}, noon));
         FsrsWeights fitted = FsrsScheduler::kDefaultWeights;
         fitted[0] = 0.5;
         ASSERT_TRUE(store->keepFit({noon, 5214, fitted}));
@@ -40,10 +40,11 @@ TEST(HistoryExport, AStreamedHistoryEqualsTheWholeDocumentFieldForField) {
     SyncLedger ledger(*store);
     std::vector<DeviceFit> fits;
     for (auto& [fit, device] : store->allFits()) fits.push_back({fit, device});
-    const nlohmann::json whole = historyJson(ledger.allEvents(), ledger.allMarks(), ledger.allOwnWords(), fits);
+    const nlohmann::json whole =
+        historyJson(ledger.allEvents().value(), ledger.allMarks().value(), ledger.allOwnWords().value(), fits);
     std::string streamed;
-    writeHistoryJson([&ledger](const auto& take) { ledger.forEachEvent(take); }, ledger.allMarks(),
-                     ledger.allOwnWords(), fits, [&streamed](std::string_view text) { streamed.append(text); });
+    writeHistoryJson([&ledger](const auto& take) { ASSERT_TRUE(ledger.forEachEvent(take)); }, ledger.allMarks().value(),
+                     ledger.allOwnWords().value(), fits, [&streamed](std::string_view text) { streamed.append(text); });
     const auto read = nlohmann::json::parse(streamed, nullptr, false);
     ASSERT_FALSE(read.is_discarded());
     ASSERT_GE(read["events"].size(), 150000u);

@@ -113,6 +113,25 @@ TEST_F(StoreEndToEnd, AStoreLockedForSevenSecondsLosesNoAnswer) {
     EXPECT_EQ(count("SELECT count(*) FROM events"), 1 + 8);
 }
 
+// An import while another program holds the store for longer than a write waits: the command
+// says the store is locked, with status 1, and keeps nothing of the history.
+TEST_F(StoreEndToEnd, AnImportIntoAStoreHeldByAnotherProgramSaysSoAndKeepsNothing) {
+    makeStore();
+    write("words.tsv", "heldword\tpalabra retenida\n");
+    ASSERT_EQ(runLexivo({"--data-dir", "other", "import", "words.tsv"}).status, 0);
+    ASSERT_EQ(runLexivo({"--data-dir", "other", "export", "--json", "history.json"}).status, 0);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ProcessResult run = runLexivo({"--data-dir", "data", "import", "--json", "history.json"});
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(run.err.starts_with("lexivo import: cannot")) << run.err;
+    EXPECT_NE(run.err.find("database is locked"), std::string::npos) << run.err;
+    EXPECT_EQ(count("SELECT count(*) FROM own_words"), 0);
+}
+
 // A store that a kill left empty or between its setup steps is finished by the reader:
 // `stats` says nothing was studied yet, and nothing is set aside.
 TEST_F(StoreEndToEnd, StatsOnAnEmptyOrHalfLaidOutStoreSucceeds) {

@@ -127,7 +127,8 @@ protected:
         // Mostly within the same second or the next, sometimes hours later.
         machine.clock += std::chrono::seconds(pick(3)) + std::chrono::hours(pick(4) == 0 ? pick(30) : 0);
         std::vector<std::string> words = kWords;
-        for (const auto& own : SyncLedger(*machine.store).allOwnWords()) words.push_back(own.english);
+        const auto ownWords = SyncLedger(*machine.store).allOwnWords().value();
+        for (const auto& own : ownWords) words.push_back(own.english);
         const std::string english = words[static_cast<std::size_t>(pick(static_cast<int>(words.size())))];
         switch (pick(10)) {
             case 0:
@@ -170,12 +171,13 @@ protected:
             ASSERT_TRUE(outside_->setStarred(english, pick(2) == 0, outsideClock_));
         }
         SyncLedger from(*outside_);
-        SyncLedger(*machine.store).merge(from.allEvents(), from.allMarks(), from.allOwnWords());
+        SyncLedger(*machine.store).merge(from.allEvents().value(), from.allMarks().value(), from.allOwnWords().value());
     }
 
     std::set<std::string> eventIds(ProgressStore& store) {
         std::set<std::string> ids;
-        for (const auto& event : SyncLedger(store).allEvents()) ids.insert(event.id);
+        const auto events = SyncLedger(store).allEvents().value();
+        for (const auto& event : events) ids.insert(event.id);
         return ids;
     }
 
@@ -220,13 +222,14 @@ TEST_F(SyncProperty, EveryMachineEndsWithTheSameStatsAndHistoryWhateverTheEngine
             engineSettles();
         }
         // Beside what the commands print: the stars that stand and every word's memory.
-        const auto firstEvents = SyncLedger(*machines_[0].store).allEvents();
+        const auto firstEvents = SyncLedger(*machines_[0].store).allEvents().value();
         const auto firstStarred = machines_[0].store->starredWords();
         const auto firstWords = machines_[0].store->words();
         for (auto& machine : machines_) {
             EXPECT_EQ(eventIds(*machine.store), made);
-            EXPECT_EQ(SyncLedger(*machine.store).allEvents(), firstEvents);
-            EXPECT_EQ(SyncLedger(*machine.store).allUndos(), SyncLedger(*machines_[0].store).allUndos());
+            EXPECT_EQ(SyncLedger(*machine.store).allEvents().value(), firstEvents);
+            EXPECT_EQ(SyncLedger(*machine.store).allUndos().value(),
+                      SyncLedger(*machines_[0].store).allUndos().value());
             EXPECT_EQ(machine.store->starredWords(), firstStarred);
             const auto words = machine.store->words();
             ASSERT_EQ(words.size(), firstWords.size());

@@ -47,7 +47,7 @@ std::string contents(const fs::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto reading = ProgressReader::read(freshStore(data, size), kNoon);
-    if (!reading.progress && reading.problem.empty()) std::abort();  // a failure always says why
+    if (!reading && reading.error().message.empty()) std::abort();  // a failure always says why
 
     auto opened = ProgressStore::open(freshStore(data, size));
     if (!opened) {

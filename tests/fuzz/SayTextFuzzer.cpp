@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace {
 
@@ -41,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view given(reinterpret_cast<const char*>(data) + 1, size - 1);
     const auto made = speech::speakableText(given);
-    if (std::holds_alternative<speech::TextProblem>(made)) {
-        if (std::get<speech::TextProblem>(made).message.empty()) std::abort();
+    if (!made) {
+        if (made.error().message.empty()) std::abort();
         return 0;
     }
-    const auto& kept = std::get<std::string>(made);
+    const auto& kept = *made;
     checkKept(given, kept);
 
     static speech::EspeakSynthesizer synthesizer;  // one per process: eSpeak NG keeps global state

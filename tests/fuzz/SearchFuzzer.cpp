@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexivo;
     const std::string_view query(reinterpret_cast<const char*>(data), size);
-    const SearchResult indexed = WordSearch::catalogue().search(query);
+    const SearchResult indexed = WordSearch::catalogue().search(query).value();
     if (size <= 64) {
         static const LiteralSearch literal(WordCatalogue::englishGroups(), WordCatalogue::spanishGroups());
         if (!(literal.search(query) == indexed)) std::abort();

@@ -18,6 +18,7 @@
 #include "storage/AppStores.h"
 #include "storage/DataPaths.h"
 #include "storage/NSUserDefaults.h"
+#include "storage/ProgressRecorder.h"
 #include "support/Diagnostics.h"
 #include "tests/speech/SpeechFakes.h"
 #include "ui/ads/AdService.h"
@@ -71,6 +72,9 @@ protected:
     }
 
     void TearDown() override {
+        // A read a test left running on a worker ends before the screen and the loop go: the
+        // program does not end under a detached thread still using them.
+        waitForBackgroundWork();
         window.reset();
         controller.reset();
         AdService::setSharedInstance(previousAds_);
@@ -83,6 +87,7 @@ protected:
 
     std::shared_ptr<ViewController> load(double width, double height) {
         controller = create<ViewController>();
+        controller->useProgressRecorder(ProgressRecorder::current());  // as the program hands its owner
         auto mainView = create<UIView>(CGRectMake(0, 0, width, height));
         mainView->setBackgroundColor(UIColor::whiteColor());
         doneButton = create<UIButton>(CGRectMake(15, height - 110, width - 30, 50));

@@ -148,7 +148,7 @@ TEST_F(MainScreenTest, WithAChoiceTheCardCountsItsWordsAndTheDueWordsLeftOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
         prefs.setStringForKey(c.choice, Review::kStudyChoiceKey);
-        auto card = create<ProgressCard>(CGRectMake(0, 0, 335, 150));
+        auto card = create<ProgressCard>(CGRectMake(0, 0, 335, 150), ProgressRecorder::current());
         settle();
         EXPECT_EQ(card->dueLabel()->text(), c.due);
         EXPECT_EQ(card->detailLabel()->text(), c.detail);

@@ -29,9 +29,10 @@ public:
     UtcZone& operator=(const UtcZone&) = delete;
 };
 
-template <class Panel>
-std::shared_ptr<Panel> openPanel(UIWindow& window, double w, double h) {
-    auto panel = create<Panel>(CGRectMake(0, 0, w, h));
+// A panel handed the store's owner gets the one the test installed, as the main screen hands it.
+template <class Panel, class... Owner>
+std::shared_ptr<Panel> openPanel(UIWindow& window, double w, double h, Owner*... owner) {
+    auto panel = create<Panel>(CGRectMake(0, 0, w, h), owner...);
     window.addSubview(panel);
     waitForBackgroundWork();
     RunLoop::main().runDue();

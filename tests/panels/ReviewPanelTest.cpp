@@ -42,7 +42,9 @@ protected:
         Review::forgetExtraNewWords();
     }
     UtcZone utc_;
-    std::shared_ptr<Review> open(double w = 375, double h = 667) { return openPanel<Review>(*window, w, h); }
+    std::shared_ptr<Review> open(double w = 375, double h = 667) {
+        return openPanel<Review>(*window, w, h, ProgressRecorder::current());
+    }
     std::vector<WordGrade> recordedGrades() {
         recorder_.recorder().flush();
         auto store = storetest::openProgressStore(dir_.path() / ProgressStore::kFileName);
@@ -529,7 +531,7 @@ TEST_F(ReviewPanelTest, TheSummaryBringsTenMoreNewWordsForTodayOnly) {
     EXPECT_FALSE(panel->queue().finished());
     EXPECT_EQ(panel->countLabel()->text(), "10 to review");
     EXPECT_TRUE(panel->studyMoreButton()->isHidden());
-    EXPECT_EQ(Review::newWordsPerDay(), 13);
+    EXPECT_EQ(panel->newWordsPerDay(), 13);
     EXPECT_EQ(Review::extraNewWordsOn(kMorning + std::chrono::days(1)), 0) << "today only";
 
     // A second sitting the same day has the ten still to do.

@@ -39,7 +39,7 @@ protected:
         ::tzset();
     }
     std::shared_ptr<Review> openReview() {
-        auto panel = create<Review>(CGRectMake(0, 0, 375, 667));
+        auto panel = create<Review>(CGRectMake(0, 0, 375, 667), ProgressRecorder::current());
         window->addSubview(panel);
         settle();
         return panel;

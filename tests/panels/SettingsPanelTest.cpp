@@ -47,7 +47,7 @@ protected:
     }
     std::shared_ptr<Settings> open(double w = 375, double h = 667) {
         window->setFrame(CGRectMake(0, 0, w, h));
-        auto panel = create<Settings>(CGRectMake(0, 0, w, h));
+        auto panel = create<Settings>(CGRectMake(0, 0, w, h), ProgressRecorder::current());
         window->addSubview(panel);
         return panel;
     }
@@ -336,7 +336,7 @@ TEST_F(MemoryModelRowTest, TheLinkSitsBesideTheTitleAndThePanelAboveDoneOnEveryS
 // tapped, the tenses as cumulative sets, each written at once.
 TEST_F(SettingsPanelTest, TheVerbDrillsPageKeepsEachTapAtOnce) {
     NSUserDefaults::standardUserDefaults().setStringForKey("es-419", SpeechSettings::kSpanishVoiceKey);
-    auto panel = create<Settings>(CGRectMake(0, 0, 320, 568), Settings::Page::VerbDrill);
+    auto panel = create<Settings>(CGRectMake(0, 0, 320, 568), Settings::Page::VerbDrill, ProgressRecorder::current());
     window->addSubview(panel);
     ASSERT_EQ(panel->rowLabels().size(), 3u);
     EXPECT_FALSE(panel->newWordsStepper());

@@ -42,7 +42,9 @@ protected:
             NSUserDefaults::standardUserDefaults().removeObjectForKey(k);
     }
     UtcZone utc_;
-    std::shared_ptr<Verbs> open(double w = 375, double h = 667) { return openPanel<Verbs>(*window, w, h); }
+    std::shared_ptr<Verbs> open(double w = 375, double h = 667) {
+        return openPanel<Verbs>(*window, w, h, ProgressRecorder::current());
+    }
     void answer(std::string_view typed) {
         window->textInput(typed);
         window->keyPress(Key::Return);
@@ -191,7 +193,7 @@ TEST_F(VerbsPanelTest, TheGearOpensTheVerbSettingsAndTheSittingFollowsThem) {
 
 TEST_F(VerbsPanelTest, TheReviewSummarysVerbsButtonAndVOpenTheDrill) {
     NSUserDefaults::standardUserDefaults().setStringForKey("0", Review::kNewWordsPerDayKey);
-    auto review = create<Review>(CGRectMake(0, 0, 375, 667));
+    auto review = create<Review>(CGRectMake(0, 0, 375, 667), ProgressRecorder::current());
     int opened = 0;
     review->setVerbsAction([&opened] { ++opened; });
     window->addSubview(review);

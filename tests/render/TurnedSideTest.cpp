@@ -17,10 +17,8 @@ namespace {
 
 constexpr double kWidth = 90, kHeight = 70;
 
-// A side with what makes a lay-down go wrong: rounded corners (translucent edge pixels), thin
-// dark lines along and across the turn (they alias when rows are filtered badly), a
-// half-transparent band (the shading of translucent pixels), and a diagonal.
-void drawSide(cairo_t* cr) {
+// A card's green ground inside rounded corners (translucent edge pixels).
+void paintRoundedCard(cairo_t* cr) {
     const double r = 12;
     cairo_new_sub_path(cr);
     cairo_arc(cr, kWidth - r, r, r, -M_PI / 2, 0);
@@ -31,6 +29,13 @@ void drawSide(cairo_t* cr) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0.35, 0.8, 0.55);
     cairo_paint(cr);
+}
+
+// A side with what makes a lay-down go wrong: rounded corners (translucent edge pixels), thin
+// dark lines along and across the turn (they alias when rows are filtered badly), a
+// half-transparent band (the shading of translucent pixels), and a diagonal.
+void drawSide(cairo_t* cr) {
+    paintRoundedCard(cr);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
     for (double at = 4; at < kWidth; at += 7) cairo_rectangle(cr, at, 0, 1, kHeight);
     for (double at = 3; at < kHeight; at += 5) cairo_rectangle(cr, 0, at, kWidth, 0.5);
@@ -260,16 +265,7 @@ TEST(TurnedSideTest, KeyRefusesWhatThePixelLoopsCannotServe) {
 // A card as the panels draw one: mostly one colour, with a word, a translucent band across and a
 // translucent corner (runs of one colour long enough to be laid down whole, opaque and not).
 void drawCard(cairo_t* cr) {
-    const double r = 12;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, kWidth - r, r, r, -M_PI / 2, 0);
-    cairo_arc(cr, kWidth - r, kHeight - r, r, 0, M_PI / 2);
-    cairo_arc(cr, r, kHeight - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0.35, 0.8, 0.55);
-    cairo_paint(cr);
+    paintRoundedCard(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     for (double at = 25; at < 65; at += 9) cairo_rectangle(cr, at, 30, 5.5, 11.25);
     cairo_fill(cr);

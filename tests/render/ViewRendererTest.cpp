@@ -779,7 +779,7 @@ TEST_F(ViewRendererTest, SidesDrawnAheadServeTheFlipWhileTheCardShowsWhatTheySho
 
         EXPECT_EQ(differing(), 0);
         EXPECT_EQ(renderer.sidesDrawnAhead(), 0u);
-        advance(ViewRenderer::kAheadDelay);  // an idle moment
+        RunLoop::main().runDue();  // the loop's next turn
         EXPECT_EQ(renderer.sidesDrawnAhead(), 1u);
         EXPECT_EQ(ahead.card->draws, 2) << "drawn flat, then ahead";
         for (Card* card : {&plain, &ahead}) {
@@ -799,7 +799,20 @@ TEST_F(ViewRendererTest, SidesDrawnAheadServeTheFlipWhileTheCardShowsWhatTheySho
         advance(0.1);
         EXPECT_EQ(differing(), 0) << "flat again";
         EXPECT_EQ(renderer.keptTurnedSides(), 0u);
-        advance(ViewRenderer::kAheadDelay);
-        EXPECT_EQ(renderer.sidesDrawnAhead(), 1u) << "the side up now, for the next turn";
+        EXPECT_EQ(renderer.sidesDrawnAhead(), 1u) << "the side the turn brought up, for the next turn";
+
+        // Turned back at once: the next turn starts from the side the last one brought up.
+        const int draws = ahead.card->draws;
+        for (Card* card : {&plain, &ahead})
+            UIView::transitionWithView(card->card, 0.3, UIViewAnimationOptionTransitionFlipFromBottom, [card] {
+                card->coming->removeFromSuperview();
+                card->card->addSubview(card->word);
+            });
+        EXPECT_EQ(differing(), 0) << "the next turn's first frame";
+        EXPECT_EQ(ahead.card->draws, draws);
+        for (int frame = 1; frame < 20; ++frame) {
+            advance(0.02);
+            ASSERT_EQ(differing(), 0) << "the next turn's frame " << frame;
+        }
     }
 }

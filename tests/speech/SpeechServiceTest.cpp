@@ -5,6 +5,7 @@
 #include "speech/SpeechService.h"
 #include "speech/UtteranceCache.h"
 #include "speech/WavFile.h"
+#include "support/AtomicFile.h"
 #include "support/Diagnostics.h"
 #include "tests/speech/SpeechFakes.h"
 
@@ -167,10 +168,10 @@ TEST(SpeakableText, TrimsCutsAndRefuses) {
         SCOPED_TRACE(c.text.substr(0, 20));
         const auto result = speakableText(c.text);
         if (c.spoken.empty()) {
-            EXPECT_TRUE(std::holds_alternative<TextProblem>(result));
+            EXPECT_FALSE(result);
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(result));
-            EXPECT_EQ(std::get<std::string>(result), c.spoken);
+            ASSERT_TRUE(result) << result.error().message;
+            EXPECT_EQ(*result, c.spoken);
         }
     }
 }
@@ -214,7 +215,7 @@ TEST(WavFileTest, WritesA16BitMonoHeaderAndTheSamples) {
     AudioClip clip;
     clip.sampleRate = 22050;
     clip.samples = {0, 1, -1, 32767, -32768};
-    ASSERT_FALSE(writeWav(clip, file));
+    ASSERT_TRUE(writeWav(clip, file));
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
@@ -245,10 +246,10 @@ TEST(WavFileTest, WritesA16BitMonoHeaderAndTheSamples) {
 }
 
 TEST(WavFileTest, AnUnwritableFolderIsAnErrorAndLeavesNothing) {
-    const auto problem = writeWav(AudioClip{22050, {1, 2}}, "/nonexistent-folder/x.wav");
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->message.find("/nonexistent-folder/x.wav"), std::string::npos);
-    EXPECT_FALSE(problem->refused);
+    const auto written = writeWav(AudioClip{22050, {1, 2}}, "/nonexistent-folder/x.wav");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find("/nonexistent-folder/x.wav"), std::string::npos);
+    EXPECT_FALSE(outputFileProblem("/nonexistent-folder/x.wav")) << "a missing folder is no refused target";
 }
 
 }  // namespace

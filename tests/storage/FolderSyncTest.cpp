@@ -176,7 +176,7 @@ TEST_F(FolderSyncTest, OwnWordsTravelBeforeTheirGradesAndTheFirstAddedWins) {
     study({0, "travelword", kNoon + hours(2), Grade::Good});
     sync(0), sync(1), sync(0);
     for (int machine = 0; machine < 2; ++machine) {
-        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords();
+        const auto words = SyncLedger(*stores_[static_cast<std::size_t>(machine)]).allOwnWords().value();
         ASSERT_EQ(words.size(), 1u);
         EXPECT_EQ(words[0].spanish, "viajera");
         EXPECT_TRUE(words[0].first);
@@ -301,6 +301,31 @@ TEST_F(ForeignLogTest, ALogAHundredTimesTheUsualSizeIsMergedInBatches) {
     EXPECT_EQ(stores_[0]->word("house")->reviews, 100000);
 }
 
+// A log read into a store with no events goes in as one transaction, its index by word built
+// at the end; read in two passes, the second goes batch by batch. Both keep the same.
+TEST_F(ForeignLogTest, ALogReadWholeIntoAnEmptyStoreKeepsWhatTwoPassesKeep) {
+    machines(2);
+    const char* words[] = {"house", "cat", "dog"};
+    std::string first;
+    for (int n = 0; n < 60000; ++n) first += event(n + 1, words[n % 3], n / 1000);
+    append(logHeaderLine(device_) + first);
+    sync(1);  // this machine has read the first part
+    // Then the log goes on: a grade dated before all of the word's others, a line again, more.
+    std::string rest = event(70001, "house", -5) + event(5, words[4 % 3], 0);
+    for (int n = 0; n < 300; ++n) rest += event(70002 + n, words[n % 3], 61 + n / 100);
+    append(rest);
+    EXPECT_EQ(sync(0).merged.taken, 60000 + 301);
+    EXPECT_EQ(sync(1).merged.taken, 301);
+    for (const char* word : words) EXPECT_EQ(stores_[0]->word(word), stores_[1]->word(word)) << word;
+    const auto whole = stores_[0]->events();
+    const auto inTwo = stores_[1]->events();
+    ASSERT_EQ(whole.size(), inTwo.size());
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        EXPECT_EQ(whole[k].event.english, inTwo[k].event.english) << k;
+        EXPECT_EQ(whole[k].after, inTwo[k].after) << k;
+    }
+}
+
 TEST_F(ForeignLogTest, AFifoOrFolderWithALogsNameIsPassedOver) {
     machines(1);
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
@@ -369,10 +394,44 @@ TEST(SyncMigrationTest, EventsOfAnOlderStoreGetIdsFromTheirRowAndTheDevice) {
     auto store = storetest::openProgressStore(file);
     ASSERT_TRUE(store);
     SyncLedger ledger(*store);
-    const auto events = ledger.allEvents();
+    const auto events = ledger.allEvents().value();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, store->deviceId().substr(16, 16) + "0000000000000001");
     EXPECT_EQ(events[0].device, store->deviceId());
+}
+
+// The ledger's calls answer with the store's failure instead of throwing it: another program
+// holding the write lock gives a transient error in the store's words, and what a batch of an
+// import would have brought is not half kept. A pass over the folder says it as the store's.
+TEST(SyncLedgerEdge, AStoreHeldByAnotherProgramIsAnErrorAndKeepsNothing) {
+    storetest::TempDir dir;
+    const auto file = dir.path() / ProgressStore::kFileName;
+    auto store = storetest::openProgressStore(file, {.busyTimeoutMs = 50});
+    ASSERT_TRUE(store);
+    SqliteDatabase other(file, SqliteDatabase::Mode::ReadWrite);
+    other.exec("BEGIN IMMEDIATE");
+
+    SyncLedger ledger(*store);
+    const Expected<int> added = ledger.addOwnWords({{"heldword", "palabra", false}}, kNoon);
+    ASSERT_FALSE(added);
+    EXPECT_TRUE(added.error().transient);
+    EXPECT_NE(added.error().message.find("locked"), std::string::npos) << added.error().message;
+
+    SyncLedger::Batches batches(ledger);
+    EXPECT_FALSE(batches.merge({}, {},
+                               {{"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef", "heldword",
+                                 "palabra", kNoon, false}}));
+    other.exec("ROLLBACK");
+    EXPECT_FALSE(batches.merge({}, {}, {})) << "nothing more is merged after a piece that failed";
+    EXPECT_FALSE(batches.commit()) << "all or none";
+    EXPECT_TRUE(ledger.allOwnWords().value().empty());
+
+    other.exec("BEGIN IMMEDIATE");
+    std::filesystem::create_directories(dir.path() / "shared");
+    const SyncReport report = FolderSync(*store, dir.path() / "shared").run();
+    ASSERT_TRUE(report.problem);
+    EXPECT_TRUE(report.problem->starts_with("the progress store: ")) << *report.problem;
+    other.exec("ROLLBACK");
 }
 
 }  // namespace

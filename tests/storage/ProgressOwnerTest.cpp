@@ -444,8 +444,8 @@ TEST(ProgressOwner, AGradeFromFarAheadIsKeptButDoesNotSendItsWordIntoTheFarFutur
     EXPECT_EQ(store->eventsAheadOf(farAhead), 0) << "once its day has come it is an event like any other";
 
     const auto reading = ProgressReader::read(file, kMorning);
-    ASSERT_TRUE(reading.progress) << reading.problem;
-    EXPECT_EQ(reading.progress->eventsAhead, 1) << "what stats says";
+    ASSERT_TRUE(reading) << reading.error().message;
+    EXPECT_EQ(reading->eventsAhead, 1) << "what stats says";
 }
 
 }  // namespace

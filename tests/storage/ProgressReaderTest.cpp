@@ -130,8 +130,8 @@ TEST_F(ProgressReaderTest, ReadsWhatTheWholeHistoryGivesAtEveryMomentAsked) {
     for (const auto& m : moments) {
         SCOPED_TRACE(m.label);
         const auto reading = ProgressReader::read(file(), m.now);
-        ASSERT_TRUE(reading.progress) << reading.problem;
-        const LearnerProgress& p = *reading.progress;
+        ASSERT_TRUE(reading) << reading.error().message;
+        const LearnerProgress& p = *reading;
         auto s = store();
         const WholeHistory whole = readWholeHistory(*s, m.now);
         const ProgressSummary expected = ProgressSummary::of(whole.words, whole.reviews, m.now);
@@ -151,7 +151,7 @@ TEST_F(ProgressReaderTest, ReadsWhatTheWholeHistoryGivesAtEveryMomentAsked) {
         EXPECT_EQ(p.summary.dueByDay, expected.dueByDay);
     }
     // The fixture is what it says: the undone grades, today's failures and the long streak show.
-    const LearnerProgress p = *ProgressReader::read(file(), kMorning).progress;
+    const LearnerProgress p = *ProgressReader::read(file(), kMorning);
     EXPECT_EQ(p.failedToday, (std::vector<std::string>{"house", "fresh2"}));
     EXPECT_EQ(p.newTakenUpToday, 2) << "fresh and fresh2; gone was taken back";
     EXPECT_EQ(p.reviewsDoneToday, 2) << "house and day3";
@@ -166,7 +166,7 @@ TEST_F(ProgressReaderTest, TheDaysCapHoldsBackWhatTheWholeHistorySays) {
         for (int i = 0; i < 12; ++i) record(*s, numbered("w", i), kMorning - days(4), Grade::Good);
         for (int i = 0; i < 3; ++i) record(*s, numbered("w", i), kMorning - hours(1), Grade::Good);
     }
-    const LearnerProgress p = *ProgressReader::read(file(), kMorning).progress;
+    const LearnerProgress p = *ProgressReader::read(file(), kMorning);
     const ReviewQueue::Limits limits{.reviewsPerDay = 5, .reviewsDoneToday = p.reviewsDoneToday};
     EXPECT_EQ(p.reviewsDoneToday, 3);
     EXPECT_EQ(ReviewQueue::dueWords(p.words, limits, kMorning).heldBack, 7) << "9 due, room for 2";
@@ -233,8 +233,8 @@ TEST_F(ProgressReaderTest, TheCardsWordCountsAreThoseOfTheWordsReadWhole) {
     // The verb item aside, the read counts the words; with it, the drill's known verbs need them.
     const auto cardOf = [this](ProgressReader::Part part) {
         const auto reading = ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false, part);
-        EXPECT_TRUE(reading.progress) << reading.problem;
-        return reading.progress.value_or(LearnerProgress{});
+        EXPECT_TRUE(reading) << (reading ? "" : reading.error().message);
+        return reading.value_or(LearnerProgress{});
     };
     const LearnerProgress withItem = cardOf(ProgressReader::Part::Card);
     EXPECT_FALSE(withItem.wordCounts);
@@ -260,9 +260,9 @@ TEST_F(ProgressReaderTest, TheCardsWordCountsAreThoseOfTheWordsReadWhole) {
 
 TEST_F(ProgressReaderTest, NoStoreYetIsALearnerWhoHasNotStudied) {
     const auto reading = ProgressReader::read(file(), kMorning);
-    ASSERT_TRUE(reading.progress);
-    EXPECT_TRUE(reading.progress->words.empty());
-    EXPECT_EQ(reading.progress->summary.dayStreak, 0);
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->words.empty());
+    EXPECT_EQ(reading->summary.dayStreak, 0);
     EXPECT_FALSE(std::filesystem::exists(file())) << "a read makes no store";
 }
 
@@ -294,8 +294,8 @@ TEST_F(ProgressReaderTest, AStoreThatCannotBeReadIsAProblemToShowNotAnException)
         const auto before = storetest::readBytes(file());
         ProgressReader::Reading reading;
         EXPECT_NO_THROW(reading = ProgressReader::read(file(), kMorning));
-        EXPECT_FALSE(reading.progress);
-        EXPECT_NE(reading.problem.find(c.says), std::string::npos) << reading.problem;
+        EXPECT_FALSE(reading);
+        EXPECT_NE(reading.error().message.find(c.says), std::string::npos) << reading.error().message;
         EXPECT_EQ(storetest::readBytes(file()), before) << "a reader changes nothing";
     }
 }
@@ -308,10 +308,10 @@ TEST_F(ProgressReaderTest, ABusyStoreIsAProblemToShowNotAnException) {
     other.exec("BEGIN EXCLUSIVE");
     ProgressReader::Reading reading;
     EXPECT_NO_THROW(reading = ProgressReader::read(file(), kMorning));
-    EXPECT_FALSE(reading.progress);
-    EXPECT_NE(reading.problem.find("locked"), std::string::npos) << reading.problem;
+    EXPECT_FALSE(reading);
+    EXPECT_NE(reading.error().message.find("locked"), std::string::npos) << reading.error().message;
     other.exec("ROLLBACK");
-    EXPECT_TRUE(ProgressReader::read(file(), kMorning).progress) << "read again once the lock goes";
+    EXPECT_TRUE(ProgressReader::read(file(), kMorning)) << "read again once the lock goes";
 }
 
 // A read is one state of the file: what another program records while it reads is not half seen.
@@ -339,8 +339,8 @@ TEST_F(ProgressReaderTest, AStoreLaidOutBeforeTheIndexByWordIsLaidOutAndRead) {
         storetest::backToLayoutBeforeSync(db);
     }
     const auto reading = ProgressReader::read(file(), kMorning);
-    ASSERT_TRUE(reading.progress) << reading.problem;
-    EXPECT_EQ(reading.progress->failedToday, (std::vector<std::string>{"house", "fresh2"}));
+    ASSERT_TRUE(reading) << reading.error().message;
+    EXPECT_EQ(reading->failedToday, (std::vector<std::string>{"house", "fresh2"}));
     EXPECT_EQ(store()->schemaVersion(), ProgressStore::kSchemaVersion) << "the writer adds the index";
     SqliteDatabase db(file(), SqliteDatabase::Mode::ReadOnly);
     EXPECT_EQ(db.queryInt64("SELECT count(*) FROM sqlite_master WHERE name = 'events_by_word'"), 1);
@@ -357,7 +357,7 @@ TEST_F(ProgressReaderTest, AReadMakesTheOwnWordsInTheStoreKnown) {
             " VALUES ('w1', 'other', 'readerownword', 'palabrapropia', 0, 0)");
     }
     ASSERT_TRUE(ownSpanishFor("readerownword").empty());
-    ASSERT_TRUE(ProgressReader::read(file(), kMorning).progress);
+    ASSERT_TRUE(ProgressReader::read(file(), kMorning));
     EXPECT_EQ(ownSpanishFor("readerownword"), "palabrapropia");
 }
 
@@ -407,11 +407,11 @@ TEST_F(ProgressReaderTest, DaysInARowStopAtTheFirstDayWithoutAGradeOnALongHistor
         }
         ASSERT_TRUE(store()->recordAll(history));
         const auto reading = ProgressReader::read(file(), kMorning);
-        ASSERT_TRUE(reading.progress) << reading.problem;
+        ASSERT_TRUE(reading) << reading.error().message;
         auto s = store();
         const ProgressSummary whole = ProgressSummary::of(s->words(), s->reviews(), kMorning);
-        EXPECT_EQ(reading.progress->summary.dayStreak, c.streak);
-        EXPECT_EQ(reading.progress->summary.dayStreak, whole.dayStreak);
+        EXPECT_EQ(reading->summary.dayStreak, c.streak);
+        EXPECT_EQ(reading->summary.dayStreak, whole.dayStreak);
     }
 }
 
@@ -464,14 +464,13 @@ protected:
     int daysInARow(WallTime now = kMorning) {
         int shown = -1;
         for (const auto part : {ProgressReader::Part::Card, ProgressReader::Part::Whole}) {
-            const auto reading =
-                ProgressReader::read(file(), now, ProgressStore::Check::WholeFile, false, part);
-            EXPECT_TRUE(reading.progress) << reading.problem;
-            if (!reading.progress) return -1;
+            const auto reading = ProgressReader::read(file(), now, ProgressStore::Check::WholeFile, false, part);
+            EXPECT_TRUE(reading) << reading.error().message;
+            if (!reading) return -1;
             auto s = store();
-            EXPECT_EQ(reading.progress->summary.dayStreak, ProgressSummary::of(s->words(), s->reviews(), now).dayStreak)
+            EXPECT_EQ(reading->summary.dayStreak, ProgressSummary::of(s->words(), s->reviews(), now).dayStreak)
                 << (part == ProgressReader::Part::Card ? "the card's read" : "the whole read");
-            if (part == ProgressReader::Part::Card) shown = reading.progress->summary.dayStreak;
+            if (part == ProgressReader::Part::Card) shown = reading->summary.dayStreak;
         }
         return shown;
     }
@@ -547,8 +546,8 @@ TEST_F(StudyDaysTest, AMergeThatBringsAnOlderDayFillsTheGap) {
         record(*elsewhere, "taken back", startOf(kGap + 3) + hours(9), Grade::Good);
         undo(*elsewhere, "taken back", startOf(kGap + 3) + hours(10));
         auto s = store();
-        const auto merged = SyncLedger(*s).merge(SyncLedger(*elsewhere).allEvents(), {});
-        EXPECT_EQ(merged.taken, 2);
+        const auto merged = SyncLedger(*s).merge(SyncLedger(*elsewhere).allEvents().value(), {});
+        EXPECT_EQ(merged.value().taken, 2);
     }
     EXPECT_EQ(daysInARow(), kDays + 1);
     EXPECT_EQ(keptDays(), daysOfTheEvents()) << "the grade taken back elsewhere is no day studied";
@@ -556,7 +555,7 @@ TEST_F(StudyDaysTest, AMergeThatBringsAnOlderDayFillsTheGap) {
     {
         auto s = store();
         auto elsewhere = storetest::openProgressStore(other.path() / ProgressStore::kFileName);
-        EXPECT_EQ(SyncLedger(*s).merge(SyncLedger(*elsewhere).allEvents(), {}).taken, 0);
+        EXPECT_EQ(SyncLedger(*s).merge(SyncLedger(*elsewhere).allEvents().value(), {}).value().taken, 0);
     }
     EXPECT_EQ(keptDays(), daysOfTheEvents());
 }
@@ -575,10 +574,10 @@ TEST_F(StudyDaysTest, EventsWrittenWithoutTheirDaysAreCountedFromTheEventsUntilT
     insertRaw(startOf(kGap) + hours(5));
     {
         // A reader alone (nothing writes): the events say what the rows cannot.
-        const auto reading = ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false,
-                                                  ProgressReader::Part::Card);
-        ASSERT_TRUE(reading.progress) << reading.problem;
-        EXPECT_EQ(reading.progress->summary.dayStreak, kDays + 1);
+        const auto reading =
+            ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false, ProgressReader::Part::Card);
+        ASSERT_TRUE(reading) << reading.error().message;
+        EXPECT_EQ(reading->summary.dayStreak, kDays + 1);
     }
     (void)store();  // the writer's open lays them out again
     EXPECT_EQ(keptDays(), daysOfTheEvents());
@@ -638,9 +637,9 @@ TEST_F(StudyDaysTest, TheCardsFiguresAreThoseOfAPlainRecountOverTheEvents) {
                 else record(*s, english, time, gradeFromValue(1 + below(4)).value());
             }
         }
-        const auto reading = ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false,
-                                                  ProgressReader::Part::Card);
-        ASSERT_TRUE(reading.progress) << reading.problem;
+        const auto reading =
+            ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false, ProgressReader::Part::Card);
+        ASSERT_TRUE(reading) << reading.error().message;
         auto s = store();
         const WholeHistory whole = readWholeHistory(*s, kMorning);
         LearnerProgress plain;
@@ -651,7 +650,7 @@ TEST_F(StudyDaysTest, TheCardsFiguresAreThoseOfAPlainRecountOverTheEvents) {
         plain.summary = ProgressSummary::of(whole.words, whole.reviews, kMorning);
         for (const int reviewsPerDay : {200, 3}) {
             const StudyPlan::Settings settings{.newWordsPerDay = 20, .reviewsPerDay = reviewsPerDay, .choice = {}};
-            const auto read = StudyPlan::cardFigures(*reading.progress, settings, kMorning);
+            const auto read = StudyPlan::cardFigures(*reading, settings, kMorning);
             const auto recount = StudyPlan::cardFigures(plain, settings, kMorning);
             EXPECT_EQ(read.due, recount.due);
             EXPECT_EQ(read.heldBack, recount.heldBack);

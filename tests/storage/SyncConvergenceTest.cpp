@@ -67,12 +67,13 @@ protected:
 
     std::set<std::string> eventIds(int machine) {
         std::set<std::string> ids;
-        for (const auto& event : SyncLedger(at(machine)).allEvents()) ids.insert(event.id);
+        const auto events = SyncLedger(at(machine)).allEvents().value();
+        for (const auto& event : events) ids.insert(event.id);
         return ids;
     }
     // What `stats` and `export` show of a machine: every event (undone marked), star and memory.
     void expectSame(int a, int b) {
-        EXPECT_EQ(SyncLedger(at(a)).allEvents(), SyncLedger(at(b)).allEvents()) << a << " and " << b;
+        EXPECT_EQ(SyncLedger(at(a)).allEvents().value(), SyncLedger(at(b)).allEvents().value()) << a << " and " << b;
         EXPECT_EQ(at(a).starredWords(), at(b).starredWords()) << a << " and " << b;
         const auto wordsA = at(a).words();
         const auto wordsB = at(b).words();
@@ -186,10 +187,10 @@ TEST_F(SyncConvergenceTest, AnImportedHistoryReachesTheOtherMachines) {
     undo(2, "cat", kNoon + hours(2));
     ASSERT_TRUE(at(2).setStarred("dog", true, kNoon));
     SyncLedger from(at(2));
-    SyncLedger(at(0)).merge(from.allEvents(), from.allMarks(), from.allOwnWords());
+    SyncLedger(at(0)).merge(from.allEvents().value(), from.allMarks().value(), from.allOwnWords().value());
     sync(0), sync(1);
     EXPECT_EQ(eventIds(1), eventIds(2));
-    EXPECT_EQ(SyncLedger(at(1)).allEvents(), SyncLedger(at(2)).allEvents());
+    EXPECT_EQ(SyncLedger(at(1)).allEvents().value(), SyncLedger(at(2)).allEvents().value());
     EXPECT_EQ(at(1).starredWords(), std::vector<std::string>{"dog"});
     expectSame(0, 1);
 }
@@ -206,16 +207,16 @@ TEST_F(SyncConvergenceTest, ADataFolderRestoredFromABackupGetsItsLaterReviewsBac
     undo(0, "cat", kNoon + hours(2));
     grade(0, "dog", kNoon + hours(3));
     sync(0);
-    const auto before = SyncLedger(at(0)).allEvents();
-    const auto undos = SyncLedger(at(0)).allUndos();
+    const auto before = SyncLedger(at(0)).allEvents().value();
+    const auto undos = SyncLedger(at(0)).allUndos().value();
     ASSERT_EQ(undos.size(), 1u);
     close(0);
     std::filesystem::copy_file(backup, storeFile(0), std::filesystem::copy_options::overwrite_existing);
     reopen(0);
     ASSERT_EQ(eventIds(0).size(), 1u);
     sync(0);
-    EXPECT_EQ(SyncLedger(at(0)).allEvents(), before);
-    EXPECT_EQ(SyncLedger(at(0)).allUndos(), undos) << "the undo, an event of its own, comes back too";
+    EXPECT_EQ(SyncLedger(at(0)).allEvents().value(), before);
+    EXPECT_EQ(SyncLedger(at(0)).allUndos().value(), undos) << "the undo, an event of its own, comes back too";
 }
 
 TEST_F(SyncConvergenceTest, StarsToggledWithinOneSecondEndTheSameEverywhere) {
@@ -281,7 +282,8 @@ TEST_F(SyncConvergenceTest, AConflictCopyAnEngineLeftIsReadLikeALogByItsIds) {
                           logHeaderLine(device) + line(1, "house") + line(2, "cat"));
     EXPECT_EQ(sync(0).merged.taken, 2);
     EXPECT_EQ(sync(0).merged.taken, 0);
-    for (const auto& event : SyncLedger(at(0)).allEvents()) EXPECT_EQ(event.device, device) << event.english;
+    const auto events = SyncLedger(at(0)).allEvents().value();
+    for (const auto& event : events) EXPECT_EQ(event.device, device) << event.english;
 }
 
 // A log line that names another word's grade as the one it takes back.
@@ -294,12 +296,14 @@ TEST_P(ForgedUndoTest, IsRefusedAndTheGradeStays) {
     grade(0, "cat", kNoon + hours(1));
     sync(0), sync(1);
     SyncedEvent house;
-    for (const auto& event : SyncLedger(at(1)).allEvents())
+    const auto events = SyncLedger(at(1)).allEvents().value();
+    for (const auto& event : events)
         if (event.english == "house") house = event;
     const std::string other(32, 'e');
     storetest::writeBytes(folder() / deviceLogName(other), logHeaderLine(other) + GetParam()(house));
     sync(1);
-    for (const auto& event : SyncLedger(at(1)).allEvents()) EXPECT_FALSE(event.undone) << event.english;
+    const auto after = SyncLedger(at(1)).allEvents().value();
+    for (const auto& event : after) EXPECT_FALSE(event.undone) << event.english;
     EXPECT_EQ(at(1).word("house")->reviews, 1);
     EXPECT_EQ(at(1).word("cat")->reviews, 1);
     expectSame(0, 1);

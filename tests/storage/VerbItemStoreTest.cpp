@@ -81,8 +81,8 @@ TEST_F(VerbItemStoreTest, TheReaderGivesTheDrillItsItemsAndTheWordsFailedTodayAp
         study(*store, kHablarPresente, StudySource::Verbs, Grade::Good, kNoon + hours(1));
     }
     const auto reading = ProgressReader::read(file, kNoon + hours(2));
-    ASSERT_TRUE(reading.progress) << reading.problem;
-    const LearnerProgress& p = *reading.progress;
+    ASSERT_TRUE(reading) << reading.error().message;
+    const LearnerProgress& p = *reading;
     EXPECT_EQ(p.failedToday, std::vector<std::string>{"have"});
     EXPECT_EQ(p.verbItemsFailedToday, std::vector<std::string>{kTenerPreterito});
     EXPECT_EQ(p.newTakenUpToday, 1);

@@ -61,16 +61,16 @@ TEST_F(CatalogueSearch, DocumentedExamples) {
         {"e-mail", "correo electr\u00f3nico"},
     };
     for (const auto& m : matches) {
-        const SearchResult result = searchCatalogue(m.query);
+        const SearchResult result = searchCatalogue(m.query).value();
         EXPECT_EQ(result.effect, SearchEffect::ShowMatch) << m.query;
         EXPECT_EQ(result.firstLabel, m.query);
         EXPECT_EQ(result.secondLabel, m.translation) << m.query;
     }
     for (const char* query : {"hous", "mas", "nt", "email", "Seachx", "Seachh", "mil  millones",
                               "encogimiento de hombross", "abandonabandonabandonaba"}) {
-        EXPECT_EQ(searchCatalogue(query).effect, SearchEffect::KeepLabels) << query;
+        EXPECT_EQ(searchCatalogue(query)->effect, SearchEffect::KeepLabels) << query;
     }
-    EXPECT_EQ(searchCatalogue("").effect, SearchEffect::ClearAll);
+    EXPECT_EQ(searchCatalogue("")->effect, SearchEffect::ClearAll);
 }
 
 TEST_F(CatalogueSearch, WritesOneMatchLinePerMatchingGroupAndNoTraceByDefault) {
@@ -84,9 +84,9 @@ TEST_F(CatalogueSearch, WritesOneMatchLinePerMatchingGroupAndNoTraceByDefault) {
 
 TEST_F(CatalogueSearch, TracingShowsEveryComparedPrefixBeforeItsMatchLine) {
     diag::setTracing(true);
-    const SearchResult traced = searchCatalogue("House");
+    const SearchResult traced = searchCatalogue("House").value();
     diag::setTracing(false);
-    EXPECT_EQ(traced, WordSearch::catalogue().search("House"));
+    EXPECT_EQ(traced, WordSearch::catalogue().search("House").value());
 
     const auto& lines = capture_.consoleLines();
     ASSERT_FALSE(lines.empty());
@@ -159,7 +159,7 @@ TEST_P(IndexAgreesWithPlainScan, OnEveryCatalogueWord) {
     ASSERT_FALSE(queries.empty());
     for (const std::string& query : queries) {
         const SearchResult expected = plain.search(query);
-        ASSERT_EQ(index.search(query), expected) << "query \"" << query << "\"";
+        ASSERT_EQ(index.search(query).value(), expected) << "query \"" << query << "\"";
         // Every word finds at least itself, in every spelling.
         ASSERT_EQ(expected.effect, SearchEffect::ShowMatch) << "query \"" << query << "\"";
     }

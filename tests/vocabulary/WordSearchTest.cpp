@@ -197,7 +197,7 @@ TEST_P(SearchRules, IllFormedUtf8MatchesNothing) {
 INSTANTIATE_TEST_SUITE_P(Engines, SearchRules,
                          ::testing::Values(EngineCase{"Index",
                                                       [](const FixtureCatalogue& c, std::string_view q) {
-                                                          return WordSearch(c.english, c.spanish).search(q);
+                                                          return WordSearch(c.english, c.spanish).search(q).value();
                                                       }},
                                            EngineCase{"PlainScan",
                                                       [](const FixtureCatalogue& c, std::string_view q) {

@@ -3,7 +3,6 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <exception>
 
 #include "support/Diagnostics.h"
 #include "ui/panels/Pronunciation.h"
@@ -26,14 +25,13 @@ std::string MainScreenSearch::replacedText(std::string_view text, NSRange range,
 }
 
 void MainScreenSearch::search(std::string_view query, UITextField& field, UILabel& first, UILabel& second) {
-    SearchResult result;
-    try {
-        result = searchCatalogue(query);
-    } catch (const std::exception& failure) {
+    const Expected<SearchResult> found = searchCatalogue(query);
+    if (!found) {
         // Text the search cannot handle (ICU ran out of room) matches nothing.
-        diag::systemLog(std::string("Search failed: ") + failure.what());
+        diag::systemLog("Search failed: " + found.error().message);
         return;
     }
+    const SearchResult& result = *found;
     switch (result.effect) {
         case SearchEffect::ClearAll:
             field.setText("");

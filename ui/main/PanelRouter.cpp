@@ -38,10 +38,11 @@ const Route& routeOf(Panel panel) {
     return *std::find_if(std::begin(kRoutes), std::end(kRoutes), [panel](const Route& r) { return r.panel == panel; });
 }
 
-template <class PanelView>
-std::shared_ptr<BaseC> openOver(UIView& screen, const std::weak_ptr<ProgressCard>& card) {
+// Over the whole screen; a panel handed the store's owner gets it as it is made.
+template <class PanelView, class... Owner>
+std::shared_ptr<BaseC> openOver(UIView& screen, const std::weak_ptr<ProgressCard>& card, Owner*... owner) {
     const CGRect frame = screen.frame();
-    auto panel = create<PanelView>(CGRectMake(0, 0, frame.width, frame.height));
+    auto panel = create<PanelView>(CGRectMake(0, 0, frame.width, frame.height), owner...);
     // What the panel studied shows on the progress card once it is gone.
     panel->setLeaveAction([card] {
         if (auto c = card.lock()) c->refresh();
@@ -68,16 +69,17 @@ std::optional<Panel> PanelRouter::adPanel(AdDestination destination) {
     return std::nullopt;
 }
 
-std::shared_ptr<BaseC> PanelRouter::open(Panel panel, UIView& screen, const std::weak_ptr<ProgressCard>& card) {
+std::shared_ptr<BaseC> PanelRouter::open(Panel panel, UIView& screen, const std::weak_ptr<ProgressCard>& card,
+                                         ProgressRecorder* recorder) {
     switch (panel) {
         case Panel::FlashCards: return openOver<flash>(screen, card);
         case Panel::Test: return openOver<Test>(screen, card);
         case Panel::Learn: return openOver<Learn>(screen, card);
         case Panel::Match: return openOver<Match>(screen, card);
-        case Panel::Review: return openOver<Review>(screen, card);
-        case Panel::Verbs: return openOver<Verbs>(screen, card);
-        case Panel::Settings: return openOver<Settings>(screen, card);
-        case Panel::Stats: return openOver<Stats>(screen, card);
+        case Panel::Review: return openOver<Review>(screen, card, recorder);
+        case Panel::Verbs: return openOver<Verbs>(screen, card, recorder);
+        case Panel::Settings: return openOver<Settings>(screen, card, recorder);
+        case Panel::Stats: return openOver<Stats>(screen, card, recorder);
     }
     return nullptr;
 }

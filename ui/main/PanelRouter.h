@@ -18,6 +18,8 @@
 
 namespace lexivo {
 
+class ProgressRecorder;
+
 class PanelRouter {
 public:
     enum class Panel { FlashCards, Test, Learn, Match, Review, Verbs, Settings, Stats };
@@ -30,8 +32,12 @@ public:
     // The panel a house ad names; nothing for the search field, which is no panel.
     static std::optional<Panel> adPanel(AdDestination destination);
 
-    // The panel opened, for what its opener sets on it.
-    static std::shared_ptr<BaseC> open(Panel panel, UIView& screen, const std::weak_ptr<ProgressCard>& card);
+    // The panel opened, for what its opener sets on it. The review, the verb drill, the
+    // settings and the stats are handed `recorder`, the store's owner; the four menu panels are
+    // made with their frame alone, as the main screen has always made them, and record through
+    // the installed one (recordStudy).
+    static std::shared_ptr<BaseC> open(Panel panel, UIView& screen, const std::weak_ptr<ProgressCard>& card,
+                                       ProgressRecorder* recorder);
 };
 
 }  // namespace lexivo

@@ -46,6 +46,11 @@ struct ProgressCard::Figures {
     std::optional<std::string> problem;
 };
 
+void ProgressCard::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
 void ProgressCard::initWithFrame(CGRect frame) {
     UIView::initWithFrame(frame);
     const double W = frame.width, H = frame.height;
@@ -82,7 +87,7 @@ void ProgressCard::initWithFrame(CGRect frame) {
 void ProgressCard::refresh() {
     const std::uint64_t read = ++reads_;
     if (!showNotice()) setLines("", "", false);
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     auto& defaults = NSUserDefaults::standardUserDefaults();
     const StudyPlan::Settings settings = StudyPreferences::planSettings(defaults, request.now());
     const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults);
@@ -92,14 +97,13 @@ void ProgressCard::refresh() {
                                                                             : ProgressReader::Part::CardWithWords;
         const ProgressReader::Reading reading = request.run(part);
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
-        if (reading.progress) {
-            figures.counts = StudyPlan::cardFigures(*reading.progress, settings, request.now());
+        if (reading) {
+            figures.counts = StudyPlan::cardFigures(*reading, settings, request.now());
             // From the drill's items and the verb table's first column: the whole grammar tables
             // (half a megabyte parsed on first use) would keep the first figures waiting.
-            figures.verbForms =
-                VerbDrill::dueForms(*reading.progress, drill, request.now(), VerbDrill::tablesVerbCheck());
+            figures.verbForms = VerbDrill::dueForms(*reading, drill, request.now(), VerbDrill::tablesVerbCheck());
         } else {
-            figures.problem = reading.problem;
+            figures.problem = reading.error().message;
         }
         return figures;
     };
@@ -120,7 +124,7 @@ void ProgressCard::refresh() {
 void ProgressCard::showRead(const Figures& figures) {
     if (showNotice()) return;  // written since: what was not kept comes first
     if (figures.problem) {
-        setLines("Progress cannot be read:", ProgressReader::shortProblem(*figures.problem), true);
+        setLines("Progress cannot be read:", ProgressReader::shortProblem(*figures.problem, recorder_), true);
         return;
     }
     showPlan(figures.counts, figures.verbForms, figures.choice, figures.now);
@@ -134,13 +138,12 @@ void ProgressCard::dismissNotice(UIButton&) {
 // Work not kept, said before anything else; true when a notice shows.
 bool ProgressCard::showNotice() {
     notice_->setHidden(true);
-    const auto* recorder = ProgressRecorder::current();
-    if (!recorder) return false;
-    if (const auto reason = recorder->notSavingReason()) {
+    if (!recorder_) return false;
+    if (const auto reason = recorder_->notSavingReason()) {
         setLines("Progress is not being saved:", *reason, true);
         return true;
     }
-    const auto aside = recorder->setAsideFile();
+    const auto aside = recorder_->setAsideFile();
     if (!aside || setAsideSeen_) return false;
     setLines("Progress file was damaged; kept as", aside->filename().string(), true);
     notice_->setHidden(false);

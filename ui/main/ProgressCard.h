@@ -24,12 +24,18 @@
 
 namespace lexivo {
 
+class ProgressRecorder;
+
 class ProgressCard : public UIView {
 public:
     static constexpr long kReviewButtonTag = -51;
     static constexpr long kNoticeButtonTag = -52;
     static constexpr long kStatsButtonTag = -53;
 
+    using UIView::init;
+    // The figures are read, and the saving state asked, through `recorder`, the store's owner;
+    // without one (views tested alone) the card shows what a new learner would see.
+    void init(CGRect frame, ProgressRecorder* recorder);
     void initWithFrame(CGRect frame) override;
     void refresh();
     // The tap on a notice of a file set aside: the notice is not shown again this run.
@@ -50,6 +56,7 @@ private:
     void showPlan(const StudyPlan::CardFigures& c, int verbForms, const StudyChoice& choice, WallTime now);
     void setLines(const std::string& first, const std::string& second, bool warning);
 
+    ProgressRecorder* recorder_ = nullptr;
     std::shared_ptr<UILabel> due_;
     std::shared_ptr<UILabel> detail_;
     std::shared_ptr<ButtonR> review_;

@@ -115,7 +115,7 @@ void ViewController::viewDidLoad() {
     SearchResult1 = buildResultLabel(layout.firstResult());
     SearchResult2 = buildResultLabel(layout.secondResult());
     view()->addGestureRecognizer(create<UITapGestureRecognizer>(this, &ViewController::dismissKeyboard));
-    // Added after the specified views, so that they keep their places in the tree.
+    // Added after the interface description's views, so that they keep their places in the tree.
     watchSaving();
     buildProgressCard(layout);
     buildSettingsButton(layout);
@@ -125,15 +125,14 @@ void ViewController::viewDidLoad() {
 // The recorder says from its own thread when writing fails or works again; the screen hears it
 // on the main thread.
 void ViewController::watchSaving() {
-    auto* recorder = ProgressRecorder::current();
-    if (!recorder) return;
+    if (!recorder_) return;
     const std::weak_ptr<ViewController> self = sharedThis<ViewController>();
-    recorder->setSavingObserver([self] {
+    recorder_->setSavingObserver([self] {
         RunLoop::main().post([self] {
             if (auto controller = self.lock()) controller->savingStateChanged();
         });
     });
-    recorder->setProgressObserver([self] {
+    recorder_->setProgressObserver([self] {
         RunLoop::main().post([self] {
             if (auto controller = self.lock()) controller->progressChanged();
         });
@@ -144,7 +143,7 @@ void ViewController::watchSaving() {
 // a damaged file set aside): everything that shows it reads it again.
 void ViewController::progressChanged() {
     if (progressCard) progressCard->refresh();
-    wordTableStarredWords() = readStarredWords();
+    wordTableStarredWords() = readStarredWords(recorder_);
     if (sharedWordTable()->superview()) sharedWordTable()->reloadData();
     for (const auto& subview : view()->subviews()) {
         if (auto review = std::dynamic_pointer_cast<Review>(subview)) review->progressChanged();
@@ -176,7 +175,7 @@ void ViewController::settingsOpen() { open(Panel::Settings); }
 void ViewController::statsOpen() { open(Panel::Stats); }
 
 void ViewController::buildProgressCard(const MainScreenLayout& layout) {
-    progressCard = create<ProgressCard>(layout.progressCard());
+    progressCard = create<ProgressCard>(layout.progressCard(), recorder_);
     progressCard->reviewButton()->addTarget(this, &ViewController::reviewOpen, UIControlEventTouchUpInside);
     progressCard->statsButton()->addTarget(this, &ViewController::statsOpen, UIControlEventTouchUpInside);
     view()->addSubview(progressCard);
@@ -353,7 +352,7 @@ void ViewController::LearnOpen() { open(Panel::Learn); }
 void ViewController::matchOpen() { open(Panel::Match); }
 
 std::shared_ptr<BaseC> ViewController::open(Panel panel) {
-    auto opened = PanelRouter::open(panel, *view(), progressCard);
+    auto opened = PanelRouter::open(panel, *view(), progressCard, recorder_);
     if (!PanelRouter::hasAdChance(panel)) return opened;
     // Both numbers are always drawn, whatever the first one says.
     const std::uint32_t r1 = randomUInt32();

@@ -75,6 +75,11 @@ public:
     std::shared_ptr<UIImage> imageBack = UIImage::imageNamed(assets::imageDone);
     std::shared_ptr<UIImage> imageBackiPad = UIImage::imageNamed(assets::imageDoneTablet);
 
+    // The progress store's owner the screen shows and the panels it opens record through, handed
+    // to it before its view loads (the screen is made by name from the interface description).
+    // None (screens tested alone): nothing is studied and nothing kept.
+    void useProgressRecorder(ProgressRecorder* recorder) { recorder_ = recorder; }
+
     void loadView() override;
     void viewDidLoad() override;
     // The main screen's keys become the window's default key view.
@@ -149,6 +154,7 @@ private:
 
     std::shared_ptr<UIView> interfaceView_;
     MainScreenSearch search_;
+    ProgressRecorder* recorder_ = nullptr;
 };
 
 }  // namespace lexivo

@@ -17,6 +17,11 @@ constexpr double kRowsHeight = 150;
 
 }  // namespace
 
+void MemoryModelPanel::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
 void MemoryModelPanel::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -41,7 +46,7 @@ void MemoryModelPanel::initWithFrame(CGRect frame) {
     const double height = std::min(kRowsHeight, doneb->frame().y - 8 - top - 12);
     row_ = create<MemoryModelRow>(CGRectMake(left, top + 12, width, height));
     addSubview(row_);
-    row_->build();
+    row_->build(recorder_);
 }
 
 bool MemoryModelPanel::keyDown(Key key) {

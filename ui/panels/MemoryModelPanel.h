@@ -15,12 +15,16 @@ class MemoryModelPanel : public BaseC {
 public:
     static constexpr long kTag = 101;
 
+    using UIView::init;
+    // The row reads and keeps the memory model's choice through `recorder`.
+    void init(CGRect frame, ProgressRecorder* recorder);
     void initWithFrame(CGRect frame) override;
     bool keyDown(Key key) override;
 
     const std::shared_ptr<MemoryModelRow>& row() const { return row_; }
 
 private:
+    ProgressRecorder* recorder_ = nullptr;
     std::shared_ptr<MemoryModelRow> row_;
 };
 

@@ -35,7 +35,8 @@ MemoryModel modelWith(const FsrsWeights& weights) {
 
 }  // namespace
 
-void MemoryModelRow::build() {
+void MemoryModelRow::build(ProgressRecorder* recorder) {
+    recorder_ = recorder;
     const CGRect bounds = this->bounds();
     const double lineHeight = bounds.height * 0.34;
     const double buttonsHeight = bounds.height * 0.42;
@@ -87,7 +88,7 @@ void MemoryModelRow::showResult(const std::string& text) {
 
 // The line says the choice kept in the store once a worker has read it.
 void MemoryModelRow::readChoice() {
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     if (!request.readsStore()) return;
     const std::weak_ptr<MemoryModelRow> self = sharedThis<MemoryModelRow>();
     runInBackground([request, self]() -> RunLoop::Task {
@@ -105,7 +106,7 @@ void MemoryModelRow::fitTapped(UIButton&) {
         job_->cancelled = true;  // the worker stops at its next pass and keeps nothing
         return;
     }
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     job_ = std::make_shared<Job>();
     fit_->setTitle("Cancel", UIControlStateNormal);
     showResult("Reading your reviews…");
@@ -155,7 +156,7 @@ void MemoryModelRow::fitTapped(UIButton&) {
 
 void MemoryModelRow::defaultsTapped(UIButton&) {
     if (job_) job_->cancelled = true;
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     if (!request.readsStore()) return;
     const std::weak_ptr<MemoryModelRow> self = sharedThis<MemoryModelRow>();
     runInBackground([request, self]() -> RunLoop::Task {
@@ -182,9 +183,8 @@ RunLoop::Task MemoryModelRow::keepOnWorker(const ProgressReader::Request& reques
             if (auto row = self.lock()) row->finishFit(why);
         };
     }
-    return [self, model, fit, line] {
-        setCurrentMemoryModel(model);
-        if (auto* recorder = ProgressRecorder::current()) recorder->useMemoryModel(model);
+    return [self, model, fit, line, recorder = request.recorder()] {
+        scheduleWith(model, recorder);
         if (auto row = self.lock()) {
             row->showStatus(keptFitDescription(fit));
             row->finishFit(line);

@@ -27,8 +27,9 @@ public:
     static constexpr long kDefaultsButtonTag = 141;
 
     // Lays the rows out over the frame: the title and the choice in force (read on a worker),
-    // the two buttons, and a shorter line for a fit's progress and result.
-    void build();
+    // the two buttons, and a shorter line for a fit's progress and result. The choice is read
+    // from and kept through `recorder`, the store's owner (none: nothing studied).
+    void build(ProgressRecorder* recorder);
 
     const std::shared_ptr<UILabel>& titleLabel() const { return title_; }
     const std::shared_ptr<UILabel>& statusLabel() const { return status_; }
@@ -55,6 +56,7 @@ private:
     static RunLoop::Task keepOnWorker(const ProgressReader::Request& request, const std::weak_ptr<MemoryModelRow>& self,
                                       const KeptFit& fit, const std::string& line);
 
+    ProgressRecorder* recorder_ = nullptr;
     std::shared_ptr<UILabel> title_;
     std::shared_ptr<UILabel> status_;
     std::shared_ptr<UILabel> result_;

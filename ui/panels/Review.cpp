@@ -35,8 +35,8 @@ constexpr double kFieldToAccents = AnswerBlock::fieldToAccents;
 
 // Gives a drawn order of new words to the store's owner to keep as the learner's, and uses it
 // for this sitting (when another copy of the program kept one first, the next sitting has that).
-std::vector<std::string> keepDrawnOrder(std::vector<std::string> drawn) {
-    if (auto* recorder = ProgressRecorder::current()) recorder->keepNewWordOrder(drawn);
+std::vector<std::string> keepDrawnOrder(ProgressRecorder* recorder, std::vector<std::string> drawn) {
+    if (recorder) recorder->keepNewWordOrder(drawn);
     return drawn;
 }
 
@@ -64,10 +64,15 @@ ReviewSession::ReviewKey reviewKey(Key key) {
 
 }  // namespace
 
-void Review::init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord) {
+void Review::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
+void Review::init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord, ProgressRecorder* recorder) {
     choice_ = choice;
     firstWord_ = std::move(firstWord);
-    init(frame);
+    init(frame, recorder);
 }
 
 void Review::initWithFrame(CGRect frame) {
@@ -86,8 +91,8 @@ void Review::initWithFrame(CGRect frame) {
     showSavingState();
 }
 
-int Review::newWordsPerDay() {
-    return StudyPreferences::newWordsOn(NSUserDefaults::standardUserDefaults(), studyDayOf(studyNow()));
+int Review::newWordsPerDay() const {
+    return StudyPreferences::newWordsOn(NSUserDefaults::standardUserDefaults(), studyDayOf(studyNow(recorder_)));
 }
 
 void Review::forgetExtraNewWords() { StudyPreferences::forgetExtraNewWords(); }
@@ -102,7 +107,7 @@ std::optional<ReviewQueue::NewWordOrder> Review::newWordOrderPreference() {
 StudyChoice Review::studyChoice() { return StudyPreferences::studyChoice(NSUserDefaults::standardUserDefaults()); }
 
 void Review::loadQueue() {
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     const WallTime now = request.now();
     StudyPlan::Settings settings = StudyPreferences::planSettings(NSUserDefaults::standardUserDefaults(), now);
     if (choice_) settings.choice = *choice_;
@@ -136,13 +141,13 @@ void Review::takeProgress(const ProgressReader::Reading& reading, const StudyPla
                           const GrammarTables* grammar) {
     using Order = ReviewQueue::NewWordOrder;
     readProblem_.reset();
-    if (!reading.progress) readProblem_ = reading.problem;
-    const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(now));
+    if (!reading) readProblem_ = reading.error().message;
+    const LearnerProgress progress = reading.value_or(ProgressReader::nothingStudied(now));
     // A learner's drawn order stays theirs; a new learner meets the most used words first.
     std::vector<std::string> order = progress.newWordOrder;
     const Order use = ReviewQueue::newWordOrderFor(newWordOrderPreference(), !order.empty());
     if (use == Order::Frequency || use == Order::OwnWordsFirst) order = ReviewQueue::frequencyOrder();
-    else if (order.empty()) order = keepDrawnOrder(ReviewQueue::drawNewWordOrder(&randomUInt32));
+    else if (order.empty()) order = keepDrawnOrder(recorder_, ReviewQueue::drawNewWordOrder(&randomUInt32));
     // The learner's own words among the new ones.
     order = withOwnWords(std::move(order), use == Order::OwnWordsFirst);
     starred_ = StarredSet(progress.starred.begin(), progress.starred.end());
@@ -211,7 +216,7 @@ void Review::toggleStar(UIButton&) {
     if (session_.finished()) return;
     const std::string& english = session_.current();
     const bool star = !starred_.contains(english);
-    if (!keepStar(english, star)) {
+    if (!keepStar(recorder_, english, star)) {
         top_.count()->setText("The star could not be kept");
         return;
     }
@@ -389,7 +394,7 @@ void Review::showCheckedAnswer() {
 }
 
 void Review::showGradeButtons() {
-    const WallTime now = studyNow();
+    const WallTime now = studyNow(recorder_);
     grades_.show([&](Grade grade) { return queue().comesBackText(grade, now); });
     showSuggestion();
 }
@@ -402,9 +407,9 @@ void Review::showSuggestion() {
 void Review::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
     if (!grade) return;
-    const auto graded = session_.grade(*grade, studyNow());
+    const auto graded = session_.grade(*grade, studyNow(recorder_));
     if (!graded) return;
-    recordStudy(queue().gradeEvent(StudySource::Review), settledOnScreen(sharedThis<Review>()));
+    if (recorder_) recorder_->record(queue().gradeEvent(StudySource::Review), settledOnScreen(sharedThis<Review>()));
     showNext();
     showSavingState();
 }
@@ -412,7 +417,9 @@ void Review::gradeCard(UIButton& sender) {
 void Review::undoGrade(UIButton&) {
     const auto english = session_.undo();
     if (!english) return;
-    recordStudy(queue().undoEvent(*english, StudySource::Review, studyNow()), settledOnScreen(sharedThis<Review>()));
+    if (recorder_)
+        recorder_->record(queue().undoEvent(*english, StudySource::Review, studyNow(recorder_)),
+                          settledOnScreen(sharedThis<Review>()));
     showNext();
 }
 
@@ -428,15 +435,14 @@ void Review::settle(const std::string& english, const WordMemory& planned, const
 void Review::studyMore(UIButton&) {
     if (!session_.finished()) return;
     const int added = session_.studyMore();
-    StudyPreferences::addExtraNewWords(studyDayOf(studyNow()), added);
+    StudyPreferences::addExtraNewWords(studyDayOf(studyNow(recorder_)), added);
     showNext();
 }
 
 void Review::showSavingState() {
-    const auto* recorder = ProgressRecorder::current();
-    top_.warn(
-        recorder ? recorder->notSavingReason() : std::nullopt,
-        readProblem_ ? "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_) : grammarProblem_);
+    top_.warn(recorder_ ? recorder_->notSavingReason() : std::nullopt,
+              readProblem_ ? "Progress cannot be read: " + ProgressReader::shortProblem(*readProblem_, recorder_)
+                           : grammarProblem_);
 }
 
 // The current card starts again in the new mode, unturned; nothing is graded.
@@ -472,7 +478,7 @@ void Review::showSummary() {
 }
 
 void Review::showSummaryLines() {
-    const auto lines = session_.summaryLines(studyNow());
+    const auto lines = session_.summaryLines(studyNow(recorder_));
     for (std::size_t i = 0; i < lines.size(); ++i) summary_->lines()[i]->setText(lines[i]);
 }
 

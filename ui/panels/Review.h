@@ -104,9 +104,12 @@ public:
     static constexpr const char* kStudyChoiceKey = StudyPreferences::kStudyChoiceKey;
 
     using UIView::init;
+    // The sitting records through `recorder`, the store's owner, and reads its progress from it;
+    // without one (views tested alone) nothing is studied and nothing kept.
+    void init(CGRect frame, ProgressRecorder* recorder);
     // A sitting of `choice` instead of the learner's kept one (the word table's letter), with
     // `firstWord` (the table's selected row) as its first card when one is given.
-    void init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord = std::nullopt);
+    void init(CGRect frame, StudyChoice choice, std::optional<std::string> firstWord, ProgressRecorder* recorder);
     void initWithFrame(CGRect frame) override;
 
     // The card's action: turns it over once, to the Spanish word; in Type mode it checks the
@@ -143,7 +146,7 @@ public:
 
     // Today's limit of new words: the preference newWordsPerDay (or the default) and the
     // words added today by study more.
-    static int newWordsPerDay();
+    int newWordsPerDay() const;
     // The new words study more has added on the learner's day of `now` (in this run).
     static int extraNewWordsOn(WallTime now);
     // Forgets them, as a new run would.
@@ -226,6 +229,7 @@ private:
     // A key's command from the session, run as a tap on the control it stands for.
     void run(const ReviewSession::Command& command);
 
+    ProgressRecorder* recorder_ = nullptr;
     std::optional<StudyChoice> choice_;
     std::optional<std::string> firstWord_;
     StarredSet starred_;

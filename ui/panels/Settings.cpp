@@ -73,9 +73,14 @@ std::vector<int> Settings::reviewSteps() {
     return {10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 3000, 5000, 9999};
 }
 
-void Settings::init(CGRect frame, Page page) {
-    page_ = page;
+void Settings::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
     init(frame);
+}
+
+void Settings::init(CGRect frame, Page page, ProgressRecorder* recorder) {
+    page_ = page;
+    init(frame, recorder);
 }
 
 void Settings::initWithFrame(CGRect frame) {
@@ -146,7 +151,7 @@ bool Settings::keyDown(Key key) {
 
 void Settings::memoryModelTapped(UIButton&) {
     if (memoryModelPanel_ && memoryModelPanel_->superview()) return;
-    memoryModelPanel_ = create<MemoryModelPanel>(bounds());
+    memoryModelPanel_ = create<MemoryModelPanel>(bounds(), recorder_);
     addSubview(memoryModelPanel_);
 }
 
@@ -208,8 +213,10 @@ void Settings::buildRetentionRow(double retention) {
         StudyPreferences::setDesiredRetention(defaults(), chosen);
         MemoryModel model = currentMemoryModel();
         model.retention = chosen;
-        scheduleWith(model);  // every word's due date follows, on the recorder's thread
-        if (const auto settings = self.lock()) settings->estimateWorkload();
+        const auto settings = self.lock();
+        // Every word's due date follows, on the recorder's thread.
+        scheduleWith(model, settings ? settings->recorder_ : nullptr);
+        if (settings) settings->estimateWorkload();
     });
     estimateWorkload();
 }
@@ -219,7 +226,7 @@ void Settings::estimateWorkload() {
     MemoryModel model = currentMemoryModel();
     model.retention = retention_->value() / 100.0;
     const int newPerDay = StudyPreferences::read(defaults()).newWordsPerDay;
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     const auto known = learnerWords_;
     const int catalogueSize = known ? 0 : static_cast<int>(catalogueEnglishWords().size());
     const auto work = [request, known, model, newPerDay,
@@ -227,11 +234,11 @@ void Settings::estimateWorkload() {
         auto words = known;
         if (!words) {
             const ProgressReader::Reading reading = request.run();
-            if (!reading.progress) return {nullptr, ""};  // the card says why
+            if (!reading) return {nullptr, ""};  // the card says why
             auto read = std::make_shared<LearnerWords>();
-            read->words = reading.progress->words;
+            read->words = reading->words;
             read->now = request.now();
-            const int studied = reading.progress->summary.inReview;
+            const int studied = reading->summary.inReview;
             read->newWordsLeft = std::max(0, catalogueSize - studied);
             words = read;
         }

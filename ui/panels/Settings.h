@@ -34,7 +34,10 @@ public:
     // drilled (sets that each add to the one before) and vosotros, titled "Verb drill".
     enum class Page { Main, VerbDrill };
     using UIView::init;
-    void init(CGRect frame, Page page);
+    // The estimate reads the progress, and the retention and the memory model's choice are
+    // kept, through `recorder`, the store's owner (none: nothing studied).
+    void init(CGRect frame, ProgressRecorder* recorder);
+    void init(CGRect frame, Page page, ProgressRecorder* recorder);
     void initWithFrame(CGRect frame) override;
     // M opens the memory model's panel as its line does; the rest as BaseC takes them.
     bool keyDown(Key key) override;
@@ -99,6 +102,7 @@ private:
     void buildMemoryModelLink();
 
     Page page_ = Page::Main;
+    ProgressRecorder* recorder_ = nullptr;
     double left_ = 16;
     double width_ = 0;
     double nextTop_ = 0;

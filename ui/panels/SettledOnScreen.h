@@ -3,7 +3,7 @@
 // owner calls on its own thread, and the panel's settle(english, planned, kept) runs on the
 // screen's, posted, if the panel is still there. Nothing waits for the owner.
 //
-//     recordStudy(queue.gradeEvent(StudySource::Review), settledOnScreen(sharedThis<Review>()));
+//     recorder_->record(queue.gradeEvent(StudySource::Review), settledOnScreen(sharedThis<Review>()));
 
 #include <memory>
 #include <string>

@@ -4,13 +4,11 @@
 
 namespace lexivo {
 
-StarredSet readStarredWords() {
-    const auto* recorder = ProgressRecorder::current();
+StarredSet readStarredWords(const ProgressRecorder* recorder) {
     return recorder ? recorder->starredWords() : StarredSet{};
 }
 
-bool keepStar(std::string_view english, bool starred) {
-    auto* recorder = ProgressRecorder::current();
+bool keepStar(ProgressRecorder* recorder, std::string_view english, bool starred) {
     if (!recorder) return false;
     recorder->setStarred(std::string(english), starred);
     return true;

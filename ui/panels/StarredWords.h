@@ -10,11 +10,13 @@
 
 namespace lexivo {
 
+class ProgressRecorder;
+
 using StarredSet = std::set<std::string, std::less<>>;
 
-StarredSet readStarredWords();
+StarredSet readStarredWords(const ProgressRecorder* recorder);
 // Stars or unstars a word; false when there is no one to keep it. A star the store cannot take
 // is said as progress not being saved, and kept for the next run with the answers.
-bool keepStar(std::string_view english, bool starred);
+bool keepStar(ProgressRecorder* recorder, std::string_view english, bool starred);
 
 }  // namespace lexivo

@@ -44,6 +44,11 @@ std::string hardWordText(const StudyStats::HardWord& word) {
 
 }  // namespace
 
+void Stats::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
 void Stats::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -92,13 +97,13 @@ std::shared_ptr<UILabel> Stats::addLabel(CGRect frame, double size, bool medium)
 
 void Stats::refresh() {
     const std::uint64_t read = ++reads_;
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     // Counted here: the catalogue's tables are the screen thread's to build.
     const int wordsToLearn = static_cast<int>(catalogueEnglishWords().size());
     const auto statsOf = [request, wordsToLearn]() -> std::pair<std::optional<StudyStats>, std::string> {
         const ProgressReader::Reading reading = request.run();
-        if (!reading.progress) return {std::nullopt, reading.problem};
-        return {StudyPlan::studyStats(*reading.progress, request.now(), wordsToLearn), ""};
+        if (!reading) return {std::nullopt, reading.error().message};
+        return {StudyPlan::studyStats(*reading, request.now(), wordsToLearn), ""};
     };
     const std::weak_ptr<Stats> self = sharedThis<Stats>();
     const auto showResult = [self, read](const std::optional<StudyStats>& stats, const std::string& problem) {

@@ -19,11 +19,15 @@
 namespace lexivo {
 
 struct StudyStats;
+class ProgressRecorder;
 
 class Stats : public BaseC {
 public:
     static constexpr long kTag = 110;
 
+    using UIView::init;
+    // The figures are read through `recorder`, the store's owner (none: nothing studied).
+    void init(CGRect frame, ProgressRecorder* recorder);
     void initWithFrame(CGRect frame) override;
     // Reads the figures again (on a worker).
     void refresh();
@@ -37,6 +41,7 @@ public:
     const std::vector<std::shared_ptr<UILabel>>& hardestLabels() const { return hardest_; }
 
 private:
+    ProgressRecorder* recorder_ = nullptr;
     void show(const StudyStats& stats);
     void showProblem(const std::string& problem);
     std::shared_ptr<UILabel> addLabel(CGRect frame, double size, bool medium);

@@ -14,6 +14,7 @@ void StudyCard::build(UIView& owner, double width, double top, long cardTag, lon
     card_->layer().setCornerRadius(cornerRadius);
     card_->setClipsToBounds(true);
     card_->setBackgroundColor(ColorS::tone8());
+    card_->setTurnsOver(true);  // its side is drawn before a tap turns it
     owner.addSubview(card_);
     button_ = create<UIButton>(card_->frame());
     button_->setTag(cardTag);

@@ -60,6 +60,11 @@ struct Verbs::Loaded {
     std::optional<std::string> problem;
 };
 
+void Verbs::init(CGRect frame, ProgressRecorder* recorder) {
+    recorder_ = recorder;
+    init(frame);
+}
+
 void Verbs::initWithFrame(CGRect frame) {
     BaseC::initWithFrame(frame);
     setTag(kTag);
@@ -79,14 +84,15 @@ void Verbs::initWithFrame(CGRect frame) {
 // The progress, the verb tables and the sitting are all made on a worker: the tables are read
 // on first use, and a learner with hundreds of verbs has thousands of forms.
 void Verbs::loadQueue() {
-    const ProgressReader::Request request;
+    const ProgressReader::Request request(recorder_);
     const VerbDrill::Settings settings = settings_;
     const auto load = [request, settings] {
         Loaded loaded;
         const ProgressReader::Reading reading = request.run();
-        if (!reading.progress)
-            loaded.problem = "Progress cannot be read: " + ProgressReader::shortProblem(reading.problem);
-        const LearnerProgress progress = reading.progress.value_or(ProgressReader::nothingStudied(request.now()));
+        if (!reading)
+            loaded.problem =
+                "Progress cannot be read: " + ProgressReader::shortProblem(reading.error().message, request.recorder());
+        const LearnerProgress progress = reading.value_or(ProgressReader::nothingStudied(request.now()));
         loaded.tables = GrammarTables::shared();
         if (!loaded.tables) loaded.problem = "Verb forms cannot be read: " + GrammarTables::sharedProblem();
         const auto known = VerbDrill::knownVerbs(progress.words, VerbDrill::tablesLookup());
@@ -304,7 +310,7 @@ void Verbs::showTenseTable(const VerbItem& item) {
 }
 
 void Verbs::showGradeButtons() {
-    const WallTime now = studyNow();
+    const WallTime now = studyNow(recorder_);
     grades_.show([&](Grade grade) { return queue_->comesBackText(grade, now); });
     grades_.suggest(suggestedGrade());
 }
@@ -312,8 +318,8 @@ void Verbs::showGradeButtons() {
 void Verbs::gradeCard(UIButton& sender) {
     const auto grade = gradeFromValue(kFirstGradeTag - sender.tag() + 1);
     if (!turned_ || !grade || queue_->finished()) return;
-    queue_->grade(*grade, studyNow());
-    recordStudy(queue_->gradeEvent(StudySource::Verbs), settledOnScreen(sharedThis<Verbs>()));
+    queue_->grade(*grade, studyNow(recorder_));
+    if (recorder_) recorder_->record(queue_->gradeEvent(StudySource::Verbs), settledOnScreen(sharedThis<Verbs>()));
     showNext();
     showWarning();
 }
@@ -321,7 +327,9 @@ void Verbs::gradeCard(UIButton& sender) {
 void Verbs::undoGrade(UIButton&) {
     const auto key = queue_->undo();
     if (!key) return;
-    recordStudy(queue_->undoEvent(*key, StudySource::Verbs, studyNow()), settledOnScreen(sharedThis<Verbs>()));
+    if (recorder_)
+        recorder_->record(queue_->undoEvent(*key, StudySource::Verbs, studyNow(recorder_)),
+                          settledOnScreen(sharedThis<Verbs>()));
     showNext();
 }
 
@@ -336,7 +344,7 @@ void Verbs::settle(const std::string& key, const WordMemory& planned, const Word
 void Verbs::openSettings(UIButton&) {
     auto* parent = superview();
     if (!parent || isClosing()) return;
-    auto page = create<Settings>(frame(), Settings::Page::VerbDrill);
+    auto page = create<Settings>(frame(), Settings::Page::VerbDrill, recorder_);
     const std::weak_ptr<Verbs> self = sharedThis<Verbs>();
     page->setLeaveAction([self] {
         const auto panel = self.lock();
@@ -395,13 +403,10 @@ void Verbs::showSummary() {
     std::snprintf(share, sizeof share, "%.0f %% not Again", 100.0 * queue_->notAgain() / drilled);
     summary_->lines()[0]->setText("Drilled " + plural(drilled, "verb form", "verb forms"));
     summary_->lines()[1]->setText(share);
-    summary_->lines()[2]->setText(plural(queue_->dueTomorrow(studyNow()), "form", "forms") + " due tomorrow");
+    summary_->lines()[2]->setText(plural(queue_->dueTomorrow(studyNow(recorder_)), "form", "forms") + " due tomorrow");
 }
 
-void Verbs::showWarning() {
-    const auto* recorder = ProgressRecorder::current();
-    top_.warn(recorder ? recorder->notSavingReason() : std::nullopt, problem_);
-}
+void Verbs::showWarning() { top_.warn(recorder_ ? recorder_->notSavingReason() : std::nullopt, problem_); }
 
 bool Verbs::keyDown(Key key) {
     if (answering()) {

@@ -56,6 +56,10 @@ public:
     static constexpr long gradeTag(Grade grade) { return kFirstGradeTag - (gradeValue(grade) - 1); }
     static constexpr double flipDuration = 0.3;
 
+    using UIView::init;
+    // The drill reads its progress from and records through `recorder`, the store's owner;
+    // without one (views tested alone) nothing is studied and nothing kept.
+    void init(CGRect frame, ProgressRecorder* recorder);
     void initWithFrame(CGRect frame) override;
 
     // The card's action: checks the typed answer and turns the card.
@@ -123,6 +127,7 @@ private:
     void removeLastTyped();
     const VerbParadigm* paradigmOf(const VerbItem& item) const;
 
+    ProgressRecorder* recorder_ = nullptr;
     VerbDrill::Settings settings_;
     const GrammarTables* tables_ = nullptr;
     std::map<std::string, std::string, std::less<>> english_;  // by verb

@@ -1,5 +1,6 @@
 #include "ui/panels/WordSelected.h"
 
+#include "storage/ProgressRecorder.h"
 #include "ui/panels/Pronunciation.h"
 #include "ui/panels/Review.h"
 #include "ui/panels/StarredWords.h"
@@ -64,10 +65,13 @@ void WordSelected::reviewLetter(UIButton&) {
     const auto& table = sharedWordTable();
     if (const auto selected = table->indexPathForSelectedRow(); selected && selected->row < wordTableRowCount())
         first = std::string(wordTablePair(selected->row).first);
-    auto review = create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice, first);
+    // Opened by the letter panel with its frame alone, the word group hands its review the
+    // installed owner of the store.
+    auto review =
+        create<Review>(CGRectMake(0, 0, frame().width, frame().height), choice, first, ProgressRecorder::current());
     // Stars given during the review show in the table once it is back in view.
     review->setLeaveAction([] {
-        wordTableStarredWords() = readStarredWords();
+        wordTableStarredWords() = readStarredWords(ProgressRecorder::current());
         sharedWordTable()->reloadData();
     });
     addSubview(review);
@@ -112,7 +116,7 @@ bool WordSelected::toggleStarOfSelectedRow() {
     const std::string english(wordTablePair(selected->row).first);
     auto& starred = wordTableStarredWords();
     const bool star = !starred.contains(english);
-    if (!keepStar(english, star)) return false;
+    if (!keepStar(ProgressRecorder::current(), english, star)) return false;
     if (star) starred.insert(english);
     else starred.erase(english);
     const CGPoint offset = table->contentOffset();
@@ -135,7 +139,7 @@ void WordSelected::adoptWordTable() {
     // The table keeps the frame the main screen gave it; what it lists follows from
     // selectedGroupIndex, so the reload is what turns it to the chosen letter.
     const auto& table = sharedWordTable();
-    wordTableStarredWords() = readStarredWords();
+    wordTableStarredWords() = readStarredWords(ProgressRecorder::current());
     table->setHidden(false);
     table->setContentOffset(CGPointMake(0, 0), true);
     table->reloadData();

@@ -71,7 +71,7 @@ void flash::initWithFrame(CGRect frame) {
 
 void flash::addStarButton() {
     // In the card's top left corner, above the flip button: the word sits in the card's middle.
-    starred_ = readStarredWords();
+    starred_ = readStarredWords(ProgressRecorder::current());
     const double side = std::min(StarButton::size, viewWidth1 / 6);
     star_ = create<StarButton>(CGRectMake(xposition + 8, yposition + 8, side, side));
     star_->setTag(kStarButtonTag);
@@ -83,14 +83,15 @@ void flash::addStarButton() {
 void flash::starPush(UIButton&) {
     const std::string english(card.english());
     const bool star = !starred_.contains(english);
-    if (!keepStar(english, star)) return;  // the star stays as it was: what shows is what is kept
+    if (!keepStar(ProgressRecorder::current(), english, star))
+        return;  // the star stays as it was: what shows is what is kept
     if (star) starred_.insert(english);
     else starred_.erase(english);
     star_->setStarred(star);
 }
 
 void flash::starsChanged() {
-    starred_ = readStarredWords();
+    starred_ = readStarredWords(ProgressRecorder::current());
     if (star_) star_->setStarred(starred_.contains(card.english()));
 }
 

@@ -8,6 +8,10 @@
 // card's pixels. The rows go straight over the target's pixels when it is an image clipped to
 // one rectangle of whole pixels (a window frame, a screenshot, a faded group); otherwise into a
 // picture of their own that one Cairo fill lays over the target, so that any clip applies.
+// A card is mostly one colour: where every source row of a device row has a run of one colour,
+// the filtered row has it too, and so has every device pixel sampled inside it, so such a run is
+// filtered at its ends and laid down as its one sampled pixel copied (the pixels those loops
+// would give). Which sides are drawn when, and in what memory, is TurnedSides' (TurnedSides.h).
 //
 // layDownWithCairo is the same lay-down done by Cairo, one transformed fill per device row: it
 // needs no picture kept between frames and works under any transform, and serves where the

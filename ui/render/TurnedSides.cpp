@@ -31,10 +31,14 @@ std::unique_ptr<TurnedSide> TurnedSides::takeAhead(const UIView& view, const Tur
                                                    const std::optional<FlatSignature>& signature) {
     if (!signature) return nullptr;
     for (Ahead& a : ahead_) {
-        if (a.view.lock().get() != &view) continue;
-        if (!a.side || a.drawnFor != signature || !a.side->key().samePicture(key)) return nullptr;
+        if (a.view.lock().get() != &view || !a.side) continue;
+        if (a.drawnFor == signature && a.side->key().samePicture(key)) {
+            a.drawnFor.reset();
+            return std::move(a.side);
+        }
+        // The view shows something else now: its side is to be drawn again.
+        drop(std::move(a.side));
         a.drawnFor.reset();
-        return std::move(a.side);
     }
     return nullptr;
 }
@@ -55,8 +59,9 @@ TurnedSide* TurnedSides::side(const UIView& view, TurnedSideKey key, const std::
     TurnedSide* drawn = side.get();
     if (auto found = entryOf(); found != entries_.end()) {
         drop(std::exchange(found->side, std::move(side)));
+        found->signature = signature;
     } else {
-        entries_.push_back({std::shared_ptr<const UIView>(owner, &view), std::move(side)});
+        entries_.push_back({std::shared_ptr<const UIView>(owner, &view), std::move(side), signature});
     }
     return drawn;
 }
@@ -67,6 +72,15 @@ void TurnedSides::dropFinished() {
         const auto transition = view ? view->activeTransition() : std::nullopt;
         if (view && transition && isFlip(transition->kind) && transition->serial == e.side->key().transition)
             return false;
+        // A turn that ended left its view flat with the side it brought up: that side is the one
+        // the next turn starts from, unless the view changed meanwhile (the signature tells).
+        if (view && !transition && view->turnsOver() && !e.side->key().oldSide && e.signature) {
+            if (Ahead* ahead = aheadOf(*view)) {
+                drop(std::exchange(ahead->side, std::move(e.side)));
+                ahead->drawnFor = std::move(e.signature);
+                return true;
+            }
+        }
         drop(std::move(e.side));
         return true;
     });
@@ -81,7 +95,8 @@ void TurnedSides::dropFinished() {
 }
 
 TurnedSides::Ahead* TurnedSides::aheadOf(const UIView& view) {
-    auto found = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
+    auto found =
+        std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
     if (found != ahead_.end()) return &*found;
     const auto owner = view.weak_from_this().lock();
     if (!owner) return nullptr;
@@ -114,8 +129,8 @@ std::vector<TurnedSides::Wanted> TurnedSides::wantedAhead() const {
 
 void TurnedSides::drawAhead(const UIView& view, TurnedSideKey key, FlatSignature signature,
                             const std::function<void(cairo_t*)>& draw) {
-    auto found = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.view.lock().get() == &view; });
-    if (found == ahead_.end()) return;
+    Ahead* found = aheadOf(view);
+    if (!found) return;
     drop(std::move(found->side));
     const std::size_t pixels = key.pictureSize();
     found->side = std::make_unique<TurnedSide>(key, draw, &pool_);
@@ -127,7 +142,8 @@ void TurnedSides::drawAhead(const UIView& view, TurnedSideKey key, FlatSignature
 }
 
 std::size_t TurnedSides::keptAhead() const {
-    return static_cast<std::size_t>(std::count_if(ahead_.begin(), ahead_.end(), [](const Ahead& a) { return a.side != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(ahead_.begin(), ahead_.end(), [](const Ahead& a) { return a.side != nullptr; }));
 }
 
 }  // namespace lexivo::render

@@ -82,6 +82,9 @@ private:
     struct Entry {
         std::weak_ptr<const UIView> view;
         std::unique_ptr<TurnedSide> side;
+        // What the side shows, for a view that turns over: the side its turn brought up serves
+        // as the one drawn ahead for its next turn.
+        std::optional<FlatSignature> signature;
     };
     struct Ahead {
         std::weak_ptr<const UIView> view;

@@ -1,10 +1,10 @@
 #include "ui/render/ViewRenderer.h"
 
+#include "ui/kit/RunLoop.h"
 #include "ui/kit/UIView.h"
 #include "ui/render/CairoPainter.h"
 #include "ui/render/FontLibrary.h"
 #include "ui/render/ImageCache.h"
-#include "ui/kit/RunLoop.h"
 #include "ui/render/TurnedSide.h"
 #include "ui/render/TurnedSides.h"
 
@@ -47,6 +47,13 @@ private:
     const ShownViews*& list_;
     const ShownViews* outer_;
 };
+
+// Whether a view moves with an animation of a view it lies in.
+bool carriedByAnimation(const UIView& view) {
+    for (const UIView* up = view.superview(); up; up = up->superview())
+        if (up->isAnimating()) return true;
+    return false;
+}
 
 // Whether a rectangle in user space can show inside the current clip at all.
 bool visibleInClip(cairo_t* cr, const CGRect& frame) {
@@ -119,7 +126,8 @@ void ViewRenderer::drawShown(cairo_t* cr, std::size_t i) {
         drawTransition(cr, i);
         occlusion_.putBack(std::move(covers));
     } else {
-        if (view.turnsOver() && shown.transition.kind == UIViewTransition::None) shownFlat(cr, i);
+        // Shown on the screen flat, not inside a side drawn ahead.
+        if (view.turnsOver() && shown.transition.kind == UIViewTransition::None && !drawingAhead_) shownFlat(cr, i);
         drawContents(cr, i, paintsOnce ? alpha : 1);
     }
 
@@ -167,14 +175,14 @@ void ViewRenderer::shownFlat(cairo_t* cr, std::size_t i) {
     cairo_get_matrix(cr, &m);
     const auto key = TurnedSideKey::ahead(m, (*shown_)[i].frame.width, (*shown_)[i].frame.height);
     const auto signature = FlatSignature::of(*shown_, i);
-    if (key && signature && turnedSides_->shownFlat(shown_->view(i), *key, *signature)) askForSidesAhead(kAheadDelay);
+    if (key && signature && turnedSides_->shownFlat(shown_->view(i), *key, *signature)) askForSidesAhead();
 }
 
-void ViewRenderer::askForSidesAhead(double delay) {
+void ViewRenderer::askForSidesAhead() {
     if (!aheadTicket_.expired()) return;  // asked for already
     auto ticket = std::make_shared<char>();
     aheadTicket_ = ticket;
-    RunLoop::main().postAfter(delay, [self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
+    RunLoop::main().post([self = std::weak_ptr<ViewRenderer*>(self_), ticket] {
         if (const auto renderer = self.lock()) (*renderer)->drawSidesAhead();
     });
 }
@@ -183,6 +191,7 @@ void ViewRenderer::drawSidesAhead() {
     if (depth_ != 0) return;  // never inside a drawing
     for (const auto& wanted : turnedSides_->wantedAhead()) {
         const UIView& view = *wanted.view;
+        if (carriedByAnimation(view)) continue;  // asked for again by the frames that move it
         // As it shows flat, or will once its turn is over.
         ShownViews flat;
         flat.takeFlat(view);
@@ -195,10 +204,12 @@ void ViewRenderer::drawSidesAhead() {
 
 void ViewRenderer::drawFlat(cairo_t* cr, const ShownViews& flat) {
     const ListBeingDrawn drawing(depth_, shown_, flat);
+    drawingAhead_ = true;
     // Drawn as a turning side is: nothing outside it covers it.
     auto covers = occlusion_.setAside();
     drawContents(cr, 0);
     occlusion_.putBack(std::move(covers));
+    drawingAhead_ = false;
 }
 
 void ViewRenderer::drawTurnedSideWithCairo(cairo_t* cr, std::size_t i, const UIViewTransitionState& transition) {
@@ -238,10 +249,10 @@ void ViewRenderer::drawTransition(cairo_t* cr, std::size_t i) {
                 // A side drawn ahead serves when the view shows what it showed then.
                 const auto signature = view.turnsOver() ? FlatSignature::of(*shown_, i) : std::nullopt;
                 const auto flatKey = *key;
-                side = turnedSides_->side(view, std::move(*key), signature,
-                                          [&](cairo_t* flat) { drawContents(flat, i); });
+                side =
+                    turnedSides_->side(view, std::move(*key), signature, [&](cairo_t* flat) { drawContents(flat, i); });
                 // The side coming up is drawn between this frame and the next.
-                if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead(0);
+                if (view.turnsOver() && oldSide && turnedSides_->turning(view, flatKey)) askForSidesAhead();
             }
             if (side) side->layDown(cr, transition.kind, transition.progress);
             else drawTurnedSideWithCairo(cr, i, transition);

@@ -48,12 +48,10 @@ public:
     // How many sides of views that turn over (UIView::turnsOver) are drawn ahead of their turn.
     std::size_t sidesDrawnAhead() const;
 
-    // How long after a view that turns over showed its side is drawn ahead (on the main run
-    // loop): an idle moment, past the frames of a panel sliding in, well before a tap can come.
-    static constexpr double kAheadDelay = 0.1;
-    // Draws ahead the sides that views that turn over show now, or that their turn brings up
-    // (the run loop calls it kAheadDelay after such a view showed flat, and at once after a
-    // turn's first frame; tests may call it at once).
+    // Draws ahead the sides that views that turn over show now, or that their turn brings up:
+    // the main run loop calls it in its next turn after a frame that showed such a view flat or
+    // began its turn (the idle moment after the frame went to the screen), but not while the
+    // view is carried by an animation of a view it lies in (a panel sliding away).
     void drawSidesAhead();
 
 private:
@@ -69,8 +67,8 @@ private:
     // The view at place i, one that turns over, is drawn flat: its side is drawn ahead soon
     // unless one drawn already shows the same.
     void shownFlat(cairo_t* cr, std::size_t i);
-    // Has the run loop call drawSidesAhead after `delay` unless a call is waiting.
-    void askForSidesAhead(double delay);
+    // Has the run loop call drawSidesAhead in its next turn unless a call is waiting.
+    void askForSidesAhead();
     // Draws the root of `flat` (a list of one view's tree) flat, in its own coordinates.
     void drawFlat(cairo_t* cr, const ShownViews& flat);
 
@@ -85,6 +83,7 @@ private:
     // and is waiting while the ticket it holds lives.
     std::shared_ptr<ViewRenderer*> self_;
     std::weak_ptr<void> aheadTicket_;
+    bool drawingAhead_ = false;  // in drawFlat
 };
 
 }  // namespace lexivo::render
