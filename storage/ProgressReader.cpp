@@ -81,12 +81,42 @@ int daysInARow(ProgressStore& store, WallTime now) {
     return streak;
 }
 
+// The words' counts of a card's read, or nothing when the card needs the words themselves: a
+// choice's queue, or the drill's known verbs (words in review) when it has items.
+std::optional<ProgressStore::WordCounts> cardCounts(ProgressStore& store, ProgressReader::Part part, WallTime now) {
+    if (part != ProgressReader::Part::Card) return std::nullopt;
+    const StudyDay today = studyDayOf(now);
+    auto counts = store.wordCounts(startOfStudyDay(today + std::chrono::days(1)),
+                                   startOfStudyDay(today + std::chrono::days(2)), ProgressSummary::kMatureStability);
+    if (counts.verbItems > 0) return std::nullopt;
+    return counts;
+}
+
+// The card's word figures from the store's count, the words left unread.
+void useCounts(const ProgressStore::WordCounts& counts, ProgressStore& store, LearnerProgress& p, WallTime now) {
+    p.summary.wordsSeen = counts.seen;
+    p.summary.inReview = counts.inReview;
+    p.summary.mature = counts.mature;
+    p.summary.dueToday = counts.dueToday;
+    p.summary.dueTomorrow = counts.dueTomorrow;
+    const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
+    p.wordCounts = LearnerProgress::WordCounts{
+        .dueToday = counts.dueToday, .failedNotDue = store.notDueAmong(p.failedToday, tomorrow), .nextDue = counts.nextDue};
+}
+
 LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part part) {
     const ProgressStore::ReadTransaction snapshot(store);
     LearnerProgress p;
-    p.words = store.words();
-    p.starred = store.starredWords();
-    p.newWordOrder = store.newWordOrder();
+    const bool card = part != ProgressReader::Part::Whole;
+    const auto counted = cardCounts(store, part, now);  // no verb item among the rows counted
+    if (!counted) {
+        p.words = store.words();
+        if (card) p.verbItems = store.verbItems();
+    }
+    if (part != ProgressReader::Part::Card) {  // a review of all words asks neither the marks nor the order
+        p.starred = store.starredWords();
+        p.newWordOrder = store.newWordOrder();
+    }
     // Before anything asks for their Spanish; a failure is the read's, said as the store's.
     if (const Expected<> known = makeOwnWordsKnown(store); !known)
         throw SqliteError(SQLITE_ERROR, known.error().message);
@@ -98,10 +128,10 @@ LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part 
          ReviewQueue::failedToday(store.gradedBetween(dayStart, startOfStudyDay(today + std::chrono::days(1))), now))
         (isVerbItemKey(key) ? p.verbItemsFailedToday : p.failedToday).push_back(std::move(key));
     p.eventsAhead = store.eventsAheadOf(now);
-    if (part == ProgressReader::Part::Card) {
+    if (card) {
         p.summary = summaryFromRecent(p.words, RecentReviews{}, now);
+        if (counted) useCounts(*counted, store, p, now);
         p.summary.dayStreak = daysInARow(store, now);
-        p.verbItems = store.verbItems();
         p.verbItemsTakenUpToday = store.verbItemsTakenUpSince(dayStart);
         p.verbSummary = summaryFromRecent(p.verbItems, RecentReviews{}, now);
         return p;

@@ -36,11 +36,16 @@ public:
     // The progress, or why there is none: the file and the store's message.
     using Reading = Expected<LearnerProgress>;
 
-    // How much of the progress a read takes. Card: what the progress card shows (the words,
-    // today's counts, the days in a row, the drill's items), without the chart's days and the
-    // retention, which read a month of events and ask the history of each word in it: the
-    // summary's chart and retention (the drill's summary's too) are left empty.
-    enum class Part { Whole, Card };
+    // How much of the progress a read takes. Card: what the progress card shows of a review of
+    // all words (the words' counts, today's counts, the days in a row, the drill's items),
+    // without the chart's days and the retention, which read a month of events and ask the
+    // history of each word in it: the summary's chart and retention (the drill's summary's
+    // too) are left empty. The words are counted in the store (LearnerProgress::wordCounts),
+    // and read only when the drill has items (its known verbs are words in review); the starred
+    // words and the order of new words, which only a choice asks, are left empty.
+    // CardWithWords: the same with the words, the stars and the order read, for a card showing
+    // a choice of words.
+    enum class Part { Whole, Card, CardWithWords };
 
     // Also makes the learner's own words kept in the store known for the run (study/OwnWords).
     // `check`: whether the open reads the whole file through (see ProgressStore::Check).

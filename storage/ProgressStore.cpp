@@ -836,6 +836,45 @@ std::vector<StudiedWord> ProgressStore::words() { return wordRows(*db_, "instr(e
 
 std::vector<StudiedWord> ProgressStore::verbItems() { return wordRows(*db_, "instr(english, char(31)) > 0"); }
 
+ProgressStore::WordCounts ProgressStore::wordCounts(WallTime tomorrow, WallTime dayAfter, double matureStability) {
+    // A scan of the table, not of its key's index: every row is asked, and the table is smaller.
+    auto statement = db_->prepare(
+        "SELECT count(*) - count(r.word), count(r.word), count(r.due),"
+        " count(CASE WHEN r.due IS NOT NULL AND r.stability >= ?3 THEN 1 END), count(CASE WHEN r.due < ?1 THEN 1 END),"
+        " count(CASE WHEN r.due >= ?1 AND r.due < ?2 THEN 1 END), min(r.due)"
+        " FROM (SELECT CASE WHEN instr(english, char(31)) = 0 THEN 1 END AS word,"
+        " CASE WHEN state = 1 AND instr(english, char(31)) = 0 THEN due END AS due, stability"
+        " FROM words NOT INDEXED) AS r");
+    statement.bind(1, unixSeconds(tomorrow));
+    statement.bind(2, unixSeconds(dayAfter));
+    statement.bind(3, matureStability);
+    WordCounts counts;
+    if (!statement.step()) return counts;
+    const auto count = [&statement](int column) { return static_cast<int>(statement.columnInt64(column)); };
+    counts.verbItems = count(0);
+    counts.seen = count(1);
+    counts.inReview = count(2);
+    counts.mature = count(3);
+    counts.dueToday = count(4);
+    counts.dueTomorrow = count(5);
+    counts.nextDue = columnTime(statement, 6);
+    return counts;
+}
+
+int ProgressStore::notDueAmong(const std::vector<std::string>& words, WallTime tomorrow) {
+    const std::set<std::string_view> distinct(words.begin(), words.end());
+    auto statement = db_->prepare("SELECT due FROM words WHERE english = ?");
+    int count = 0;
+    for (const auto english : distinct) {
+        statement.reset();
+        statement.bind(1, english);
+        if (!statement.step()) continue;
+        const auto due = columnTime(statement, 0);
+        if (!(due && *due < tomorrow)) ++count;
+    }
+    return count;
+}
+
 std::vector<RecordedEvent> ProgressStore::events(WallTime since) {
     auto statement = db_->prepare(
         "SELECT english, time, source, grade, state, stability, difficulty, due, undone FROM events WHERE time >= ?"

@@ -153,6 +153,21 @@ public:
     std::vector<StudiedWord> words();
     // The conjugation drill's items, by key, with their memories.
     std::vector<StudiedWord> verbItems();
+    // The words' figures the progress card shows, counted in one statement instead of read
+    // row by row (verb items left out but counted). A word is in review when graded and
+    // scheduled.
+    struct WordCounts {
+        int verbItems = 0;    // the drill's rows, counted in none of the others
+        int seen = 0;         // every word with a row
+        int inReview = 0;
+        int mature = 0;       // in review with a stability of `matureStability` days or more
+        int dueToday = 0;     // in review, due before `tomorrow`
+        int dueTomorrow = 0;  // in review, due from `tomorrow` to `dayAfter`
+        std::optional<WallTime> nextDue;  // the earliest due time in review
+    };
+    WordCounts wordCounts(WallTime tomorrow, WallTime dayAfter, double matureStability);
+    // How many of `words` have a row and are not due before `tomorrow` (no due time included).
+    int notDueAmong(const std::vector<std::string>& words, WallTime tomorrow);
     // Every event from `since` on, oldest first, those undone included (marked).
     std::vector<RecordedEvent> events(WallTime since = wallTimeFromUnix(0));
     // Every graded event not undone, oldest first: what reports count (lighter than events()).

@@ -88,9 +88,10 @@ StudyStats StudyPlan::studyStats(const LearnerProgress& progress, WallTime now, 
 StudyPlan::CardFigures StudyPlan::cardFigures(const LearnerProgress& progress, const Settings& settings, WallTime now) {
     CardFigures c;
     // Today's due words as dueFigures counts them; the card does not say tomorrow's.
-    const int due = dueCount(progress.words, now);
+    const auto& counted = progress.wordCounts;
+    const int due = counted ? counted->dueToday : dueCount(progress.words, now);
     const int room = std::max(0, settings.reviewsPerDay - progress.reviewsDoneToday);
-    c.due = std::min(due, room) + failedNotDue(progress.words, progress.failedToday, now);
+    c.due = std::min(due, room) + (counted ? counted->failedNotDue : failedNotDue(progress.words, progress.failedToday, now));
     c.heldBack = std::max(0, due - room);
     c.learnt = progress.summary.mature;
     c.streak = progress.summary.dayStreak;
@@ -110,7 +111,7 @@ StudyPlan::CardFigures StudyPlan::cardFigures(const LearnerProgress& progress, c
         c.heldBack = notNew.heldBack();
         c.dueElsewhere = notNew.dueElsewhere();
     }
-    c.nextDue = nextDueOf(progress.words);
+    c.nextDue = counted ? counted->nextDue : nextDueOf(progress.words);
     return c;
 }
 

@@ -33,6 +33,15 @@ struct LearnerProgress {
     int verbItemsTakenUpToday = 0;
     std::vector<std::string> verbItemsFailedToday;
     ProgressSummary verbSummary;  // of the items and their reviews alone
+    // Set by a read that counts the words instead of reading them (the progress card's), when
+    // `words` is left empty: today's due words among them, those of failedToday not due today
+    // and the earliest due time in review. The summary's word counts come from the same count.
+    struct WordCounts {
+        int dueToday = 0;
+        int failedNotDue = 0;
+        std::optional<WallTime> nextDue;
+    };
+    std::optional<WordCounts> wordCounts;
 };
 
 class StudyPlan {
@@ -72,6 +81,7 @@ public:
     // `newWordOrder`, and the words failed earlier today first.
     static ReviewQueue reviewQueue(const LearnerProgress& progress, const Settings& settings,
                                    const std::vector<std::string>& newWordOrder, WallTime now);
+    // A choice other than all words builds that queue: it needs the words read, not counted.
     static CardFigures cardFigures(const LearnerProgress& progress, const Settings& settings, WallTime now);
 };
 

@@ -48,6 +48,29 @@ std::vector<std::string> failedAmong(const std::vector<std::string>& failed, con
     return kept;
 }
 
+// knownVerbs with `conjugates` saying which Spanish words are verbs that can be drilled.
+template <typename Conjugates>
+std::vector<VerbDrill::KnownVerb> knownVerbsWhere(const std::vector<StudiedWord>& words, const Conjugates& conjugates) {
+    std::map<std::string, VerbDrill::KnownVerb, std::less<>> byVerb;
+    for (const auto& word : words) {
+        if (word.memory.state != MemoryState::Review || isVerbItemKey(word.english)) continue;
+        const int rank = WordRanks::rankOf(word.english).value_or(std::numeric_limits<int>::max());
+        for (const auto spanish : spanishWordsFor(word.english)) {
+            if (!conjugates(spanish)) continue;
+            auto found = byVerb.find(spanish);
+            if (found == byVerb.end())
+                byVerb.emplace(std::string(spanish), VerbDrill::KnownVerb{std::string(spanish), word.english, rank});
+            else if (rank < found->second.rank) found->second = {std::string(spanish), word.english, rank};
+        }
+    }
+    std::vector<VerbDrill::KnownVerb> known;
+    known.reserve(byVerb.size());
+    for (auto& [verb, entry] : byVerb) known.push_back(std::move(entry));
+    std::stable_sort(known.begin(), known.end(),
+                     [](const VerbDrill::KnownVerb& a, const VerbDrill::KnownVerb& b) { return a.rank < b.rank; });
+    return known;
+}
+
 // A `-se` verb's finite form without the pronoun before it ("me levanto" -> "levanto").
 std::string withoutPronoun(std::string_view form) {
     const auto space = form.find(' ');
@@ -58,24 +81,7 @@ std::string withoutPronoun(std::string_view form) {
 
 std::vector<VerbDrill::KnownVerb> VerbDrill::knownVerbs(const std::vector<StudiedWord>& words,
                                                         const VerbParadigmLookup& lookup) {
-    std::map<std::string, KnownVerb, std::less<>> byVerb;
-    for (const auto& word : words) {
-        if (word.memory.state != MemoryState::Review || isVerbItemKey(word.english)) continue;
-        const int rank = WordRanks::rankOf(word.english).value_or(std::numeric_limits<int>::max());
-        for (const auto spanish : spanishWordsFor(word.english)) {
-            if (!lookup(spanish)) continue;
-            auto found = byVerb.find(spanish);
-            if (found == byVerb.end())
-                byVerb.emplace(std::string(spanish), KnownVerb{std::string(spanish), word.english, rank});
-            else if (rank < found->second.rank) found->second = {std::string(spanish), word.english, rank};
-        }
-    }
-    std::vector<KnownVerb> known;
-    known.reserve(byVerb.size());
-    for (auto& [verb, entry] : byVerb) known.push_back(std::move(entry));
-    std::stable_sort(known.begin(), known.end(),
-                     [](const KnownVerb& a, const KnownVerb& b) { return a.rank < b.rank; });
-    return known;
+    return knownVerbsWhere(words, [&lookup](std::string_view spanish) { return lookup(spanish) != nullptr; });
 }
 
 std::vector<std::string> VerbDrill::newItemOrder(const std::vector<KnownVerb>& known,
@@ -125,6 +131,25 @@ VerbDrill::Figures VerbDrill::figures(const LearnerProgress& progress, const std
                                       const Settings& settings, WallTime now) {
     return figures(progress.verbItems, known, settings, progress.verbItemsTakenUpToday, progress.verbItemsFailedToday,
                    now);
+}
+
+int VerbDrill::dueForms(const LearnerProgress& progress, const Settings& settings, WallTime now,
+                        const VerbCheck& conjugates) {
+    if (!settings.drills()) return 0;
+    std::set<std::string, std::less<>> itemVerbs;
+    for (const auto& item : progress.verbItems)
+        if (const auto parsed = parseVerbItemKey(item.english)) itemVerbs.insert(parsed->verb);
+    if (itemVerbs.empty()) return 0;
+    // The other known verbs only add new items, which the due count leaves out (an item failed
+    // today has been graded, so it is never new).
+    const auto known = knownVerbsWhere(progress.words, [&itemVerbs, &conjugates](std::string_view spanish) {
+        return itemVerbs.contains(spanish) && conjugates(spanish);
+    });
+    return figures(progress, known, settings, now).due;
+}
+
+VerbDrill::VerbCheck VerbDrill::tablesVerbCheck() {
+    return [](std::string_view infinitive) { return GrammarTables::sharedVerbNames().contains(infinitive); };
 }
 
 VerbParadigmLookup VerbDrill::tablesLookup() {

@@ -15,6 +15,7 @@
 //     ReviewQueue sitting = VerbDrill::sitting(items, known, settings, takenToday, failed, now);
 //     const VerbPerson person = VerbDrill::drawPerson(*tables->verb(item.verb), item.tense, settings, random);
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,16 @@ public:
                                const Settings& settings, WallTime now);
     static Figures figures(const LearnerProgress& progress, const std::vector<KnownVerb>& known,
                            const Settings& settings, WallTime now);
+
+    // The items due now (failed today included), as figures() counts them, from the items' own
+    // verbs: only those verbs are looked for among the words in review, and `conjugates` says
+    // only whether a verb can be drilled, so no paradigm is read (tablesVerbCheck()). No item:
+    // nothing is asked.
+    using VerbCheck = std::function<bool(std::string_view infinitive)>;
+    static int dueForms(const LearnerProgress& progress, const Settings& settings, WallTime now,
+                        const VerbCheck& conjugates);
+    // The program's verb list (GrammarTables::sharedVerbNames(): the verb table's first column).
+    static VerbCheck tablesVerbCheck();
 
     // The program's paradigms (GrammarTables::shared(), read on first use: off the screen's
     // thread); nothing for every verb when the tables cannot be read.

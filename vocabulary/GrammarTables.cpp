@@ -206,6 +206,35 @@ const GrammarTables* GrammarTables::shared() {
 
 std::string GrammarTables::sharedProblem() { return sharedTables().problem; }
 
+std::set<std::string, std::less<>> GrammarTables::readVerbNames(const std::filesystem::path& folder) {
+    const BoundedFileRead read = readBoundedFile(folder / "verbs.tsv", kTableFileLimit);
+    if (!read.ok() || !UnicodeText::isValidUtf8(read.text)) return {};
+    std::string header = "infinitivo";
+    for (const std::string& name : VerbParadigm::slotNames()) header += "\t" + name;
+    const auto tabs = static_cast<std::ptrdiff_t>(VerbParadigm::kSlotCount);
+    std::set<std::string, std::less<>> names;
+    std::string_view text = read.text;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) return {};
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (std::exchange(first, false)) {
+            if (line != header) return {};
+            continue;
+        }
+        if (std::count(line.begin(), line.end(), '\t') != tabs) return {};
+        names.emplace(line.substr(0, line.find('\t')));
+    }
+    return names;
+}
+
+const std::set<std::string, std::less<>>& GrammarTables::sharedVerbNames() {
+    static const std::set<std::string, std::less<>> names = readVerbNames(resourceDir() / "grammar");
+    return names;
+}
+
 const VerbParadigm* GrammarTables::verb(std::string_view infinitive) const {
     const auto found = verbIndex_.find(infinitive);
     return found == verbIndex_.end() ? nullptr : &verbs_[found->second];

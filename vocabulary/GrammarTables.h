@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,13 @@ public:
     // when they could not be read, and then sharedProblem() says why.
     static const GrammarTables* shared();
     static std::string sharedProblem();
+
+    // The infinitives of the verb table in `folder` alone (its first column), without building
+    // the paradigms or the other tables: for a count that asks only which verbs can be drilled.
+    // The table is checked as read() checks it (UTF-8, its header, every line's fields); empty
+    // when it fails. sharedVerbNames(): the program's, read once on first use.
+    static std::set<std::string, std::less<>> readVerbNames(const std::filesystem::path& folder);
+    static const std::set<std::string, std::less<>>& sharedVerbNames();
 
     // By the infinitive as the tables write it: lower case, NFC ("reír", "quejarse").
     const VerbParadigm* verb(std::string_view infinitive) const;

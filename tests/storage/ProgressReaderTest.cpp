@@ -176,6 +176,88 @@ TEST_F(ProgressReaderTest, TheDaysCapHoldsBackWhatTheWholeHistorySays) {
     EXPECT_EQ(figures.heldBack, 7);
 }
 
+// The card counts the words in the store rather than reading them: at each edge of a count (a
+// stability of exactly three weeks, a due time on the start of a day, a word seen and not in
+// review, a verb item) the counts are those of the words read whole.
+TEST_F(ProgressReaderTest, TheCardsWordCountsAreThoseOfTheWordsReadWhole) {
+    {
+        auto s = store();
+        record(*s, "failed", kMorning - hours(1), Grade::Again);
+        record(*s, "failed late", kMorning - days(2), Grade::Easy);
+        record(*s, "failed late", kMorning - hours(2), Grade::Again);
+        record(*s, "seen", kMorning - days(1), std::nullopt, StudySource::Flash);
+    }
+    const StudyDay today = studyDayOf(kMorning);
+    const std::int64_t tomorrow = unixSeconds(startOfStudyDay(today + days(1)));
+    const std::int64_t dayAfter = unixSeconds(startOfStudyDay(today + days(2)));
+    {
+        SqliteDatabase db(file(), SqliteDatabase::Mode::ReadWrite);
+        auto insert = db.prepare(
+            "INSERT INTO words (english, state, stability, difficulty, last_review, due, reviews, lapses)"
+            " VALUES (?, ?, ?, 5, 0, ?, 1, 0)");
+        const struct {
+            const char* english;
+            int state;
+            double stability;
+            std::optional<std::int64_t> due;
+        } rows[] = {
+            {"three weeks", 1, ProgressSummary::kMatureStability, tomorrow - 1},
+            {"just short", 1, ProgressSummary::kMatureStability - 1e-9, tomorrow},
+            {"day after", 1, 40, dayAfter},
+            {"unscheduled", 1, 40, std::nullopt},
+            {"new but dated", 0, 40, tomorrow - 100},
+            {"hablar\x1fpresente", 1, 40, tomorrow - 100},  // a verb item, counted by the drill alone
+        };
+        for (const auto& row : rows) {
+            insert.reset();
+            insert.bind(1, std::string_view(row.english));
+            insert.bind(2, std::int64_t{row.state});
+            insert.bind(3, row.stability);
+            if (row.due) insert.bind(4, *row.due);
+            else insert.bind(4, std::optional<double>());
+            insert.run();
+        }
+    }
+    // The store's count, beside the summary and the card's figures of the words read whole.
+    auto s = store();
+    const auto words = s->words();
+    const ProgressSummary whole = ProgressSummary::of(words, {}, kMorning);
+    const auto counts = s->wordCounts(startOfStudyDay(today + days(1)), startOfStudyDay(today + days(2)),
+                                      ProgressSummary::kMatureStability);
+    EXPECT_EQ(counts.verbItems, 1);
+    EXPECT_EQ(counts.seen, whole.wordsSeen);
+    EXPECT_EQ(counts.inReview, whole.inReview);
+    EXPECT_EQ(counts.mature, whole.mature);
+    EXPECT_EQ(counts.dueToday, whole.dueToday);
+    EXPECT_EQ(counts.dueTomorrow, whole.dueTomorrow);
+    // The verb item aside, the read counts the words; with it, the drill's known verbs need them.
+    const auto cardOf = [this](ProgressReader::Part part) {
+        const auto reading = ProgressReader::read(file(), kMorning, ProgressStore::Check::WholeFile, false, part);
+        EXPECT_TRUE(reading) << (reading ? "" : reading.error().message);
+        return reading.value_or(LearnerProgress{});
+    };
+    const LearnerProgress withItem = cardOf(ProgressReader::Part::Card);
+    EXPECT_FALSE(withItem.wordCounts);
+    EXPECT_EQ(withItem.words.size(), words.size());
+    SqliteDatabase(file(), SqliteDatabase::Mode::ReadWrite).exec("DELETE FROM words WHERE english LIKE 'hablar%'");
+    const LearnerProgress counted = cardOf(ProgressReader::Part::Card);
+    ASSERT_TRUE(counted.wordCounts);
+    EXPECT_TRUE(counted.words.empty());
+    const LearnerProgress read = cardOf(ProgressReader::Part::CardWithWords);
+    EXPECT_FALSE(read.wordCounts);
+    EXPECT_EQ(read.failedToday, counted.failedToday);
+    for (const int reviewsPerDay : {200, 1}) {
+        const StudyPlan::Settings settings{.newWordsPerDay = 20, .reviewsPerDay = reviewsPerDay, .choice = {}};
+        const auto fromCounts = StudyPlan::cardFigures(counted, settings, kMorning);
+        const auto fromWords = StudyPlan::cardFigures(read, settings, kMorning);
+        EXPECT_EQ(fromCounts.due, fromWords.due) << reviewsPerDay;
+        EXPECT_EQ(fromCounts.heldBack, fromWords.heldBack) << reviewsPerDay;
+        EXPECT_EQ(fromCounts.newLeft, fromWords.newLeft) << reviewsPerDay;
+        EXPECT_EQ(fromCounts.learnt, fromWords.learnt) << reviewsPerDay;
+        EXPECT_EQ(fromCounts.nextDue, fromWords.nextDue) << reviewsPerDay;
+    }
+}
+
 TEST_F(ProgressReaderTest, NoStoreYetIsALearnerWhoHasNotStudied) {
     const auto reading = ProgressReader::read(file(), kMorning);
     ASSERT_TRUE(reading);

@@ -164,6 +164,63 @@ TEST_F(VerbDrillTest, DueItemsComeBeforeNewOnesTheFailedFirstAndForgottenVerbsSt
     EXPECT_EQ(figures.newLeft, 2);  // pretérito and imperfecto
 }
 
+// The card's count of due forms asks only of the items' own verbs whether they can be drilled
+// (it reads the verb list, not the paradigms), and must still say what the drill's figures say.
+TEST_F(VerbDrillTest, TheDueFormsFromTheItemsVerbsAloneAreTheDrillsDueFigure) {
+    const std::string tenerPresente = verbItemKey({"tener", DrillTense::Presente});
+    const std::string tenerFuturo = verbItemKey({"tener", DrillTense::Futuro});
+    const std::string hablarPresente = verbItemKey({"hablar", DrillTense::Presente});
+    const std::vector<StudiedWord> words = {
+        reviewed("have", Grade::Good, "2027-01-01T10:00:00Z"),
+        reviewed("speak", Grade::Good, "2027-01-01T10:00:00Z"),
+        reviewed("complain", Grade::Good, "2027-01-01T10:00:00Z"),  // a known verb with no item yet
+    };
+    const std::vector<StudiedWord> items = {
+        reviewed(tenerPresente, Grade::Good, "2027-01-01T10:00:00Z"),  // due on the 3rd
+        reviewed(tenerFuturo, Grade::Again, "2027-01-05T09:00:00Z"),   // failed this morning
+        reviewed(hablarPresente, Grade::Easy, "2027-01-04T10:00:00Z"),  // not due yet
+    };
+    const WallTime now = at("2027-01-05T10:00:00Z");
+    const auto withoutTener = [](std::string_view verb) -> const VerbParadigm* {
+        return verb == "tener" ? nullptr : lookup(verb);
+    };
+    struct Case {
+        const char* name;
+        std::vector<StudiedWord> words;
+        std::vector<StudiedWord> items;
+        std::vector<std::string> failed;
+        VerbDrill::Settings settings;
+        VerbParadigmLookup tables;
+    };
+    const std::vector<Case> cases = {
+        {"due and failed", words, items, {tenerFuturo}, {.newFormsPerDay = 3}, lookup},
+        {"new forms all taken", words, items, {tenerFuturo}, {.newFormsPerDay = 1}, lookup},
+        {"a verb no longer in review", {words[1], words[2]}, items, {tenerFuturo}, {.newFormsPerDay = 3}, lookup},
+        {"a verb the tables lost", words, items, {tenerFuturo}, {.newFormsPerDay = 3}, withoutTener},
+        {"a tense not drilled", words, items, {}, {.newFormsPerDay = 3, .tenses = {DrillTense::Futuro}}, lookup},
+        {"drill off", words, items, {tenerFuturo}, {.newFormsPerDay = 0}, lookup},
+        {"no item", words, {}, {}, {.newFormsPerDay = 3}, lookup},
+    };
+    for (const auto& c : cases) {
+        LearnerProgress progress;
+        progress.words = c.words;
+        progress.verbItems = c.items;
+        progress.verbItemsTakenUpToday = 1;
+        progress.verbItemsFailedToday = c.failed;
+        const int drill = VerbDrill::figures(progress, VerbDrill::knownVerbs(c.words, c.tables), c.settings, now).due;
+        std::set<std::string, std::less<>> asked;
+        const int card = VerbDrill::dueForms(progress, c.settings, now, [&](std::string_view verb) {
+            asked.emplace(verb);
+            return c.tables(verb) != nullptr;
+        });
+        EXPECT_EQ(card, drill) << c.name;
+        for (const auto& verb : asked) EXPECT_TRUE(verb == "tener" || verb == "hablar") << c.name << ": " << verb;
+        if (c.items.empty()) {
+            EXPECT_TRUE(asked.empty()) << c.name;
+        }
+    }
+}
+
 TEST_F(VerbDrillTest, ThePersonIsDrawnAmongThoseTheTenseHasAndTheLearnerDrills) {
     const VerbParadigm& tener = *lookup("tener");
     struct Case {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "support/Resources.h"
@@ -184,6 +185,19 @@ protected:
 };
 
 TEST_F(DamagedGrammarTables, AWholeCopyReads) { EXPECT_TRUE(GrammarTables::read(folder_)); }
+
+// The verb list read alone names the verbs the whole read gives, and fails where its table does.
+TEST_F(DamagedGrammarTables, TheVerbListAloneIsTheTablesVerbs) {
+    const auto whole = GrammarTables::read(folder_);
+    ASSERT_TRUE(whole);
+    std::set<std::string, std::less<>> verbs;
+    for (const auto& verb : whole->verbs()) verbs.insert(verb.infinitive());
+    EXPECT_EQ(GrammarTables::readVerbNames(folder_), verbs);
+    EXPECT_EQ(GrammarTables::sharedVerbNames(), verbs);
+    append("verbs.tsv", "hablar\thablo\n");
+    EXPECT_FALSE(GrammarTables::read(folder_));
+    EXPECT_TRUE(GrammarTables::readVerbNames(folder_).empty());
+}
 
 TEST_F(DamagedGrammarTables, SaysTheFileAndLine) {
     struct Case {

@@ -92,17 +92,16 @@ void ProgressCard::refresh() {
     const StudyPlan::Settings settings = StudyPreferences::planSettings(defaults, request.now());
     const VerbDrill::Settings drill = VerbDrillPreferences::read(defaults);
     const auto figuresOf = [request, settings, drill] {
-        const ProgressReader::Reading reading = request.run(ProgressReader::Part::Card);
+        // A choice of words builds the queue the review would, over the words read whole.
+        const auto part = settings.choice.kind() == StudyChoice::Kind::All ? ProgressReader::Part::Card
+                                                                            : ProgressReader::Part::CardWithWords;
+        const ProgressReader::Reading reading = request.run(part);
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading) {
             figures.counts = StudyPlan::cardFigures(*reading, settings, request.now());
-            // The known verbs read the grammar tables (half a megabyte parsed on first use): only
-            // for a drill that is on.
-            if (drill.drills()) {
-                const auto verbs = VerbDrill::figures(
-                    *reading, VerbDrill::knownVerbs(reading->words, VerbDrill::tablesLookup()), drill, request.now());
-                figures.verbForms = verbs.due;
-            }
+            // From the drill's items and the verb table's first column: the whole grammar tables
+            // (half a megabyte parsed on first use) would keep the first figures waiting.
+            figures.verbForms = VerbDrill::dueForms(*reading, drill, request.now(), VerbDrill::tablesVerbCheck());
         } else {
             figures.problem = reading.error().message;
         }
