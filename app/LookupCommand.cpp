@@ -96,7 +96,12 @@ int LookupCommand::run(std::istream& in, std::ostream& out, std::ostream& err) c
 }
 
 bool LookupCommand::lookUp(std::string_view query, const std::string& where, std::ostream& out, std::ostream& err) {
-    if (!UnicodeText::isValidUtf8(query)) {
+    const Expected<bool> valid = UnicodeText::attempt([&] { return UnicodeText::isValidUtf8(query); });
+    if (!valid) {
+        err << "lexivo lookup: " << where << " could not be read: " << valid.error().message << "\n";
+        return false;
+    }
+    if (!*valid) {
         err << "lexivo lookup: " << where << " is not valid UTF-8: \""
             << escapeControls(UnicodeText::repairedUtf8(query)) << "\" (bad bytes shown as U+FFFD)\n";
         return false;

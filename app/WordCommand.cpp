@@ -26,10 +26,7 @@ struct Card {
     std::vector<std::string> accepted;
 };
 
-std::string lowered(std::string_view text) {
-    const auto unicode = UnicodeText::fromUtf8(text);
-    return unicode ? UnicodeText::toUtf8(UnicodeText::nfc(UnicodeText::lowered(*unicode))) : std::string(text);
-}
+std::string lowered(std::string_view text) { return UnicodeText::folded(text); }
 
 // An own word written with its article ("el girasol") is a noun of that article's gender.
 EntryGrammar ownEntry(const OwnWord& word) {
@@ -240,12 +237,22 @@ int WordCommand::run(std::ostream& out, std::ostream& err) const {
     if (!tables) err << "lexivo word: " << GrammarTables::sharedProblem() << "; only own words are shown\n";
     bool printed = false;
     for (const std::string& text : texts_) {
-        if (!UnicodeText::isValidUtf8(text)) {
+        // Reading the text and finding its cards is ICU's work; printing a card is too.
+        const Expected<std::optional<std::vector<Card>>> found = UnicodeText::attempt([&] {
+            return UnicodeText::isValidUtf8(text) ? std::optional(cardsFor(tables, text)) : std::nullopt;
+        });
+        if (!found) {
+            err << "lexivo word: \"" << escapeControls(UnicodeText::repairedUtf8(text))
+                << "\" could not be read: " << found.error().message << '\n';
+            allFound = false;
+            continue;
+        }
+        if (!*found) {
             err << "lexivo word: \"" << escapeControls(UnicodeText::repairedUtf8(text)) << "\" is not valid UTF-8\n";
             allFound = false;
             continue;
         }
-        const std::vector<Card> cards = cardsFor(tables, text);
+        const std::vector<Card>& cards = **found;
         if (cards.empty()) {
             out << "no catalogue word or own word is \"" << escapeControls(text) << "\"\n";
             allFound = false;
@@ -254,8 +261,15 @@ int WordCommand::run(std::ostream& out, std::ostream& err) const {
             if (json_) {
                 out << escapeInvisiblesInJson(cardJson(cards[i]).dump()) << '\n';
             } else {
+                std::ostringstream card;
+                if (const auto shown = UnicodeText::attempt([&] { printCard(cards[i], card); }); !shown) {
+                    err << "lexivo word: the card of \"" << escapeControls(cards[i].entry.spanish)
+                        << "\" could not be printed: " << shown.error().message << '\n';
+                    allFound = false;
+                    continue;
+                }
                 if (printed) out << '\n';
-                printCard(cards[i], out);
+                out << card.str();
             }
             printed = true;
         }

@@ -60,12 +60,15 @@ std::optional<std::string> unsayableCharacter(std::string_view text) {
 }  // namespace
 
 Expected<std::string> speakableText(std::string_view text) {
-    if (!UnicodeText::isValidUtf8(text)) return failure("the text is not valid UTF-8");
+    const Expected<bool> valid = UnicodeText::attempt([&] { return UnicodeText::isValidUtf8(text); });
+    if (!valid) return failure("the text could not be read: " + valid.error().message);
+    if (!*valid) return failure("the text is not valid UTF-8");
     const auto words = trimmed(text);
     if (words.empty()) return failure("there is no text to say");
     const auto kept = cutAtCharacter(words, kMaximumTextBytes);
-    if (const auto character = unsayableCharacter(kept))
-        return failure("the text has a character the voices cannot say (" + *character + ")");
+    const auto character = UnicodeText::attempt([&] { return unsayableCharacter(kept); });
+    if (!character) return failure("the text could not be read: " + character.error().message);
+    if (*character) return failure("the text has a character the voices cannot say (" + **character + ")");
     return std::string(kept);
 }
 

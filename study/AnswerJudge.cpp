@@ -46,9 +46,9 @@ UnicodeString compared(const UnicodeString& text) { return UnicodeText::nfc(Unic
 UnicodeString unaccented(const UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU NFD normalizer failed");
+    if (U_FAILURE(status)) throw UnicodeText::Failure("ICU NFD normalizer failed");
     const UnicodeString decomposed = nfd->normalize(compared(text), status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU NFD normalisation failed");
+    if (U_FAILURE(status)) throw UnicodeText::Failure("ICU NFD normalisation failed");
     UnicodeString bare;
     for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
         const UChar32 c = decomposed.char32At(i);
@@ -85,7 +85,20 @@ std::size_t lettersOff(const std::vector<LetterDiff::Piece>& diff) {
 
 }  // namespace
 
+AnswerJudge::Judgement AnswerJudge::unjudged(const std::vector<std::string>& rightAnswers, const std::string& reason) {
+    Judgement result;
+    result.verdict = Verdict::Unjudged;
+    if (!rightAnswers.empty()) result.answer = rightAnswers.front();
+    result.problem = "Could not judge the answer: " + reason;
+    return result;
+}
+
 AnswerJudge::Judgement AnswerJudge::judge(std::string_view typed, const std::vector<std::string>& rightAnswers) const {
+    auto judged = UnicodeText::attempt([&] { return judgeText(typed, rightAnswers); });
+    return judged ? *std::move(judged) : unjudged(rightAnswers, judged.error().message);
+}
+
+AnswerJudge::Judgement AnswerJudge::judgeText(std::string_view typed, const std::vector<std::string>& rightAnswers) const {
     Judgement result;
     result.typed = shown(typed, kMaxAnswerBytes);
     std::optional<UnicodeString> text;
@@ -111,7 +124,8 @@ AnswerJudge::Judgement AnswerJudge::judge(std::string_view typed, const std::vec
     switch (result.verdict) {
         case Verdict::Right: result.suggested = Grade::Good; break;
         case Verdict::AccentsOff: result.suggested = options_.ignoreAccents ? Grade::Good : Grade::Hard; break;
-        case Verdict::Wrong: result.suggested = Grade::Again; break;
+        case Verdict::Wrong:
+        case Verdict::Unjudged: result.suggested = Grade::Again; break;
     }
     return result;
 }

@@ -5,7 +5,8 @@
 // that differs from a right one only in its accents ("nino" for "niño", "cafe" for "café") is
 // right but for the accents: Hard is suggested, or Good when the learner forgives accents.
 // Anything else is wrong (Again): an empty answer, one with control characters, one longer
-// than any word (kMaxAnswerBytes), text that is not UTF-8.
+// than any word (kMaxAnswerBytes), text that is not UTF-8. When ICU fails (memory running
+// out) the answer is Unjudged: `problem` says so and no grade is suggested.
 //
 //     AnswerJudge judge({.ignoreAccents = false});
 //     judge.judge("Nino ", AnswerJudge::catalogueAnswers("child"));
@@ -25,7 +26,7 @@ public:
     // Longer than any answer of the catalogue many times over; a longer text is wrong unread.
     static constexpr std::size_t kMaxAnswerBytes = 200;
 
-    enum class Verdict { Right, AccentsOff, Wrong };
+    enum class Verdict { Right, AccentsOff, Wrong, Unjudged };
 
     struct Options {
         bool ignoreAccents = false;  // accents left off count as right
@@ -42,7 +43,13 @@ public:
         std::string typed;
         // `typed` against `answer`, letter by letter.
         std::vector<LetterDiff::Piece> diff;
+        // Why the answer could not be judged (Unjudged), in the words the card shows.
+        std::string problem;
     };
+
+    // The judgement of an answer ICU could not judge: the first right answer shown, no typed
+    // text or diff (showing them needs ICU too), nothing suggested (`suggested` stays Again).
+    static Judgement unjudged(const std::vector<std::string>& rightAnswers, const std::string& reason);
 
     AnswerJudge() = default;
     explicit AnswerJudge(Options options) : options_(options) {}
@@ -54,6 +61,8 @@ public:
     static std::vector<std::string> catalogueAnswers(std::string_view english);
 
 private:
+    Judgement judgeText(std::string_view typed, const std::vector<std::string>& rightAnswers) const;
+
     Options options_;
 };
 

@@ -14,10 +14,7 @@ using Rule = GrammarJudge::Rule;
 
 constexpr std::array<std::string_view, 4> kArticles = {"el", "la", "los", "las"};
 
-std::string lowered(std::string_view text) {
-    const auto unicode = UnicodeText::fromUtf8(text);
-    return unicode ? UnicodeText::toUtf8(UnicodeText::nfc(UnicodeText::lowered(*unicode))) : std::string(text);
-}
+std::string lowered(std::string_view text) { return UnicodeText::folded(text); }
 
 // "la casa" -> {"la", "casa"}; text that does not begin with an article and a word -> {"", text}.
 std::pair<std::string, std::string> splitArticle(std::string_view text) {
@@ -265,11 +262,28 @@ std::string GrammarJudge::shownAnswer(const GrammarTables* tables, std::string_v
 
 GrammarJudge::Judgement GrammarJudge::judge(std::string_view typed, std::string_view english,
                                             const std::vector<std::string>& answers) const {
+    auto judged = UnicodeText::attempt([&] { return judgeText(typed, english, answers); });
+    return judged ? *std::move(judged) : unjudged(AnswerJudge::unjudged(answers, judged.error().message), english);
+}
+
+GrammarJudge::Judgement GrammarJudge::unjudged(AnswerJudge::Judgement base, std::string_view english) const {
+    Judgement result;
+    static_cast<AnswerJudge::Judgement&>(result) = std::move(base);
+    // Finding the noun's article folds the word too: without ICU the answer shows as written.
+    if (const auto shown = UnicodeText::attempt([&] { return answerOf(tables_, english, result.answer).shown; }))
+        result.answer = *shown;
+    result.note = result.problem;
+    return result;
+}
+
+GrammarJudge::Judgement GrammarJudge::judgeText(std::string_view typed, std::string_view english,
+                                                const std::vector<std::string>& answers) const {
     // AnswerJudge makes the typed text safe to show and says what no rule here can mend (an
     // empty answer, control characters, too long).
     const AnswerJudge base({.ignoreAccents = options_.ignoreAccents});
     Judgement result;
     static_cast<AnswerJudge::Judgement&>(result) = base.judge(typed, answers);
+    if (result.verdict == Verdict::Unjudged) return unjudged(std::move(result), english);
     Context c{options_, tables_, std::string(english), result.typed, "", result.typed, {}};
     std::tie(c.typedArticle, c.typedWord) = splitArticle(result.typed);
     for (const std::string& spanish : answers) c.answers.push_back(answerOf(tables_, english, spanish));

@@ -67,12 +67,17 @@ public:
     GrammarJudge(Options options, const GrammarTables* tables) : options_(options), tables_(tables) {}
 
     // `answers` are the card's right answers (AnswerJudge::catalogueAnswers, or an own word's).
+    // An answer ICU could not judge is Unjudged, its `note` the problem.
     Judgement judge(std::string_view typed, std::string_view english, const std::vector<std::string>& answers) const;
 
     // How the card shows an answer: a noun with its article ("la casa"), else as it is.
     static std::string shownAnswer(const GrammarTables* tables, std::string_view english, std::string_view spanish);
 
 private:
+    Judgement judgeText(std::string_view typed, std::string_view english, const std::vector<std::string>& answers) const;
+    // `base` Unjudged, the answer shown as the card shows it, the problem as the card's note.
+    Judgement unjudged(AnswerJudge::Judgement base, std::string_view english) const;
+
     Options options_;
     const GrammarTables* tables_;
 };

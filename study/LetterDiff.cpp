@@ -23,7 +23,7 @@ std::vector<Letter> letters(std::string_view utf8) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> breaks(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) throw std::runtime_error("ICU character break iterator failed");
+    if (U_FAILURE(status)) throw UnicodeText::Failure("ICU character break iterator failed");
     breaks->setText(*text);
     std::vector<Letter> out;
     for (int32_t start = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;

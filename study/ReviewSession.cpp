@@ -144,7 +144,7 @@ std::optional<Command> ReviewSession::actionFor(const ReviewKey& key) const {
         case Name::Character: return characterAction(key.character, key.typed, turned_, queue_.finished());
         case Name::Undo: return Command{Action::Undo};
         case Name::Return:
-            if (turned_) return Command{Action::Grade, suggestedGrade()};
+            if (turned_ && !unjudged()) return Command{Action::Grade, suggestedGrade()};
             return Command{Action::Ignore};
         default: return std::nullopt;
     }

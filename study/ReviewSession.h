@@ -91,6 +91,8 @@ public:
     std::string shownAnswer() const;
     // The grade Return takes on a turned card: the judgement's in Type mode, Good in Flip.
     Grade suggestedGrade() const { return judgement_ ? judgement_->suggested : Grade::Good; }
+    // A typed answer the judge could not judge suggests nothing: the learner grades it.
+    bool unjudged() const { return judgement_ && judgement_->verdict == AnswerJudge::Verdict::Unjudged; }
 
     // Grades the turned card and moves on: the grade to record, or nothing when the card is
     // not turned. The word's new memory is the queue's (memoryOf).

@@ -182,7 +182,8 @@ VerbDrill::Judgement VerbDrill::judge(std::string_view typed, const VerbParadigm
     const AnswerJudge judge;
     Judgement result;
     result.answer = judge.judge(typed, {std::string(drillForm(forms, tense, person))});
-    if (result.answer.verdict == AnswerJudge::Verdict::Right) return result;
+    if (result.answer.verdict == AnswerJudge::Verdict::Right || result.answer.verdict == AnswerJudge::Verdict::Unjudged)
+        return result;
     // Another real form of the verb is a wrong answer however close its spelling.
     for (const DrillTense other : allDrillTenses())
         for (std::size_t i = 0; i < kDrillPersonCount; ++i) {

@@ -14,8 +14,11 @@
 namespace lexivo {
 namespace {
 
+thread_local bool tFailingForTest = false;
+
 void check(UErrorCode status, const char* what) {
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU ") + what + " failed: " + u_errorName(status));
+    if (tFailingForTest) status = U_MEMORY_ALLOCATION_ERROR;
+    if (U_FAILURE(status)) throw UnicodeText::Failure(std::string("ICU ") + what + " failed: " + u_errorName(status));
 }
 
 // Creating a break iterator loads rules and costs far more than using one, and an iterator
@@ -40,10 +43,13 @@ const icu::Normalizer2& nfcNormalizer() {
 
 }  // namespace
 
+UnicodeText::FailingForTest::FailingForTest() : before_(tFailingForTest) { tFailingForTest = true; }
+UnicodeText::FailingForTest::~FailingForTest() { tFailingForTest = before_; }
+
 std::optional<icu::UnicodeString> UnicodeText::fromUtf8(std::string_view utf8) {
     if (utf8.empty()) return icu::UnicodeString();
     if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2))
-        throw std::length_error("text too long for ICU");
+        throw Failure("text too long for ICU");
     // u_strFromUTF8 refuses ill-formed input (bad bytes, overlongs, surrogates) with
     // U_INVALID_CHAR_FOUND instead of substituting, which is what we want here.
     UErrorCode status = U_ZERO_ERROR;
@@ -51,7 +57,7 @@ std::optional<icu::UnicodeString> UnicodeText::fromUtf8(std::string_view utf8) {
     const auto size = static_cast<int32_t>(utf8.size());
     icu::UnicodeString text;
     UChar* buffer = text.getBuffer(size);  // UTF-16 never needs more units than UTF-8 bytes
-    if (buffer == nullptr) throw std::runtime_error("out of memory decoding UTF-8");
+    if (buffer == nullptr) throw Failure("out of memory decoding UTF-8");
     u_strFromUTF8(buffer, size, &length, utf8.data(), size, &status);
     text.releaseBuffer(U_SUCCESS(status) ? length : 0);
     if (status == U_INVALID_CHAR_FOUND) return std::nullopt;
@@ -73,6 +79,7 @@ std::string UnicodeText::repairedUtf8(std::string_view utf8) {
 
 std::size_t UnicodeText::characterCount(const icu::UnicodeString& text) {
     if (text.isEmpty()) return 0;
+    check(U_ZERO_ERROR, "character breaks");
     icu::BreakIterator& breaks = characterBreaks();
     breaks.setText(text);
     std::size_t count = 0;
@@ -83,6 +90,7 @@ std::size_t UnicodeText::characterCount(const icu::UnicodeString& text) {
 
 std::optional<icu::UnicodeString> UnicodeText::firstCharacters(const icu::UnicodeString& text, std::size_t count) {
     if (count == 0) return icu::UnicodeString();
+    check(U_ZERO_ERROR, "character breaks");
     icu::BreakIterator& breaks = characterBreaks();
     breaks.setText(text);
     int32_t end = breaks.first();
@@ -99,23 +107,30 @@ std::size_t UnicodeText::boundaryAtOrBefore(std::string_view utf8, std::size_t o
     // boundary search from there would skip the start itself.
     while (offset > 0 && (static_cast<unsigned char>(utf8[offset]) & 0xC0) == 0x80) --offset;
     if (offset == 0) return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
-    check(status, "UTF-8 text");
-    icu::BreakIterator& breaks = characterBreaks();
-    breaks.setText(text, status);
-    const auto at = static_cast<int32_t>(offset);
-    const int32_t boundary = U_FAILURE(status) ? at : breaks.isBoundary(at) ? at : breaks.preceding(at);
-    breaks.setText(icu::UnicodeString());  // the iterator must not keep the UText closed below
-    utext_close(text);
-    check(status, "character breaks");
-    return boundary == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(boundary);
+    const std::size_t codePoint = offset;
+    try {
+        check(U_ZERO_ERROR, "character breaks");  // before the UText is opened, which must be closed
+        icu::BreakIterator& breaks = characterBreaks();
+        UErrorCode status = U_ZERO_ERROR;
+        UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+        if (U_FAILURE(status)) return codePoint;
+        breaks.setText(text, status);
+        const auto at = static_cast<int32_t>(offset);
+        const int32_t boundary = U_FAILURE(status) ? at : breaks.isBoundary(at) ? at : breaks.preceding(at);
+        breaks.setText(icu::UnicodeString());  // the iterator must not keep the UText closed below
+        utext_close(text);
+        if (U_FAILURE(status)) return codePoint;
+        return boundary == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(boundary);
+    } catch (const Failure&) {
+        // Cutting at a code point may split an accent from its letter; the text stays UTF-8.
+        return codePoint;
+    }
 }
 
 icu::UnicodeString UnicodeText::lowered(const icu::UnicodeString& text) {
     icu::UnicodeString copy(text);
     copy.toLower(icu::Locale::getRoot());
-    if (copy.isBogus()) throw std::runtime_error("ICU lower-case mapping failed");
+    if (copy.isBogus() || tFailingForTest) throw Failure("ICU lower-case mapping failed");
     return copy;
 }
 
@@ -138,6 +153,11 @@ bool UnicodeText::canonicallyEqual(const icu::UnicodeString& a, const icu::Unico
     const int32_t order = icu::Normalizer::compare(a, b, 0, status);  // 0: canonical, case-sensitive
     check(status, "canonical comparison");
     return order == 0;
+}
+
+std::string UnicodeText::folded(std::string_view utf8) {
+    const auto unicode = fromUtf8(utf8);
+    return unicode ? toUtf8(nfc(lowered(*unicode))) : std::string(utf8);
 }
 
 }  // namespace lexivo

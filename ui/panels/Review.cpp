@@ -401,7 +401,8 @@ void Review::showGradeButtons() {
 
 // The suggested grade's button wears a deep green rim in Type mode; Flip suggests nothing.
 void Review::showSuggestion() {
-    grades_.suggest(judgement() ? std::optional<Grade>(judgement()->suggested) : std::nullopt);
+    const bool judged = judgement() && !session_.unjudged();
+    grades_.suggest(judged ? std::optional<Grade>(judgement()->suggested) : std::nullopt);
 }
 
 void Review::gradeCard(UIButton& sender) {

@@ -289,6 +289,8 @@ void Verbs::showAnswer() {
                std::string(drillTenseName(*judgement_->otherTense));
     else if (judgement_->slip == VerbDrill::Slip::PronounMissing)
         note = "with its pronoun: " + judgement_->answer.answer;
+    else if (unjudged())
+        note = judgement_->answer.problem;
     note_->setHidden(note.empty());
     if (!note.empty()) setFittedText(*note_, note, UIFont::fontWithName(assets::fontAvenirBook, 14), 11);
     showTenseTable(item);
@@ -312,7 +314,7 @@ void Verbs::showTenseTable(const VerbItem& item) {
 void Verbs::showGradeButtons() {
     const WallTime now = studyNow(recorder_);
     grades_.show([&](Grade grade) { return queue_->comesBackText(grade, now); });
-    grades_.suggest(suggestedGrade());
+    grades_.suggest(unjudged() ? std::nullopt : std::optional<Grade>(suggestedGrade()));
 }
 
 void Verbs::gradeCard(UIButton& sender) {
@@ -428,7 +430,7 @@ bool Verbs::keyDown(Key key) {
         case Key::S: pressControlWithTag(kSpeakerButtonTag); break;
         case Key::Comma: pressControlWithTag(kSettingsButtonTag); break;
         case Key::Return:
-            if (turned_) pressControlWithTag(gradeTag(suggestedGrade()));
+            if (turned_ && !unjudged()) pressControlWithTag(gradeTag(suggestedGrade()));
             break;
         default: return BaseC::keyDown(key);
     }

@@ -88,6 +88,8 @@ public:
     const std::string& typedAnswer() const { return typed_; }
     const std::optional<VerbDrill::Judgement>& judgement() const { return judgement_; }
     Grade suggestedGrade() const { return judgement_ ? judgement_->answer.suggested : Grade::Again; }
+    // An answer the judge could not judge suggests nothing: the learner grades it.
+    bool unjudged() const { return judgement_ && judgement_->answer.verdict == AnswerJudge::Verdict::Unjudged; }
 
     const std::shared_ptr<UILabel>& verbLabel() const { return verb_; }
     const std::shared_ptr<UILabel>& askLabel() const { return ask_; }
