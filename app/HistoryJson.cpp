@@ -340,7 +340,8 @@ public:
     // Asked when the first list of events or stars opens, with what came before it at hand:
     // false stops the pass there (`stopped`), before anything of the body is handed over.
     using BeginBody = std::function<bool()>;
-    HistoryPass(std::set<std::string> documents, Take take, TakeEvent takeEvent = nullptr, BeginBody beginBody = nullptr)
+    HistoryPass(std::set<std::string> documents, Take take, TakeEvent takeEvent = nullptr,
+                BeginBody beginBody = nullptr)
         : documents_(std::move(documents)),
           take_(std::move(take)),
           takeEvent_(std::move(takeEvent)),

@@ -238,9 +238,8 @@ int WordCommand::run(std::ostream& out, std::ostream& err) const {
     bool printed = false;
     for (const std::string& text : texts_) {
         // Reading the text and finding its cards is ICU's work; printing a card is too.
-        const Expected<std::optional<std::vector<Card>>> found = UnicodeText::attempt([&] {
-            return UnicodeText::isValidUtf8(text) ? std::optional(cardsFor(tables, text)) : std::nullopt;
-        });
+        const Expected<std::optional<std::vector<Card>>> found = UnicodeText::attempt(
+            [&] { return UnicodeText::isValidUtf8(text) ? std::optional(cardsFor(tables, text)) : std::nullopt; });
         if (!found) {
             err << "lexivo word: \"" << escapeControls(UnicodeText::repairedUtf8(text))
                 << "\" could not be read: " << found.error().message << '\n';

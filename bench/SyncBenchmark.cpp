@@ -95,7 +95,7 @@ struct OtherMachinesLog {
         const WallTime first = kNow - std::chrono::seconds(static_cast<std::int64_t>(count) * 90);
         for (std::size_t i = 0; i < count; ++i) {
             char id[33];
-            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(i + firstId),
+            std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(i) + firstId,
                           static_cast<unsigned long long>(random()));
             const Grade grade = random() % 6 == 0 ? Grade::Again : random() % 5 == 0 ? Grade::Hard : Grade::Good;
             out << encodeLogLine(SyncedEvent{id,

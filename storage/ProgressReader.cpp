@@ -100,8 +100,9 @@ void useCounts(const ProgressStore::WordCounts& counts, ProgressStore& store, Le
     p.summary.dueToday = counts.dueToday;
     p.summary.dueTomorrow = counts.dueTomorrow;
     const WallTime tomorrow = startOfStudyDay(studyDayOf(now) + std::chrono::days(1));
-    p.wordCounts = LearnerProgress::WordCounts{
-        .dueToday = counts.dueToday, .failedNotDue = store.notDueAmong(p.failedToday, tomorrow), .nextDue = counts.nextDue};
+    p.wordCounts = LearnerProgress::WordCounts{.dueToday = counts.dueToday,
+                                               .failedNotDue = store.notDueAmong(p.failedToday, tomorrow),
+                                               .nextDue = counts.nextDue};
 }
 
 LearnerProgress readIn(ProgressStore& store, WallTime now, ProgressReader::Part part) {

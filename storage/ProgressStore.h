@@ -157,12 +157,12 @@ public:
     // row by row (verb items left out but counted). A word is in review when graded and
     // scheduled.
     struct WordCounts {
-        int verbItems = 0;    // the drill's rows, counted in none of the others
-        int seen = 0;         // every word with a row
+        int verbItems = 0;  // the drill's rows, counted in none of the others
+        int seen = 0;       // every word with a row
         int inReview = 0;
-        int mature = 0;       // in review with a stability of `matureStability` days or more
-        int dueToday = 0;     // in review, due before `tomorrow`
-        int dueTomorrow = 0;  // in review, due from `tomorrow` to `dayAfter`
+        int mature = 0;                   // in review with a stability of `matureStability` days or more
+        int dueToday = 0;                 // in review, due before `tomorrow`
+        int dueTomorrow = 0;              // in review, due from `tomorrow` to `dayAfter`
         std::optional<WallTime> nextDue;  // the earliest due time in review
     };
     WordCounts wordCounts(WallTime tomorrow, WallTime dayAfter, double matureStability);

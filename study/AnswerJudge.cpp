@@ -98,7 +98,8 @@ AnswerJudge::Judgement AnswerJudge::judge(std::string_view typed, const std::vec
     return judged ? *std::move(judged) : unjudged(rightAnswers, judged.error().message);
 }
 
-AnswerJudge::Judgement AnswerJudge::judgeText(std::string_view typed, const std::vector<std::string>& rightAnswers) const {
+AnswerJudge::Judgement AnswerJudge::judgeText(std::string_view typed,
+                                              const std::vector<std::string>& rightAnswers) const {
     Judgement result;
     result.typed = shown(typed, kMaxAnswerBytes);
     std::optional<UnicodeString> text;

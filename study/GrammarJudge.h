@@ -74,7 +74,8 @@ public:
     static std::string shownAnswer(const GrammarTables* tables, std::string_view english, std::string_view spanish);
 
 private:
-    Judgement judgeText(std::string_view typed, std::string_view english, const std::vector<std::string>& answers) const;
+    Judgement judgeText(std::string_view typed, std::string_view english,
+                        const std::vector<std::string>& answers) const;
     // `base` Unjudged, the answer shown as the card shows it, the problem as the card's note.
     Judgement unjudged(AnswerJudge::Judgement base, std::string_view english) const;
 

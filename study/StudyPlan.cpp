@@ -91,7 +91,8 @@ StudyPlan::CardFigures StudyPlan::cardFigures(const LearnerProgress& progress, c
     const auto& counted = progress.wordCounts;
     const int due = counted ? counted->dueToday : dueCount(progress.words, now);
     const int room = std::max(0, settings.reviewsPerDay - progress.reviewsDoneToday);
-    c.due = std::min(due, room) + (counted ? counted->failedNotDue : failedNotDue(progress.words, progress.failedToday, now));
+    c.due = std::min(due, room) +
+            (counted ? counted->failedNotDue : failedNotDue(progress.words, progress.failedToday, now));
     c.heldBack = std::max(0, due - room);
     c.learnt = progress.summary.mature;
     c.streak = progress.summary.dayStreak;

@@ -83,8 +83,8 @@ std::string historyText(int count, bool formFirst, const std::string& tail = "")
 }
 
 struct Streamed {
-    int handed = 0;       // events handed over, all told
-    int handedKept = 0;   // of them, since the last drop
+    int handed = 0;      // events handed over, all told
+    int handedKept = 0;  // of them, since the last drop
     int drops = 0;
     std::string problem;
 };
@@ -130,8 +130,8 @@ TEST(HistoryStream, AFormFirstHistoryIsHandedOverAsItIsReadAndAFaultLaterIsStill
         {"form first, broken halfway: batches handed over, then the fault", cut, -1, -1, 0, broken},
         {"events first, broken after them: nothing handed over", historyText(kEvents, false, unclosed), 0, 0, 0,
          broken},
-        {"no own words before the events, broken after them: two passes", noWords.substr(0, noWords.size() - 1) +
-         unclosed + "}", 0, 0, 0, broken},
+        {"no own words before the events, broken after them: two passes",
+         noWords.substr(0, noWords.size() - 1) + unclosed + "}", 0, 0, 0, broken},
         {"form first, a form key again after the events: dropped, read again in two passes",
          historyText(kEvents, true, R"(, "format": "other")"), kEvents, 0, 1,
          ": not a Lexivo history (no \"format\": \"lexivo-history\")"},

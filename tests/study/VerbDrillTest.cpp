@@ -171,13 +171,12 @@ TEST_F(VerbDrillTest, TheDueFormsFromTheItemsVerbsAloneAreTheDrillsDueFigure) {
     const std::string tenerFuturo = verbItemKey({"tener", DrillTense::Futuro});
     const std::string hablarPresente = verbItemKey({"hablar", DrillTense::Presente});
     const std::vector<StudiedWord> words = {
-        reviewed("have", Grade::Good, "2027-01-01T10:00:00Z"),
-        reviewed("speak", Grade::Good, "2027-01-01T10:00:00Z"),
+        reviewed("have", Grade::Good, "2027-01-01T10:00:00Z"), reviewed("speak", Grade::Good, "2027-01-01T10:00:00Z"),
         reviewed("complain", Grade::Good, "2027-01-01T10:00:00Z"),  // a known verb with no item yet
     };
     const std::vector<StudiedWord> items = {
-        reviewed(tenerPresente, Grade::Good, "2027-01-01T10:00:00Z"),  // due on the 3rd
-        reviewed(tenerFuturo, Grade::Again, "2027-01-05T09:00:00Z"),   // failed this morning
+        reviewed(tenerPresente, Grade::Good, "2027-01-01T10:00:00Z"),   // due on the 3rd
+        reviewed(tenerFuturo, Grade::Again, "2027-01-05T09:00:00Z"),    // failed this morning
         reviewed(hablarPresente, Grade::Easy, "2027-01-04T10:00:00Z"),  // not due yet
     };
     const WallTime now = at("2027-01-05T10:00:00Z");

@@ -1,8 +1,8 @@
 // `lexivo word` when ICU fails under it (memory running out): each word says it could not be
 // read, the exit status is 1, and nothing is printed as a card.
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <sstream>
 

@@ -94,7 +94,7 @@ void ProgressCard::refresh() {
     const auto figuresOf = [request, settings, drill] {
         // A choice of words builds the queue the review would, over the words read whole.
         const auto part = settings.choice.kind() == StudyChoice::Kind::All ? ProgressReader::Part::Card
-                                                                            : ProgressReader::Part::CardWithWords;
+                                                                           : ProgressReader::Part::CardWithWords;
         const ProgressReader::Reading reading = request.run(part);
         Figures figures{{}, 0, settings.choice, request.now(), std::nullopt};
         if (reading) {

@@ -289,8 +289,7 @@ void Verbs::showAnswer() {
                std::string(drillTenseName(*judgement_->otherTense));
     else if (judgement_->slip == VerbDrill::Slip::PronounMissing)
         note = "with its pronoun: " + judgement_->answer.answer;
-    else if (unjudged())
-        note = judgement_->answer.problem;
+    else if (unjudged()) note = judgement_->answer.problem;
     note_->setHidden(note.empty());
     if (!note.empty()) setFittedText(*note_, note, UIFont::fontWithName(assets::fontAvenirBook, 14), 11);
     showTenseTable(item);
