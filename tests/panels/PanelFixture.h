@@ -3,6 +3,7 @@
 // where the fixtures' times say, and a panel opened in the fixture's window with the learner's
 // progress, read on a worker, already come in.
 
+#include "tests/support/InTimeZone.h"
 #include "ui/kit/BackgroundWork.h"
 #include "ui/kit/Create.h"
 #include "ui/kit/RunLoop.h"
@@ -13,21 +14,6 @@
 #include <memory>
 
 namespace lexivo::testing {
-
-// Sets TZ to UTC for as long as it lives and unsets it again.
-class UtcZone {
-public:
-    UtcZone() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~UtcZone() {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
-    UtcZone(const UtcZone&) = delete;
-    UtcZone& operator=(const UtcZone&) = delete;
-};
 
 // A panel handed the store's owner gets the one the test installed, as the main screen hands it.
 template <class Panel, class... Owner>

@@ -41,7 +41,7 @@ protected:
         NSUserDefaults::standardUserDefaults().removeObjectForKey(Review::kIgnoreAccentsKey);
         Review::forgetExtraNewWords();
     }
-    UtcZone utc_;
+    InTimeZone utc_;
     std::shared_ptr<Review> open(double w = 375, double h = 667) {
         return openPanel<Review>(*window, w, h, ProgressRecorder::current());
     }

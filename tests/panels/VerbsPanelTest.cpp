@@ -41,7 +41,7 @@ protected:
                               VerbDrillPreferences::kVosotrosKey})
             NSUserDefaults::standardUserDefaults().removeObjectForKey(k);
     }
-    UtcZone utc_;
+    InTimeZone utc_;
     std::shared_ptr<Verbs> open(double w = 375, double h = 667) {
         return openPanel<Verbs>(*window, w, h, ProgressRecorder::current());
     }

@@ -14,6 +14,7 @@
 
 #include "study/FsrsScheduler.h"
 #include "study/WallClock.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
@@ -120,24 +121,6 @@ TEST(FsrsScheduler, AReviewDatedBeforeTheLastCountsAsTheSameDay) {
     EXPECT_NEAR(earlier.stability, word.stability, 1e-9);
     EXPECT_TRUE(std::isfinite(earlier.difficulty));
 }
-
-// Runs a case in a fixed time zone (POSIX rule, no zone database needed).
-class InTimeZone {
-public:
-    explicit InTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~InTimeZone() {
-        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 struct StudyDayCase {
     const char* name;

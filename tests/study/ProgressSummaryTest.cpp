@@ -12,27 +12,10 @@
 #include "study/FsrsScheduler.h"
 #include "study/ProgressSummary.h"
 #include "study/WallClock.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
-
-// Runs a test in a fixed time zone (POSIX rule, no zone database needed).
-class InTimeZone {
-public:
-    explicit InTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~InTimeZone() {
-        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 WallTime at(const char* utc) { return *parseUtcTime(utc); }
 

@@ -10,26 +10,10 @@
 #include "study/StudyStats.h"
 #include "study/WallClock.h"
 #include "study/WorkloadForecast.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
-
-class UtcZone {
-public:
-    UtcZone() {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~UtcZone() {
-        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 WallTime at(const char* utc) { return *parseUtcTime(utc); }
 
@@ -53,7 +37,7 @@ StudiedWord inReview(std::string english, double stability, double difficulty, i
 }
 
 TEST(StudyStats, SortsWordsByStageAtSevenAndTwentyOneDaysOfStability) {
-    const UtcZone zone;
+    const InTimeZone zone;
     std::vector<StudiedWord> words = {inReview("a", 0.2, 5),  inReview("b", 6.99, 5), inReview("c", 7, 5),
                                       inReview("d", 20.9, 5), inReview("e", 21, 5),   {"seen", WordMemory{}}};
     const ProgressSummary summary = ProgressSummary::of(words, {}, at("2027-01-05T12:00:00Z"));
@@ -66,7 +50,7 @@ TEST(StudyStats, SortsWordsByStageAtSevenAndTwentyOneDaysOfStability) {
 }
 
 TEST(StudyStats, TheHardestAreTheTenMostDifficultThenTheMostForgottenThenTheLeastStable) {
-    const UtcZone zone;
+    const InTimeZone zone;
     std::vector<StudiedWord> words;
     for (int i = 0; i < 12; ++i) words.push_back(inReview(wordNumber(10 + i), 10, 1 + i * 0.5));
     words.push_back(inReview("tieLapses", 10, 9.9, 3));
@@ -83,7 +67,7 @@ TEST(StudyStats, TheHardestAreTheTenMostDifficultThenTheMostForgottenThenTheLeas
 }
 
 TEST(StudyStats, TheForecastStartsWithTodayAndItsOverdueWordsAndTheReviewsEndWithToday) {
-    const UtcZone zone;
+    const InTimeZone zone;
     std::vector<StudiedWord> words = {
         inReview("overdue", 2, 5, 0, "2027-01-01T10:00:00Z"), inReview("today", 2, 5, 0, "2027-01-05T20:00:00Z"),
         inReview("tomorrow", 2, 5, 0, "2027-01-06T10:00:00Z"), inReview("last", 2, 5, 0, "2027-02-03T10:00:00Z"),
@@ -101,7 +85,7 @@ TEST(StudyStats, TheForecastStartsWithTodayAndItsOverdueWordsAndTheReviewsEndWit
 }
 
 TEST(WorkloadForecast, MoreRetentionMoreReviewsTheSameWordsTheSameEstimate) {
-    const UtcZone zone;
+    const InTimeZone zone;
     const FsrsScheduler scheduler;
     std::vector<StudiedWord> words;
     for (int i = 0; i < 300; ++i) {
