@@ -14,6 +14,7 @@
 #include "study/MemoryModel.h"
 #include "study/WallClock.h"
 #include "tests/storage/StoreFixture.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
@@ -30,17 +31,7 @@ std::map<std::string, WordMemory> memories(ProgressStore& store) {
 
 class MemoryFoldTest : public testing::Test {
 protected:
-    MemoryFoldTest() {
-        if (const char* old = std::getenv("TZ")) previousZone_ = old;
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~MemoryFoldTest() override {
-        if (previousZone_) ::setenv("TZ", previousZone_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
+    InTimeZone zone_;  // UTC, so that a study day starts where the fixtures' times say
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
     std::unique_ptr<ProgressStore> open(const MemoryModel& model = {}) {
         // A clock past every grade here: none is dated ahead of it.
@@ -72,7 +63,6 @@ protected:
     }
 
     TempDir dir_;
-    std::optional<std::string> previousZone_;
 };
 
 TEST_F(MemoryFoldTest, AStoreOfTheOldVersionIsFoldedAgainOnceWithItsEventsAsTheyWere) {

@@ -27,6 +27,7 @@
 #include "study/StudyDay.h"
 #include "study/WallClock.h"
 #include "tests/storage/StoreFixture.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
@@ -41,14 +42,7 @@ std::string numbered(const char* prefix, int n) { return std::string(prefix).app
 
 class ProgressReaderTest : public ::testing::Test {
 protected:
-    ProgressReaderTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~ProgressReaderTest() override {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    InTimeZone zone_;  // UTC, so that a study day starts where the fixtures' times say
     std::filesystem::path file() const { return dir_.path() / ProgressStore::kFileName; }
     std::unique_ptr<ProgressStore> store() { return storetest::openProgressStore(file()); }
     void record(ProgressStore& s, const std::string& english, WallTime time, std::optional<Grade> grade,

@@ -13,6 +13,7 @@
 #include "study/VerbItem.h"
 #include "study/WallClock.h"
 #include "tests/storage/StoreFixture.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
@@ -27,14 +28,7 @@ const std::string kHablarPresente = verbItemKey({"hablar", DrillTense::Presente}
 
 class VerbItemStoreTest : public testing::Test {
 protected:
-    VerbItemStoreTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~VerbItemStoreTest() override {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    InTimeZone zone_;  // UTC, so that a study day starts where the fixtures' times say
     std::unique_ptr<ProgressStore> openStore(const std::string& name) {
         return storetest::openProgressStore(dir_.path() / (name + ".sqlite"));
     }

@@ -13,6 +13,7 @@
 #include "study/MemoryModel.h"
 #include "study/ReviewQueue.h"
 #include "study/WallClock.h"
+#include "tests/support/InTimeZone.h"
 #include "vocabulary/WordCatalogue.h"
 
 namespace lexivo {
@@ -27,14 +28,7 @@ std::string wordName(int i) {
 
 class ReviewQueueTest : public testing::Test {
 protected:
-    ReviewQueueTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~ReviewQueueTest() override {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    InTimeZone zone_;  // UTC, so that a study day starts where the fixtures' times say
     // A word graded Good at `when`: due two days later.
     void learnt(const std::string& english, const char* when) {
         memories_[english] = scheduler_.review(memories_[english], Grade::Good, at(when));

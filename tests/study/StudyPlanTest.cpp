@@ -10,6 +10,7 @@
 #include "study/FsrsScheduler.h"
 #include "study/StudyPlan.h"
 #include "study/WallClock.h"
+#include "tests/support/InTimeZone.h"
 
 namespace lexivo {
 namespace {
@@ -23,14 +24,7 @@ std::string wordName(int i) {
 
 class StudyPlanTest : public testing::Test {
 protected:
-    StudyPlanTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~StudyPlanTest() override {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    InTimeZone zone_;  // UTC, so that a study day starts where the fixtures' times say
     void grade(const std::string& english, Grade g, const char* when) {
         WordMemory& memory = memories_[english];
         memory = scheduler_.review(memory, g, at(when));

@@ -12,6 +12,7 @@
 #include "study/FsrsScheduler.h"
 #include "study/VerbDrill.h"
 #include "study/WallClock.h"
+#include "tests/support/InTimeZone.h"
 #include "vocabulary/WordRanks.h"
 
 namespace lexivo {
@@ -67,14 +68,7 @@ const VerbParadigm* lookup(std::string_view infinitive) {
 
 class VerbDrillTest : public testing::Test {
 protected:
-    VerbDrillTest() {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    ~VerbDrillTest() override {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    InTimeZone zone_;  // UTC, so that a study day starts where the fixtures' times say
     StudiedWord reviewed(const std::string& key, Grade grade, const char* when) {
         return {key, scheduler_.review({}, grade, at(when))};
     }
